@@ -1,0 +1,35 @@
+#include "app_constants.h"
+
+namespace vistaloom {
+namespace {
+
+QString progress_style(const char* border, const char* background, const char* text,
+                       const char* stop0, const char* stop50, const char* stop100) {
+    return QStringLiteral(
+               "QProgressBar {"
+               " border: 2px solid %1;"
+               " border-radius: 8px;"
+               " background-color: %2;"
+               " text-align: center;"
+               " font-weight: bold;"
+               " font-size: 12px;"
+               " color: %3;"
+               " height: 26px;"
+               " }"
+               " QProgressBar::chunk {"
+               " background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
+               " stop:0 %4, stop:0.5 %5, stop:1 %6);"
+               " border-radius: 6px;"
+               " }")
+        .arg(QLatin1String(border), QLatin1String(background), QLatin1String(text),
+             QLatin1String(stop0), QLatin1String(stop50), QLatin1String(stop100));
+}
+
+}  // namespace
+
+const QString STYLE_PROGRESS_NORMAL =
+    progress_style("#388E3C", "#E8F5E9", "#1B5E20", "#66BB6A", "#43A047", "#2E7D32");
+const QString STYLE_PROGRESS_WRITING =
+    progress_style("#E65100", "#FFF3E0", "#BF360C", "#FFB74D", "#FF7043", "#E64A19");
+
+}  // namespace vistaloom

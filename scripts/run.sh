@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds a Release build and starts Vistaloom.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" release
+exec "$root/build/release/main_gui/vistaloom" "$@"

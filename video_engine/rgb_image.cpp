@@ -1,0 +1,29 @@
+#include "rgb_image.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace vistaloom {
+
+RgbImage::RgbImage(int width, int height) : width_(width), height_(height) {
+    if (width < 0 || height < 0) {
+        throw std::invalid_argument("image size must not be negative");
+    }
+    if (width > 0 && height > 0) {
+        pixels_ = std::make_unique_for_overwrite<std::uint8_t[]>(size_bytes());
+    }
+}
+
+RgbImage RgbImage::filled(int width, int height, std::uint8_t value) {
+    RgbImage image(width, height);
+    std::fill_n(image.data(), image.size_bytes(), value);
+    return image;
+}
+
+RgbImage RgbImage::clone() const {
+    RgbImage copy(width_, height_);
+    std::copy_n(data(), size_bytes(), copy.data());
+    return copy;
+}
+
+}  // namespace vistaloom
