@@ -3,7 +3,9 @@
 
 namespace vistaloom {
 
-struct RenderOptions {};
+}  // namespace vistaloom
+#include "render_options.h"
+namespace vistaloom {
 
 std::string VideoEngine::create_video(const std::vector<std::string>& image_paths,
                                       const std::string& audio_path,

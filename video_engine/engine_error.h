@@ -12,4 +12,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A generation stopped on request through RenderOptions::cancel.
+class RenderCancelled : public EngineError {
+public:
+    RenderCancelled() : EngineError("the video generation was cancelled") {}
+};
+
 }  // namespace vistaloom
