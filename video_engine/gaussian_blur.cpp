@@ -213,6 +213,16 @@ void blur_columns(ImageView source, const BoxPlan& plan, std::uint16_t* target, 
     }
 }
 
+// Scales a whole block of sums to rounded, clipped bytes in one vectorised sweep.
+__attribute__((target_clones("avx2", "default")))
+void store_bytes(const std::int32_t* __restrict sums, int positions, float scale,
+                 std::uint8_t* __restrict target) {
+    for (int i = 0; i < positions * kLanes; ++i) {
+        const float value = static_cast<float>(sums[i]) * scale + 0.5f;
+        target[i] = static_cast<std::uint8_t>(std::min(value, 255.0f));
+    }
+}
+
 // Horizontal direction: 16-bit fixed point back to 8 bits, band by band.
 void blur_rows(const std::uint16_t* fixed, const BoxPlan& plan, RgbImage& target, int begin,
                int end) {
@@ -220,6 +230,7 @@ void blur_rows(const std::uint16_t* fixed, const BoxPlan& plan, RgbImage& target
     const std::ptrdiff_t stride = target.stride();
     const int padded = width + 2 * plan.total_radius;
     BlockBuffers buffers(padded);
+    auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(width * kLanes);
     const float scale =
         static_cast<float>(1.0 / (static_cast<double>(1 << plan.fraction_bits) * plan.product));
     for (int band = begin; band < end; ++band) {
@@ -238,14 +249,14 @@ void blur_rows(const std::uint16_t* fixed, const BoxPlan& plan, RgbImage& target
             for (int lane = 3 * rows; lane < kLanes; ++lane) to[lane] = 0;
         }
         const std::int32_t* sums = filter_block(plan, width, buffers.a.get(), buffers.b.get());
+        store_bytes(sums, width, scale, bytes.get());
         for (int r = 0; r < rows; ++r) {
             std::uint8_t* out = target.row(y0 + r);
+            const std::uint8_t* from = bytes.get() + 3 * r;
             for (int x = 0; x < width; ++x) {
-                const std::int32_t* pixel = sums + x * kLanes + 3 * r;
-                for (int c = 0; c < 3; ++c) {
-                    const float value = static_cast<float>(pixel[c]) * scale + 0.5f;
-                    out[3 * x + c] = static_cast<std::uint8_t>(std::min(value, 255.0f));
-                }
+                out[3 * x] = from[x * kLanes];
+                out[3 * x + 1] = from[x * kLanes + 1];
+                out[3 * x + 2] = from[x * kLanes + 2];
             }
         }
     }
