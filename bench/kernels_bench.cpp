@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "gaussian_blur.h"
+#include "lanczos_resample.h"
+#include "nearest_resize.h"
 #include "parallel.h"
 #include "rgb_image.h"
 
@@ -39,6 +41,36 @@ void BM_GaussianBlurCanvasOneCore(benchmark::State& state) {
 BENCHMARK(BM_GaussianBlurCanvasOneCore)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_GaussianBlurCanvas)->Arg(1)->Arg(5)->Arg(20)->Arg(29)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The fit-mode foreground of a 12-megapixel landscape photo.
+void BM_LanczosReducePhoto(benchmark::State& state) {
+    const RgbImage photo = textured(4000, 3000);
+    for (auto _ : state) {
+        RgbImage resized = resample_lanczos(photo.view(), 1080, 810);
+        benchmark::DoNotOptimize(resized.data());
+    }
+}
+BENCHMARK(BM_LanczosReducePhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The fill-mode crop of a small square enlarged to 1920 × 1920.
+void BM_LanczosEnlargeWindow(benchmark::State& state) {
+    const RgbImage photo = textured(500, 500);
+    for (auto _ : state) {
+        RgbImage resized = resample_lanczos(photo.view(), 1920, 1920, {420, 0, 1080, 1920});
+        benchmark::DoNotOptimize(resized.data());
+    }
+}
+BENCHMARK(BM_LanczosEnlargeWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The fit-mode background before its blur.
+void BM_NearestPhotoToCanvas(benchmark::State& state) {
+    const RgbImage photo = textured(4000, 3000);
+    for (auto _ : state) {
+        RgbImage resized = resize_nearest(photo.view(), 1080, 1920);
+        benchmark::DoNotOptimize(resized.data());
+    }
+}
+BENCHMARK(BM_NearestPhotoToCanvas)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace vistaloom
