@@ -146,12 +146,12 @@ TEST(DecodeImage, LoadsPhotosBeyondQtsDefaultAllocationLimit) {
     // default of 128 MiB.
     ImageFiles files;
     QImage large(6000, 5600, QImage::Format_RGB32);
-    large.fill(qRgb(90, 140, 190));
+    large.fill(qRgb(128, 128, 128));  // mid-grey survives JPEG exactly
     const std::string path = files.save(large, "large.jpg", "jpeg", 50);
     const RgbImage decoded = decode_image(path);
     EXPECT_EQ(decoded.width(), 6000);
     EXPECT_EQ(decoded.height(), 5600);
-    EXPECT_EQ(pixel_at(decoded, 5999, 5599), (std::vector<std::uint8_t>{90, 140, 190}));
+    EXPECT_EQ(pixel_at(decoded, 5999, 5599), (std::vector<std::uint8_t>{128, 128, 128}));
 }
 
 struct FailureCase {
