@@ -1,10 +1,5 @@
 #include "mp4_writer.h"
 
-extern "C" {
-#include <libavutil/opt.h>
-#include <libavutil/pixdesc.h>
-}
-
 #include <mutex>
 
 #include "engine_error.h"
