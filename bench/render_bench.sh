@@ -26,21 +26,24 @@ cli="$build/cli/vistaloom-cli"
 work="${BENCH_DIR:-/tmp/vistaloom-render-bench}"
 raw_dir="/dev/shm"
 [ -x "$cli" ] || { echo "no $cli: build it first (scripts/build.sh release)" >&2; exit 2; }
-mkdir -p "$work/photos"
+photo_dir="$work/photos-textured"
+mkdir -p "$photo_dir"
 
-# Photo-like JPEGs: smooth colour gradients with fine grain, 4000 × 3000.
+# Photo-like JPEGs, 4000 × 3000 (12 megapixels), about 6.5 MB each at
+# quality ~90: colour gradients with a blotchy texture (noise drawn at a
+# quarter of the size and enlarged), like detail in a photo.
 make_photos() {
     local count="$1"
     for i in $(seq 1 "$count"); do
-        local file="$work/photos/photo-$(printf %02d "$i").jpg"
+        local file="$photo_dir/photo-$(printf %02d "$i").jpg"
         [ -s "$file" ] && continue
         ffmpeg -hide_banner -loglevel error -y -f lavfi \
-            -i "gradients=s=4000x3000:seed=$i:nb_colors=6:type=radial,noise=alls=6:allf=u" \
-            -frames:v 1 -q:v 3 "$file"
+            -i "gradients=s=1000x750:seed=$i:nb_colors=6:type=radial,noise=alls=30:allf=u,scale=4000:3000:flags=bicubic" \
+            -frames:v 1 -q:v 5 "$file"
     done
 }
 
-photos() { ls "$work"/photos/photo-*.jpg | head -n "$1"; }
+photos() { ls "$photo_dir"/photo-*.jpg | head -n "$1"; }
 
 # Prints "<wall seconds> <peak RSS in MB>" of a command.
 measure() {
