@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "parallel.h"
+#include "pixel_buffer.h"
 
 // The blur is three successive box filters in each direction: their
 // convolution is a piecewise quadratic bell whose variance is matched to
@@ -285,16 +286,17 @@ RgbImage gaussian_blur(ImageView source, double sigma) {
     if (plan.total_radius == 0) return copy_of(source);
 
     const std::size_t samples = static_cast<std::size_t>(source.width) * 3 * source.height;
-    auto fixed = std::make_unique_for_overwrite<std::uint16_t[]>(samples);
+    const PixelBuffer fixed_storage = allocate_pixels(samples * sizeof(std::uint16_t));
+    auto* fixed_samples = reinterpret_cast<std::uint16_t*>(fixed_storage.get());
     const int strips = (source.width + kBlockPixels - 1) / kBlockPixels;
     parallel_for(strips, [&](int begin, int end) {
-        blur_columns(source, plan, fixed.get(), begin, end);
+        blur_columns(source, plan, fixed_samples, begin, end);
     }, 1);
 
     RgbImage result(source.width, source.height);
     const int bands = (source.height + kBlockPixels - 1) / kBlockPixels;
     parallel_for(bands, [&](int begin, int end) {
-        blur_rows(fixed.get(), plan, result, begin, end);
+        blur_rows(fixed_samples, plan, result, begin, end);
     }, 1);
     return result;
 }
