@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "gaussian_blur.h"
@@ -52,6 +53,10 @@ struct BlurErrorCase {
     int height;
 };
 
+void PrintTo(const BlurErrorCase& c, std::ostream* os) {
+    *os << "sigma " << c.sigma << " on " << c.width << "x" << c.height;
+}
+
 class BlurAgainstExactGaussian : public testing::TestWithParam<BlurErrorCase> {};
 
 // Sizes are deliberately not multiples of the kernel's 16-pixel blocks and
@@ -87,7 +92,10 @@ INSTANTIATE_TEST_SUITE_P(Sigmas, BlurAgainstExactGaussian,
                                          BlurErrorCase{5, 121, 97}, BlurErrorCase{20, 250, 190},
                                          BlurErrorCase{30, 250, 190},
                                          // Large enough that the blur is done as two smaller ones.
-                                         BlurErrorCase{100, 120, 100}));
+                                         BlurErrorCase{100, 120, 100}),
+                         [](const testing::TestParamInfo<BlurErrorCase>& info) {
+                             return "sigma_" + std::to_string(static_cast<int>(info.param.sigma));
+                         });
 
 TEST(GaussianBlur, KeepsUniformImagesExactlyUniform) {
     for (std::uint8_t level : {0, 1, 127, 254, 255}) {

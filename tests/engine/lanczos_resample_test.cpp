@@ -65,6 +65,10 @@ struct ResizeCase {
     int source_width, source_height, target_width, target_height;
 };
 
+void PrintTo(const ResizeCase& c, std::ostream* os) {
+    *os << c.source_width << "x" << c.source_height << " -> " << c.target_width << "x" << c.target_height;
+}
+
 class LanczosAgainstReference : public testing::TestWithParam<ResizeCase> {};
 
 TEST_P(LanczosAgainstReference, StaysWithinOneLevel) {
