@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "parallel.h"
@@ -274,7 +275,9 @@ RgbImage copy_of(ImageView source) {
 }  // namespace
 
 RgbImage gaussian_blur(ImageView source, double sigma) {
+    if (std::isinf(sigma)) throw std::invalid_argument("the blur's sigma must be finite");
     if (!(sigma > 0) || source.width <= 0 || source.height <= 0) return copy_of(source);
+    sigma = std::min(sigma, kMaxBlurSigma);
     const BoxPlan plan = sigma < kSampledBelowSigma ? plan_taps(sigma) : plan_boxes(sigma);
     if (!plan.fits) {
         // Gaussians compose by adding variances: two blurs of sigma / √2

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -125,9 +127,16 @@ TEST(GaussianBlur, ImagesSmallerThanTheKernelRepeatTheirEdges) {
     EXPECT_EQ(row_blurred.row(0)[0] + row_blurred.row(0)[15], 240);
 }
 
+TEST(GaussianBlur, HugeSigmaIsCappedAndInfiniteIsRefused) {
+    const RgbImage photo = testing_support::photo_like(23, 9);
+    const RgbImage capped = gaussian_blur(photo.view(), kMaxBlurSigma);
+    EXPECT_TRUE(std::ranges::equal(gaussian_blur(photo.view(), 1e12).bytes(), capped.bytes()));
+    EXPECT_THROW(gaussian_blur(photo.view(), std::numeric_limits<double>::infinity()), std::invalid_argument);
+}
+
 TEST(GaussianBlur, NonPositiveSigmaReturnsAnUnchangedCopy) {
     const RgbImage photo = testing_support::photo_like(19, 7);
-    for (double sigma : {0.0, -3.0}) {
+    for (double sigma : {0.0, -3.0, std::numeric_limits<double>::quiet_NaN()}) {
         const RgbImage same = gaussian_blur(photo.view(), sigma);
         EXPECT_TRUE(std::ranges::equal(same.bytes(), photo.bytes()));
         EXPECT_NE(same.data(), photo.data());
