@@ -27,13 +27,14 @@
 //
 // Arithmetic: the boxes keep exact integer sums (no division per pass), so
 // after three passes a sample is the weighted sum times P = w1·w2·w3 (or
-// times 2^12 for the taps). The
-// vertical result is stored as 16-bit fixed point with `fraction_bits`
-// fractional bits (between 0 and 8) and the horizontal result is scaled back
-// to 8 bits with rounding. The fraction bits are the guard bits that keep the
-// rounding between the two directions below 1/32 level: they are chosen as
-// many as fit, i.e. 255 · 2^fraction_bits · P < 2^31, so no int32 sum can
-// overflow. Borders repeat the edge pixel.
+// times 2^12 for the taps). The vertical result is stored as 16-bit fixed
+// point with `fraction_bits` fractional bits and the horizontal result is
+// scaled back to 8 bits with rounding. The fraction bits are the guard bits
+// that keep the rounding between the two directions small; they are as
+// many as fit, at most 8, with 255 · 2^fraction_bits · P < 2^31 so that no
+// int32 sum can overflow: 8 up to sigma 12, 7 at sigma 20, 5 at sigma 30.
+// Sigmas too large for even 0 bits are done as two blurs of sigma / √2.
+// Borders repeat the edge pixel.
 
 namespace vistaloom {
 namespace {
