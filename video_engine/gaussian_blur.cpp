@@ -194,25 +194,42 @@ void store_fixed(const std::int32_t* __restrict sums, int rows, int lanes, float
     }
 }
 
-void blur_columns(ImageView source, const BoxPlan& plan, std::uint16_t* target, int begin,
-                  int end) {
-    const int padded = source.height + 2 * plan.total_radius;
+// The part of the image one blur computes: the output window, and the
+// columns of the 16-bit intermediate (the window's plus the kernel's reach)
+// that the horizontal pass reads.
+struct BlurRegion {
+    CropRect window;
+    int first_column = 0;
+    int end_column = 0;
+
+    BlurRegion(CropRect output, int source_width, int radius)
+        : window(output),
+          first_column(std::max(0, output.x - radius)),
+          end_column(std::min(source_width, output.x + output.width + radius)) {}
+    int columns() const { return end_column - first_column; }
+    std::ptrdiff_t stride() const { return 3 * static_cast<std::ptrdiff_t>(columns()); }
+};
+
+void blur_columns(ImageView source, const BoxPlan& plan, const BlurRegion& region,
+                  std::uint16_t* target, int begin, int end) {
+    const int rows = region.window.height;
+    const int padded = rows + 2 * plan.total_radius;
     BlockBuffers buffers(padded);
     const float scale =
         static_cast<float>(static_cast<double>(1 << plan.fraction_bits) / plan.product);
     for (int strip = begin; strip < end; ++strip) {
-        const int x0 = strip * kBlockPixels;
-        const int lanes = 3 * std::min(kBlockPixels, source.width - x0);
+        const int x0 = region.first_column + strip * kBlockPixels;
+        const int lanes = 3 * std::min(kBlockPixels, region.end_column - x0);
         for (int p = 0; p < padded; ++p) {
-            const int y = std::clamp(p - plan.total_radius, 0, source.height - 1);
+            const int y = std::clamp(region.window.y + p - plan.total_radius, 0, source.height - 1);
             const std::uint8_t* from = source.row(y) + 3 * x0;
             std::int32_t* to = buffers.a.get() + p * kLanes;
             for (int lane = 0; lane < lanes; ++lane) to[lane] = from[lane];
             for (int lane = lanes; lane < kLanes; ++lane) to[lane] = 0;
         }
-        const std::int32_t* sums =
-            filter_block(plan, source.height, buffers.a.get(), buffers.b.get());
-        store_fixed(sums, source.height, lanes, scale, target + 3 * x0, 3 * source.width);
+        const std::int32_t* sums = filter_block(plan, rows, buffers.a.get(), buffers.b.get());
+        store_fixed(sums, rows, lanes, scale, target + 3 * (x0 - region.first_column),
+                    region.stride());
     }
 }
 
@@ -227,10 +244,9 @@ void store_bytes(const std::int32_t* __restrict sums, int positions, float scale
 }
 
 // Horizontal direction: 16-bit fixed point back to 8 bits, band by band.
-void blur_rows(const std::uint16_t* fixed, const BoxPlan& plan, RgbImage& target, int begin,
-               int end) {
+void blur_rows(const std::uint16_t* fixed, const BoxPlan& plan, const BlurRegion& region,
+               int source_width, RgbImage& target, int begin, int end) {
     const int width = target.width();
-    const std::ptrdiff_t stride = target.stride();
     const int padded = width + 2 * plan.total_radius;
     BlockBuffers buffers(padded);
     auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(width * kLanes);
@@ -241,10 +257,11 @@ void blur_rows(const std::uint16_t* fixed, const BoxPlan& plan, RgbImage& target
         const int rows = std::min(kBlockPixels, target.height() - y0);
         std::int32_t* block = buffers.a.get();
         for (int p = 0; p < padded; ++p) {
-            const int x = std::clamp(p - plan.total_radius, 0, width - 1);
+            const int x = std::clamp(region.window.x + p - plan.total_radius, 0, source_width - 1);
+            const std::uint16_t* column = fixed + 3 * (x - region.first_column);
             std::int32_t* to = block + p * kLanes;
             for (int r = 0; r < rows; ++r) {
-                const std::uint16_t* from = fixed + (y0 + r) * stride + 3 * x;
+                const std::uint16_t* from = column + (y0 + r) * region.stride();
                 to[3 * r] = from[0];
                 to[3 * r + 1] = from[1];
                 to[3 * r + 2] = from[2];
@@ -276,8 +293,17 @@ RgbImage copy_of(ImageView source) {
 }  // namespace
 
 RgbImage gaussian_blur(ImageView source, double sigma) {
+    return gaussian_blur(source, sigma, CropRect{0, 0, source.width, source.height});
+}
+
+RgbImage gaussian_blur(ImageView source, double sigma, CropRect window) {
     if (std::isinf(sigma)) throw std::invalid_argument("the blur's sigma must be finite");
-    if (!(sigma > 0) || source.width <= 0 || source.height <= 0) return copy_of(source);
+    if (window.x < 0 || window.y < 0 || window.width < 0 || window.height < 0 ||
+        window.width > source.width - window.x || window.height > source.height - window.y) {
+        throw std::invalid_argument("blur window lies outside the image");
+    }
+    const ImageView part = source.crop(window.x, window.y, window.width, window.height);
+    if (!(sigma > 0) || window.width == 0 || window.height == 0) return copy_of(part);
     sigma = std::min(sigma, kMaxBlurSigma);
     const BoxPlan plan = sigma < kSampledBelowSigma ? plan_taps(sigma) : plan_boxes(sigma);
     if (!plan.fits) {
@@ -285,22 +311,23 @@ RgbImage gaussian_blur(ImageView source, double sigma) {
         // make one of sigma, each small enough for 32-bit sums.
         const double half = sigma / std::sqrt(2.0);
         const RgbImage once = gaussian_blur(source, half);
-        return gaussian_blur(once.view(), half);
+        return gaussian_blur(once.view(), half, window);
     }
-    if (plan.total_radius == 0) return copy_of(source);
+    if (plan.total_radius == 0) return copy_of(part);
 
-    const std::size_t samples = static_cast<std::size_t>(source.width) * 3 * source.height;
+    const BlurRegion region(window, source.width, plan.total_radius);
+    const std::size_t samples = static_cast<std::size_t>(region.stride()) * window.height;
     const PixelBuffer fixed_storage = allocate_pixels(samples * sizeof(std::uint16_t));
     auto* fixed_samples = reinterpret_cast<std::uint16_t*>(fixed_storage.get());
-    const int strips = (source.width + kBlockPixels - 1) / kBlockPixels;
+    const int strips = (region.columns() + kBlockPixels - 1) / kBlockPixels;
     parallel_for(strips, [&](int begin, int end) {
-        blur_columns(source, plan, fixed_samples, begin, end);
+        blur_columns(source, plan, region, fixed_samples, begin, end);
     }, 1);
 
-    RgbImage result(source.width, source.height);
-    const int bands = (source.height + kBlockPixels - 1) / kBlockPixels;
+    RgbImage result(window.width, window.height);
+    const int bands = (window.height + kBlockPixels - 1) / kBlockPixels;
     parallel_for(bands, [&](int begin, int end) {
-        blur_rows(fixed_samples, plan, result, begin, end);
+        blur_rows(fixed_samples, plan, region, source.width, result, begin, end);
     }, 1);
     return result;
 }

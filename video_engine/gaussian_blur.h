@@ -1,5 +1,6 @@
 #pragma once
 
+#include "crop_rect.h"
 #include "rgb_image.h"
 
 namespace vistaloom {
@@ -12,5 +13,11 @@ inline constexpr double kMaxBlurSigma = 1000;
 // computed at constant cost per pixel whatever the radius. sigma <= 0
 // returns an unchanged copy; an infinite sigma throws std::invalid_argument.
 RgbImage gaussian_blur(ImageView source, double sigma);
+
+// Only the part of that blur inside `window` (which must lie inside the
+// source), computed from the source pixels it depends on: the same pixels
+// as blurring the whole image and cropping. Throws std::invalid_argument for
+// a window outside the source.
+RgbImage gaussian_blur(ImageView source, double sigma, CropRect window);
 
 }  // namespace vistaloom

@@ -143,6 +143,28 @@ TEST(GaussianBlur, NonPositiveSigmaReturnsAnUnchangedCopy) {
     }
 }
 
+TEST(GaussianBlur, AWindowEqualsTheSameRegionOfTheWholeBlur) {
+    const RgbImage photo = testing_support::photo_like(150, 97);
+    const std::vector<CropRect> windows = {
+        {0, 0, 150, 97}, {0, 0, 150, 20}, {0, 70, 150, 27}, {40, 0, 30, 97},
+        {149, 96, 1, 1}, {33, 17, 61, 45}, {0, 50, 7, 1}};
+    for (double sigma : {1.0, 5.0, 20.0, 150.0}) {
+        const RgbImage whole = gaussian_blur(photo.view(), sigma);
+        for (const CropRect& w : windows) {
+            const RgbImage part = gaussian_blur(photo.view(), sigma, w);
+            ASSERT_EQ(part.width(), w.width);
+            ASSERT_EQ(part.height(), w.height);
+            for (int y = 0; y < w.height; ++y) {
+                ASSERT_TRUE(std::equal(part.row(y), part.row(y) + part.stride(), whole.row(w.y + y) + 3 * w.x))
+                    << "sigma " << sigma << " window " << w.x << "," << w.y << " " << w.width << "x"
+                    << w.height << " row " << y;
+            }
+        }
+    }
+    EXPECT_THROW(gaussian_blur(photo.view(), 5, CropRect{100, 0, 51, 10}), std::invalid_argument);
+    EXPECT_THROW(gaussian_blur(photo.view(), 5, CropRect{0, -1, 10, 10}), std::invalid_argument);
+}
+
 TEST(GaussianBlur, ReadsThroughAStridedView) {
     // A crop of a larger image has rows farther apart than its width.
     const RgbImage photo = testing_support::photo_like(64, 40);
