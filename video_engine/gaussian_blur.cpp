@@ -217,19 +217,24 @@ void blur_columns(ImageView source, const BoxPlan& plan, const BlurRegion& regio
     BlockBuffers buffers(padded);
     const float scale =
         static_cast<float>(static_cast<double>(1 << plan.fraction_bits) / plan.product);
+    // Copied to locals: the int32 blocks written below could otherwise
+    // alias these ints and force a reload on every sample.
+    const int first_row = region.window.y - plan.total_radius;
+    const int first_column = region.first_column;
+    const int end_column = region.end_column;
+    const std::ptrdiff_t stride = region.stride();
     for (int strip = begin; strip < end; ++strip) {
-        const int x0 = region.first_column + strip * kBlockPixels;
-        const int lanes = 3 * std::min(kBlockPixels, region.end_column - x0);
+        const int x0 = first_column + strip * kBlockPixels;
+        const int lanes = 3 * std::min(kBlockPixels, end_column - x0);
         for (int p = 0; p < padded; ++p) {
-            const int y = std::clamp(region.window.y + p - plan.total_radius, 0, source.height - 1);
+            const int y = std::clamp(first_row + p, 0, source.height - 1);
             const std::uint8_t* from = source.row(y) + 3 * x0;
             std::int32_t* to = buffers.a.get() + p * kLanes;
             for (int lane = 0; lane < lanes; ++lane) to[lane] = from[lane];
             for (int lane = lanes; lane < kLanes; ++lane) to[lane] = 0;
         }
         const std::int32_t* sums = filter_block(plan, rows, buffers.a.get(), buffers.b.get());
-        store_fixed(sums, rows, lanes, scale, target + 3 * (x0 - region.first_column),
-                    region.stride());
+        store_fixed(sums, rows, lanes, scale, target + 3 * (x0 - first_column), stride);
     }
 }
 
@@ -252,16 +257,21 @@ void blur_rows(const std::uint16_t* fixed, const BoxPlan& plan, const BlurRegion
     auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(width * kLanes);
     const float scale =
         static_cast<float>(1.0 / (static_cast<double>(1 << plan.fraction_bits) * plan.product));
+    // Locals for the same reason as in blur_columns.
+    const int first_x = region.window.x - plan.total_radius;
+    const int first_column = region.first_column;
+    const std::ptrdiff_t stride = region.stride();
+    const int height = target.height();
     for (int band = begin; band < end; ++band) {
         const int y0 = band * kBlockPixels;
-        const int rows = std::min(kBlockPixels, target.height() - y0);
+        const int rows = std::min(kBlockPixels, height - y0);
         std::int32_t* block = buffers.a.get();
         for (int p = 0; p < padded; ++p) {
-            const int x = std::clamp(region.window.x + p - plan.total_radius, 0, source_width - 1);
-            const std::uint16_t* column = fixed + 3 * (x - region.first_column);
+            const int x = std::clamp(first_x + p, 0, source_width - 1);
+            const std::uint16_t* column = fixed + 3 * (x - first_column) + y0 * stride;
             std::int32_t* to = block + p * kLanes;
             for (int r = 0; r < rows; ++r) {
-                const std::uint16_t* from = column + (y0 + r) * region.stride();
+                const std::uint16_t* from = column + r * stride;
                 to[3 * r] = from[0];
                 to[3 * r + 1] = from[1];
                 to[3 * r + 2] = from[2];
