@@ -11,7 +11,8 @@ namespace vistaloom {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kLargeBuffer = 2 * kHugePage;
+// glibc's largest threshold for serving a request from its reusable heap.
+constexpr std::size_t kLargeBuffer = std::size_t{32} << 20;
 
 }  // namespace
 
