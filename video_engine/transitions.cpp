@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "blend.h"
 #include "engine_error.h"
@@ -56,6 +57,11 @@ public:
         return term;
     }
 
+    // Hands over the image the term made (if any) to be written over in
+    // place; the term's rows keep reading the same pixels, so each row must
+    // be read before it is overwritten.
+    std::optional<RgbImage> take_image() { return std::exchange(image_, std::nullopt); }
+
     // The rows of a term for one thread.
     class Rows {
     public:
@@ -82,18 +88,23 @@ private:
 // zero-weight term is never made and the other is copied.
 template <typename MakeA, typename MakeB>
 RgbImage mix_terms(int width, int height, MakeA make_a, MakeB make_b, double t) {
-    RgbImage result(width, height);
-    const std::size_t row_bytes = static_cast<std::size_t>(result.stride());
+    const std::size_t row_bytes = 3 * static_cast<std::size_t>(width);
     if (t == 0.0 || t == 1.0) {
-        const Term only = t == 0.0 ? make_a() : make_b();
+        Term only = t == 0.0 ? make_a() : make_b();
+        if (auto made = only.take_image()) return std::move(*made);
+        RgbImage result(width, height);
         parallel_for(height, [&](int begin, int end) {
             Term::Rows rows(only);
             for (int y = begin; y < end; ++y) std::memcpy(result.row(y), rows.row(y), row_bytes);
         });
         return result;
     }
-    const Term a = make_a();
+    Term a = make_a();
     const Term b = make_b();
+    // A blurred first term is mixed in place: one frame less to allocate.
+    // The mix reads each value of a row before it writes the same value.
+    auto made = a.take_image();
+    RgbImage result = made ? std::move(*made) : RgbImage(width, height);
     const RowBlender blender(t);
     parallel_for(height, [&](int begin, int end) {
         Term::Rows a_rows(a);
