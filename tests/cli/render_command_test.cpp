@@ -17,7 +17,7 @@
 namespace vistaloom::cli {
 namespace {
 
-using vistaloom::testing::ScratchDirectory;
+using vistaloom::render_testing::ScratchDirectory;
 
 struct Outcome {
     int code;

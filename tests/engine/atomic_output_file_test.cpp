@@ -10,7 +10,7 @@
 namespace vistaloom {
 namespace {
 
-using testing::ScratchDirectory;
+using render_testing::ScratchDirectory;
 
 std::string read_all(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -16,9 +16,9 @@
 namespace vistaloom {
 namespace {
 
-using testing::Report;
-using testing::ReportRecorder;
-using testing::ScratchDirectory;
+using render_testing::Report;
+using render_testing::ReportRecorder;
+using render_testing::ScratchDirectory;
 
 const std::string writing_starts = "MP4書き出し中 (しばらくお待ちください)...";
 
@@ -90,7 +90,7 @@ TEST_F(CreateVideo, ReportsEveryStepOfThreeImagesAndWritesTheirVideo) {
         {50, "動画クリップを構築中..."}, {55, writing_starts}, {100, "完了！"}};
     EXPECT_EQ(without_watcher(recorder.reports()), expected);
 
-    const auto probe = testing::probe_video(output);
+    const auto probe = render_testing::probe_video(output);
     EXPECT_EQ(probe.video_frames, 72);
     EXPECT_DOUBLE_EQ(probe.frame_rate, 24.0);
     EXPECT_NEAR(probe.video_seconds, 3.0, 1e-3);

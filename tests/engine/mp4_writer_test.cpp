@@ -14,7 +14,7 @@
 namespace vistaloom {
 namespace {
 
-using testing::ScratchDirectory;
+using render_testing::ScratchDirectory;
 
 constexpr VideoFormat small_format{64, 112, 24};
 
@@ -66,7 +66,7 @@ TEST(Mp4Writer, WritesAPlayableTaggedH264FileWithTheIndexFirst) {
     frames.insert(frames.end(), 15, red);
     write_video(file, frames);
 
-    const auto probe = testing::probe_video(file);
+    const auto probe = render_testing::probe_video(file);
     EXPECT_EQ(probe.video_codec, "h264");
     EXPECT_EQ(probe.width, 64);
     EXPECT_EQ(probe.height, 112);
@@ -82,7 +82,7 @@ TEST(Mp4Writer, WritesAPlayableTaggedH264FileWithTheIndexFirst) {
     expect_colour(probe.first_centre_ycbcr, bt709_limited(40, 200, 90));
     expect_colour(probe.last_centre_ycbcr, bt709_limited(220, 30, 60));
 
-    const auto boxes = testing::mp4_top_level_boxes(file);
+    const auto boxes = render_testing::mp4_top_level_boxes(file);
     const auto moov = std::find(boxes.begin(), boxes.end(), "moov");
     const auto mdat = std::find(boxes.begin(), boxes.end(), "mdat");
     ASSERT_NE(moov, boxes.end());
@@ -93,11 +93,11 @@ TEST(Mp4Writer, WritesAPlayableTaggedH264FileWithTheIndexFirst) {
 TEST(Mp4Writer, MuxesAnExtraStreamFedAfterEveryFrame) {
     ScratchDirectory dir;
     const auto file = dir / "with-sound.mp4";
-    testing::SilentStream silence;
+    render_testing::SilentStream silence;
     write_video(file, FrameSequence(48, solid_frame(64, 112, 10, 20, 30)), &silence);
 
     EXPECT_EQ(silence.calls_before_finish, 48);
-    const auto probe = testing::probe_video(file);
+    const auto probe = render_testing::probe_video(file);
     EXPECT_EQ(probe.video_frames, 48);
     EXPECT_NEAR(probe.video_seconds, 2.0, 1e-3);
     EXPECT_EQ(probe.audio_codec, "aac");

@@ -8,7 +8,7 @@
 
 #include "progress_sink.h"
 
-namespace vistaloom::testing {
+namespace vistaloom::render_testing {
 
 using Report = std::pair<int, std::string>;
 
@@ -36,4 +36,4 @@ private:
     std::vector<Report> reports_;
 };
 
-}  // namespace vistaloom::testing
+}  // namespace vistaloom::render_testing

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-namespace vistaloom::testing {
+namespace vistaloom::render_testing {
 
 // A new empty directory under the system's temporary directory, removed with
 // everything in it when the object goes.
@@ -37,4 +37,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace vistaloom::testing
+}  // namespace vistaloom::render_testing

@@ -7,7 +7,7 @@ extern "C" {
 #include <libavutil/samplefmt.h>
 }
 
-namespace vistaloom::testing {
+namespace vistaloom::render_testing {
 namespace {
 
 constexpr int sample_rate = 44100;
@@ -75,4 +75,4 @@ void SilentStream::encode(const AVFrame* frame, const PacketWriter& write) {
     }
 }
 
-}  // namespace vistaloom::testing
+}  // namespace vistaloom::render_testing

@@ -5,7 +5,7 @@
 #include "ffmpeg_ptr.h"
 #include "muxed_stream.h"
 
-namespace vistaloom::testing {
+namespace vistaloom::render_testing {
 
 // A sound stream of silence encoded with FFmpeg's native AAC encoder: the
 // simplest real stream to mux beside the video.
@@ -27,4 +27,4 @@ private:
     std::int64_t next_sample_ = 0;
 };
 
-}  // namespace vistaloom::testing
+}  // namespace vistaloom::render_testing

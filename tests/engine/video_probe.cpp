@@ -6,7 +6,7 @@
 
 #include "ffmpeg_ptr.h"
 
-namespace vistaloom::testing {
+namespace vistaloom::render_testing {
 namespace {
 
 std::vector<std::uint8_t> centre_ycbcr(const AVFrame& picture) {
@@ -109,4 +109,4 @@ std::vector<std::string> mp4_top_level_boxes(const std::filesystem::path& file) 
     return names;
 }
 
-}  // namespace vistaloom::testing
+}  // namespace vistaloom::render_testing

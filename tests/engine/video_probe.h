@@ -9,7 +9,7 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
-namespace vistaloom::testing {
+namespace vistaloom::render_testing {
 
 // What a test needs to know about a finished video file, read back with
 // libavformat and libavcodec the way a player would.
@@ -38,4 +38,4 @@ VideoProbe probe_video(const std::filesystem::path& file);
 // The four-letter names of the top-level boxes of an MP4 file, in order.
 std::vector<std::string> mp4_top_level_boxes(const std::filesystem::path& file);
 
-}  // namespace vistaloom::testing
+}  // namespace vistaloom::render_testing
