@@ -8,7 +8,6 @@
 #include "frame_png.h"
 #include "frame_source.h"
 #include "frame_stream.h"
-#include "large_block_reuse.h"
 #include "mp4_writer.h"
 #include "muxed_stream.h"
 #include "progress_watcher.h"
@@ -139,7 +138,6 @@ std::string VideoEngine::create_video(const std::vector<std::string>& image_path
                                       int transition_interval, const std::string& mode,
                                       [[maybe_unused]] const std::string& fade_audio,
                                       ProgressSink* logger, const RenderOptions& options) const {
-    reuse_large_blocks();
     const int fps = FPS;
     const std::size_t n_img = image_paths.size();
     const int trans_frames_n = static_cast<int>(1.0 * fps);
