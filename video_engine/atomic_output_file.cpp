@@ -33,6 +33,9 @@ mode_t current_umask() {
 }  // namespace
 
 AtomicOutputFile::AtomicOutputFile(std::filesystem::path target) : target_(std::move(target)) {
+    if (!target_.has_filename()) {
+        throw EngineError("\"" + target_.string() + "\": the output path names no file");
+    }
     const std::filesystem::path directory =
         target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
     std::string hidden_name = ".";

@@ -74,6 +74,13 @@ TEST(AtomicOutputFile, ADirectoryThatCannotTakeTheFileIsAnErrorNamingIt) {
     EXPECT_TRUE(dir.entries().empty());
 }
 
+TEST(AtomicOutputFile, APathWithoutAFileNameIsAnError) {
+    ScratchDirectory dir;
+    EXPECT_THROW(AtomicOutputFile(""), EngineError);
+    EXPECT_THROW(AtomicOutputFile(dir.path().string() + "/"), EngineError);
+    EXPECT_TRUE(dir.entries().empty());
+}
+
 TEST(AtomicOutputFile, CommitOntoADirectoryFailsAndLeavesNoTemporary) {
     ScratchDirectory dir;
     std::filesystem::create_directory(dir / "taken");
