@@ -35,16 +35,16 @@ AacStream::AacStream(MusicTrack track)
     // MP4 keeps the decoder setup in the file header, not in every packet.
     encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (int code = av_channel_layout_copy(&encoder_->ch_layout, &MUSIC_CHANNEL_LAYOUT); code < 0)
-        throw EngineError(path + ": cannot set up the AAC encoder (" + audio::error_text(code) + ")");
+        throw EngineError(path + ": cannot set up the AAC encoder (" + av_error_text(code) + ")");
     if (int code = avcodec_open2(encoder_.get(), codec, nullptr); code < 0)
-        throw EngineError(path + ": cannot open the AAC encoder (" + audio::error_text(code) + ")");
+        throw EngineError(path + ": cannot open the AAC encoder (" + av_error_text(code) + ")");
 
     frame_->format = MUSIC_SAMPLE_FORMAT;
     frame_->sample_rate = MUSIC_SAMPLE_RATE;
     frame_->nb_samples = encoder_->frame_size;
     if (int code = av_channel_layout_copy(&frame_->ch_layout, &MUSIC_CHANNEL_LAYOUT); code < 0 ||
         (code = av_frame_get_buffer(frame_.get(), 0)) < 0)
-        throw EngineError(path + ": out of memory for the AAC encoder (" + audio::error_text(code) + ")");
+        throw EngineError(path + ": out of memory for the AAC encoder (" + av_error_text(code) + ")");
 }
 
 void AacStream::add_stream(AVFormatContext* muxer) {
@@ -52,7 +52,7 @@ void AacStream::add_stream(AVFormatContext* muxer) {
     stream_ = avformat_new_stream(muxer, nullptr);
     if (!stream_) throw EngineError(path + ": cannot add the music stream to the video file");
     if (int code = avcodec_parameters_from_context(stream_->codecpar, encoder_.get()); code < 0)
-        throw EngineError(path + ": cannot describe the music stream (" + audio::error_text(code) + ")");
+        throw EngineError(path + ": cannot describe the music stream (" + av_error_text(code) + ")");
     stream_->time_base = encoder_->time_base;
 }
 
@@ -73,7 +73,7 @@ void AacStream::finish(double video_seconds, const PacketWriter& write) {
 
 void AacStream::encode_frame(int max_samples, const PacketWriter& write) {
     if (int code = av_frame_make_writable(frame_.get()); code < 0)
-        throw EngineError(track_.path() + ": out of memory for the AAC encoder (" + audio::error_text(code) + ")");
+        throw EngineError(track_.path() + ": out of memory for the AAC encoder (" + av_error_text(code) + ")");
     const int count = track_.read(frame_->data, max_samples);
     // Only the last frame may be shorter than the encoder's frame size.
     if (count < encoder_->frame_size) track_ended_ = true;
@@ -87,11 +87,11 @@ void AacStream::encode_frame(int max_samples, const PacketWriter& write) {
 void AacStream::send_and_write(const AVFrame* frame, const PacketWriter& write) {
     const std::string& path = track_.path();
     if (int code = avcodec_send_frame(encoder_.get(), frame); code < 0)
-        throw EngineError(path + ": the AAC encoder failed (" + audio::error_text(code) + ")");
+        throw EngineError(path + ": the AAC encoder failed (" + av_error_text(code) + ")");
     for (;;) {
         const int code = avcodec_receive_packet(encoder_.get(), packet_.get());
         if (code == AVERROR(EAGAIN) || code == AVERROR_EOF) return;
-        if (code < 0) throw EngineError(path + ": the AAC encoder failed (" + audio::error_text(code) + ")");
+        if (code < 0) throw EngineError(path + ": the AAC encoder failed (" + av_error_text(code) + ")");
         packet_->stream_index = stream_->index;
         av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
         write(packet_.get());

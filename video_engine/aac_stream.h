@@ -30,9 +30,9 @@ private:
     void send_and_write(const AVFrame* frame, const PacketWriter& write);
 
     MusicTrack track_;
-    audio::CodecPtr encoder_;
-    audio::AvFramePtr frame_;
-    audio::PacketPtr packet_;
+    CodecContextPtr encoder_;
+    AvFramePtr frame_;
+    PacketPtr packet_;
     AVStream* stream_ = nullptr;  // owned by the muxer
     std::int64_t next_pts_ = 0;   // in samples
     bool track_ended_ = false;

@@ -8,7 +8,7 @@ namespace vistaloom {
 namespace {
 
 [[noreturn]] void fail(const std::string& path, const std::string& what, int code) {
-    throw EngineError(path + ": " + what + " (" + audio::error_text(code) + ")");
+    throw EngineError(path + ": " + what + " (" + av_error_text(code) + ")");
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ void AudioDecoder::configure_resampler(const AVFrame& frame, AVAudioFifo& out) {
     drain_resampler(out);
     resampler_.reset();
 
-    audio::ChannelLayout input_layout;
+    ChannelLayout input_layout;
     if (frame.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
         // Files such as plain WAV give only a channel count.
         AVChannelLayout guessed{};
@@ -126,7 +126,7 @@ void AudioDecoder::configure_resampler(const AVFrame& frame, AVAudioFifo& out) {
                                        frame.sample_rate, 0, nullptr);
         code < 0)
         fail(path_, "cannot set up the music resampler", code);
-    audio::ResamplerPtr resampler(allocated);
+    ResamplerPtr resampler(allocated);
     if (input_layout.get().nb_channels == 1) {
         // Mono plays at full level on both sides, as it sounds from one speaker
         // (the default mix would lower it by 3 dB).
@@ -153,7 +153,7 @@ void AudioDecoder::write_converted(const uint8_t* const* input, int input_sample
     if (room < 0) fail(path_, "cannot resample the music", room);
     if (room == 0) return;
     if (!converted_ || converted_->nb_samples < room) {
-        audio::AvFramePtr frame(av_frame_alloc());
+        AvFramePtr frame(av_frame_alloc());
         if (!frame) throw EngineError(path_ + ": out of memory for the music");
         frame->format = MUSIC_SAMPLE_FORMAT;
         frame->sample_rate = MUSIC_SAMPLE_RATE;

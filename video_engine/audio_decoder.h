@@ -36,17 +36,17 @@ private:
     void write_converted(const uint8_t* const* input, int input_samples, AVAudioFifo& out);
 
     std::string path_;
-    audio::InputPtr input_;
-    audio::CodecPtr decoder_;
-    audio::PacketPtr packet_;
-    audio::AvFramePtr decoded_;
-    audio::AvFramePtr converted_;
-    audio::ResamplerPtr resampler_;
+    InputContextPtr input_;
+    CodecContextPtr decoder_;
+    PacketPtr packet_;
+    AvFramePtr decoded_;
+    AvFramePtr converted_;
+    ResamplerPtr resampler_;
     int stream_index_ = -1;
     // What the resampler was set up for; a change mid-stream rebuilds it.
     int resampler_format_ = -1;
     int resampler_rate_ = 0;
-    audio::ChannelLayout resampler_layout_;
+    ChannelLayout resampler_layout_;
     bool input_ended_ = false;
     bool ended_ = false;
 };

@@ -1,46 +1,27 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/frame.h>
 #include <libswresample/swresample.h>
 }
 
-// Owning handles for the FFmpeg objects of the music track, so every object
-// is released on every path, exceptions included.
-namespace vistaloom::audio {
+#include "ffmpeg_ptr.h"
 
-struct InputDeleter {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-struct CodecDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
+// Owning handles for the FFmpeg objects only the music track uses, beside
+// the general ones of ffmpeg_ptr.h.
+namespace vistaloom {
+
 struct ResamplerDeleter {
     void operator()(SwrContext* context) const { swr_free(&context); }
 };
-struct FifoDeleter {
+struct AudioFifoDeleter {
     void operator()(AVAudioFifo* fifo) const { av_audio_fifo_free(fifo); }
 };
-
-using InputPtr = std::unique_ptr<AVFormatContext, InputDeleter>;
-using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
-using AvFramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
-using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
 using ResamplerPtr = std::unique_ptr<SwrContext, ResamplerDeleter>;
-using FifoPtr = std::unique_ptr<AVAudioFifo, FifoDeleter>;
+using AudioFifoPtr = std::unique_ptr<AVAudioFifo, AudioFifoDeleter>;
 
 // An owned AVChannelLayout (a custom layout holds an allocated map).
 class ChannelLayout {
@@ -67,11 +48,4 @@ private:
     AVChannelLayout layout_{};
 };
 
-// FFmpeg's text for an error code, e.g. "Invalid data found when processing input".
-inline std::string error_text(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
-
-}  // namespace vistaloom::audio
+}  // namespace vistaloom

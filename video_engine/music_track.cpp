@@ -14,8 +14,8 @@ std::int64_t samples_in(double seconds) {
     return std::max<std::int64_t>(0, std::llround(seconds * MUSIC_SAMPLE_RATE));
 }
 
-audio::FifoPtr make_fifo(const std::string& path) {
-    audio::FifoPtr fifo(av_audio_fifo_alloc(MUSIC_SAMPLE_FORMAT, MUSIC_CHANNELS, MUSIC_SAMPLE_RATE));
+AudioFifoPtr make_fifo(const std::string& path) {
+    AudioFifoPtr fifo(av_audio_fifo_alloc(MUSIC_SAMPLE_FORMAT, MUSIC_CHANNELS, MUSIC_SAMPLE_RATE));
     if (!fifo) throw EngineError(path + ": out of memory for the music");
     return fifo;
 }
@@ -37,7 +37,7 @@ double MusicTrack::duration() {
     if (duration_) return *duration_;
 
     AudioDecoder counter(path_);
-    audio::FifoPtr scratch = make_fifo(path_);
+    AudioFifoPtr scratch = make_fifo(path_);
     std::int64_t samples = 0;
     try {
         while (counter.decode_more(*scratch)) {

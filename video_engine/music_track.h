@@ -57,7 +57,7 @@ private:
     std::string path_;
     AudioDecoder decoder_;
     std::optional<double> duration_;
-    audio::FifoPtr pending_;
+    AudioFifoPtr pending_;
     std::int64_t limit_ = std::numeric_limits<std::int64_t>::max();
     std::int64_t decoded_ = 0;  // samples ever put into pending_
     std::int64_t emitted_ = 0;  // samples ever handed out
