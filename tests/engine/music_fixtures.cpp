@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <numbers>
@@ -107,17 +107,6 @@ void drain_encoder(AVCodecContext* encoder, AVFormatContext* output, AVStream* s
 }
 
 }  // namespace
-
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vistaloom-music-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 void write_wav(const std::string& path, const Tone& tone, double announced_seconds) {
     const auto frames = static_cast<std::int64_t>(tone.seconds * tone.sample_rate);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,19 +8,6 @@
 // Small music files made inside the tests, and ways to read back the sound
 // of a finished file, independent of the engine's own decoding.
 namespace vistaloom::test {
-
-// A fresh directory under the system's temporary directory, removed with its content.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 // A 440 Hz sine of the given peak amplitude, same on every channel.
 struct Tone {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scratch_directory.h"
 #include "music_fixtures.h"
 #include "music_step.h"
 
@@ -14,6 +15,7 @@ namespace vistaloom {
 namespace {
 
 using test::Tone;
+using testing::ScratchDirectory;
 
 class RecordingSink : public ProgressSink {
 public:
@@ -34,12 +36,12 @@ private:
 const std::pair<int, std::string> MIXING{52, "音楽を合成中..."};
 
 TEST(MusicStep, ReportsOnlyForAnExistingPathAndAbsorbsEveryFailure) {
-    test::TempDir dir;
-    const std::string good = dir.file("tone.wav");
+    ScratchDirectory dir;
+    const std::string good = (dir / "tone.wav").string();
     test::write_wav(good, {44100, 2, 1.0, 0.5});
-    const std::string text = dir.file("notes.mp3");
+    const std::string text = (dir / "notes.mp3").string();
     std::ofstream(text) << "not music at all\n";
-    const std::string folder = dir.file("album");
+    const std::string folder = (dir / "album").string();
     std::filesystem::create_directory(folder);
 
     const struct {
@@ -48,7 +50,7 @@ TEST(MusicStep, ReportsOnlyForAnExistingPathAndAbsorbsEveryFailure) {
         bool reported, attached;
     } cases[] = {
         {"no music chosen", "", false, false},
-        {"music removed since", dir.file("gone.mp3"), false, false},
+        {"music removed since", (dir / "gone.mp3").string(), false, false},
         {"a folder", folder, true, false},
         {"not decodable", text, true, false},
         {"good music", good, true, true},
@@ -89,8 +91,8 @@ TEST(MusicStep, EncodedTrackIsCutFadedAndNeverOutlastsTheVideo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        test::TempDir dir;
-        const std::string music = dir.file(c.encoder ? "music.mp3" : "music.wav");
+        ScratchDirectory dir;
+        const std::string music = (dir / (c.encoder ? "music.mp3" : "music.wav")).string();
         if (c.encoder == nullptr) {
             test::write_wav(music, c.tone);
         } else if (!test::encode_tone(music, c.encoder, c.tone)) {
@@ -101,7 +103,7 @@ TEST(MusicStep, EncodedTrackIsCutFadedAndNeverOutlastsTheVideo) {
 
         auto stream = attach_music(music, c.fade, c.video_sec, nullptr);
         ASSERT_NE(stream, nullptr);
-        const std::string video = dir.file("video.mp4");
+        const std::string video = (dir / "video.mp4").string();
         test::mux_alone(video, *stream, c.video_sec);
         const test::Sound sound = test::decode_sound(video);
 
@@ -123,8 +125,14 @@ TEST(MusicStep, EncodedTrackIsCutFadedAndNeverOutlastsTheVideo) {
             EXPECT_NEAR(sound.rms(channel, 0.5, 0.9), FULL, 0.04);
             const double start_rms = sound.rms(channel, 0.0, 0.015);
             const double end_rms = sound.rms(channel, end - 0.015, end - 0.001);
-            if (fade_in) EXPECT_LT(start_rms, 0.1 * FULL); else EXPECT_GT(start_rms, 0.6 * FULL);
-            if (fade_out) EXPECT_LT(end_rms, 0.1 * FULL); else EXPECT_GT(end_rms, 0.6 * FULL);
+            EXPECT_EQ(start_rms < 0.1 * FULL, fade_in) << "RMS at the start " << start_rms;
+            EXPECT_EQ(end_rms < 0.1 * FULL, fade_out) << "RMS at the end " << end_rms;
+            if (!fade_in) {
+                EXPECT_GT(start_rms, 0.6 * FULL);
+            }
+            if (!fade_out) {
+                EXPECT_GT(end_rms, 0.6 * FULL);
+            }
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "audio_format.h"
 #include "engine_error.h"
 #include "music_fades.h"
+#include "engine/scratch_directory.h"
 #include "music_fixtures.h"
 #include "music_track.h"
 
@@ -16,6 +17,7 @@ namespace vistaloom {
 namespace {
 
 using test::Tone;
+using testing::ScratchDirectory;
 
 // Everything a track hands out, per channel, read in encoder-sized pieces.
 std::vector<std::vector<float>> read_all(MusicTrack& track) {
@@ -60,7 +62,7 @@ TEST(FadeDuration, ModeChoosesTheEndsThatFade) {
 // Every kind of file the window offers, at several rates and layouts, comes
 // out as 48 kHz stereo of the same length and loudness.
 TEST(MusicTrack, DecodesEveryOfferedKindToTheMusicFormat) {
-    test::TempDir dir;
+    ScratchDirectory dir;
     const struct {
         const char* name;
         const char* encoder;  // nullptr: WAV written by hand
@@ -77,7 +79,7 @@ TEST(MusicTrack, DecodesEveryOfferedKindToTheMusicFormat) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = dir.file(c.name);
+        const std::string path = (dir / c.name).string();
         if (c.encoder == nullptr) {
             test::write_wav(path, c.tone);
         } else if (!test::encode_tone(path, c.encoder, c.tone)) {
@@ -96,8 +98,8 @@ TEST(MusicTrack, DecodesEveryOfferedKindToTheMusicFormat) {
 }
 
 TEST(MusicTrack, CutKeepsTheStartAndNeverLengthens) {
-    test::TempDir dir;
-    const std::string path = dir.file("tone.wav");
+    ScratchDirectory dir;
+    const std::string path = (dir / "tone.wav").string();
     test::write_wav(path, {48000, 2, 2.0, 0.5});
     const struct {
         double cut_sec, expected_sec;
@@ -113,8 +115,8 @@ TEST(MusicTrack, CutKeepsTheStartAndNeverLengthens) {
 // On a constant signal the gain shows sample by sample: linear from 0 to 1
 // over the fade-in, back to 0 at the very end over the fade-out.
 TEST(MusicTrack, FadesAreLinearRampsAtBothEnds) {
-    test::TempDir dir;
-    const std::string path = dir.file("constant.wav");
+    ScratchDirectory dir;
+    const std::string path = (dir / "constant.wav").string();
     test::write_constant_wav(path, MUSIC_SAMPLE_RATE, 3.0, 0.5);
     MusicTrack track(path);
     track.apply({0.5, 1.0});
@@ -133,8 +135,8 @@ TEST(MusicTrack, FadesAreLinearRampsAtBothEnds) {
 // announces more than it holds (an MP3 cut off after its header promised
 // four seconds), and follows the cut when that comes first.
 TEST(MusicTrack, FadeOutEndsWhereTheSoundReallyEnds) {
-    test::TempDir dir;
-    const std::string cut_off = dir.file("cut_off.mp3");
+    ScratchDirectory dir;
+    const std::string cut_off = (dir / "cut_off.mp3").string();
     ASSERT_TRUE(test::encode_tone(cut_off, "libmp3lame", {48000, 2, 4.0, 0.5}));
     std::filesystem::resize_file(cut_off, std::filesystem::file_size(cut_off) / 2);
     double real_end = 0;
@@ -162,14 +164,14 @@ TEST(MusicTrack, FadeOutEndsWhereTheSoundReallyEnds) {
 }
 
 TEST(MusicTrack, DamageInTheMiddleLosesOnlyTheDamagedPart) {
-    test::TempDir dir;
+    ScratchDirectory dir;
     const struct {
         const char* name;
         const char* encoder;
     } cases[] = {{"damaged.mp3", "libmp3lame"}, {"damaged.aac", "aac"}, {"damaged.m4a", "aac"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = dir.file(c.name);
+        const std::string path = (dir / c.name).string();
         if (!test::encode_tone(path, c.encoder, {44100, 2, 4.0, 0.5})) {
             ADD_FAILURE() << "this FFmpeg cannot make the fixture with " << c.encoder;
             continue;
@@ -187,15 +189,15 @@ TEST(MusicTrack, DamageInTheMiddleLosesOnlyTheDamagedPart) {
 }
 
 TEST(MusicTrack, RefusesWhatHoldsNoSound) {
-    test::TempDir dir;
-    const std::string text = dir.file("notes.mp3");
+    ScratchDirectory dir;
+    const std::string text = (dir / "notes.mp3").string();
     std::ofstream(text) << "this is not music, only text with the wrong extension\n";
-    const std::string empty_wav = dir.file("empty.wav");
+    const std::string empty_wav = (dir / "empty.wav").string();
     test::write_wav(empty_wav, {48000, 2, 0.0, 0.5});
-    const std::string folder = dir.file("folder.mp3");
+    const std::string folder = (dir / "folder.mp3").string();
     std::filesystem::create_directory(folder);
 
-    for (const std::string& path : {text, empty_wav, folder, dir.file("missing.ogg")}) {
+    for (const std::string& path : {text, empty_wav, folder, (dir / "missing.ogg").string()}) {
         try {
             MusicTrack track(path);
             ADD_FAILURE() << path << " opened";
