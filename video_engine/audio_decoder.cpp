@@ -77,10 +77,10 @@ void AudioDecoder::send_and_receive(const AVPacket* packet, AVAudioFifo& out) {
     }
     for (;;) {
         const int code = avcodec_receive_frame(decoder_.get(), decoded_.get());
-        if (code == AVERROR(EAGAIN)) return;
+        if (code == AVERROR(EAGAIN) && !flushing) return;
         if (code < 0) {
             // Damage inside a packet loses that packet's sound only; while
-            // flushing, any failure (or the true end) ends the sound.
+            // flushing, anything but a frame (the true end included) ends the sound.
             if (flushing || code == AVERROR_EOF) {
                 drain_resampler(out);
                 ended_ = true;
