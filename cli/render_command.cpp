@@ -33,6 +33,8 @@ struct RenderArguments {
     std::optional<std::uint64_t> seed;
     std::string plan_file;
     std::string frames_dir;
+    std::string music;
+    std::string fade = "none";
     bool quiet = false;
 };
 
@@ -97,6 +99,12 @@ RenderArguments parse(const std::vector<std::string>& args) {
             parsed.plan_file = take_value();
         } else if (word == "--frames") {
             parsed.frames_dir = take_value();
+        } else if (word == "--music") {
+            parsed.music = take_value();
+        } else if (word == "--fade") {
+            parsed.fade = take_value();
+            if (parsed.fade != "none" && parsed.fade != "in" && parsed.fade != "out" && parsed.fade != "both")
+                throw UsageError("--fade must be none, in, out or both");
         } else {
             throw UsageError("unknown option " + word);
         }
@@ -136,6 +144,10 @@ const char* render_usage() {
            "  --seed N             repeat the same random choices\n"
            "  --plan FILE          write the choices made as JSON\n"
            "  --frames DIR         write every frame as PNG instead of an MP4\n"
+           "  --music FILE         music under the video, cut to its length; a file\n"
+           "                       that is missing or cannot be decoded gives no sound\n"
+           "  --fade none|in|out|both\n"
+           "                       which ends of the music fade (default none)\n"
            "  --quiet              no progress line\n";
 }
 
@@ -157,8 +169,9 @@ int run_render(const std::vector<std::string>& args, std::ostream&, std::ostream
     ProgressLine progress(err);
     try {
         const VideoEngine engine;
-        engine.create_video(video_order(arguments), "", arguments.output, arguments.seconds,
-                            arguments.transition_interval, arguments.resize, "none",
+        engine.create_video(video_order(arguments), arguments.music, arguments.output,
+                            arguments.seconds, arguments.transition_interval, arguments.resize,
+                            arguments.fade,
                             arguments.quiet ? nullptr : &progress, options);
     } catch (const std::exception& error) {
         progress.finish();
