@@ -41,15 +41,6 @@ AudioDecoder::AudioDecoder(const std::string& path)
         fail(path_, "cannot open the music decoder", code);
 }
 
-std::optional<double> AudioDecoder::announced_duration() const {
-    const AVStream* stream = input_->streams[stream_index_];
-    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
-        return static_cast<double>(stream->duration) * av_q2d(stream->time_base);
-    if (input_->duration != AV_NOPTS_VALUE && input_->duration > 0)
-        return static_cast<double>(input_->duration) / AV_TIME_BASE;
-    return std::nullopt;
-}
-
 bool AudioDecoder::decode_more(AVAudioFifo& out) {
     const int before = av_audio_fifo_size(&out);
     while (!ended_ && av_audio_fifo_size(&out) == before) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "audio_handles.h"
@@ -19,9 +18,6 @@ public:
     // Throws EngineError naming the file when it cannot be opened, holds no
     // sound stream, or has no decoder here.
     explicit AudioDecoder(const std::string& path);
-
-    // The length the container announces, in seconds, if it announces one.
-    std::optional<double> announced_duration() const;
 
     // Decodes until new samples were appended to `out` (a FIFO in the music
     // format) or the sound has ended. Returns false once nothing more will come.

@@ -26,7 +26,11 @@ std::unique_ptr<MuxedStream> attach_music(const std::string& audio_path,
     if (logger) logger->update_progress(52, "音楽を合成中...");
     try {
         MusicTrack track(audio_path);
-        if (track.duration() > total_sec) track.cut(total_sec);
+        // The cut shortens only a track longer than the video. It is made
+        // whatever length the file announces, since that can be an estimate
+        // (MP3 without an index, raw AAC) and the true end shows only while
+        // decoding; for a track that really is shorter it changes nothing.
+        track.cut(total_sec);
         const double FADE_DUR = fade_duration(total_sec);
         track.apply(fades_for(fade_audio, FADE_DUR));
         return std::make_unique<AacStream>(std::move(track));

@@ -31,27 +31,6 @@ MusicTrack::MusicTrack(const std::string& path)
     if (decoded_ == 0) throw EngineError(path_ + ": no sound could be decoded from the music file");
 }
 
-double MusicTrack::duration() {
-    if (duration_) return *duration_;
-    duration_ = decoder_.announced_duration();
-    if (duration_) return *duration_;
-
-    AudioDecoder counter(path_);
-    AudioFifoPtr scratch = make_fifo(path_);
-    std::int64_t samples = 0;
-    try {
-        while (counter.decode_more(*scratch)) {
-            const int size = av_audio_fifo_size(scratch.get());
-            samples += size;
-            av_audio_fifo_drain(scratch.get(), size);
-        }
-    } catch (const EngineError&) {
-        // The sound ends where decoding fails; what was counted is the length.
-    }
-    duration_ = static_cast<double>(samples) / MUSIC_SAMPLE_RATE;
-    return *duration_;
-}
-
 void MusicTrack::cut(double end_sec) { limit_ = std::min(limit_, samples_in(end_sec)); }
 
 void MusicTrack::apply(const MusicFades& fades) {

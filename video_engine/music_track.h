@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <string>
 
 #include "audio_decoder.h"
@@ -19,6 +18,8 @@ namespace vistaloom {
 // more than it holds, damage at the end), whichever comes first. To know
 // that end in time the track decodes one fade-out length ahead of what it
 // hands out.
+// So no length is needed up front, and none is trusted: what a file
+// announces can be an estimate, in either direction.
 //
 // Once the file has been opened, nothing the track reads can fail: damaged
 // packets are skipped, and any later decoding failure ends the sound there
@@ -30,11 +31,6 @@ public:
     explicit MusicTrack(const std::string& path);
 
     const std::string& path() const { return path_; }
-
-    // The length in seconds: what the container announces when it does,
-    // otherwise found by decoding the whole file once (a second decoder, so
-    // the reading position stays where it is).
-    double duration();
 
     // Keeps only the first `end_sec` seconds; a shorter track stays whole.
     // Call before reading.
@@ -56,7 +52,6 @@ private:
 
     std::string path_;
     AudioDecoder decoder_;
-    std::optional<double> duration_;
     AudioFifoPtr pending_;
     std::int64_t limit_ = std::numeric_limits<std::int64_t>::max();
     std::int64_t decoded_ = 0;  // samples ever put into pending_

@@ -87,9 +87,8 @@ TEST(MusicTrack, DecodesEveryOfferedKindToTheMusicFormat) {
             continue;
         }
         MusicTrack track(path);
-        // Lossy encoders add up to a few frames of padding.
-        EXPECT_NEAR(track.duration(), 1.5, 0.1);
         const auto channels = read_all(track);
+        // Lossy encoders add up to a few frames of padding.
         EXPECT_NEAR(static_cast<double>(channels[0].size()) / MUSIC_SAMPLE_RATE, 1.5, 0.1);
         // A sine of peak 0.5 has an RMS of 0.354 on both sides, mono included.
         EXPECT_NEAR(rms(channels[0], 0.3, 1.2), 0.354, 0.03);
@@ -142,7 +141,7 @@ TEST(MusicTrack, FadeOutEndsWhereTheSoundReallyEnds) {
     double real_end = 0;
     {
         MusicTrack whole(cut_off);
-        EXPECT_GT(whole.duration(), 3.5);  // the header's promise
+        EXPECT_GT(test::decode_sound(cut_off).stream_seconds, 3.5);  // the header's promise
         real_end = static_cast<double>(read_all(whole)[0].size()) / MUSIC_SAMPLE_RATE;
         ASSERT_LT(real_end, 2.5);
     }
