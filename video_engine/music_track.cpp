@@ -66,13 +66,12 @@ int MusicTrack::read(uint8_t** planes, int max_samples) {
 
     if (av_audio_fifo_read(pending_.get(), reinterpret_cast<void**>(planes), count) < count)
         throw EngineError(path_ + ": the decoded music could not be read back");
-    apply_gain(planes, count);
+    shape(planes, count);
     emitted_ += count;
     return count;
 }
 
-void MusicTrack::apply_gain(uint8_t** planes, int count) const {
-    if (fade_in_samples_ == 0 && fade_out_samples_ == 0) return;
+void MusicTrack::shape(uint8_t** planes, int count) const {
     const bool fade_out = fade_out_samples_ > 0 && end_known();
     const std::int64_t end = std::min(limit_, decoded_);
     for (int j = 0; j < count; ++j) {
@@ -82,10 +81,12 @@ void MusicTrack::apply_gain(uint8_t** planes, int count) const {
             gain *= static_cast<double>(position) / static_cast<double>(fade_in_samples_);
         if (fade_out && end - position < fade_out_samples_)
             gain *= static_cast<double>(end - position) / static_cast<double>(fade_out_samples_);
-        if (gain == 1.0) continue;
         for (int channel = 0; channel < MUSIC_CHANNELS; ++channel) {
             float& sample = reinterpret_cast<float*>(planes[channel])[j];
-            sample = static_cast<float>(sample * gain);
+            // Damaged float sound can hold NaN, infinities or huge values,
+            // which the AAC encoder refuses: they become silence or full scale.
+            const float clean = std::isfinite(sample) ? std::clamp(sample, -1.0f, 1.0f) : 0.0f;
+            sample = gain == 1.0 ? clean : static_cast<float>(clean * gain);
         }
     }
 }

@@ -48,7 +48,8 @@ public:
 private:
     bool end_known() const { return source_ended_ || decoded_ >= limit_; }
     void decode_until(std::int64_t wanted);
-    void apply_gain(uint8_t** planes, int count) const;
+    // Applies the fades and keeps every sample finite and within full scale.
+    void shape(uint8_t** planes, int count) const;
 
     std::string path_;
     AudioDecoder decoder_;

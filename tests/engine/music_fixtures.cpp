@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
@@ -118,6 +119,32 @@ void write_wav(const std::string& path, const Tone& tone, double announced_secon
 void write_constant_wav(const std::string& path, int sample_rate, double seconds, double value) {
     const auto frames = static_cast<std::int64_t>(seconds * sample_rate);
     write_pcm_wav(path, sample_rate, 2, frames, frames, [&](std::int64_t) { return value; });
+}
+
+void write_poisoned_float_wav(const std::string& path, const Tone& tone) {
+    const auto frames = static_cast<std::uint32_t>(tone.seconds * tone.sample_rate);
+    const std::uint32_t block = 4 * tone.channels;
+    std::ofstream out(path, std::ios::binary);
+    out.write("RIFF", 4);
+    put_le(out, 36 + frames * block, 4);
+    out.write("WAVEfmt ", 8);
+    put_le(out, 16, 4);
+    put_le(out, 3, 2);  // IEEE float
+    put_le(out, tone.channels, 2);
+    put_le(out, tone.sample_rate, 4);
+    put_le(out, tone.sample_rate * block, 4);
+    put_le(out, block, 2);
+    put_le(out, 32, 2);
+    out.write("data", 4);
+    put_le(out, frames * block, 4);
+    const float poison[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(), 3e38f, -1e30f};
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const bool damaged = i >= frames * 9 / 20 && i < frames * 11 / 20;
+        const float value = damaged ? poison[i % 5] : static_cast<float>(tone_at(tone, i));
+        for (int c = 0; c < tone.channels; ++c) out.write(reinterpret_cast<const char*>(&value), 4);
+    }
+    if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 bool encode_tone(const std::string& path, const std::string& encoder_name, const Tone& tone) {

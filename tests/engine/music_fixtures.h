@@ -25,6 +25,10 @@ void write_wav(const std::string& path, const Tone& tone, double announced_secon
 // off sample by sample).
 void write_constant_wav(const std::string& path, int sample_rate, double seconds, double value);
 
+// A 32-bit float WAV of the tone whose middle tenth holds NaN, infinities
+// and huge values, as a damaged float file can.
+void write_poisoned_float_wav(const std::string& path, const Tone& tone);
+
 // Encodes the tone with the named libavcodec encoder into a container chosen
 // by the file's extension (.mp3, .ogg, .m4a, .aac). Returns false when this
 // FFmpeg lacks the encoder or its planar-float input.

@@ -74,7 +74,7 @@ TEST(MusicStep, EncodedTrackIsCutFadedAndNeverOutlastsTheVideo) {
     constexpr double FULL = 0.354;  // RMS of a sine of peak 0.5
     const struct {
         const char* label;
-        const char* encoder;  // nullptr: WAV
+        const char* encoder;  // nullptr: 16-bit WAV; "float": damaged float WAV
         Tone tone;
         double video_sec;
         const char* fade;
@@ -88,13 +88,16 @@ TEST(MusicStep, EncodedTrackIsCutFadedAndNeverOutlastsTheVideo) {
         {"mono 48 kHz", nullptr, {48000, 1, 4.0, 0.5}, 2.5, "none", 2.5},
         {"video not a whole number of frames", nullptr, {44100, 2, 4.0, 0.5}, 2.01, "both", 2.01},
         {"mp3 with damage in the middle", "libmp3lame", {44100, 2, 4.0, 0.5}, 3.0, "none", 3.0, true},
+        {"float wav with NaN and infinities", "float", {44100, 2, 4.0, 0.5}, 3.0, "none", 3.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ScratchDirectory dir;
-        const std::string music = (dir / (c.encoder ? "music.mp3" : "music.wav")).string();
+        const std::string music = (dir / (c.encoder && std::string(c.encoder) == "libmp3lame" ? "music.mp3" : "music.wav")).string();
         if (c.encoder == nullptr) {
             test::write_wav(music, c.tone);
+        } else if (std::string(c.encoder) == "float") {
+            test::write_poisoned_float_wav(music, c.tone);
         } else if (!test::encode_tone(music, c.encoder, c.tone)) {
             ADD_FAILURE() << "this FFmpeg cannot make the fixture with " << c.encoder;
             continue;
