@@ -96,6 +96,28 @@ TEST(MusicTrack, DecodesEveryOfferedKindToTheMusicFormat) {
     }
 }
 
+// Two MP3 files joined byte by byte: the second half changes rate and
+// channels mid-stream, and must keep its pitch, length and level.
+TEST(MusicTrack, FollowsAChangeOfFormatMidStream) {
+    ScratchDirectory dir;
+    const std::string first = (dir / "first.mp3").string();
+    const std::string second = (dir / "second.mp3").string();
+    ASSERT_TRUE(test::encode_tone(first, "libmp3lame", {44100, 2, 1.0, 0.5}));
+    ASSERT_TRUE(test::encode_tone(second, "libmp3lame", {22050, 1, 1.0, 0.5}));
+    const std::string joined = (dir / "joined.mp3").string();
+    {
+        std::ofstream out(joined, std::ios::binary);
+        out << std::ifstream(first, std::ios::binary).rdbuf() << std::ifstream(second, std::ios::binary).rdbuf();
+    }
+    MusicTrack track(joined);
+    const auto channels = read_all(track);
+    EXPECT_NEAR(static_cast<double>(channels[0].size()) / MUSIC_SAMPLE_RATE, 2.0, 0.15);
+    for (const auto& channel : channels) {
+        EXPECT_NEAR(rms(channel, 0.2, 0.8), 0.354, 0.03);
+        EXPECT_NEAR(rms(channel, 1.3, 1.8), 0.354, 0.03);
+    }
+}
+
 TEST(MusicTrack, CutKeepsTheStartAndNeverLengthens) {
     ScratchDirectory dir;
     const std::string path = (dir / "tone.wav").string();
