@@ -1,13 +1,12 @@
-#include "render_command.h"
-
 #include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 
+#include "arguments.h"
+#include "commands.h"
 #include "engine_error.h"
 #include "plan_json.h"
 #include "progress_line.h"
@@ -16,12 +15,6 @@
 
 namespace vistaloom::cli {
 namespace {
-
-// A mistake in the command line: reported with the usage, exit code 2.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 struct RenderArguments {
     std::vector<std::string> images;
@@ -39,82 +32,49 @@ struct RenderArguments {
 };
 
 template <typename Number>
-Number parse_number(const std::string& option, const std::string& text) {
+std::optional<Number> number_option(const ParsedArguments& parsed, const std::string& option) {
+    const std::optional<std::string> text = parsed.value(option);
+    if (!text) return std::nullopt;
     Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        throw UsageError(option + " needs a whole number, not \"" + text + "\"");
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (error != std::errc() || end != text->data() + text->size()) {
+        throw UsageError(option + " needs a whole number, not \"" + *text + "\"");
     }
     return value;
 }
 
-RenderArguments parse(const std::vector<std::string>& args) {
+RenderArguments parse(std::span<const std::string> args) {
     static const std::map<std::string, int> intervals = {
         {"all", 0}, {"1", 1}, {"3", 3}, {"5", 5}, {"none", 999}};
-    RenderArguments parsed;
-    bool options_done = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string word = args[i];
-        if (options_done || word.empty() || word[0] != '-' || word == "-") {
-            parsed.images.push_back(word);
-            continue;
-        }
-        if (word == "--") {
-            options_done = true;
-            continue;
-        }
-        if (word == "--quiet") {
-            parsed.quiet = true;
-            continue;
-        }
-        // --name VALUE or --name=VALUE
-        std::optional<std::string> value;
-        if (const auto equals = word.find('='); word.starts_with("--") && equals != std::string::npos) {
-            value = word.substr(equals + 1);
-            word.resize(equals);
-        }
-        auto take_value = [&]() -> std::string {
-            if (value) return *value;
-            if (i + 1 >= args.size()) throw UsageError(word + " needs a value");
-            return args[++i];
-        };
-        if (word == "-o" || word == "--output") {
-            parsed.output = take_value();
-        } else if (word == "--seconds") {
-            parsed.seconds = parse_number<int>(word, take_value());
-            if (parsed.seconds < 1 || parsed.seconds > 15) throw UsageError("--seconds must be from 1 to 15");
-        } else if (word == "--transitions") {
-            const std::string choice = take_value();
-            const auto found = intervals.find(choice);
-            if (found == intervals.end()) throw UsageError("--transitions must be all, 1, 3, 5 or none");
-            parsed.transition_interval = found->second;
-        } else if (word == "--resize") {
-            parsed.resize = take_value();
-            if (parsed.resize != "fit" && parsed.resize != "fill") throw UsageError("--resize must be fit or fill");
-        } else if (word == "--cover") {
-            parsed.cover = parse_number<std::size_t>(word, take_value());
-        } else if (word == "--seed") {
-            parsed.seed = parse_number<std::uint64_t>(word, take_value());
-        } else if (word == "--plan") {
-            parsed.plan_file = take_value();
-        } else if (word == "--frames") {
-            parsed.frames_dir = take_value();
-        } else if (word == "--music") {
-            parsed.music = take_value();
-        } else if (word == "--fade") {
-            parsed.fade = take_value();
-            if (parsed.fade != "none" && parsed.fade != "in" && parsed.fade != "out" && parsed.fade != "both")
-                throw UsageError("--fade must be none, in, out or both");
-        } else {
-            throw UsageError("unknown option " + word);
-        }
+    const ParsedArguments parsed(args, {{"-o"}, {"--seconds"}, {"--transitions"}, {"--resize"},
+                                        {"--cover"}, {"--seed"}, {"--plan"}, {"--frames"},
+                                        {"--music"}, {"--fade"}, {"--quiet", false}});
+    RenderArguments arguments;
+    arguments.images = parsed.positionals();
+    arguments.output = parsed.value("-o").value_or("");
+    arguments.seconds = number_option<int>(parsed, "--seconds").value_or(3);
+    if (arguments.seconds < 1 || arguments.seconds > 15) {
+        throw UsageError("--seconds must be from 1 to 15");
     }
-    if (parsed.images.empty()) throw UsageError("no images given");
-    if (parsed.output.empty() && parsed.frames_dir.empty()) throw UsageError("no output given (-o OUTPUT.mp4)");
-    if (parsed.cover < 1 || parsed.cover > parsed.images.size()) {
+    arguments.transition_interval =
+        intervals.at(parsed.choice("--transitions", {"all", "1", "3", "5", "none"}, "all"));
+    arguments.resize = parsed.choice("--resize", {"fit", "fill"}, "fit");
+    arguments.cover = number_option<std::size_t>(parsed, "--cover").value_or(1);
+    arguments.seed = number_option<std::uint64_t>(parsed, "--seed");
+    arguments.plan_file = parsed.value("--plan").value_or("");
+    arguments.frames_dir = parsed.value("--frames").value_or("");
+    arguments.music = parsed.value("--music").value_or("");
+    arguments.fade = parsed.choice("--fade", {"none", "in", "out", "both"}, "none");
+    arguments.quiet = parsed.has("--quiet");
+
+    if (arguments.images.empty()) throw UsageError("no images given");
+    if (arguments.output.empty() && arguments.frames_dir.empty()) {
+        throw UsageError("no output given (-o OUTPUT.mp4, or --frames DIR)");
+    }
+    if (arguments.cover < 1 || arguments.cover > arguments.images.size()) {
         throw UsageError("--cover must be from 1 to the number of images");
     }
-    return parsed;
+    return arguments;
 }
 
 // The cover is taken out of the list and put in front, as the window does.
@@ -134,32 +94,10 @@ void write_plan(const RenderPlan& plan, const std::string& file) {
 
 }  // namespace
 
-const char* render_usage() {
-    return "usage: vistaloom-cli render [options] -o OUTPUT.mp4 IMAGE...\n"
-           "  --seconds N          seconds per image, 1 to 15 (default 3)\n"
-           "  --transitions all|1|3|5|none\n"
-           "                       which joins get a transition (default all)\n"
-           "  --resize fit|fill    how images fill the frame (default fit)\n"
-           "  --cover N            image N (1-based) opens the video (default 1)\n"
-           "  --seed N             repeat the same random choices\n"
-           "  --plan FILE          write the choices made as JSON\n"
-           "  --frames DIR         write every frame as PNG instead of an MP4\n"
-           "  --music FILE         music under the video, cut to its length; a file\n"
-           "                       that is missing or cannot be decoded gives no sound\n"
-           "  --fade none|in|out|both\n"
-           "                       which ends of the music fade (default none)\n"
-           "  --quiet              no progress line\n";
-}
-
-int run_render(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
-    RenderArguments arguments;
-    try {
-        arguments = parse(args);
-    } catch (const UsageError& error) {
-        err << "error: " << error.what() << '\n' << render_usage();
-        return 2;
-    }
-
+// Makes the whole video (or its frames) from the images, with the progress
+// on `err` as one updating line unless --quiet.
+int run_render(std::span<const std::string> args, std::ostream&, std::ostream& err) {
+    const RenderArguments arguments = parse(args);
     RenderOptions options;
     options.seed = arguments.seed;
     options.frames_dir = arguments.frames_dir;
@@ -173,10 +111,10 @@ int run_render(const std::vector<std::string>& args, std::ostream&, std::ostream
                             arguments.seconds, arguments.transition_interval, arguments.resize,
                             arguments.fade,
                             arguments.quiet ? nullptr : &progress, options);
-    } catch (const std::exception& error) {
+    } catch (...) {
+        // The error goes on a line of its own.
         progress.finish();
-        err << "error: " << error.what() << '\n';
-        return 1;
+        throw;
     }
     progress.finish();
     return 0;

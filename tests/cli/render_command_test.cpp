@@ -62,7 +62,7 @@ TEST(RenderCommand, BadArgumentsExitWithUsage) {
         std::string line;
         for (const auto& word : args) line += word + " ";
         EXPECT_EQ(outcome.code, 2) << line;
-        EXPECT_NE(outcome.err.find("usage: vistaloom-cli render"), std::string::npos) << line;
+        EXPECT_NE(outcome.err.find("usage: vistaloom-cli render"), std::string::npos) << line << outcome.err;
     }
 }
 

@@ -1,8 +1,13 @@
 #include "support/test_images.h"
 
+#include <QFile>
+#include <QImageWriter>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <stdexcept>
 
 namespace vistaloom::testing_support {
 
@@ -27,6 +32,44 @@ RgbImage photo_like(int width, int height) {
         }
     }
     return image;
+}
+
+QImage photo_like_qimage(int width, int height) {
+    const RgbImage pixels = photo_like(width, height);
+    QImage image(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y) std::memcpy(image.scanLine(y), pixels.row(y), 3 * width);
+    return image;
+}
+
+ImageFiles::ImageFiles() {
+    if (!dir_.isValid()) throw std::runtime_error("cannot make a temporary folder");
+}
+
+std::string ImageFiles::path(const QString& name) const { return dir_.filePath(name).toStdString(); }
+
+std::string ImageFiles::save(const QImage& image, const QString& name, const char* format,
+                             int quality) const {
+    QImageWriter writer(dir_.filePath(name), format ? QByteArray(format) : QByteArray());
+    if (quality >= 0) writer.setQuality(quality);
+    if (!writer.write(image)) {
+        throw std::runtime_error("cannot save test image " + name.toStdString() + ": " +
+                                 writer.errorString().toStdString());
+    }
+    return path(name);
+}
+
+std::string ImageFiles::write(const QString& name, const QByteArray& bytes) const {
+    QFile file(dir_.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        throw std::runtime_error("cannot write test file " + name.toStdString());
+    }
+    return path(name);
+}
+
+QByteArray file_bytes(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path);
+    return file.readAll();
 }
 
 }  // namespace vistaloom::testing_support
