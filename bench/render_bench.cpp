@@ -7,6 +7,7 @@
 #include "photo_frame.h"
 #include "timeline.h"
 #include "video_engine.h"
+#include "yuv420_bt709.h"
 
 namespace vistaloom {
 namespace {
@@ -91,6 +92,17 @@ void BM_EncodeReadyFrames(benchmark::State& state) {
     std::filesystem::remove(file);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(frames.size()));
 }
+
+// Colour conversion of one canvas frame to the encoder's BT.709 4:2:0.
+void BM_ConvertToYuv420(benchmark::State& state) {
+    const FramePtr frame = bench::photo_like_frame(5);
+    std::vector<std::uint8_t> y(1080 * 1920), cb(540 * 960), cr(540 * 960);
+    for (auto _ : state) {
+        rgb_to_yuv420_bt709(frame->view(), {y.data(), cb.data(), cr.data(), 1080, 540, 540});
+        benchmark::DoNotOptimize(y.data());
+    }
+}
+BENCHMARK(BM_ConvertToYuv420)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Arguments: {workers, serial kernels (1) or kernels split across cores (0)}.
 BENCHMARK(BM_StreamFrames)->ArgsProduct({{1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();

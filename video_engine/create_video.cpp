@@ -8,6 +8,7 @@
 #include "frame_png.h"
 #include "frame_source.h"
 #include "frame_stream.h"
+#include "large_block_reuse.h"
 #include "mp4_writer.h"
 #include "music_step.h"
 #include "muxed_stream.h"
@@ -90,7 +91,7 @@ public:
     void for_each_frame(double total_sec, const RenderOptions& options, Body&& body) {
         for (std::int64_t k = 0; static_cast<double>(k) / fps_ < total_sec; ++k) {
             check_cancel(options);
-            body(k, *frame_at(static_cast<double>(k) / fps_));
+            body(k, frame_at(static_cast<double>(k) / fps_));
         }
     }
 
@@ -105,7 +106,7 @@ void write_mp4(Clip& clip, VideoFormat format, double total_sec, MuxedStream* mu
     AtomicOutputFile output(output_path);
     Mp4Writer writer(output.temporary(), output_path, format, music);
     clip.for_each_frame(total_sec, options,
-                        [&](std::int64_t, const Frame& frame) { writer.write_frame(frame); });
+                        [&](std::int64_t, const FramePtr& frame) { writer.write_frame(frame); });
     writer.finish();
     output.commit();
 }
@@ -115,10 +116,10 @@ void write_pngs(Clip& clip, double total_sec, const std::string& frames_dir,
     std::error_code error;
     std::filesystem::create_directories(frames_dir, error);
     if (error) throw EngineError(frames_dir + ": cannot create the folder: " + error.message());
-    clip.for_each_frame(total_sec, options, [&](std::int64_t k, const Frame& frame) {
+    clip.for_each_frame(total_sec, options, [&](std::int64_t k, const FramePtr& frame) {
         char name[32];
         std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(k));
-        write_frame_png(frame, std::filesystem::path(frames_dir) / name);
+        write_frame_png(*frame, std::filesystem::path(frames_dir) / name);
     });
 }
 
@@ -139,6 +140,7 @@ std::string VideoEngine::create_video(const std::vector<std::string>& image_path
                                       int transition_interval, const std::string& mode,
                                       const std::string& fade_audio,
                                       ProgressSink* logger, const RenderOptions& options) const {
+    reuse_large_blocks();
     const int fps = FPS;
     const std::size_t n_img = image_paths.size();
     const int trans_frames_n = static_cast<int>(1.0 * fps);

@@ -1,8 +1,8 @@
 #include "frame_stream.h"
 
 #include <algorithm>
-#include <chrono>
 #include <array>
+#include <chrono>
 #include <optional>
 #include <variant>
 

@@ -1,13 +1,9 @@
 #include "mp4_writer.h"
 
-extern "C" {
-#include <libavutil/opt.h>
-#include <libavutil/pixdesc.h>
-}
-
 #include <mutex>
 
 #include "engine_error.h"
+#include "yuv420_bt709.h"
 
 namespace vistaloom {
 namespace {
@@ -74,17 +70,6 @@ Mp4Writer::Mp4Writer(const std::filesystem::path& file, std::string shown_name,
     options.reset(raw_options);
     if (header < 0) fail("cannot write the file header", header);
 
-    converter_.reset(sws_getContext(format_.width, format_.height, AV_PIX_FMT_RGB24,
-                                    format_.width, format_.height, AV_PIX_FMT_YUV420P,
-                                    SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!converter_) fail("cannot set up the colour conversion", AVERROR(EINVAL));
-    // Full-range RGB in, BT.709 limited-range YUV out: the matrix and range
-    // HD players assume, and the ones the stream is tagged with.
-    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-    if (sws_setColorspaceDetails(converter_.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16) < 0) {
-        fail("cannot set up the BT.709 colour conversion", AVERROR(EINVAL));
-    }
-
     picture_.reset(av_frame_alloc());
     packet_.reset(av_packet_alloc());
     if (!picture_ || !packet_) fail("cannot allocate the encoder's buffers", AVERROR(ENOMEM));
@@ -131,19 +116,39 @@ void Mp4Writer::open_encoder() {
 }
 
 void Mp4Writer::write_frame(const Frame& frame) {
+    convert(frame);
+    last_converted_.reset();
+    encode_picture();
+}
+
+void Mp4Writer::write_frame(const FramePtr& frame) {
+    if (frame != last_converted_) {
+        convert(*frame);
+        last_converted_ = frame;
+    }
+    encode_picture();
+}
+
+// Full-range RGB in, BT.709 limited-range YUV out: the matrix and range HD
+// players assume, and the ones the stream is tagged with.
+void Mp4Writer::convert(const Frame& frame) {
     if (finished_) throw EngineError(shown_name_ + ": the video is already complete");
     if (frame.width() != format_.width || frame.height() != format_.height) {
         throw EngineError(shown_name_ + ": a frame of " + std::to_string(frame.width()) + " x " +
                           std::to_string(frame.height()) + " pixels does not fit a video of " +
                           std::to_string(format_.width) + " x " + std::to_string(format_.height));
     }
-    // The encoder may still hold the previous picture's buffer.
+    // The encoder copies each picture it is given, so the buffer is free;
+    // should it ever keep one, this gives the picture a buffer of its own.
     const int writable = av_frame_make_writable(picture_.get());
     if (writable < 0) fail("cannot allocate a video frame", writable);
-    const std::uint8_t* source_planes[1] = {frame.data()};
-    const int source_strides[1] = {static_cast<int>(frame.stride())};
-    sws_scale(converter_.get(), source_planes, source_strides, 0, format_.height,
-              picture_->data, picture_->linesize);
+    rgb_to_yuv420_bt709(frame.view(), {picture_->data[0], picture_->data[1], picture_->data[2],
+                                       picture_->linesize[0], picture_->linesize[1],
+                                       picture_->linesize[2]});
+}
+
+void Mp4Writer::encode_picture() {
+    if (finished_) throw EngineError(shown_name_ + ": the video is already complete");
     picture_->pts = frames_written_;
     encode(picture_.get());
     ++frames_written_;

@@ -37,6 +37,9 @@ public:
 
     // Encodes the next frame of the video; it must have the format's size.
     void write_frame(const Frame& frame);
+    // The same; a frame equal (the same object) to the one before it is not
+    // converted again, so still images cost only their encoding.
+    void write_frame(const FramePtr& frame);
     // Flushes the encoders and writes the index; the file is complete and
     // closed when this returns. Every write error, the closing one included,
     // is thrown as EngineError naming the file.
@@ -49,6 +52,8 @@ public:
 private:
     [[noreturn]] void fail(const std::string& what, int error) const;
     void open_encoder();
+    void convert(const Frame& frame);
+    void encode_picture();
     void encode(const AVFrame* frame);
     void write_packet(AVPacket* packet);
 
@@ -58,8 +63,8 @@ private:
     OutputContextPtr muxer_;
     CodecContextPtr encoder_;
     AVStream* stream_ = nullptr;
-    SwsContextPtr converter_;
     AvFramePtr picture_;
+    FramePtr last_converted_;  // what picture_ holds, when known
     PacketPtr packet_;
     PacketWriter packet_writer_;
     std::int64_t frames_written_ = 0;

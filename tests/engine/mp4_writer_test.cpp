@@ -51,7 +51,7 @@ void expect_colour(const std::vector<std::uint8_t>& ycbcr, std::array<double, 3>
 void write_video(const std::filesystem::path& file, const FrameSequence& frames,
                  MuxedStream* extra = nullptr) {
     Mp4Writer writer(file, file.string(), small_format, extra);
-    for (const auto& frame : frames) writer.write_frame(*frame);
+    for (const auto& frame : frames) writer.write_frame(frame);
     writer.finish();
 }
 
