@@ -18,7 +18,7 @@ void BM_Blend(benchmark::State& state) {
         benchmark::DoNotOptimize(mixed->data());
     }
 }
-BENCHMARK(BM_Blend)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Blend)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The middle frame (11 of 24) of a transition; the argument is the index of
 // the kind in TRANSITIONS.
@@ -32,7 +32,7 @@ void BM_TransitionMiddleFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(frame->data());
     }
 }
-BENCHMARK(BM_TransitionMiddleFrame)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TransitionMiddleFrame)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // A whole 24-frame transition of each kind.
 void BM_WholeTransition(benchmark::State& state) {
@@ -46,7 +46,7 @@ void BM_WholeTransition(benchmark::State& state) {
         benchmark::DoNotOptimize(frames.data());
     }
 }
-BENCHMARK(BM_WholeTransition)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WholeTransition)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace vistaloom

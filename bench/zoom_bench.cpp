@@ -16,7 +16,7 @@ void BM_ZoomFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(zoomed->data());
     }
 }
-BENCHMARK(BM_ZoomFrame)->Arg(1050)->Arg(1100)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZoomFrame)->Arg(1050)->Arg(1100)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // A whole 3-second zoom-in run (72 frames, equal sizes shared).
 void BM_ZoomRun(benchmark::State& state) {
@@ -27,7 +27,7 @@ void BM_ZoomRun(benchmark::State& state) {
         benchmark::DoNotOptimize(run.data());
     }
 }
-BENCHMARK(BM_ZoomRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZoomRun)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace vistaloom

@@ -26,21 +26,6 @@ Products products(double factor) {
     return table;
 }
 
-// Every result of the mix for one t, indexed by (a << 8) | b.
-using PairTable = std::array<std::uint8_t, 256 * 256>;
-
-std::unique_ptr<PairTable> pair_table(double t) {
-    const Products a_terms = products(1.0 - t);
-    const Products b_terms = products(t);
-    auto table = std::make_unique_for_overwrite<PairTable>();
-    for (int a = 0; a < 256; ++a) {
-        std::uint8_t* out = table->data() + (a << 8);
-        const double a_term = a_terms[a];
-        for (int b = 0; b < 256; ++b) out[b] = clip_and_truncate(a_term + b_terms[b]);
-    }
-    return table;
-}
-
 using ValueTable = std::array<std::uint8_t, 256>;
 
 __attribute__((target_clones("avx2", "default")))
@@ -66,6 +51,25 @@ RgbImage map_values(ImageView source, const ValueTable& table) {
 
 }  // namespace
 
+// The table indexed by (a << 8) | b; 65,536 additions, a fraction of one
+// frame's mixing.
+RowBlender::RowBlender(double t) : table_(std::make_unique_for_overwrite<std::uint8_t[]>(256 * 256)) {
+    const Products a_terms = products(1.0 - t);
+    const Products b_terms = products(t);
+    for (int a = 0; a < 256; ++a) {
+        std::uint8_t* out = table_.get() + (a << 8);
+        const double a_term = a_terms[a];
+        for (int b = 0; b < 256; ++b) out[b] = clip_and_truncate(a_term + b_terms[b]);
+    }
+}
+
+RowBlender::~RowBlender() = default;
+
+void RowBlender::mix(const std::uint8_t* a, const std::uint8_t* b, std::size_t count,
+                     std::uint8_t* out) const {
+    lookup_pairs(a, b, count, table_.get(), out);
+}
+
 std::uint8_t blend_value(std::uint8_t a, std::uint8_t b, double t) {
     const double a_term = a * (1.0 - t);
     const double b_term = b * t;
@@ -84,13 +88,11 @@ RgbImage copy_image(ImageView source) {
 RgbImage blend_images(ImageView a, ImageView b, double t) {
     if (t == 0.0) return copy_image(a);
     if (t == 1.0) return copy_image(b);
-    const auto table = pair_table(t);
+    const RowBlender blender(t);
     RgbImage result(a.width, a.height);
     const std::size_t row_values = 3 * static_cast<std::size_t>(a.width);
     parallel_for(a.height, [&](int begin, int end) {
-        for (int y = begin; y < end; ++y) {
-            lookup_pairs(a.row(y), b.row(y), row_values, table->data(), result.row(y));
-        }
+        for (int y = begin; y < end; ++y) blender.mix(a.row(y), b.row(y), row_values, result.row(y));
     });
     return result;
 }

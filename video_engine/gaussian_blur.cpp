@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "parallel.h"
+#include "pixel_buffer.h"
 
 // The blur is three successive box filters in each direction: their
 // convolution is a piecewise quadratic bell whose variance is matched to
@@ -25,13 +27,14 @@
 //
 // Arithmetic: the boxes keep exact integer sums (no division per pass), so
 // after three passes a sample is the weighted sum times P = w1·w2·w3 (or
-// times 2^12 for the taps). The
-// vertical result is stored as 16-bit fixed point with `fraction_bits`
-// fractional bits (between 0 and 8) and the horizontal result is scaled back
-// to 8 bits with rounding. The fraction bits are the guard bits that keep the
-// rounding between the two directions below 1/32 level: they are chosen as
-// many as fit, i.e. 255 · 2^fraction_bits · P < 2^31, so no int32 sum can
-// overflow. Borders repeat the edge pixel.
+// times 2^12 for the taps). The vertical result is stored as 16-bit fixed
+// point with `fraction_bits` fractional bits and the horizontal result is
+// scaled back to 8 bits with rounding. The fraction bits are the guard bits
+// that keep the rounding between the two directions small; they are as
+// many as fit, at most 8, with 255 · 2^fraction_bits · P < 2^31 so that no
+// int32 sum can overflow: 8 up to sigma 12, 7 at sigma 20, 5 at sigma 30.
+// Sigmas too large for even 0 bits are done as two blurs of sigma / √2.
+// Borders repeat the edge pixel.
 
 namespace vistaloom {
 namespace {
@@ -191,25 +194,47 @@ void store_fixed(const std::int32_t* __restrict sums, int rows, int lanes, float
     }
 }
 
-void blur_columns(ImageView source, const BoxPlan& plan, std::uint16_t* target, int begin,
-                  int end) {
-    const int padded = source.height + 2 * plan.total_radius;
+// The part of the image one blur computes: the output window, and the
+// columns of the 16-bit intermediate (the window's plus the kernel's reach)
+// that the horizontal pass reads.
+struct BlurRegion {
+    CropRect window;
+    int first_column = 0;
+    int end_column = 0;
+
+    BlurRegion(CropRect output, int source_width, int radius)
+        : window(output),
+          first_column(std::max(0, output.x - radius)),
+          end_column(std::min(source_width, output.x + output.width + radius)) {}
+    int columns() const { return end_column - first_column; }
+    std::ptrdiff_t stride() const { return 3 * static_cast<std::ptrdiff_t>(columns()); }
+};
+
+void blur_columns(ImageView source, const BoxPlan& plan, const BlurRegion& region,
+                  std::uint16_t* target, int begin, int end) {
+    const int rows = region.window.height;
+    const int padded = rows + 2 * plan.total_radius;
     BlockBuffers buffers(padded);
     const float scale =
         static_cast<float>(static_cast<double>(1 << plan.fraction_bits) / plan.product);
+    // Copied to locals: the int32 blocks written below could otherwise
+    // alias these ints and force a reload on every sample.
+    const int first_row = region.window.y - plan.total_radius;
+    const int first_column = region.first_column;
+    const int end_column = region.end_column;
+    const std::ptrdiff_t stride = region.stride();
     for (int strip = begin; strip < end; ++strip) {
-        const int x0 = strip * kBlockPixels;
-        const int lanes = 3 * std::min(kBlockPixels, source.width - x0);
+        const int x0 = first_column + strip * kBlockPixels;
+        const int lanes = 3 * std::min(kBlockPixels, end_column - x0);
         for (int p = 0; p < padded; ++p) {
-            const int y = std::clamp(p - plan.total_radius, 0, source.height - 1);
+            const int y = std::clamp(first_row + p, 0, source.height - 1);
             const std::uint8_t* from = source.row(y) + 3 * x0;
             std::int32_t* to = buffers.a.get() + p * kLanes;
             for (int lane = 0; lane < lanes; ++lane) to[lane] = from[lane];
             for (int lane = lanes; lane < kLanes; ++lane) to[lane] = 0;
         }
-        const std::int32_t* sums =
-            filter_block(plan, source.height, buffers.a.get(), buffers.b.get());
-        store_fixed(sums, source.height, lanes, scale, target + 3 * x0, 3 * source.width);
+        const std::int32_t* sums = filter_block(plan, rows, buffers.a.get(), buffers.b.get());
+        store_fixed(sums, rows, lanes, scale, target + 3 * (x0 - first_column), stride);
     }
 }
 
@@ -224,24 +249,29 @@ void store_bytes(const std::int32_t* __restrict sums, int positions, float scale
 }
 
 // Horizontal direction: 16-bit fixed point back to 8 bits, band by band.
-void blur_rows(const std::uint16_t* fixed, const BoxPlan& plan, RgbImage& target, int begin,
-               int end) {
+void blur_rows(const std::uint16_t* fixed, const BoxPlan& plan, const BlurRegion& region,
+               int source_width, RgbImage& target, int begin, int end) {
     const int width = target.width();
-    const std::ptrdiff_t stride = target.stride();
     const int padded = width + 2 * plan.total_radius;
     BlockBuffers buffers(padded);
     auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(width * kLanes);
     const float scale =
         static_cast<float>(1.0 / (static_cast<double>(1 << plan.fraction_bits) * plan.product));
+    // Locals for the same reason as in blur_columns.
+    const int first_x = region.window.x - plan.total_radius;
+    const int first_column = region.first_column;
+    const std::ptrdiff_t stride = region.stride();
+    const int height = target.height();
     for (int band = begin; band < end; ++band) {
         const int y0 = band * kBlockPixels;
-        const int rows = std::min(kBlockPixels, target.height() - y0);
+        const int rows = std::min(kBlockPixels, height - y0);
         std::int32_t* block = buffers.a.get();
         for (int p = 0; p < padded; ++p) {
-            const int x = std::clamp(p - plan.total_radius, 0, width - 1);
+            const int x = std::clamp(first_x + p, 0, source_width - 1);
+            const std::uint16_t* column = fixed + 3 * (x - first_column) + y0 * stride;
             std::int32_t* to = block + p * kLanes;
             for (int r = 0; r < rows; ++r) {
-                const std::uint16_t* from = fixed + (y0 + r) * stride + 3 * x;
+                const std::uint16_t* from = column + r * stride;
                 to[3 * r] = from[0];
                 to[3 * r + 1] = from[1];
                 to[3 * r + 2] = from[2];
@@ -273,28 +303,41 @@ RgbImage copy_of(ImageView source) {
 }  // namespace
 
 RgbImage gaussian_blur(ImageView source, double sigma) {
-    if (!(sigma > 0) || source.width <= 0 || source.height <= 0) return copy_of(source);
+    return gaussian_blur(source, sigma, CropRect{0, 0, source.width, source.height});
+}
+
+RgbImage gaussian_blur(ImageView source, double sigma, CropRect window) {
+    if (std::isinf(sigma)) throw std::invalid_argument("the blur's sigma must be finite");
+    if (window.x < 0 || window.y < 0 || window.width < 0 || window.height < 0 ||
+        window.width > source.width - window.x || window.height > source.height - window.y) {
+        throw std::invalid_argument("blur window lies outside the image");
+    }
+    const ImageView part = source.crop(window.x, window.y, window.width, window.height);
+    if (!(sigma > 0) || window.width == 0 || window.height == 0) return copy_of(part);
+    sigma = std::min(sigma, kMaxBlurSigma);
     const BoxPlan plan = sigma < kSampledBelowSigma ? plan_taps(sigma) : plan_boxes(sigma);
     if (!plan.fits) {
         // Gaussians compose by adding variances: two blurs of sigma / √2
         // make one of sigma, each small enough for 32-bit sums.
         const double half = sigma / std::sqrt(2.0);
         const RgbImage once = gaussian_blur(source, half);
-        return gaussian_blur(once.view(), half);
+        return gaussian_blur(once.view(), half, window);
     }
-    if (plan.total_radius == 0) return copy_of(source);
+    if (plan.total_radius == 0) return copy_of(part);
 
-    const std::size_t samples = static_cast<std::size_t>(source.width) * 3 * source.height;
-    auto fixed = std::make_unique_for_overwrite<std::uint16_t[]>(samples);
-    const int strips = (source.width + kBlockPixels - 1) / kBlockPixels;
+    const BlurRegion region(window, source.width, plan.total_radius);
+    const std::size_t samples = static_cast<std::size_t>(region.stride()) * window.height;
+    const PixelBuffer fixed_storage = allocate_pixels(samples * sizeof(std::uint16_t));
+    auto* fixed_samples = reinterpret_cast<std::uint16_t*>(fixed_storage.get());
+    const int strips = (region.columns() + kBlockPixels - 1) / kBlockPixels;
     parallel_for(strips, [&](int begin, int end) {
-        blur_columns(source, plan, fixed.get(), begin, end);
+        blur_columns(source, plan, region, fixed_samples, begin, end);
     }, 1);
 
-    RgbImage result(source.width, source.height);
-    const int bands = (source.height + kBlockPixels - 1) / kBlockPixels;
+    RgbImage result(window.width, window.height);
+    const int bands = (window.height + kBlockPixels - 1) / kBlockPixels;
     parallel_for(bands, [&](int begin, int end) {
-        blur_rows(fixed.get(), plan, result, begin, end);
+        blur_rows(fixed_samples, plan, region, source.width, result, begin, end);
     }, 1);
     return result;
 }

@@ -14,6 +14,8 @@
 
 #include "engine_error.h"
 #include "image_completeness.h"
+#include "parallel.h"
+#include "pixel_buffer.h"
 
 namespace vistaloom {
 namespace {
@@ -111,11 +113,38 @@ RgbImage copy_rgb888(const QImage& rgb) {
     return result;
 }
 
+// 32-bit pixels (0xAARRGGBB words, alpha straight or unused) to packed RGB
+// in one pass, rows split across cores: the common case of JPEG, and of
+// PNG and WebP with straight alpha.
+__attribute__((target_clones("avx2", "default")))
+void rgb32_row_to_rgb(const QRgb* __restrict in, int width, std::uint8_t* __restrict out) {
+    for (int x = 0; x < width; ++x) {
+        const QRgb pixel = in[x];
+        out[3 * x] = static_cast<std::uint8_t>(pixel >> 16);
+        out[3 * x + 1] = static_cast<std::uint8_t>(pixel >> 8);
+        out[3 * x + 2] = static_cast<std::uint8_t>(pixel);
+    }
+}
+
+RgbImage from_rgb32(const QImage& image) {
+    const int width = image.width();
+    RgbImage result(width, image.height());
+    parallel_for(image.height(), [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            rgb32_row_to_rgb(reinterpret_cast<const QRgb*>(image.constScanLine(y)), width, result.row(y));
+        }
+    });
+    return result;
+}
+
 // To packed 8-bit RGB whatever the decoded format. Premultiplied formats
 // cannot give back the stored colour of transparent pixels; the readers
 // used here hand over straight (non-premultiplied) alpha.
 RgbImage to_rgb(const QImage& image) {
     if (image.format() == QImage::Format_RGB888) return copy_rgb888(image);
+    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
+        return from_rgb32(image);
+    }
     if (image.hasAlphaChannel()) return drop_alpha(image.convertToFormat(QImage::Format_RGBA8888));
     return copy_rgb888(image.convertToFormat(QImage::Format_RGB888));
 }
@@ -152,7 +181,15 @@ RgbImage decode_image(const std::string& path) {
     }
     check_complete(path, format, bytes);
 
+    // Readers fill an image of the right size and format that they are
+    // handed; one in huge-page-backed storage is cheap to touch.
+    PixelBuffer storage;
     QImage image;
+    if (size.isValid() && reader.imageFormat() == QImage::Format_RGB32) {
+        const qsizetype row_bytes = 4 * static_cast<qsizetype>(size.width());
+        storage = allocate_pixels(static_cast<std::size_t>(row_bytes) * size.height());
+        image = QImage(storage.get(), size.width(), size.height(), row_bytes, QImage::Format_RGB32);
+    }
     if (!reader.read(&image) || image.isNull()) {
         fail(path, "the image cannot be decoded (" + reader.errorString().toStdString() + ")");
     }

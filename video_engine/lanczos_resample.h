@@ -1,16 +1,9 @@
 #pragma once
 
+#include "crop_rect.h"
 #include "rgb_image.h"
 
 namespace vistaloom {
-
-// A rectangle of pixels: top-left corner (x, y), `width` × `height`.
-struct CropRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
 
 // Resamples `source` to target_width × target_height with the three-lobe
 // Lanczos filter (pixel centres aligned, widened by the reduction factor when

@@ -75,9 +75,21 @@ FramePtr VideoEngine::process_image(const std::string& image_path, const std::st
     RgbImage foreground = resample_lanczos(image.view(), nw, nh);
     if (nw == W && nh == H) return make_frame(std::move(foreground));  // covers the background
 
+    // The blurred background shows only beside the foreground: two bands
+    // above and below it, or left and right of it. Only those are blurred.
+    const int left = halve(W - nw);
+    const int top = halve(H - nh);
     const RgbImage stretched = resize_nearest(image.view(), W, H);
-    RgbImage canvas = gaussian_blur(stretched.view(), kBackgroundBlurSigma);
-    paste(canvas, foreground, halve(W - nw), halve(H - nh));
+    const CropRect bands[2] = {
+        nh < H ? CropRect{0, 0, W, top} : CropRect{0, 0, left, H},
+        nh < H ? CropRect{0, top + nh, W, H - top - nh} : CropRect{left + nw, 0, W - left - nw, H},
+    };
+    RgbImage canvas(W, H);
+    for (const CropRect& band : bands) {
+        if (band.width == 0 || band.height == 0) continue;
+        paste(canvas, gaussian_blur(stretched.view(), kBackgroundBlurSigma, band), band.x, band.y);
+    }
+    paste(canvas, foreground, left, top);
     return make_frame(std::move(canvas));
 }
 

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "blend.h"
 #include "engine_error.h"
@@ -37,39 +38,82 @@ void require_same_size(const Frame& a, const Frame& b) {
     }
 }
 
-// One term of a mix: an input frame as it is, or an image made from it.
-// A term whose weight is zero stays empty: nothing is computed for it.
+// One term of a mix: an input frame as it is, a zoom of one whose rows are
+// made as the mix consumes them, or an image made from one (a blur).
 class Term {
 public:
-    Term() = default;
-    explicit Term(ImageView input) : view_(input) {}
-    explicit Term(RgbImage&& made) : made_(std::move(made)), view_(made_->view()) {}
-    ImageView view() const { return view_; }
+    static Term of(const Frame& frame) { return Term(frame.view()); }
+    static Term zoomed(const Frame& frame, double scale) {
+        if (zoom_is_identity(scale)) return of(frame);
+        Term term(frame.view());
+        term.window_.emplace(zoom_window(frame.view(), scale));
+        return term;
+    }
+    static Term blurred(const Frame& frame, int radius) {
+        if (radius <= 0) return of(frame);
+        Term term(frame.view());
+        term.image_.emplace(gaussian_blur(frame.view(), radius));
+        term.view_ = term.image_->view();
+        return term;
+    }
+
+    // Hands over the image the term made (if any) to be written over in
+    // place; the term's rows keep reading the same pixels, so each row must
+    // be read before it is overwritten.
+    std::optional<RgbImage> take_image() { return std::exchange(image_, std::nullopt); }
+
+    // The rows of a term for one thread.
+    class Rows {
+    public:
+        explicit Rows(const Term& term) : term_(term) {
+            if (term.window_) maker_.emplace(*term.window_);
+        }
+        const std::uint8_t* row(int y) { return maker_ ? maker_->row(y) : term_.view_.row(y); }
+
+    private:
+        const Term& term_;
+        std::optional<BilinearWindow::RowMaker> maker_;
+    };
 
 private:
-    std::optional<RgbImage> made_;
+    explicit Term(ImageView view) : view_(view) {}
+
     ImageView view_;
+    std::optional<BilinearWindow> window_;
+    std::optional<RgbImage> image_;
 };
 
-Term zoomed(const Frame& frame, double scale) {
-    if (zoom_is_identity(scale)) return Term(frame.view());
-    return Term(zoom_image(frame.view(), scale));
-}
-
-Term blurred(const Frame& frame, int radius) {
-    if (radius <= 0) return Term(frame.view());
-    return Term(gaussian_blur(frame.view(), radius));
-}
-
-// The mix of two terms with weight t, each made only when its weight is not
-// zero (a zero-weight term adds exactly 0, the other is multiplied by 1).
+// The mix of two terms with weight t, made row by row. A term whose weight
+// is zero adds exactly 0 and the other is multiplied by exactly 1, so the
+// zero-weight term is never made and the other is copied.
 template <typename MakeA, typename MakeB>
-RgbImage mix_terms(MakeA make_a, MakeB make_b, double t) {
-    if (t == 0.0) return copy_image(make_a().view());
-    if (t == 1.0) return copy_image(make_b().view());
-    const Term a = make_a();
+RgbImage mix_terms(int width, int height, MakeA make_a, MakeB make_b, double t) {
+    const std::size_t row_bytes = 3 * static_cast<std::size_t>(width);
+    if (t == 0.0 || t == 1.0) {
+        Term only = t == 0.0 ? make_a() : make_b();
+        if (auto made = only.take_image()) return std::move(*made);
+        RgbImage result(width, height);
+        parallel_for(height, [&](int begin, int end) {
+            Term::Rows rows(only);
+            for (int y = begin; y < end; ++y) std::memcpy(result.row(y), rows.row(y), row_bytes);
+        });
+        return result;
+    }
+    Term a = make_a();
     const Term b = make_b();
-    return blend_images(a.view(), b.view(), t);
+    // A blurred first term is mixed in place: one frame less to allocate.
+    // The mix reads each value of a row before it writes the same value.
+    auto made = a.take_image();
+    RgbImage result = made ? std::move(*made) : RgbImage(width, height);
+    const RowBlender blender(t);
+    parallel_for(height, [&](int begin, int end) {
+        Term::Rows a_rows(a);
+        Term::Rows b_rows(b);
+        for (int y = begin; y < end; ++y) {
+            blender.mix(a_rows.row(y), b_rows.row(y), row_bytes, result.row(y));
+        }
+    });
+    return result;
 }
 
 // Every row y of the result is the outgoing row with columns
@@ -177,14 +221,16 @@ RgbImage flash(const Frame& outgoing, const Frame& incoming, double t) {
 }
 
 RgbImage make_transition(const Frame& a, const Frame& b, Kind kind, double t) {
+    const int width = a.width();
+    const int height = a.height();
     switch (kind) {
         case Kind::crossfade:
             break;
         case Kind::zoom_cross: {
             const double scale_a = 1.0 + 0.15 * t;
             const double scale_b = 1.15 - 0.15 * t;
-            return mix_terms([&] { return zoomed(a, scale_a); },
-                             [&] { return zoomed(b, scale_b); }, t);
+            return mix_terms(width, height, [&] { return Term::zoomed(a, scale_a); },
+                             [&] { return Term::zoomed(b, scale_b); }, t);
         }
         case Kind::slide_left: return slide_left(a, b, t);
         case Kind::slide_up: return slide_up(a, b, t);
@@ -192,16 +238,16 @@ RgbImage make_transition(const Frame& a, const Frame& b, Kind kind, double t) {
         case Kind::wipe_center: return wipe_center(a, b, t);
         case Kind::zoom_in: {
             const double scale = std::max(0.05, t);
-            return mix_terms([&] { return Term(a.view()); },
-                             [&] { return zoomed(b, 1.0 / scale); }, t);
+            return mix_terms(width, height, [&] { return Term::of(a); },
+                             [&] { return Term::zoomed(b, 1.0 / scale); }, t);
         }
         case Kind::fade_black: return fade_black(a, b, t);
         case Kind::flash: return flash(a, b, t);
         case Kind::diagonal: return diagonal(a, b, t);
         case Kind::blur_cross: {
             const int radius = static_cast<int>(30 * std::sin(t * std::numbers::pi));
-            return mix_terms([&] { return blurred(a, radius); },
-                             [&] { return blurred(b, radius); }, t);
+            return mix_terms(width, height, [&] { return Term::blurred(a, radius); },
+                             [&] { return Term::blurred(b, radius); }, t);
         }
         case Kind::curtain: return curtain(a, b, t);
     }

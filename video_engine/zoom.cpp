@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "bilinear_zoom.h"
 #include "engine_error.h"
 #include "video_engine.h"
 
@@ -54,13 +53,15 @@ ScaledSize zoom_scaled_size(int width, int height, double scale) {
     return {truncated_side(width, scale), truncated_side(height, scale)};
 }
 
-RgbImage zoom_image(ImageView source, double scale) {
+BilinearWindow zoom_window(ImageView source, double scale) {
     const ScaledSize scaled = zoom_scaled_size(source.width, source.height, scale);
     const int left = half_floor(scaled.width - source.width);
     const int top = half_floor(scaled.height - source.height);
-    return bilinear_resample_window(source, scaled.width, scaled.height, left, top,
-                                    source.width, source.height);
+    return BilinearWindow(source, scaled.width, scaled.height, left, top, source.width,
+                          source.height);
 }
+
+RgbImage zoom_image(ImageView source, double scale) { return zoom_window(source, scale).render(); }
 
 FramePtr zoom_frame(const FramePtr& frame, double scale) {
     if (zoom_is_identity(scale)) return frame;

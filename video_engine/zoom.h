@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "bilinear_zoom.h"
 #include "frame.h"
 #include "rgb_image.h"
 
@@ -38,5 +39,9 @@ FramePtr zoom_frame(const FramePtr& frame, double scale);
 // that survives the crop is resampled, never the whole enlarged picture.
 // Throws EngineError when the scale leaves no pixels or is beyond any size.
 RgbImage zoom_image(ImageView source, double scale);
+
+// The zoom as a window that makes its rows on demand, for kernels that
+// consume a zoomed picture row by row without storing it.
+BilinearWindow zoom_window(ImageView source, double scale);
 
 }  // namespace vistaloom

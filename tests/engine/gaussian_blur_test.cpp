@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <limits>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "gaussian_blur.h"
@@ -52,6 +55,10 @@ struct BlurErrorCase {
     int height;
 };
 
+void PrintTo(const BlurErrorCase& c, std::ostream* os) {
+    *os << "sigma " << c.sigma << " on " << c.width << "x" << c.height;
+}
+
 class BlurAgainstExactGaussian : public testing::TestWithParam<BlurErrorCase> {};
 
 // Sizes are deliberately not multiples of the kernel's 16-pixel blocks and
@@ -87,7 +94,10 @@ INSTANTIATE_TEST_SUITE_P(Sigmas, BlurAgainstExactGaussian,
                                          BlurErrorCase{5, 121, 97}, BlurErrorCase{20, 250, 190},
                                          BlurErrorCase{30, 250, 190},
                                          // Large enough that the blur is done as two smaller ones.
-                                         BlurErrorCase{100, 120, 100}));
+                                         BlurErrorCase{100, 120, 100}),
+                         [](const testing::TestParamInfo<BlurErrorCase>& info) {
+                             return "sigma_" + std::to_string(static_cast<int>(info.param.sigma));
+                         });
 
 TEST(GaussianBlur, KeepsUniformImagesExactlyUniform) {
     for (std::uint8_t level : {0, 1, 127, 254, 255}) {
@@ -117,13 +127,42 @@ TEST(GaussianBlur, ImagesSmallerThanTheKernelRepeatTheirEdges) {
     EXPECT_EQ(row_blurred.row(0)[0] + row_blurred.row(0)[15], 240);
 }
 
+TEST(GaussianBlur, HugeSigmaIsCappedAndInfiniteIsRefused) {
+    const RgbImage photo = testing_support::photo_like(23, 9);
+    const RgbImage capped = gaussian_blur(photo.view(), kMaxBlurSigma);
+    EXPECT_TRUE(std::ranges::equal(gaussian_blur(photo.view(), 1e12).bytes(), capped.bytes()));
+    EXPECT_THROW(gaussian_blur(photo.view(), std::numeric_limits<double>::infinity()), std::invalid_argument);
+}
+
 TEST(GaussianBlur, NonPositiveSigmaReturnsAnUnchangedCopy) {
     const RgbImage photo = testing_support::photo_like(19, 7);
-    for (double sigma : {0.0, -3.0}) {
+    for (double sigma : {0.0, -3.0, std::numeric_limits<double>::quiet_NaN()}) {
         const RgbImage same = gaussian_blur(photo.view(), sigma);
         EXPECT_TRUE(std::ranges::equal(same.bytes(), photo.bytes()));
         EXPECT_NE(same.data(), photo.data());
     }
+}
+
+TEST(GaussianBlur, AWindowEqualsTheSameRegionOfTheWholeBlur) {
+    const RgbImage photo = testing_support::photo_like(150, 97);
+    const std::vector<CropRect> windows = {
+        {0, 0, 150, 97}, {0, 0, 150, 20}, {0, 70, 150, 27}, {40, 0, 30, 97},
+        {149, 96, 1, 1}, {33, 17, 61, 45}, {0, 50, 7, 1}};
+    for (double sigma : {1.0, 5.0, 20.0, 150.0}) {
+        const RgbImage whole = gaussian_blur(photo.view(), sigma);
+        for (const CropRect& w : windows) {
+            const RgbImage part = gaussian_blur(photo.view(), sigma, w);
+            ASSERT_EQ(part.width(), w.width);
+            ASSERT_EQ(part.height(), w.height);
+            for (int y = 0; y < w.height; ++y) {
+                ASSERT_TRUE(std::equal(part.row(y), part.row(y) + part.stride(), whole.row(w.y + y) + 3 * w.x))
+                    << "sigma " << sigma << " window " << w.x << "," << w.y << " " << w.width << "x"
+                    << w.height << " row " << y;
+            }
+        }
+    }
+    EXPECT_THROW(gaussian_blur(photo.view(), 5, CropRect{100, 0, 51, 10}), std::invalid_argument);
+    EXPECT_THROW(gaussian_blur(photo.view(), 5, CropRect{0, -1, 10, 10}), std::invalid_argument);
 }
 
 TEST(GaussianBlur, ReadsThroughAStridedView) {

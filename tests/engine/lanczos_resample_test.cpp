@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -65,6 +66,10 @@ struct ResizeCase {
     int source_width, source_height, target_width, target_height;
 };
 
+void PrintTo(const ResizeCase& c, std::ostream* os) {
+    *os << c.source_width << "x" << c.source_height << " -> " << c.target_width << "x" << c.target_height;
+}
+
 class LanczosAgainstReference : public testing::TestWithParam<ResizeCase> {};
 
 TEST_P(LanczosAgainstReference, StaysWithinOneLevel) {
@@ -117,6 +122,19 @@ TEST(LanczosResample, AWindowOfAHugeEnlargementCostsOnlyTheWindow) {
     EXPECT_EQ(part.height(), 1920);
     // One source row: every output row is the same.
     EXPECT_TRUE(std::equal(part.row(0), part.row(0) + part.stride(), part.row(1919)));
+}
+
+TEST(LanczosResample, KeepsUniformImagesExactlyUniform) {
+    // Weights of every output sum to exactly one, so flat colour neither
+    // brightens nor darkens, at the extremes as well.
+    for (std::uint8_t level : {0, 1, 77, 254, 255}) {
+        for (auto [w, h, tw, th] : {std::array{4000, 3, 1080, 7}, std::array{7, 3, 1920, 1081}, std::array{245, 9, 1080, 5}}) {
+            const RgbImage flat = RgbImage::filled(w, h, level);
+            const RgbImage resized = resample_lanczos(flat.view(), tw, th);
+            ASSERT_TRUE(std::ranges::all_of(resized.bytes(), [&](auto v) { return v == level; }))
+                << int(level) << " " << w << "x" << h << " -> " << tw << "x" << th;
+        }
+    }
 }
 
 TEST(LanczosResample, SameSizeReturnsThePixelsUnchanged) {

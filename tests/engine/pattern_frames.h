@@ -5,7 +5,7 @@
 
 #include "frame.h"
 
-namespace vistaloom::testing {
+namespace vistaloom::test_frames {
 
 // A frame of random values: any misplaced or mis-weighted pixel shows.
 inline RgbImage random_image(int width, int height, unsigned seed) {
@@ -33,4 +33,4 @@ inline bool same_pixels(const ImageView& a, const ImageView& b) {
     return true;
 }
 
-}  // namespace vistaloom::testing
+}  // namespace vistaloom::test_frames

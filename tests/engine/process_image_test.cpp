@@ -35,6 +35,8 @@ struct WorkedSize {
     int paste_x, paste_y;
 };
 
+void PrintTo(const WorkedSize& size, std::ostream* os) { *os << size.name; }
+
 class WorkedSizes : public testing::TestWithParam<WorkedSize> {
 protected:
     static void SetUpTestSuite() { files_ = new ImageFiles; }

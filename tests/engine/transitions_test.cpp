@@ -16,9 +16,9 @@
 namespace vistaloom {
 namespace {
 
-using testing::random_frame;
-using testing::same_pixels;
-using testing::uniform_frame;
+using test_frames::random_frame;
+using test_frames::same_pixels;
+using test_frames::uniform_frame;
 
 std::vector<std::string> every_kind_and_unknowns() {
     std::vector<std::string> kinds(VideoEngine::TRANSITIONS.begin(), VideoEngine::TRANSITIONS.end());

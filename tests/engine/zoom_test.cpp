@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -17,8 +18,8 @@
 namespace vistaloom {
 namespace {
 
-using testing::random_frame;
-using testing::same_pixels;
+using test_frames::random_frame;
+using test_frames::same_pixels;
 
 RgbImage crop(const RgbImage& image, int left, int top, int width, int height) {
     return copy_image(image.view().crop(left, top, width, height));
@@ -56,7 +57,7 @@ TEST(BilinearResample, FollowsPixelCentresWithinRounding) {
 }
 
 TEST(BilinearResample, KeepsUniformImagesAndSameSizeImagesUnchanged) {
-    const FramePtr uniform = testing::uniform_frame(9, 4, 77);
+    const FramePtr uniform = test_frames::uniform_frame(9, 4, 77);
     EXPECT_TRUE(same_pixels(bilinear_resample(uniform->view(), 31, 13).view(),
                             RgbImage::filled(31, 13, 77).view()));
     const FramePtr source = random_frame(11, 6, 4);
@@ -163,7 +164,7 @@ TEST(MakeFrames, WithoutAKnownZoomTypeEveryFrameIsTheInput) {
 // frames, and each frame has the pixels of its own zoom.
 TEST(MakeFrames, SharesFramesOfEqualScaledSizeAndMatchesTheSingleFrameZoom) {
     const VideoEngine engine;
-    const RgbImage pixels = testing::random_image(30, 50, 10);
+    const RgbImage pixels = test_frames::random_image(30, 50, 10);
     const std::vector<std::uint8_t> before(pixels.bytes().begin(), pixels.bytes().end());
     const FramePtr frame = make_frame(pixels.clone());
     for (const char* zoom : {"in", "out"}) {
