@@ -80,6 +80,7 @@ Mp4Writer::Mp4Writer(const std::filesystem::path& file, std::string shown_name,
     picture_->color_trc = AVCOL_TRC_BT709;
     picture_->colorspace = AVCOL_SPC_BT709;
     picture_->color_range = AVCOL_RANGE_MPEG;
+    picture_->chroma_location = AVCHROMA_LOC_CENTER;
     const int buffer = av_frame_get_buffer(picture_.get(), 0);
     if (buffer < 0) fail("cannot allocate a video frame", buffer);
 }
@@ -102,6 +103,8 @@ void Mp4Writer::open_encoder() {
     encoder_->color_trc = AVCOL_TRC_BT709;
     encoder_->colorspace = AVCOL_SPC_BT709;
     encoder_->color_range = AVCOL_RANGE_MPEG;
+    // Chroma is the mean of each 2 × 2 block, so it sits at the block's centre.
+    encoder_->chroma_sample_location = AVCHROMA_LOC_CENTER;
     if (muxer_->oformat->flags & AVFMT_GLOBALHEADER) {
         encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
