@@ -16,8 +16,8 @@
 namespace vistaloom {
 namespace {
 
-using testing::random_frame;
-using testing::same_pixels;
+using test_frames::random_frame;
+using test_frames::same_pixels;
 
 // The timeline made the direct way: every run made whole, then spliced frame
 // by frame, the outgoing frame taken before the overlap is removed.
