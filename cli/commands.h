@@ -24,7 +24,8 @@ int run_render(std::span<const std::string> args, std::ostream& out, std::ostrea
 inline constexpr Command kRenderCommand{
     "render",
     "vistaloom-cli render [--seconds 1-15] [--transitions all|1|3|5|none] [--resize fit|fill]"
-    " [--cover N] [--seed N] [--plan FILE] [--frames DIR] [--quiet] -o OUTPUT.mp4 IMAGE...",
+    " [--cover N] [--seed N] [--plan FILE] [--frames DIR] [--music FILE]"
+    " [--fade none|in|out|both] [--quiet] -o OUTPUT.mp4 IMAGE...",
     run_render};
 
 }  // namespace vistaloom::cli

@@ -26,6 +26,8 @@ struct RenderArguments {
     std::optional<std::uint64_t> seed;
     std::string plan_file;
     std::string frames_dir;
+    std::string music;
+    std::string fade = "none";
     bool quiet = false;
 };
 
@@ -46,7 +48,7 @@ RenderArguments parse(std::span<const std::string> args) {
         {"all", 0}, {"1", 1}, {"3", 3}, {"5", 5}, {"none", 999}};
     const ParsedArguments parsed(args, {{"-o"}, {"--seconds"}, {"--transitions"}, {"--resize"},
                                         {"--cover"}, {"--seed"}, {"--plan"}, {"--frames"},
-                                        {"--quiet", false}});
+                                        {"--music"}, {"--fade"}, {"--quiet", false}});
     RenderArguments arguments;
     arguments.images = parsed.positionals();
     arguments.output = parsed.value("-o").value_or("");
@@ -61,6 +63,8 @@ RenderArguments parse(std::span<const std::string> args) {
     arguments.seed = number_option<std::uint64_t>(parsed, "--seed");
     arguments.plan_file = parsed.value("--plan").value_or("");
     arguments.frames_dir = parsed.value("--frames").value_or("");
+    arguments.music = parsed.value("--music").value_or("");
+    arguments.fade = parsed.choice("--fade", {"none", "in", "out", "both"}, "none");
     arguments.quiet = parsed.has("--quiet");
 
     if (arguments.images.empty()) throw UsageError("no images given");
@@ -103,8 +107,9 @@ int run_render(std::span<const std::string> args, std::ostream&, std::ostream& e
     ProgressLine progress(err);
     try {
         const VideoEngine engine;
-        engine.create_video(video_order(arguments), "", arguments.output, arguments.seconds,
-                            arguments.transition_interval, arguments.resize, "none",
+        engine.create_video(video_order(arguments), arguments.music, arguments.output,
+                            arguments.seconds, arguments.transition_interval, arguments.resize,
+                            arguments.fade,
                             arguments.quiet ? nullptr : &progress, options);
     } catch (...) {
         // The error goes on a line of its own.

@@ -9,6 +9,7 @@
 #include "frame_source.h"
 #include "frame_stream.h"
 #include "mp4_writer.h"
+#include "music_step.h"
 #include "muxed_stream.h"
 #include "progress_watcher.h"
 #include "random_choices.h"
@@ -133,10 +134,10 @@ std::string VideoEngine::create_video(const std::vector<std::string>& image_path
 }
 
 std::string VideoEngine::create_video(const std::vector<std::string>& image_paths,
-                                      [[maybe_unused]] const std::string& audio_path,
+                                      const std::string& audio_path,
                                       const std::string& output_path, double duration_per_img,
                                       int transition_interval, const std::string& mode,
-                                      [[maybe_unused]] const std::string& fade_audio,
+                                      const std::string& fade_audio,
                                       ProgressSink* logger, const RenderOptions& options) const {
     const int fps = FPS;
     const std::size_t n_img = image_paths.size();
@@ -189,7 +190,9 @@ std::string VideoEngine::create_video(const std::vector<std::string>& image_path
 
     // Music step: when a track is attached it becomes `music`, the stream
     // the writer muxes beside the video. Without music it stays empty.
+    // Frames written as pictures have no sound, so no music is opened then.
     std::unique_ptr<MuxedStream> music;
+    if (options.frames_dir.empty()) music = attach_music(audio_path, fade_audio, total_sec, logger);
 
     report(logger, 55, "MP4書き出し中 (しばらくお待ちください)...");
     ProgressWatcher watcher(logger, total_sec);
