@@ -13,7 +13,7 @@
 namespace vistaloom::cli {
 namespace {
 
-using vistaloom::testing::ScratchDirectory;
+using vistaloom::render_testing::ScratchDirectory;
 
 int run_cli(const std::vector<std::string>& args, std::string& err) {
     std::ostringstream out, errors;
@@ -48,7 +48,7 @@ TEST(RenderMusic, PutsTheMusicUnderTheVideoOrGoesOnWithoutIt) {
         args.push_back(picture);
         std::string err;
         ASSERT_EQ(run_cli(args, err), 0) << err;
-        const auto probe = vistaloom::testing::probe_video(output);
+        const auto probe = vistaloom::render_testing::probe_video(output);
         EXPECT_EQ(probe.audio_codec, c.audio_codec);
         if (!c.audio_codec.empty()) {
             EXPECT_NEAR(probe.audio_seconds, 1.0, 1e-3);

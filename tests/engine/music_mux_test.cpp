@@ -18,7 +18,7 @@ extern "C" {
 namespace vistaloom {
 namespace {
 
-using testing::ScratchDirectory;
+using render_testing::ScratchDirectory;
 
 // Packets must follow the video's time: after each frame the stream has
 // written what ends by then and not much less, so the muxer never has to
@@ -69,7 +69,7 @@ TEST(AacStream, ThroughTheVideoWriterGivesOneTrackNoLongerThanThePictures) {
         for (int k = 0; k < 60; ++k) writer.write_frame(*grey);
         writer.finish();
     }
-    const testing::VideoProbe probe = testing::probe_video(file);
+    const render_testing::VideoProbe probe = render_testing::probe_video(file);
     EXPECT_EQ(probe.video_frames, 60);
     EXPECT_EQ(probe.audio_codec, "aac");
     EXPECT_NEAR(probe.audio_seconds, 2.5, 1e-3);

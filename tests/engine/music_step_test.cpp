@@ -15,7 +15,7 @@ namespace vistaloom {
 namespace {
 
 using test::Tone;
-using testing::ScratchDirectory;
+using render_testing::ScratchDirectory;
 
 class RecordingSink : public ProgressSink {
 public:

@@ -17,7 +17,7 @@ namespace vistaloom {
 namespace {
 
 using test::Tone;
-using testing::ScratchDirectory;
+using render_testing::ScratchDirectory;
 
 // Everything a track hands out, per channel, read in encoder-sized pieces.
 std::vector<std::vector<float>> read_all(MusicTrack& track) {

@@ -16,9 +16,9 @@
 namespace vistaloom {
 namespace {
 
-using testing::Report;
-using testing::ReportRecorder;
-using testing::ScratchDirectory;
+using render_testing::Report;
+using render_testing::ReportRecorder;
+using render_testing::ScratchDirectory;
 
 const Report clip_built{50, "動画クリップを構築中..."};
 const Report mixing{52, "音楽を合成中..."};
@@ -80,7 +80,7 @@ TEST(CreateVideoWithMusic, ReportsTheMusicStepAndWritesTheTrackWhenItDecodes) {
         ASSERT_EQ(engine.create_video(images, c.music, output, 1, 0, "fit", "both", &recorder), output);
         EXPECT_EQ(from_clip_on(recorder.reports()), c.reports);
 
-        const testing::VideoProbe probe = testing::probe_video(output);
+        const render_testing::VideoProbe probe = render_testing::probe_video(output);
         EXPECT_EQ(probe.video_frames, 48);
         if (c.audio_seconds == 0) {
             EXPECT_EQ(probe.audio_codec, "");
