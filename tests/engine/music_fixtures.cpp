@@ -17,45 +17,23 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include "audio_handles.h"
+#include "ffmpeg_ptr.h"
+
 namespace vistaloom::test {
 
 namespace {
 
 void check(int code, const std::string& what) {
     if (code < 0) {
-        char text[AV_ERROR_MAX_STRING_SIZE] = {};
-        av_strerror(code, text, sizeof text);
-        throw std::runtime_error(what + ": " + text);
+        throw std::runtime_error(what + ": " + av_error_text(code));
     }
 }
 
-struct OutputDeleter {
-    void operator()(AVFormatContext* context) const {
-        if (context->pb) avio_closep(&context->pb);
-        avformat_free_context(context);
-    }
-};
-struct InputDeleter {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-struct CodecDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct ResamplerDeleter {
-    void operator()(SwrContext* context) const { swr_free(&context); }
-};
-using OutputPtr = std::unique_ptr<AVFormatContext, OutputDeleter>;
-using InputPtr = std::unique_ptr<AVFormatContext, InputDeleter>;
-using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
-using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
-using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
-using ResamplerPtr = std::unique_ptr<SwrContext, ResamplerDeleter>;
+using OutputPtr = OutputContextPtr;
+using InputPtr = InputContextPtr;
+using CodecPtr = CodecContextPtr;
+using FramePtr = AvFramePtr;
 
 OutputPtr open_output(const std::string& path, const char* format) {
     AVFormatContext* raw = nullptr;
