@@ -10,6 +10,7 @@
 
 #include "dialogs.h"
 #include "thumbnail_loader.h"
+#include "video_engine.h"
 #include "video_worker.h"
 
 class QCloseEvent;
@@ -21,8 +22,6 @@ class QPushButton;
 class QSpinBox;
 
 namespace vistaloom {
-
-class VideoEngine;
 
 // The program's one window: the image list with its cover, the music and its
 // fade, the video settings, the preview and the generation run.
