@@ -26,6 +26,7 @@ DialogScript::DialogScript(MainWindow& window) {
     window.dialogs.message = [this](QWidget*, QMessageBox::Icon icon, const QString& title,
                                     const QString& text) {
         messages.append({icon, title, text});
+        if (on_message) on_message(messages.last());
     };
     window.dialogs.question = [this](QWidget*, const QString& title, const QString& text,
                                      QMessageBox::StandardButtons) {

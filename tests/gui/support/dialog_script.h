@@ -39,6 +39,8 @@ public:
     QStringList dialog_filters;
     // Called with each dialog the window runs modally; returns at once.
     std::function<void(QDialog&)> on_modal;
+    // Called as each message box would open, after it is recorded.
+    std::function<void(const ShownMessage&)> on_message;
 };
 
 }  // namespace vistaloom::testing
