@@ -22,9 +22,10 @@ bool has_image_extension(const QString& path) {
 
 }  // namespace
 
-ImageListInput::ImageListInput(QListWidget* list) : QObject(list), list_(list) {
-    list_->viewport()->setAcceptDrops(true);
-    list_->viewport()->installEventFilter(this);
+ImageListInput::ImageListInput(QListWidget* list)
+    : QObject(list), list_(list), viewport_(list->viewport()) {
+    viewport_->setAcceptDrops(true);
+    viewport_->installEventFilter(this);
     list_->installEventFilter(this);
 }
 
@@ -48,7 +49,9 @@ bool ImageListInput::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (watched != list_->viewport()) return false;
+    // Compared by address only: events also arrive while the list is being
+    // torn down, when it can no longer be asked for its viewport.
+    if (watched != viewport_) return false;
 
     switch (event->type()) {
     case QEvent::DragEnter:

@@ -5,6 +5,7 @@
 
 class QListWidget;
 class QMimeData;
+class QWidget;
 
 namespace vistaloom {
 
@@ -30,6 +31,7 @@ protected:
 
 private:
     QListWidget* list_;
+    QWidget* viewport_;
 };
 
 }  // namespace vistaloom
