@@ -28,22 +28,27 @@ QSize ThumbnailLoader::scaled_size(QSize source, QSize bounds) {
     return fitted.expandedTo(QSize(1, 1));
 }
 
-void ThumbnailLoader::decode(const QString& path) {
+ThumbnailLoader::Thumbnail ThumbnailLoader::load(const QString& path, QSize bounds) {
     QImageReader reader(path);
     // The video shows images as stored, without their orientation tag; so do
     // the thumbnails.
     reader.setAutoTransform(false);
     const QSize full = reader.size();
-    if (full.isValid()) reader.setScaledSize(scaled_size(full, bounds_));
+    if (full.isValid()) reader.setScaledSize(scaled_size(full, bounds));
     QImage image = reader.read();
-    if (image.isNull()) {
-        emit thumbnail_failed(path, reader.errorString());
-        return;
-    }
+    if (image.isNull()) return {QImage(), reader.errorString()};
     // Formats that cannot decode at a reduced size come back whole.
-    if (image.width() > bounds_.width() || image.height() > bounds_.height())
-        image = image.scaled(bounds_, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    emit thumbnail_ready(path, image);
+    if (image.width() > bounds.width() || image.height() > bounds.height())
+        image = image.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return {std::move(image), QString()};
+}
+
+void ThumbnailLoader::decode(const QString& path) {
+    Thumbnail thumbnail = load(path, bounds_);
+    if (thumbnail.image.isNull())
+        emit thumbnail_failed(path, thumbnail.error);
+    else
+        emit thumbnail_ready(path, thumbnail.image);
 }
 
 }  // namespace vistaloom

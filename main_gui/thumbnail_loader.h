@@ -25,6 +25,13 @@ public:
     // never enlarged and never below one pixel.
     static QSize scaled_size(QSize source, QSize bounds);
 
+    struct Thumbnail {
+        QImage image;  // null when the file cannot be read
+        QString error; // the reader's reason when it cannot
+    };
+    // Decodes `path` at a size within `bounds`; safe on any thread.
+    static Thumbnail load(const QString& path, QSize bounds);
+
 signals:
     // Emitted from a background thread; receivers get it queued.
     void thumbnail_ready(const QString& path, const QImage& image);
