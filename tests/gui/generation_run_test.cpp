@@ -472,9 +472,11 @@ void GenerationRunTest::closing_during_a_run_and_answering_no_keeps_it_going() {
     QCOMPARE(dialogs.questions, QStringList{"確認 | 動画生成中です。終了しますか？"});
     QVERIFY(window.isVisible());
     QVERIFY(window.worker->isRunning());
-    // Reports still reach the window.
-    QTRY_VERIFY_WITH_TIMEOUT(window.progress_bar->value() > 0, RUN_TIMEOUT_MS);
-    QVERIFY(dialogs.messages.isEmpty());
+    // Reports still reach the window, and the run has not ended.
+    QTRY_VERIFY_WITH_TIMEOUT(window.progress_bar->value() > 0 || !dialogs.messages.isEmpty(),
+                             RUN_TIMEOUT_MS);
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.value(0).text));
+    QVERIFY(window.worker->isRunning());
     // Leaving the test destroys the window, which cancels the run.
 }
 
@@ -535,6 +537,14 @@ int close_during_run(int argc, char** argv) {
             std::printf("closed at writing, visible=%d\n", window.isVisible() ? 1 : 0);
         },
         Qt::QueuedConnection);
+    // A run that ends before writing starts leaves nothing to close.
+    const auto ended_early = [&] {
+        if (closed) return;
+        std::printf("run ended before writing\n");
+        QApplication::exit(3);
+    };
+    QObject::connect(window.worker.get(), &VideoWorker::finished, &window, ended_early);
+    QObject::connect(window.worker.get(), &VideoWorker::error, &window, ended_early);
     const int code = QApplication::exec();
     for (const auto& message : dialogs.messages)
         std::printf("message: %s\n", qPrintable(message.title));
