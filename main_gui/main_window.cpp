@@ -31,10 +31,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr), _thumbnails(THUMBNAIL_BOUNDS) {
     setWindowTitle(QStringLiteral("%1 v%2 - by %3").arg(APP_NAME, APP_VERSION, AUTHOR));
     setMinimumSize(860, 740);
 
+    // The other state fields start at their declared values.
     engine = std::make_shared<VideoEngine>();
-    worker.reset();
-    _writing = false;
-    cover_index = 0;
 
     init_ui();
 }
