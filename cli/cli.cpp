@@ -1,12 +1,59 @@
 #include "cli.h"
 
+#include <algorithm>
+#include <array>
+#include <exception>
 #include <ostream>
+#include <span>
+
+#include "arguments.h"
+#include "commands.h"
 
 namespace vistaloom::cli {
+namespace {
 
-int run(const std::vector<std::string>&, std::ostream&, std::ostream& err) {
-    err << "usage: vistaloom-cli still|render ...\n";
+constexpr std::array kCommands = {kStillCommand};
+
+void print_usage(std::ostream& stream) {
+    stream << "usage:\n";
+    for (const Command& command : kCommands) stream << "  " << command.usage << "\n";
+}
+
+int usage_error(std::ostream& err, const std::string& problem) {
+    err << "vistaloom-cli: " << problem << "\n";
+    print_usage(err);
     return 2;
+}
+
+// Failures are reported on exactly one line.
+std::string single_line(std::string message) {
+    std::ranges::replace(message, '\n', ' ');
+    std::ranges::replace(message, '\r', ' ');
+    return message;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) return usage_error(err, "no command given");
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        print_usage(out);
+        return 0;
+    }
+    const auto command = std::ranges::find_if(
+        kCommands, [&](const Command& candidate) { return args[0] == candidate.name; });
+    if (command == kCommands.end()) return usage_error(err, "unknown command \"" + args[0] + "\"");
+
+    try {
+        return command->run(std::span(args).subspan(1), out);
+    } catch (const UsageError& error) {
+        err << "vistaloom-cli " << command->name << ": " << error.what() << "\n"
+            << "usage: " << command->usage << "\n";
+        return 2;
+    } catch (const std::exception& error) {
+        err << "error: " << single_line(error.what()) << "\n";
+        return 1;
+    }
 }
 
 }  // namespace vistaloom::cli

@@ -10,7 +10,7 @@ RgbImage::RgbImage(int width, int height) : width_(width), height_(height) {
         throw std::invalid_argument("image size must not be negative");
     }
     if (width > 0 && height > 0) {
-        pixels_ = std::make_unique_for_overwrite<std::uint8_t[]>(size_bytes());
+        pixels_ = allocate_pixels(size_bytes());
     }
 }
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <span>
 
+#include "pixel_buffer.h"
+
 namespace vistaloom {
 
 // A read-only window onto 8-bit RGB pixels: `height` rows of `width` pixels,
@@ -57,7 +59,7 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::unique_ptr<std::uint8_t[]> pixels_;
+    PixelBuffer pixels_;
 };
 
 }  // namespace vistaloom

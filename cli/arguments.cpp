@@ -1,0 +1,60 @@
+#include "arguments.h"
+
+#include <algorithm>
+
+namespace vistaloom::cli {
+
+ParsedArguments::ParsedArguments(std::span<const std::string> args,
+                                 std::initializer_list<OptionSpec> accepted) {
+    bool options_ended = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (options_ended || arg == "-" || !arg.starts_with("-")) {
+            positionals_.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            options_ended = true;
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const auto spec = std::ranges::find(accepted, name, &OptionSpec::name);
+        if (spec == accepted.end()) throw UsageError("unknown option " + name);
+        if (options_.contains(name)) throw UsageError(name + " is given more than once");
+        if (!spec->takes_value) {
+            if (equals != std::string::npos) throw UsageError(name + " takes no value");
+            options_[name] = "";
+        } else if (equals != std::string::npos) {
+            options_[name] = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            options_[name] = args[++i];
+        } else {
+            throw UsageError(name + " needs a value");
+        }
+    }
+}
+
+std::optional<std::string> ParsedArguments::value(const std::string& option) const {
+    const auto found = options_.find(option);
+    if (found == options_.end()) return std::nullopt;
+    return found->second;
+}
+
+std::string ParsedArguments::choice(const std::string& option,
+                                    std::initializer_list<const char*> allowed,
+                                    const std::string& fallback) const {
+    const std::optional<std::string> given = value(option);
+    if (!given) return fallback;
+    if (std::ranges::find(allowed, *given) != allowed.end()) return *given;
+    std::string list;
+    for (const char* candidate : allowed) list += (list.empty() ? "" : " or ") + std::string(candidate);
+    throw UsageError(option + " must be " + list + ", not \"" + *given + "\"");
+}
+
+void ParsedArguments::expect_positionals(std::size_t count) const {
+    if (positionals_.size() < count) throw UsageError("missing arguments");
+    if (positionals_.size() > count) throw UsageError("too many arguments");
+}
+
+}  // namespace vistaloom::cli

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vistaloom::cli {
+
+// A command line the command cannot run: wrong options, wrong count of
+// arguments, a bad value. Reported with the command's usage, exit code 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An option a command accepts: "--name VALUE" (or "--name=VALUE"), or a
+// flag ("--name") when it takes no value.
+struct OptionSpec {
+    std::string name;  // with its leading dashes
+    bool takes_value = true;
+};
+
+// A command's arguments split into options and positional arguments.
+// "--" ends the options; a lone "-" is positional.
+class ParsedArguments {
+public:
+    ParsedArguments(std::span<const std::string> args, std::initializer_list<OptionSpec> accepted);
+
+    const std::vector<std::string>& positionals() const { return positionals_; }
+    bool has(const std::string& option) const { return options_.contains(option); }
+    std::optional<std::string> value(const std::string& option) const;
+    // The option's value, which must be one of `allowed`; `fallback` when absent.
+    std::string choice(const std::string& option, std::initializer_list<const char*> allowed,
+                       const std::string& fallback) const;
+    // Throws UsageError unless there are exactly `count` positional arguments.
+    void expect_positionals(std::size_t count) const;
+
+private:
+    std::map<std::string, std::string> options_;
+    std::vector<std::string> positionals_;
+};
+
+}  // namespace vistaloom::cli

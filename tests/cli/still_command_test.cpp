@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli.h"
+#include "engine/support/test_images.h"
+#include "video_engine.h"
+
+namespace vistaloom {
+namespace {
+
+using testing_support::ImageFiles;
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Outcome run_cli(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = cli::run(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(CliArguments, BadCommandLinesExitWithUsage) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"render-everything"},
+        {"still"},
+        {"still", "photo.jpg"},
+        {"still", "photo.jpg", "out.png", "extra.png"},
+        {"still", "--resize", "FILL", "photo.jpg", "out.png"},
+        {"still", "--resize=stretch", "photo.jpg", "out.png"},
+        {"still", "photo.jpg", "out.png", "--resize"},
+        {"still", "--zoom", "in", "photo.jpg", "out.png"},
+        {"still", "--resize", "fit", "--resize", "fill", "photo.jpg", "out.png"},
+    };
+    for (const auto& args : cases) {
+        std::string line;
+        for (const auto& arg : args) line += arg + " ";
+        const Outcome outcome = run_cli(args);
+        EXPECT_EQ(outcome.code, 2) << line;
+        EXPECT_NE(outcome.err.find("usage:"), std::string::npos) << line << "\n" << outcome.err;
+        EXPECT_NE(outcome.err.find("vistaloom-cli still [--resize fit|fill] IMAGE OUTPUT.png"), std::string::npos)
+            << line;
+        EXPECT_EQ(outcome.out, "") << line;
+    }
+}
+
+TEST(CliStill, WritesTheFittedFrameAsALosslessPng) {
+    ImageFiles files;
+    const std::string image = files.save(testing_support::photo_like_qimage(60, 45), "photo.jpg", "jpeg", 90);
+    const VideoEngine engine;
+    struct Case { std::vector<std::string> options; const char* mode; };
+    for (const Case& c : {Case{{}, "fit"}, Case{{"--resize=fill"}, "fill"}}) {
+        const std::string output = files.path(QString("frame_%1.png").arg(c.options.size()) + c.mode);
+        std::vector<std::string> args = {"still"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), {image, output});
+        const Outcome outcome = run_cli(args);
+        ASSERT_EQ(outcome.code, 0) << outcome.err;
+        EXPECT_EQ(outcome.err, "");
+
+        const QImage written(QString::fromStdString(output), "png");
+        ASSERT_EQ(written.size(), QSize(1080, 1920));
+        const QImage rgb = written.convertToFormat(QImage::Format_RGB888);
+        const FramePtr expected = engine.process_image(image, c.mode);
+        for (int y = 0; y < 1920; ++y) {
+            ASSERT_EQ(std::memcmp(rgb.constScanLine(y), expected->data() + y * expected->stride(), 3 * 1080), 0)
+                << c.mode << " row " << y;
+        }
+    }
+}
+
+TEST(CliStill, FailuresExitOneWithASingleErrorLine) {
+    ImageFiles files;
+    const std::string image = files.save(testing_support::photo_like_qimage(30, 20), "photo.png");
+    const std::string missing = files.path("missing.png");
+    const std::string sliver = files.save(testing_support::photo_like_qimage(2000, 1), "sliver.png");
+    const std::string unwritable = files.path("no/such/folder/out.png");
+    struct Case { std::vector<std::string> args; std::string starts; };
+    const std::vector<Case> cases = {
+        {{"still", missing, files.path("a.png")}, "error: " + missing + ": the file does not exist"},
+        {{"still", sliver, files.path("b.png")}, "error: " + sliver + ": "},
+        {{"still", image, unwritable}, "error: " + unwritable + ": the PNG cannot be written"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = run_cli(c.args);
+        EXPECT_EQ(outcome.code, 1) << c.starts;
+        EXPECT_EQ(outcome.err.rfind(c.starts, 0), 0u) << outcome.err;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    }
+}
+
+TEST(CliProgram, ExitCodesReachTheShell) {
+    ImageFiles files;
+    const std::string image = files.save(testing_support::photo_like_qimage(30, 20), "photo.png");
+    const std::string output = files.path("out.png");
+    struct Case { QStringList args; int code; };
+    for (const Case& c : {Case{{"still", QString::fromStdString(image), QString::fromStdString(output)}, 0},
+                          Case{{"still", QString::fromStdString(files.path("missing.png")),
+                                QString::fromStdString(output)}, 1},
+                          Case{{"nonsense"}, 2}}) {
+        QProcess cli;
+        cli.start(VISTALOOM_CLI_PATH, c.args);
+        ASSERT_TRUE(cli.waitForFinished(60000)) << c.args.join(' ').toStdString();
+        EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(cli.exitCode(), c.code) << c.args.join(' ').toStdString();
+    }
+    EXPECT_EQ(QImage(QString::fromStdString(output)).size(), QSize(1080, 1920));
+}
+
+}  // namespace
+}  // namespace vistaloom

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <string>
+
+#include "rgb_image.h"
+
+namespace vistaloom::testing_support {
+
+// A deterministic picture with what photos have: smooth gradients, fine
+// texture, hard edges and noise.
+RgbImage photo_like(int width, int height);
+
+// The same picture as a QImage in RGB888.
+QImage photo_like_qimage(int width, int height);
+
+// A temporary folder for image files made by a test, removed with it.
+class ImageFiles {
+public:
+    ImageFiles();
+    // Saves `image` as `name` in `format` ("png", "jpg", ...) and returns its path.
+    std::string save(const QImage& image, const QString& name, const char* format = nullptr,
+                     int quality = -1) const;
+    // Writes raw bytes as `name` and returns its path.
+    std::string write(const QString& name, const QByteArray& bytes) const;
+    std::string path(const QString& name) const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Reads a whole file.
+QByteArray file_bytes(const std::string& path);
+
+}  // namespace vistaloom::testing_support

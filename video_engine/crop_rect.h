@@ -1,0 +1,13 @@
+#pragma once
+
+namespace vistaloom {
+
+// A rectangle of pixels: top-left corner (x, y), `width` × `height`.
+struct CropRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+}  // namespace vistaloom
