@@ -12,7 +12,7 @@
 namespace vistaloom::cli {
 namespace {
 
-constexpr std::array kCommands = {kStillCommand};
+constexpr std::array kCommands = {kStillCommand, kRenderCommand};
 
 void print_usage(std::ostream& stream) {
     stream << "usage:\n";
@@ -45,7 +45,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (command == kCommands.end()) return usage_error(err, "unknown command \"" + args[0] + "\"");
 
     try {
-        return command->run(std::span(args).subspan(1), out);
+        return command->run(std::span(args).subspan(1), out, err);
     } catch (const UsageError& error) {
         err << "vistaloom-cli " << command->name << ": " << error.what() << "\n"
             << "usage: " << command->usage << "\n";

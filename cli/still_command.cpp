@@ -13,7 +13,7 @@ namespace vistaloom::cli {
 
 // Writes one image's fitted canvas frame, the same frame the video and the
 // preview show, as a lossless PNG.
-int run_still(std::span<const std::string> args, std::ostream& out) {
+int run_still(std::span<const std::string> args, std::ostream& out, std::ostream&) {
     const ParsedArguments parsed(args, {{"--resize"}});
     const std::string mode = parsed.choice("--resize", {"fit", "fill"}, "fit");
     parsed.expect_positionals(2);

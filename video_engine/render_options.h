@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-namespace vistaloom {
+#include "render_plan.h"
 
-struct RenderPlan;
+namespace vistaloom {
 
 // Controls of one generation beyond the window's own settings.
 struct RenderOptions {

@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "bilinear_zoom.h"
 #include "frame.h"
+#include "rgb_image.h"
 
 namespace vistaloom {
 
@@ -32,5 +34,14 @@ ScaledSize zoom_scaled_size(int width, int height, double scale);
 // The frame enlarged about its centre by `scale` and cut back to its size;
 // the frame itself when zoom_is_identity(scale).
 FramePtr zoom_frame(const FramePtr& frame, double scale);
+
+// The same zoom as a new image whatever the scale: only the central window
+// that survives the crop is resampled, never the whole enlarged picture.
+// Throws EngineError when the scale leaves no pixels or is beyond any size.
+RgbImage zoom_image(ImageView source, double scale);
+
+// The zoom as a window that makes its rows on demand, for kernels that
+// consume a zoomed picture row by row without storing it.
+BilinearWindow zoom_window(ImageView source, double scale);
 
 }  // namespace vistaloom

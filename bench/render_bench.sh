@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Whole-generation speed against the encoder's own limit, and peak memory.
+#
+# Usage: bench/render_bench.sh [speed|memory|all] [BUILD_DIR]
+#   BUILD_DIR defaults to build/release and must hold cli/vistaloom-cli
+#   (scripts/build.sh release). Work files go to $BENCH_DIR (default
+#   /tmp/vistaloom-render-bench) and stay for later runs.
+#
+# speed:  makes 20 photo-like 4000 × 3000 JPEGs, times
+#         `vistaloom-cli render --seconds 3` on them (1440 frames), then times
+#         the ffmpeg tool encoding 1440 raw 1080 × 1920 rgb24 frames with the
+#         same encoder settings (libx264, preset ultrafast, 4 threads,
+#         yuv420p). The raw frames are 3 seconds of our own video (a
+#         transition and a zoom) played in a loop, read from memory, so both
+#         encode comparable pictures. Target: render ≤ 1.3 × encode.
+# memory: peak resident memory (/usr/bin/time -v) of a render of 50
+#         12-megapixel JPEGs at 3 and at 15 seconds per image. Target ≤ 800 MB.
+#
+# Run it on an otherwise idle machine; run it a few times and keep the best.
+set -euo pipefail
+
+mode="${1:-all}"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${2:-$root/build/release}"
+cli="$build/cli/vistaloom-cli"
+work="${BENCH_DIR:-/tmp/vistaloom-render-bench}"
+raw_dir="/dev/shm"
+[ -x "$cli" ] || { echo "no $cli: build it first (scripts/build.sh release)" >&2; exit 2; }
+photo_dir="$work/photos-textured"
+mkdir -p "$photo_dir"
+
+# Photo-like JPEGs, 4000 × 3000 (12 megapixels), about 6.5 MB each at
+# quality ~90: colour gradients with a blotchy texture (noise drawn at a
+# quarter of the size and enlarged), like detail in a photo.
+make_photos() {
+    local count="$1"
+    for i in $(seq 1 "$count"); do
+        local file="$photo_dir/photo-$(printf %02d "$i").jpg"
+        [ -s "$file" ] && continue
+        ffmpeg -hide_banner -loglevel error -y -f lavfi \
+            -i "gradients=s=1000x750:seed=$i:nb_colors=6:type=radial,noise=alls=30:allf=u,scale=4000:3000:flags=bicubic" \
+            -frames:v 1 -q:v 5 "$file"
+    done
+}
+
+photos() { ls "$photo_dir"/photo-*.jpg | head -n "$1"; }
+
+# Prints "<wall seconds> <peak RSS in MB> <CPU seconds>" of a command. CPU
+# time (user + system) is the fairer comparison on a machine shared with
+# other work; wall time is the target's measure on an idle one.
+measure() {
+    local log
+    log="$(mktemp)"
+    /usr/bin/time -v -o "$log" "$@" >/dev/null 2>&1
+    local wall rss cpu
+    wall="$(awk -F': ' '/Elapsed \(wall clock\)/ {print $2}' "$log" | awk -F: '{ if (NF == 3) print $1*3600 + $2*60 + $3; else print $1*60 + $2 }')"
+    rss="$(awk -F': ' '/Maximum resident set size/ {printf "%.0f", $2 / 1024}' "$log")"
+    cpu="$(awk -F': ' '/User time|System time/ {sum += $2} END {printf "%.2f", sum}' "$log")"
+    rm -f "$log"
+    echo "$wall $rss $cpu"
+}
+
+speed() {
+    make_photos 20
+    local output="$work/render.mp4"
+    read -r render_wall render_rss render_cpu < <(measure "$cli" render --quiet --seconds 3 --seed 1 -o "$output" $(photos 20))
+    local frames=1440
+    # Three seconds of our own video as raw frames, looped to the same count.
+    local raw="$raw_dir/vistaloom-bench-frames.rgb"
+    ffmpeg -hide_banner -loglevel error -y -ss 2.5 -i "$output" -frames:v 72 -f rawvideo -pix_fmt rgb24 "$raw"
+    read -r encode_wall encode_rss encode_cpu < <(measure ffmpeg -hide_banner -loglevel error -y \
+        -stream_loop -1 -f rawvideo -pix_fmt rgb24 -s 1080x1920 -r 24 -i "$raw" -frames:v "$frames" \
+        -c:v libx264 -preset ultrafast -threads 4 -pix_fmt yuv420p "$work/encode-only.mp4")
+    rm -f "$raw"
+    echo "render 20 photos x 3 s ($frames frames): ${render_wall} s wall, ${render_cpu} s CPU, peak ${render_rss} MB"
+    echo "ffmpeg encode of $frames raw frames:        ${encode_wall} s wall, ${encode_cpu} s CPU, peak ${encode_rss} MB"
+    awk -v r="$render_wall" -v e="$encode_wall" -v rc="$render_cpu" -v ec="$encode_cpu" \
+        'BEGIN { printf "ratio render / encode: %.2f wall (target <= 1.30), %.2f CPU\n", r / e, rc / ec }'
+}
+
+memory() {
+    make_photos 50
+    for seconds in 3 15; do
+        read -r wall rss cpu < <(measure "$cli" render --quiet --seconds "$seconds" --seed 1 -o "$work/memory-$seconds.mp4" $(photos 50))
+        echo "render 50 photos x $seconds s: peak ${rss} MB (target <= 800), ${wall} s"
+    done
+}
+
+case "$mode" in
+    speed) speed ;;
+    memory) memory ;;
+    all) speed; memory ;;
+    *) echo "usage: $0 [speed|memory|all] [BUILD_DIR]" >&2; exit 2 ;;
+esac

@@ -1,0 +1,52 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "photo_frame.h"
+#include "transitions.h"
+#include "video_engine.h"
+
+namespace vistaloom {
+namespace {
+
+void BM_Blend(benchmark::State& state) {
+    const FramePtr a = bench::photo_like_frame(1);
+    const FramePtr b = bench::photo_like_frame(2);
+    const VideoEngine engine;
+    for (auto _ : state) {
+        FramePtr mixed = engine._blend(*a, *b, 1.0 / 3.0);
+        benchmark::DoNotOptimize(mixed->data());
+    }
+}
+BENCHMARK(BM_Blend)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// The middle frame (11 of 24) of a transition; the argument is the index of
+// the kind in TRANSITIONS.
+void BM_TransitionMiddleFrame(benchmark::State& state) {
+    const FramePtr a = bench::photo_like_frame(1);
+    const FramePtr b = bench::photo_like_frame(2);
+    const std::string_view kind = VideoEngine::TRANSITIONS[state.range(0)];
+    state.SetLabel(std::string(kind));
+    for (auto _ : state) {
+        FramePtr frame = transition_frame(*a, *b, kind, 11, 24);
+        benchmark::DoNotOptimize(frame->data());
+    }
+}
+BENCHMARK(BM_TransitionMiddleFrame)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// A whole 24-frame transition of each kind.
+void BM_WholeTransition(benchmark::State& state) {
+    const FramePtr a = bench::photo_like_frame(1);
+    const FramePtr b = bench::photo_like_frame(2);
+    const VideoEngine engine;
+    const std::string kind(VideoEngine::TRANSITIONS[state.range(0)]);
+    state.SetLabel(kind);
+    for (auto _ : state) {
+        FrameSequence frames = engine._transition_frames(a, b, kind, 24);
+        benchmark::DoNotOptimize(frames.data());
+    }
+}
+BENCHMARK(BM_WholeTransition)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+}  // namespace
+}  // namespace vistaloom

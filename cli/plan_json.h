@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "render_plan.h"
+
+namespace vistaloom::cli {
+
+// The plan as one line of JSON, keys in a fixed order:
+// {"fps":24,"width":1080,"height":1920,"seconds_per_image":3,
+//  "transition_interval":0,"resize":"fit","total_frames":216,
+//  "images":[{"path":"a.jpg","zoom":"in"},...],
+//  "transition_pool":[12 names],"transitions":[{"boundary":1,"kind":"zoom_cross"},...]}
+std::string plan_json(const RenderPlan& plan);
+
+}  // namespace vistaloom::cli

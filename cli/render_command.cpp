@@ -1,0 +1,123 @@
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <ostream>
+
+#include "arguments.h"
+#include "commands.h"
+#include "engine_error.h"
+#include "plan_json.h"
+#include "progress_line.h"
+#include "render_options.h"
+#include "video_engine.h"
+
+namespace vistaloom::cli {
+namespace {
+
+struct RenderArguments {
+    std::vector<std::string> images;
+    std::string output;
+    int seconds = 3;
+    int transition_interval = 0;
+    std::string resize = "fit";
+    std::size_t cover = 1;
+    std::optional<std::uint64_t> seed;
+    std::string plan_file;
+    std::string frames_dir;
+    std::string music;
+    std::string fade = "none";
+    bool quiet = false;
+};
+
+template <typename Number>
+std::optional<Number> number_option(const ParsedArguments& parsed, const std::string& option) {
+    const std::optional<std::string> text = parsed.value(option);
+    if (!text) return std::nullopt;
+    Number value{};
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (error != std::errc() || end != text->data() + text->size()) {
+        throw UsageError(option + " needs a whole number, not \"" + *text + "\"");
+    }
+    return value;
+}
+
+RenderArguments parse(std::span<const std::string> args) {
+    static const std::map<std::string, int> intervals = {
+        {"all", 0}, {"1", 1}, {"3", 3}, {"5", 5}, {"none", 999}};
+    const ParsedArguments parsed(args, {{"-o"}, {"--seconds"}, {"--transitions"}, {"--resize"},
+                                        {"--cover"}, {"--seed"}, {"--plan"}, {"--frames"},
+                                        {"--music"}, {"--fade"}, {"--quiet", false}});
+    RenderArguments arguments;
+    arguments.images = parsed.positionals();
+    arguments.output = parsed.value("-o").value_or("");
+    arguments.seconds = number_option<int>(parsed, "--seconds").value_or(3);
+    if (arguments.seconds < 1 || arguments.seconds > 15) {
+        throw UsageError("--seconds must be from 1 to 15");
+    }
+    arguments.transition_interval =
+        intervals.at(parsed.choice("--transitions", {"all", "1", "3", "5", "none"}, "all"));
+    arguments.resize = parsed.choice("--resize", {"fit", "fill"}, "fit");
+    arguments.cover = number_option<std::size_t>(parsed, "--cover").value_or(1);
+    arguments.seed = number_option<std::uint64_t>(parsed, "--seed");
+    arguments.plan_file = parsed.value("--plan").value_or("");
+    arguments.frames_dir = parsed.value("--frames").value_or("");
+    arguments.music = parsed.value("--music").value_or("");
+    arguments.fade = parsed.choice("--fade", {"none", "in", "out", "both"}, "none");
+    arguments.quiet = parsed.has("--quiet");
+
+    if (arguments.images.empty()) throw UsageError("no images given");
+    if (arguments.output.empty() && arguments.frames_dir.empty()) {
+        throw UsageError("no output given (-o OUTPUT.mp4, or --frames DIR)");
+    }
+    if (arguments.cover < 1 || arguments.cover > arguments.images.size()) {
+        throw UsageError("--cover must be from 1 to the number of images");
+    }
+    return arguments;
+}
+
+// The cover is taken out of the list and put in front, as the window does.
+std::vector<std::string> video_order(const RenderArguments& arguments) {
+    std::vector<std::string> order = arguments.images;
+    const auto cover = order.begin() + static_cast<std::ptrdiff_t>(arguments.cover - 1);
+    std::rotate(order.begin(), cover, cover + 1);
+    return order;
+}
+
+void write_plan(const RenderPlan& plan, const std::string& file) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << plan_json(plan) << '\n';
+    out.close();
+    if (!out) throw EngineError(file + ": cannot write the plan");
+}
+
+}  // namespace
+
+// Makes the whole video (or its frames) from the images, with the progress
+// on `err` as one updating line unless --quiet.
+int run_render(std::span<const std::string> args, std::ostream&, std::ostream& err) {
+    const RenderArguments arguments = parse(args);
+    RenderOptions options;
+    options.seed = arguments.seed;
+    options.frames_dir = arguments.frames_dir;
+    if (!arguments.plan_file.empty()) {
+        options.on_plan = [&](const RenderPlan& plan) { write_plan(plan, arguments.plan_file); };
+    }
+    ProgressLine progress(err);
+    try {
+        const VideoEngine engine;
+        engine.create_video(video_order(arguments), arguments.music, arguments.output,
+                            arguments.seconds, arguments.transition_interval, arguments.resize,
+                            arguments.fade,
+                            arguments.quiet ? nullptr : &progress, options);
+    } catch (...) {
+        // The error goes on a line of its own.
+        progress.finish();
+        throw;
+    }
+    progress.finish();
+    return 0;
+}
+
+}  // namespace vistaloom::cli

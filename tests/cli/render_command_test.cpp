@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "cli.h"
+#include "engine/scratch_directory.h"
+#include "plan_json.h"
+
+namespace vistaloom::cli {
+namespace {
+
+using vistaloom::render_testing::ScratchDirectory;
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Outcome run_cli(std::vector<std::string> args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = run(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::string write_image(const ScratchDirectory& dir, const std::string& name, QColor colour) {
+    QImage image(60, 40, QImage::Format_RGB888);
+    image.fill(colour);
+    const std::string path = (dir / name).string();
+    EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG"));
+    return path;
+}
+
+TEST(RenderCommand, BadArgumentsExitWithUsage) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"render"},
+        {"render", "-o", "out.mp4"},
+        {"render", "a.png"},
+        {"render", "-o", "out.mp4", "--seconds", "0", "a.png"},
+        {"render", "-o", "out.mp4", "--seconds", "16", "a.png"},
+        {"render", "-o", "out.mp4", "--seconds", "2.5", "a.png"},
+        {"render", "-o", "out.mp4", "--transitions", "2", "a.png"},
+        {"render", "-o", "out.mp4", "--transitions", "every", "a.png"},
+        {"render", "-o", "out.mp4", "--resize", "crop", "a.png"},
+        {"render", "-o", "out.mp4", "--cover", "0", "a.png"},
+        {"render", "-o", "out.mp4", "--cover", "3", "a.png", "b.png"},
+        {"render", "-o", "out.mp4", "--seed", "-1", "a.png"},
+        {"render", "-o", "out.mp4", "--fast", "a.png"},
+        {"render", "a.png", "-o"},
+    };
+    for (const auto& args : cases) {
+        const Outcome outcome = run_cli(args);
+        std::string line;
+        for (const auto& word : args) line += word + " ";
+        EXPECT_EQ(outcome.code, 2) << line;
+        EXPECT_NE(outcome.err.find("usage: vistaloom-cli render"), std::string::npos) << line << outcome.err;
+    }
+}
+
+TEST(RenderCommand, AFailureIsOneErrorLine) {
+    ScratchDirectory dir;
+    const Outcome outcome =
+        run_cli({"render", "--quiet", "-o", (dir / "out.mp4").string(), (dir / "missing.png").string()});
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_TRUE(outcome.err.starts_with("error: ")) << outcome.err;
+    EXPECT_NE(outcome.err.find("missing.png"), std::string::npos) << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1);
+    EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST(RenderCommand, WritesThePlanAndEveryFrameWithTheCoverFirst) {
+    ScratchDirectory dir;
+    const auto first = write_image(dir, "first.png", Qt::red);
+    const auto second = write_image(dir, "second.png", Qt::blue);
+    const auto plan_file = dir / "plan.json";
+    const Outcome outcome = run_cli({"render", "--seconds", "1", "--transitions", "all", "--cover", "2",
+                                     "--seed", "5", "--plan", plan_file.string(), "--frames",
+                                     (dir / "frames").string(), "--quiet", first, second});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_TRUE(outcome.err.empty()) << "--quiet printed " << outcome.err;
+
+    std::ifstream in(plan_file);
+    const std::string json{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_TRUE(json.starts_with("{\"fps\":24,\"width\":1080,\"height\":1920,\"seconds_per_image\":1,"
+                                 "\"transition_interval\":0,\"resize\":\"fit\",\"total_frames\":48,\"images\":["))
+        << json;
+    const QJsonObject plan = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
+    const QJsonArray images = plan["images"].toArray();
+    ASSERT_EQ(images.size(), 2);
+    EXPECT_EQ(images[0].toObject()["path"].toString().toStdString(), second);
+    EXPECT_EQ(images[1].toObject()["path"].toString().toStdString(), first);
+    const QJsonArray pool = plan["transition_pool"].toArray();
+    std::set<QString> kinds;
+    for (const auto& kind : pool) kinds.insert(kind.toString());
+    EXPECT_EQ(kinds.size(), 12u);
+    const QJsonArray transitions = plan["transitions"].toArray();
+    ASSERT_EQ(transitions.size(), 1);
+    EXPECT_EQ(transitions[0].toObject()["boundary"].toInt(), 1);
+    EXPECT_EQ(transitions[0].toObject()["kind"].toString(), pool[1].toString());
+
+    int frames = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "frames")) {
+        EXPECT_TRUE(entry.path().filename().string().starts_with("frame-0000"));
+        ++frames;
+    }
+    EXPECT_EQ(frames, 48);
+    // The cover opens the video: the first frame is blue, not red.
+    const QImage opening(QString::fromStdString((dir / "frames" / "frame-000000.png").string()));
+    const QColor centre = opening.pixelColor(540, 960);
+    EXPECT_GT(centre.blue(), 200);
+    EXPECT_LT(centre.red(), 50);
+}
+
+TEST(RenderCommand, ShowsProgressAsOneUpdatingLine) {
+    ScratchDirectory dir;
+    const auto image = write_image(dir, "image.png", Qt::green);
+    const Outcome outcome = run_cli({"render", "--seconds", "1", "-o", (dir / "out.mp4").string(), image});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_TRUE(outcome.err.starts_with("\r[")) << outcome.err;
+    EXPECT_NE(outcome.err.find("100% 完了！"), std::string::npos);
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1);
+    EXPECT_TRUE(outcome.err.ends_with("\n"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "out.mp4"));
+}
+
+TEST(PlanJson, EscapesTextAndWritesFractionalSeconds) {
+    RenderPlan plan;
+    plan.seconds_per_image = 2.5;
+    plan.images.push_back({"a \"quoted\" \\ path\n.png", "none"});
+    const std::string json = plan_json(plan);
+    EXPECT_NE(json.find("\"seconds_per_image\":2.5,"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("path":"a \"quoted\" \\ path\n.png")"), std::string::npos) << json;
+    const QJsonDocument parsed = QJsonDocument::fromJson(QByteArray::fromStdString(json));
+    EXPECT_EQ(parsed.object()["images"].toArray()[0].toObject()["path"].toString().toStdString(),
+              plan.images[0].path);
+}
+
+}  // namespace
+}  // namespace vistaloom::cli

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <sstream>
+
+#include "cli.h"
+#include "engine/music_fixtures.h"
+#include "engine/scratch_directory.h"
+#include "engine/video_probe.h"
+
+namespace vistaloom::cli {
+namespace {
+
+using vistaloom::render_testing::ScratchDirectory;
+
+int run_cli(const std::vector<std::string>& args, std::string& err) {
+    std::ostringstream out, errors;
+    const int code = run(args, out, errors);
+    err = errors.str();
+    return code;
+}
+
+TEST(RenderMusic, PutsTheMusicUnderTheVideoOrGoesOnWithoutIt) {
+    ScratchDirectory dir;
+    QImage image(60, 40, QImage::Format_RGB888);
+    image.fill(QColor(40, 120, 200));
+    const std::string picture = (dir / "a.png").string();
+    ASSERT_TRUE(image.save(QString::fromStdString(picture), "PNG"));
+    const std::string music = (dir / "music.wav").string();
+    vistaloom::test::write_wav(music, {48000, 2, 3.0, 0.5});
+
+    const struct {
+        const char* label;
+        std::vector<std::string> music_options;
+        std::string audio_codec;
+    } cases[] = {
+        {"music with fades", {"--music", music, "--fade", "both"}, "aac"},
+        {"fade defaults to none", {"--music=" + music}, "aac"},
+        {"missing music", {"--music", (dir / "gone.mp3").string(), "--fade", "in"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string output = (dir / "out.mp4").string();
+        std::vector<std::string> args = {"render", "--quiet", "--seconds", "1", "-o", output};
+        args.insert(args.end(), c.music_options.begin(), c.music_options.end());
+        args.push_back(picture);
+        std::string err;
+        ASSERT_EQ(run_cli(args, err), 0) << err;
+        const auto probe = vistaloom::render_testing::probe_video(output);
+        EXPECT_EQ(probe.audio_codec, c.audio_codec);
+        if (!c.audio_codec.empty()) {
+            EXPECT_NEAR(probe.audio_seconds, 1.0, 1e-3);
+        }
+    }
+}
+
+TEST(RenderMusic, RefusesAnUnknownFade) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"render", "-o", "out.mp4", "--fade", "slow", "a.png"},
+          std::vector<std::string>{"render", "-o", "out.mp4", "a.png", "--music"}}) {
+        std::string err;
+        EXPECT_EQ(run_cli(args, err), 2);
+        EXPECT_NE(err.find("usage: vistaloom-cli render"), std::string::npos) << err;
+    }
+}
+
+}  // namespace
+}  // namespace vistaloom::cli
