@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+class QDialog;
+class QWidget;
+
+namespace vistaloom {
+
+// Every file dialog, message box and modal run the window uses, as
+// replaceable functions. The defaults open the real Qt dialogs; tests put
+// their own functions in to choose files and record messages without any
+// modal dialog appearing.
+struct Dialogs {
+    using OpenFiles = std::function<QStringList(QWidget* parent, const QString& caption,
+                                                const QString& dir, const QString& filter)>;
+    using OpenFile = std::function<QString(QWidget* parent, const QString& caption,
+                                           const QString& dir, const QString& filter)>;
+    using Message = std::function<void(QWidget* parent, QMessageBox::Icon icon,
+                                       const QString& title, const QString& text)>;
+    using Question = std::function<QMessageBox::StandardButton(
+        QWidget* parent, const QString& title, const QString& text,
+        QMessageBox::StandardButtons buttons)>;
+    using RunModal = std::function<int(QDialog& dialog)>;
+
+    OpenFiles open_files = default_open_files;
+    OpenFile open_file = default_open_file;
+    // Save dialog; `dir` carries the proposed file name.
+    OpenFile save_file = default_save_file;
+    // Warning, critical or information box with a single OK button.
+    Message message = default_message;
+    Question question = default_question;
+    RunModal run_modal = default_run_modal;
+
+    static QStringList default_open_files(QWidget* parent, const QString& caption,
+                                          const QString& dir, const QString& filter);
+    static QString default_open_file(QWidget* parent, const QString& caption,
+                                     const QString& dir, const QString& filter);
+    static QString default_save_file(QWidget* parent, const QString& caption,
+                                     const QString& dir, const QString& filter);
+    static void default_message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                const QString& text);
+    static QMessageBox::StandardButton default_question(QWidget* parent, const QString& title,
+                                                        const QString& text,
+                                                        QMessageBox::StandardButtons buttons);
+    static int default_run_modal(QDialog& dialog);
+};
+
+}  // namespace vistaloom

@@ -1,0 +1,265 @@
+#include "main_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "app_constants.h"
+#include "generation_settings.h"
+#include "image_list_input.h"
+#include "preview_dialog.h"
+#include "video_engine.h"
+#include "window_styles.h"
+
+namespace vistaloom {
+namespace {
+
+constexpr QSize THUMBNAIL_BOUNDS(64, 64);
+constexpr QSize ROW_ICON_SIZE(40, 40);
+
+}  // namespace
+
+MainWindow::MainWindow() : QMainWindow(nullptr), _thumbnails(THUMBNAIL_BOUNDS) {
+    setWindowTitle(QStringLiteral("%1 v%2 - by %3").arg(APP_NAME, APP_VERSION, AUTHOR));
+    setMinimumSize(860, 740);
+
+    // The other state fields start at their declared values.
+    engine = std::make_shared<VideoEngine>();
+
+    init_ui();
+}
+
+MainWindow::~MainWindow() {
+    // A run cancelled by closing the window ends within a moment; the
+    // process must not tear the thread down under it.
+    if (worker) {
+        worker->cancel();
+        worker->wait();
+    }
+}
+
+void MainWindow::init_ui() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* main_layout = new QVBoxLayout(central);
+    main_layout->setSpacing(8);
+    main_layout->setContentsMargins(12, 12, 12, 12);
+
+    // 1. Images.
+    auto* image_group =
+        new QGroupBox(QStringLiteral("1. 画像選択 (最大50枚)  ／  ★カバー画像を指定可能"), central);
+    auto* image_layout = new QVBoxLayout(image_group);
+    img_list = new QListWidget(image_group);
+    img_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    img_list->setMinimumHeight(180);
+    img_list->setIconSize(ROW_ICON_SIZE);
+    image_layout->addWidget(img_list);
+
+    auto* list_buttons = new QHBoxLayout();
+    auto add_list_button = [&](const QString& text, void (MainWindow::*handler)()) {
+        auto* button = new QPushButton(text, image_group);
+        connect(button, &QPushButton::clicked, this, handler);
+        list_buttons->addWidget(button);
+        return button;
+    };
+    add_list_button(QStringLiteral("📁 画像を追加"), &MainWindow::add_images);
+    add_list_button(QStringLiteral("▲ 上へ"), &MainWindow::move_up);
+    add_list_button(QStringLiteral("▼ 下へ"), &MainWindow::move_down);
+    add_list_button(QStringLiteral("✕ 削除"), &MainWindow::remove_image);
+    add_list_button(QStringLiteral("🗑 全クリア"), &MainWindow::clear_images);
+    btn_set_cover = add_list_button(QStringLiteral("⭐ カバーに設定"), &MainWindow::set_cover_image);
+    btn_set_cover->setToolTip(QStringLiteral(
+        "選択した画像を動画の先頭（カバー画像）として表示します。\n"
+        "サムネイルや表紙として使いたい画像を指定してください。"));
+    btn_set_cover->setStyleSheet(
+        QStringLiteral("background-color: #FFF8E1; color: #E65100; font-weight: bold;"));
+    image_layout->addLayout(list_buttons);
+
+    img_count_label = new QLabel(EMPTY_COUNT_TEXT, image_group);
+    image_layout->addWidget(img_count_label);
+    main_layout->addWidget(image_group, 1);
+
+    auto* list_input = new ImageListInput(img_list);
+    connect(list_input, &ImageListInput::files_dropped, this, &MainWindow::_append_images);
+    connect(list_input, &ImageListInput::delete_pressed, this, &MainWindow::remove_image);
+    connect(&_thumbnails, &ThumbnailLoader::thumbnail_ready, this, &MainWindow::_show_thumbnail,
+            Qt::QueuedConnection);
+    connect(&_thumbnails, &ThumbnailLoader::thumbnail_failed, this,
+            &MainWindow::_show_unreadable, Qt::QueuedConnection);
+
+    // 2. Music.
+    auto* music_group = new QGroupBox(
+        QStringLiteral("2. 音楽選択 (MP3 / WAV / M4A)  ／  フェードIN/OUT設定"), central);
+    auto* music_layout = new QVBoxLayout(music_group);
+    auto* music_row = new QHBoxLayout();
+    audio_label = new QLabel(AUDIO_NONE_TEXT, music_group);
+    audio_label->setStyleSheet(AUDIO_NONE_STYLE);
+    music_row->addWidget(audio_label, 1);
+    auto* btn_audio = new QPushButton(QStringLiteral("🎵 音楽を選択"), music_group);
+    connect(btn_audio, &QPushButton::clicked, this, &MainWindow::add_audio);
+    music_row->addWidget(btn_audio);
+    auto* btn_audio_remove = new QPushButton(QStringLiteral("削除"), music_group);
+    connect(btn_audio_remove, &QPushButton::clicked, this, &MainWindow::remove_audio);
+    music_row->addWidget(btn_audio_remove);
+    music_layout->addLayout(music_row);
+
+    _fade_style_on = FADE_STYLE_ON;
+    _fade_style_off = FADE_STYLE_OFF;
+    auto* fade_row = new QHBoxLayout();
+    fade_row->addWidget(new QLabel(QStringLiteral("🎚 音楽フェード:"), music_group));
+    struct FadeChoice {
+        const char* key;
+        QPushButton** field;
+        QString text;
+        QString tooltip;
+    };
+    const FadeChoice fade_choices[] = {
+        {"none", &btn_fade_none, QStringLiteral("● なし"),
+         QStringLiteral("フェードなし（そのまま再生）")},
+        {"in", &btn_fade_in, QStringLiteral("▶ フェードIN"),
+         QStringLiteral("曲の冒頭だけフェードイン（音量がゆっくり上がる）")},
+        {"out", &btn_fade_out, QStringLiteral("◀ フェードOUT"),
+         QStringLiteral("曲の末尾だけフェードアウト（音量がゆっくり下がる）")},
+        {"both", &btn_fade_both, QStringLiteral("◀▶ 両方"),
+         QStringLiteral("冒頭フェードイン＋末尾フェードアウト（両方適用）")},
+    };
+    for (const FadeChoice& choice : fade_choices) {
+        const QString key = QString::fromLatin1(choice.key);
+        auto* button = new QPushButton(choice.text, music_group);
+        button->setToolTip(choice.tooltip);
+        button->setStyleSheet(key == QStringLiteral("none") ? _fade_style_on : _fade_style_off);
+        // The click's checked flag means nothing here: these are plain buttons.
+        connect(button, &QPushButton::clicked, this, [this, key] { _select_fade(key); });
+        fade_row->addWidget(button);
+        *choice.field = button;
+        _fade_buttons.emplace_back(key, button);
+    }
+    _fade_mode = QStringLiteral("none");
+    fade_row->addStretch();
+    auto* fade_note = new QLabel(QStringLiteral("　※頭切れ・強制終了を防ぎます"), music_group);
+    fade_note->setStyleSheet(QStringLiteral("color: #666; font-size: 10px;"));
+    fade_row->addWidget(fade_note);
+    music_layout->addLayout(fade_row);
+    main_layout->addWidget(music_group);
+
+    // 3. Video settings.
+    auto* settings_group = new QGroupBox(QStringLiteral("3. 動画設定"), central);
+    auto* settings_row = new QHBoxLayout(settings_group);
+    settings_row->addWidget(new QLabel(QStringLiteral("1枚の滞在時間 (秒):"), settings_group));
+    spin_duration = new QSpinBox(settings_group);
+    spin_duration->setRange(1, 15);
+    spin_duration->setValue(3);
+    spin_duration->setSingleStep(1);
+    settings_row->addWidget(spin_duration);
+    settings_row->addSpacing(16);
+    settings_row->addWidget(new QLabel(QStringLiteral("トランジション:"), settings_group));
+    combo_interval = new QComboBox(settings_group);
+    combo_interval->setMinimumWidth(160);
+    combo_interval->addItems({QStringLiteral("フルオート (全切替)"), QStringLiteral("1枚ごと"),
+                              QStringLiteral("3枚ごと"), QStringLiteral("5枚ごと"),
+                              QStringLiteral("なし")});
+    settings_row->addWidget(combo_interval);
+    settings_row->addSpacing(16);
+    settings_row->addWidget(new QLabel(QStringLiteral("リサイズ:"), settings_group));
+    combo_resize = new QComboBox(settings_group);
+    combo_resize->setMinimumWidth(200);
+    combo_resize->addItems(
+        {QStringLiteral("画面に収める (ぼかし背景)"), QStringLiteral("画面いっぱいに拡大")});
+    settings_row->addWidget(combo_resize);
+    settings_row->addStretch();
+    main_layout->addWidget(settings_group);
+
+    // Status and progress.
+    status_label = new QLabel(QString(), central);
+    status_label->setStyleSheet(QStringLiteral("font-size: 11px; color: #333;"));
+    main_layout->addWidget(status_label);
+    progress_bar = new QProgressBar(central);
+    progress_bar->setVisible(false);
+    progress_bar->setTextVisible(true);
+    progress_bar->setFixedHeight(26);
+    progress_bar->setStyleSheet(STYLE_PROGRESS_NORMAL);
+    main_layout->addWidget(progress_bar);
+
+    // Actions.
+    auto* action_row = new QHBoxLayout();
+    btn_preview = new QPushButton(QStringLiteral("👁  プレビュー"), central);
+    btn_preview->setFixedHeight(46);
+    btn_preview->setStyleSheet(QStringLiteral("font-size: 13px;"));
+    connect(btn_preview, &QPushButton::clicked, this, &MainWindow::show_preview);
+    action_row->addWidget(btn_preview);
+    btn_generate = new QPushButton(GENERATE_TEXT, central);
+    btn_generate->setFixedHeight(46);
+    btn_generate->setStyleSheet(GENERATE_STYLE);
+    connect(btn_generate, &QPushButton::clicked, this, &MainWindow::generate_video);
+    action_row->addWidget(btn_generate);
+    main_layout->addLayout(action_row);
+
+    // Footer.
+    auto* footer = new QHBoxLayout();
+    auto* btn_info = new QPushButton(QStringLiteral("バージョン・免責事項"), central);
+    btn_info->setFlat(true);
+    connect(btn_info, &QPushButton::clicked, this, &MainWindow::show_info);
+    footer->addWidget(btn_info);
+    footer->addStretch();
+    auto* version_label = new QLabel(QStringLiteral("v") + APP_VERSION, central);
+    version_label->setStyleSheet(QStringLiteral("color: gray; font-size: 11px;"));
+    footer->addWidget(version_label);
+    main_layout->addLayout(footer);
+}
+
+void MainWindow::show_info() {
+    const QStringList lines = {
+        QStringLiteral("%1  v%2").arg(APP_NAME, APP_VERSION),
+        QStringLiteral("製作者: ") + AUTHOR,
+        QStringLiteral("問い合わせ: ") + EMAIL,
+        QString(),
+        QStringLiteral("【免責事項】"),
+        QStringLiteral("本ソフトウェアの使用により生じた損害・損失について、"),
+        QStringLiteral("製作者は一切の責任を負いません。"),
+        QStringLiteral("著作権のある素材の使用は、利用者の責任において行ってください。"),
+        QString(),
+        QStringLiteral("© 2026 Vistaloom Project. All rights reserved."),
+    };
+    dialogs.message(this, QMessageBox::Information,
+                    QStringLiteral("%1 - 情報・免責事項").arg(APP_NAME), lines.join(u'\n'));
+}
+
+void MainWindow::show_preview() {
+    if (image_files.isEmpty()) {
+        dialogs.message(this, QMessageBox::Warning, QStringLiteral("エラー"),
+                        QStringLiteral("画像を選択してください。"));
+        return;
+    }
+    PreviewDialog dialog(image_files, engine, resize_mode_for(combo_resize->currentText()), this);
+    dialogs.run_modal(dialog);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (worker && worker->isRunning() && !_closing) {
+        const auto answer = dialogs.question(this, QStringLiteral("確認"),
+                                             QStringLiteral("動画生成中です。終了しますか？"),
+                                             QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            event->ignore();
+            return;
+        }
+        // Stop the run cooperatively rather than killing its thread: it
+        // leaves between two frames, removes its unfinished file and ends
+        // within a moment. The window closes now without waiting; the
+        // destructor lets the thread end before the process goes.
+        _closing = true;
+        worker->cancel();
+        disconnect(worker.get(), nullptr, this, nullptr);
+    }
+    event->accept();
+}
+
+}  // namespace vistaloom

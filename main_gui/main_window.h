@@ -1,0 +1,112 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include "dialogs.h"
+#include "thumbnail_loader.h"
+#include "video_engine.h"
+#include "video_worker.h"
+
+class QCloseEvent;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+
+namespace vistaloom {
+
+// The program's one window: the image list with its cover, the music and its
+// fade, the video settings, the preview and the generation run.
+//
+// State and widgets are public so the window's tests can drive and observe
+// it the way a user would see it; only the window's own handlers change them.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow();
+    ~MainWindow() override;
+
+    // Every file dialog and message box goes through here (tests replace it).
+    Dialogs dialogs;
+
+    std::shared_ptr<VideoEngine> engine;
+    QStringList image_files;
+    QString audio_file;
+    // The latest run's worker; kept after its run until the next one.
+    std::unique_ptr<VideoWorker> worker;
+    bool _writing = false;
+    int cover_index = 0;
+    std::vector<std::pair<QString, QPushButton*>> _fade_buttons;
+    QString _fade_mode;
+    QString _fade_style_on;
+    QString _fade_style_off;
+
+    QListWidget* img_list = nullptr;
+    QPushButton* btn_set_cover = nullptr;
+    QLabel* img_count_label = nullptr;
+    QLabel* audio_label = nullptr;
+    QPushButton* btn_fade_none = nullptr;
+    QPushButton* btn_fade_in = nullptr;
+    QPushButton* btn_fade_out = nullptr;
+    QPushButton* btn_fade_both = nullptr;
+    QSpinBox* spin_duration = nullptr;
+    QComboBox* combo_interval = nullptr;
+    QComboBox* combo_resize = nullptr;
+    QLabel* status_label = nullptr;
+    QProgressBar* progress_bar = nullptr;
+    QPushButton* btn_preview = nullptr;
+    QPushButton* btn_generate = nullptr;
+
+    void show_info();
+
+    // Image list and cover.
+    void add_images();
+    void move_up();
+    void move_down();
+    void remove_image();
+    void clear_images();
+    void set_cover_image();
+    void _update_count();
+
+    // Music and fade.
+    void _select_fade(const QString& key);
+    void add_audio();
+    void remove_audio();
+
+    // Generation run.
+    void generate_video();
+    void on_progress(int percent, const QString& text);
+    void on_finished(const QString& path);
+    void on_error(const QString& message);
+    void _reset_ui();
+
+    void show_preview();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void init_ui();
+    // Appends chosen or dropped paths under the 50-image and duplicate rules.
+    void _append_images(const QStringList& paths);
+    void _show_thumbnail(const QString& path, const QImage& image);
+    void _show_unreadable(const QString& path, const QString& reason);
+    // Whether the output path passes the directory and existing-file checks;
+    // reports the failure itself.
+    bool _output_usable(const QString& path);
+
+    ThumbnailLoader _thumbnails;
+    // Set once the user closed the window during a run: results that still
+    // arrive are dropped.
+    bool _closing = false;
+};
+
+}  // namespace vistaloom

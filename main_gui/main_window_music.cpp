@@ -1,0 +1,34 @@
+// The music file and the fade applied to its ends.
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+#include "main_window.h"
+#include "window_styles.h"
+
+namespace vistaloom {
+
+void MainWindow::add_audio() {
+    const QString chosen =
+        dialogs.open_file(this, QStringLiteral("音楽を選択"), QString(),
+                          QStringLiteral("Audio (*.mp3 *.wav *.m4a *.aac *.ogg)"));
+    // A cancelled dialog keeps the earlier choice.
+    if (chosen.isEmpty()) return;
+    audio_file = chosen;
+    audio_label->setText(QFileInfo(chosen).fileName());
+    audio_label->setStyleSheet(AUDIO_CHOSEN_STYLE);
+}
+
+void MainWindow::remove_audio() {
+    audio_file.clear();
+    audio_label->setText(AUDIO_NONE_TEXT);
+    audio_label->setStyleSheet(AUDIO_NONE_STYLE);
+}
+
+void MainWindow::_select_fade(const QString& key) {
+    _fade_mode = key;
+    for (const auto& [button_key, button] : _fade_buttons)
+        button->setStyleSheet(button_key == key ? _fade_style_on : _fade_style_off);
+}
+
+}  // namespace vistaloom

@@ -1,0 +1,145 @@
+// The generation run: the checks before it starts, the running and writing
+// looks while it goes, and the result when it ends.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "app_constants.h"
+#include "generation_settings.h"
+#include "main_window.h"
+#include "window_styles.h"
+
+namespace vistaloom {
+namespace {
+
+constexpr int WRITING_STARTS_AT = 55;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+void MainWindow::generate_video() {
+    if (image_files.isEmpty()) {
+        dialogs.message(this, QMessageBox::Warning, QStringLiteral("エラー"),
+                        QStringLiteral("画像を1枚以上選択してください。"));
+        return;
+    }
+    QString output = dialogs.save_file(this, QStringLiteral("保存先"),
+                                       QStringLiteral("output.mp4"),
+                                       QStringLiteral("Video (*.mp4)"));
+    if (output.isEmpty()) return;
+    // The dialog's filter promises an MP4; a name typed without the suffix
+    // gets it, before the checks look at the path.
+    if (!output.endsWith(QStringLiteral(".mp4"), Qt::CaseInsensitive))
+        output += QStringLiteral(".mp4");
+    if (!_output_usable(output)) return;
+
+    const int interval = transition_interval_for(combo_interval->currentText());
+    const QString mode = resize_mode_for(combo_resize->currentText());
+
+    btn_generate->setEnabled(false);
+    btn_preview->setEnabled(false);
+    progress_bar->setVisible(true);
+    progress_bar->setValue(0);
+    progress_bar->setStyleSheet(STYLE_PROGRESS_NORMAL);
+    _writing = false;
+    status_label->setText(QStringLiteral("開始しています..."));
+
+    // The previous worker has reported its end; let its thread finish
+    // before it is released.
+    if (worker) worker->wait();
+    worker = std::make_unique<VideoWorker>(engine, cover_first(image_files, cover_index),
+                                           audio_file, output, spin_duration->value(), interval,
+                                           mode, _fade_mode);
+    connect(worker.get(), &VideoWorker::progress, this, &MainWindow::on_progress,
+            Qt::QueuedConnection);
+    connect(worker.get(), &VideoWorker::finished, this, &MainWindow::on_finished,
+            Qt::QueuedConnection);
+    connect(worker.get(), &VideoWorker::error, this, &MainWindow::on_error,
+            Qt::QueuedConnection);
+    worker->start();
+}
+
+bool MainWindow::_output_usable(const QString& path) {
+    const QFileInfo output(path);
+    // QFileInfo gives "." for a bare file name.
+    const QString folder = output.path();
+    const QFileInfo folder_info(folder);
+    if (!folder_info.isDir() || !folder_info.isWritable()) {
+        dialogs.message(this, QMessageBox::Critical, QStringLiteral("保存先エラー"),
+                        QStringLiteral("指定フォルダへの書き込み権限がありません。\n\n保存先: %1\n\n"
+                                       "デスクトップやドキュメントフォルダなど\n"
+                                       "書き込み可能な場所を指定してください。")
+                            .arg(folder));
+        return false;
+    }
+    if (!output.exists()) return true;
+
+    // A file held open by a player refuses writing; find out now, before
+    // minutes of work, by opening it for appending and writing nothing.
+    errno = 0;
+    const std::unique_ptr<std::FILE, FileCloser> trial(
+        std::fopen(QFile::encodeName(path).constData(), "ab"));
+    if (trial) return true;
+    const int reason = errno;
+    if (reason == EACCES || reason == EPERM || reason == EROFS) {
+        dialogs.message(this, QMessageBox::Critical, QStringLiteral("ファイルアクセスエラー"),
+                        QStringLiteral("出力ファイルが他のアプリで開かれています。\n\n%1\n\n"
+                                       "動画プレイヤー等を閉じてから再試行してください。")
+                            .arg(output.fileName()));
+    } else {
+        dialogs.message(this, QMessageBox::Critical, QStringLiteral("ファイルアクセスエラー"),
+                        QStringLiteral("出力ファイルを開けません。\n\n%1\n\n%2")
+                            .arg(output.fileName(), QString::fromLocal8Bit(std::strerror(reason))));
+    }
+    return false;
+}
+
+void MainWindow::on_progress(int percent, const QString& text) {
+    if (_closing) return;
+    progress_bar->setValue(percent);
+    status_label->setText(text);
+    if (percent >= WRITING_STARTS_AT && !_writing) {
+        _writing = true;
+        progress_bar->setStyleSheet(STYLE_PROGRESS_WRITING);
+        btn_generate->setStyleSheet(GENERATE_WRITING_STYLE);
+        btn_generate->setText(GENERATE_WRITING_TEXT);
+    }
+}
+
+void MainWindow::on_finished(const QString& path) {
+    if (_closing) return;
+    _reset_ui();
+    dialogs.message(this, QMessageBox::Information, QStringLiteral("完了 🎉"),
+                    QStringLiteral("動画が完成しました！\n\n保存先:\n%1").arg(path));
+}
+
+void MainWindow::on_error(const QString& message) {
+    if (_closing) return;
+    _reset_ui();
+    dialogs.message(this, QMessageBox::Critical, QStringLiteral("エラーが発生しました"), message);
+}
+
+void MainWindow::_reset_ui() {
+    btn_generate->setEnabled(true);
+    btn_preview->setEnabled(true);
+    btn_generate->setText(GENERATE_TEXT);
+    btn_generate->setStyleSheet(GENERATE_STYLE);
+    progress_bar->setVisible(false);
+    progress_bar->setStyleSheet(STYLE_PROGRESS_NORMAL);
+    status_label->setText(QString());
+    _writing = false;
+}
+
+}  // namespace vistaloom

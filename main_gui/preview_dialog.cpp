@@ -1,0 +1,87 @@
+#include "preview_dialog.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "video_engine.h"
+
+namespace vistaloom {
+namespace {
+
+constexpr int STEP_INTERVAL_MS = 2500;
+constexpr QSize PICTURE_BOUNDS(300, 540);
+
+}  // namespace
+
+PreviewDialog::PreviewDialog(QStringList images, std::shared_ptr<const VideoEngine> engine,
+                             QString mode, QWidget* parent)
+    : QDialog(parent), images(std::move(images)), engine(std::move(engine)),
+      mode(std::move(mode)) {
+    setWindowTitle(QStringLiteral("プレビュー"));
+    setFixedSize(320, 600);
+
+    auto* layout = new QVBoxLayout(this);
+    label = new QLabel(QStringLiteral("Loading..."), this);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("background-color: black;"));
+    layout->addWidget(label);
+
+    auto* navigation = new QHBoxLayout();
+    auto* btn_prev = new QPushButton(QStringLiteral("◀ 前へ"), this);
+    counter = new QLabel(QString(), this);
+    counter->setAlignment(Qt::AlignCenter);
+    auto* btn_next = new QPushButton(QStringLiteral("次へ ▶"), this);
+    navigation->addWidget(btn_prev);
+    navigation->addWidget(counter);
+    navigation->addWidget(btn_next);
+    layout->addLayout(navigation);
+    connect(btn_prev, &QPushButton::clicked, this, &PreviewDialog::prev);
+    connect(btn_next, &QPushButton::clicked, this, &PreviewDialog::next_img);
+
+    timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &PreviewDialog::next_img);
+    timer->start(STEP_INTERVAL_MS);
+
+    _show();
+}
+
+void PreviewDialog::next_img() {
+    if (images.isEmpty()) return;
+    idx = (idx + 1) % images.size();
+    _show();
+}
+
+void PreviewDialog::prev() {
+    if (images.isEmpty()) return;
+    const int count = static_cast<int>(images.size());
+    idx = ((idx - 1) % count + count) % count;
+    _show();
+}
+
+void PreviewDialog::_show() {
+    try {
+        if (idx < 0 || idx >= images.size()) throw std::out_of_range("no image to show");
+        const FramePtr frame = engine->process_image(images.at(idx).toStdString(),
+                                                     mode.toStdString());
+        // A view of the frame's own rows; fromImage copies before `frame` goes.
+        const QImage view(frame->data(), frame->width(), frame->height(),
+                          static_cast<qsizetype>(frame->stride()), QImage::Format_RGB888);
+        label->setPixmap(QPixmap::fromImage(view).scaled(PICTURE_BOUNDS, Qt::KeepAspectRatio,
+                                                         Qt::SmoothTransformation));
+        counter->setText(QStringLiteral("%1 / %2").arg(idx + 1).arg(images.size()));
+    } catch (const std::exception& e) {
+        label->setText(QStringLiteral("エラー:\n") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        label->setText(QStringLiteral("エラー:\nunknown failure"));
+    }
+}
+
+}  // namespace vistaloom

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QThreadPool>
+
+namespace vistaloom {
+
+// Decodes small previews of image files on background threads, asking the
+// decoder for a reduced size so that large photos cost little. Results come
+// back as signals carrying the path, so the receiver can find the row even
+// after rows have moved.
+class ThumbnailLoader : public QObject {
+    Q_OBJECT
+public:
+    explicit ThumbnailLoader(QSize bounds, QObject* parent = nullptr);
+    // Drops queued requests and waits for the ones being decoded.
+    ~ThumbnailLoader() override;
+
+    void request(const QString& path);
+
+    // The largest size within `bounds` with the aspect ratio of `source`,
+    // never enlarged and never below one pixel.
+    static QSize scaled_size(QSize source, QSize bounds);
+
+    struct Thumbnail {
+        QImage image;  // null when the file cannot be read
+        QString error; // the reader's reason when it cannot
+    };
+    // Decodes `path` at a size within `bounds`; safe on any thread.
+    static Thumbnail load(const QString& path, QSize bounds);
+
+signals:
+    // Emitted from a background thread; receivers get it queued.
+    void thumbnail_ready(const QString& path, const QImage& image);
+    void thumbnail_failed(const QString& path, const QString& reason);
+
+private:
+    void decode(const QString& path);
+
+    QSize bounds_;
+    QThreadPool pool_;
+};
+
+}  // namespace vistaloom

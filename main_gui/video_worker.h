@@ -1,0 +1,57 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include "progress_sink.h"
+
+namespace vistaloom {
+
+class VideoEngine;
+
+// Runs one generation on its own thread and relays its progress, its result
+// and its failure to the window as signals.
+class VideoWorker : public QThread, public ProgressSink {
+    Q_OBJECT
+public:
+    VideoWorker(std::shared_ptr<const VideoEngine> engine, QStringList images, QString audio,
+                QString output, int duration, int interval, QString mode,
+                QString fade_audio = QStringLiteral("none"));
+    ~VideoWorker() override;
+
+    // Relays one report as `progress`. Safe from any thread.
+    void update_progress(int percent, const std::string& text) override;
+
+    // Asks the running generation to stop between frames. Safe from any
+    // thread; the run then ends with `error` and leaves no output file.
+    void cancel();
+
+    // Set before the thread starts and only read by run().
+    const std::shared_ptr<const VideoEngine> engine;
+    const QStringList images;
+    const QString audio;
+    const QString output;
+    const int duration;
+    const int interval;
+    const QString mode;
+    const QString fade_audio;
+
+signals:
+    // The worker's own result signal; it hides QThread::finished, which
+    // only says that the thread has ended.
+    void finished(const QString& path);
+    void progress(int percent, const QString& text);
+    void error(const QString& message);
+
+protected:
+    void run() override;
+
+private:
+    std::atomic<bool> cancel_requested_{false};
+};
+
+}  // namespace vistaloom

@@ -1,0 +1,387 @@
+// The image list: choosing, the limit and duplicate rules, ordering,
+// removal and the cover, dropped files, the Delete key and thumbnails.
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+#include "main_window.h"
+#include "support/dialog_script.h"
+#include "support/test_images.h"
+
+using vistaloom::MainWindow;
+using vistaloom::testing::DialogScript;
+using vistaloom::testing::write_garbage;
+using vistaloom::testing::write_image;
+
+namespace {
+
+// Paths that need not exist: the list accepts paths as chosen.
+QStringList fake_paths(int first, int count) {
+    QStringList paths;
+    for (int i = first; i < first + count; ++i)
+        paths.append(QStringLiteral("/photos/img%1.png").arg(i, 2, 10, QLatin1Char('0')));
+    return paths;
+}
+
+QStringList row_texts(const QListWidget* list) {
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row) texts.append(list->item(row)->text());
+    return texts;
+}
+
+QStringList base_names(const QStringList& paths) {
+    QStringList names;
+    for (const QString& path : paths) names.append(QFileInfo(path).fileName());
+    return names;
+}
+
+void add(MainWindow& window, DialogScript& dialogs, const QStringList& paths) {
+    dialogs.open_files_answers.append(paths);
+    window.add_images();
+}
+
+void select_rows(MainWindow& window, const QList<int>& rows) {
+    window.img_list->clearSelection();
+    for (int row : rows) window.img_list->item(row)->setSelected(true);
+}
+
+}  // namespace
+
+class ImageListTest : public QObject {
+    Q_OBJECT
+private slots:
+    void adding_follows_the_limit_and_duplicate_rules_data();
+    void adding_follows_the_limit_and_duplicate_rules();
+    void add_dialog_caption_and_filter();
+    void same_name_in_two_folders_makes_two_rows();
+    void cancelled_dialog_still_refreshes_the_cover();
+    void removal_keeps_the_cover_row_number_data();
+    void removal_keeps_the_cover_row_number();
+    void moves_data();
+    void moves();
+    void cover_choice();
+    void cover_without_selection_asks_for_one();
+    void clear_resets_list_and_cover();
+    void dropped_files_are_added_like_chosen_ones();
+    void drop_without_image_files_is_refused();
+    void delete_key_removes_the_selected_rows();
+    void thumbnails_arrive_for_the_right_rows();
+};
+
+void ImageListTest::adding_follows_the_limit_and_duplicate_rules_data() {
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("warnings");
+
+    QTest::newRow("48 plus 5 new: 2 added, 1 warning")
+        << fake_paths(0, 48) << fake_paths(48, 5) << fake_paths(0, 50) << 1;
+    QTest::newRow("full list warns even for a duplicate")
+        << fake_paths(0, 50) << fake_paths(3, 1) << fake_paths(0, 50) << 1;
+    QTest::newRow("duplicates below the limit change nothing")
+        << fake_paths(0, 3) << fake_paths(1, 2) << fake_paths(0, 3) << 0;
+    QTest::newRow("duplicate inside one choice is added once")
+        << QStringList() << (fake_paths(0, 1) + fake_paths(0, 2)) << fake_paths(0, 2) << 0;
+    QTest::newRow("exact-string comparison: other spelling is a new entry")
+        << QStringList{"/photos/a.png"} << QStringList{"/photos//a.png", "/Photos/a.png"}
+        << QStringList{"/photos/a.png", "/photos//a.png", "/Photos/a.png"} << 0;
+    QTest::newRow("cancelled dialog adds nothing")
+        << fake_paths(0, 2) << QStringList() << fake_paths(0, 2) << 0;
+}
+
+void ImageListTest::adding_follows_the_limit_and_duplicate_rules() {
+    QFETCH(QStringList, existing);
+    QFETCH(QStringList, chosen);
+    QFETCH(QStringList, expected);
+    QFETCH(int, warnings);
+
+    MainWindow window;
+    DialogScript dialogs(window);
+    if (!existing.isEmpty()) add(window, dialogs, existing);
+    QVERIFY(dialogs.messages.isEmpty());
+    add(window, dialogs, chosen);
+
+    QCOMPARE(window.image_files, expected);
+    QCOMPARE(dialogs.messages.size(), warnings);
+    for (const auto& message : dialogs.messages) {
+        QCOMPARE(message.icon, QMessageBox::Warning);
+        QCOMPARE(message.title, QStringLiteral("上限"));
+        QCOMPARE(message.text, QStringLiteral("最大50枚までです。"));
+    }
+    QStringList texts = base_names(expected);
+    texts[0] = QStringLiteral("⭐ ") + texts[0];
+    QCOMPARE(row_texts(window.img_list), texts);
+    QCOMPARE(window.img_count_label->text(),
+             QStringLiteral("画像: %1 枚  ／  ⭐ カバー: [1] %2")
+                 .arg(expected.size())
+                 .arg(QFileInfo(expected[0]).fileName()));
+}
+
+void ImageListTest::add_dialog_caption_and_filter() {
+    MainWindow window;
+    DialogScript dialogs(window);
+    window.add_images();
+    QCOMPARE(dialogs.dialog_captions, QStringList{"画像を選択"});
+    QCOMPARE(dialogs.dialog_filters,
+             QStringList{"Images (*.png *.jpg *.jpeg *.bmp *.webp *.tiff)"});
+    QCOMPARE(window.img_count_label->text(), QStringLiteral("画像: 0 枚  ／  カバー: 未設定"));
+}
+
+void ImageListTest::same_name_in_two_folders_makes_two_rows() {
+    MainWindow window;
+    DialogScript dialogs(window);
+    add(window, dialogs, {"/a/photo.jpg", "/b/photo.jpg"});
+    QCOMPARE(window.image_files.size(), 2);
+    QCOMPARE(row_texts(window.img_list), (QStringList{"⭐ photo.jpg", "photo.jpg"}));
+}
+
+void ImageListTest::cancelled_dialog_still_refreshes_the_cover() {
+    MainWindow window;
+    DialogScript dialogs(window);
+    add(window, dialogs, fake_paths(0, 3));
+    window.cover_index = 7;  // out of the list, as after outside changes
+    window.add_images();     // cancelled
+    QCOMPARE(window.cover_index, 0);
+    QCOMPARE(window.img_count_label->text(), QStringLiteral("画像: 3 枚  ／  ⭐ カバー: [1] img00.png"));
+}
+
+void ImageListTest::removal_keeps_the_cover_row_number_data() {
+    QTest::addColumn<int>("cover");
+    QTest::addColumn<QList<int>>("removed");
+    QTest::addColumn<QStringList>("remaining");
+    QTest::addColumn<int>("expected_cover");
+
+    // Five images a..e on rows 0..4.
+    QTest::newRow("row before the cover: star passes to the next image")
+        << 2 << QList<int>{0} << QStringList{"b", "c", "d", "e"} << 2;
+    QTest::newRow("rows around the last-row cover: cover falls back to row 0")
+        << 4 << QList<int>{1, 3} << QStringList{"a", "c", "e"} << 0;
+    QTest::newRow("the cover itself: image moving into its row takes the star")
+        << 2 << QList<int>{2} << QStringList{"a", "b", "d", "e"} << 2;
+    QTest::newRow("the cover on the last row: row 0 takes the star")
+        << 4 << QList<int>{4} << QStringList{"a", "b", "c", "d"} << 0;
+    QTest::newRow("rows after the cover leave it in place")
+        << 1 << QList<int>{3, 4} << QStringList{"a", "b", "c"} << 1;
+    QTest::newRow("selection in any order") << 0 << QList<int>{4, 0, 2} << QStringList{"b", "d"}
+                                            << 0;
+    QTest::newRow("nothing selected") << 3 << QList<int>{} << QStringList{"a", "b", "c", "d", "e"}
+                                      << 3;
+}
+
+void ImageListTest::removal_keeps_the_cover_row_number() {
+    QFETCH(int, cover);
+    QFETCH(QList<int>, removed);
+    QFETCH(QStringList, remaining);
+    QFETCH(int, expected_cover);
+
+    MainWindow window;
+    DialogScript dialogs(window);
+    add(window, dialogs, {"/p/a.png", "/p/b.png", "/p/c.png", "/p/d.png", "/p/e.png"});
+    select_rows(window, {cover});
+    window.set_cover_image();
+    select_rows(window, removed);
+    window.remove_image();
+
+    QStringList expected_paths;
+    for (const QString& name : remaining) expected_paths.append("/p/" + name + ".png");
+    QCOMPARE(window.image_files, expected_paths);
+    QCOMPARE(window.cover_index, expected_cover);
+    QStringList texts = base_names(expected_paths);
+    texts[expected_cover] = QStringLiteral("⭐ ") + texts[expected_cover];
+    QCOMPARE(row_texts(window.img_list), texts);
+    QCOMPARE(window.img_count_label->text(),
+             QStringLiteral("画像: %1 枚  ／  ⭐ カバー: [%2] %3.png")
+                 .arg(remaining.size())
+                 .arg(expected_cover + 1)
+                 .arg(remaining[expected_cover]));
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+void ImageListTest::moves_data() {
+    QTest::addColumn<int>("current");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<int>("current_after");
+
+    QTest::newRow("up from the middle") << 1 << true << QStringList{"b", "a", "c"} << 0;
+    QTest::newRow("down from the middle") << 1 << false << QStringList{"a", "c", "b"} << 2;
+    QTest::newRow("up on the first row") << 0 << true << QStringList{"a", "b", "c"} << 0;
+    QTest::newRow("down on the last row") << 2 << false << QStringList{"a", "b", "c"} << 2;
+    QTest::newRow("up without a current row") << -1 << true << QStringList{"a", "b", "c"} << -1;
+    QTest::newRow("down without a current row") << -1 << false << QStringList{"a", "b", "c"}
+                                                << -1;
+}
+
+void ImageListTest::moves() {
+    QFETCH(int, current);
+    QFETCH(bool, up);
+    QFETCH(QStringList, order);
+    QFETCH(int, current_after);
+
+    MainWindow window;
+    DialogScript dialogs(window);
+    add(window, dialogs, {"/p/a.png", "/p/b.png", "/p/c.png"});
+    window.img_list->setCurrentRow(current);
+    up ? window.move_up() : window.move_down();
+
+    QStringList expected_paths;
+    for (const QString& name : order) expected_paths.append("/p/" + name + ".png");
+    QCOMPARE(window.image_files, expected_paths);
+    QCOMPARE(window.img_list->currentRow(), current_after);
+    // The rows follow the paths; a moved row keeps its own text, star included.
+    QStringList names = row_texts(window.img_list);
+    names.replaceInStrings(QStringLiteral("⭐ "), QString());
+    QCOMPARE(names, base_names(expected_paths));
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+void ImageListTest::cover_choice() {
+    MainWindow window;
+    DialogScript dialogs(window);
+    add(window, dialogs, {"/p/a.png", "/p/b.png", "/p/c.png", "/q/d.jpg", "/p/e.png"});
+    select_rows(window, {3});
+    window.set_cover_image();
+    QCOMPARE(window.cover_index, 3);
+    QCOMPARE(window.img_count_label->text(), QStringLiteral("画像: 5 枚  ／  ⭐ カバー: [4] d.jpg"));
+    QCOMPARE(row_texts(window.img_list),
+             (QStringList{"a.png", "b.png", "c.png", "⭐ d.jpg", "e.png"}));
+
+    // Several selected: the first of the list widget's selection wins.
+    select_rows(window, {4, 1});
+    window.set_cover_image();
+    QCOMPARE(window.cover_index, window.img_list->row(window.img_list->selectedItems().first()));
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+void ImageListTest::cover_without_selection_asks_for_one() {
+    MainWindow window;
+    DialogScript dialogs(window);
+    add(window, dialogs, fake_paths(0, 3));
+    select_rows(window, {2});
+    window.set_cover_image();
+    window.img_list->clearSelection();
+    window.set_cover_image();
+
+    QCOMPARE(window.cover_index, 2);
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(dialogs.messages[0].icon, QMessageBox::Information);
+    QCOMPARE(dialogs.messages[0].title, QStringLiteral("カバー設定"));
+    QCOMPARE(dialogs.messages[0].text,
+             QStringLiteral("カバーにしたい画像をリストから選択してから\n「⭐ カバーに設定」を押してください。"));
+}
+
+void ImageListTest::clear_resets_list_and_cover() {
+    MainWindow window;
+    DialogScript dialogs(window);
+    add(window, dialogs, fake_paths(0, 4));
+    select_rows(window, {3});
+    window.set_cover_image();
+    window.clear_images();
+    QVERIFY(window.image_files.isEmpty());
+    QCOMPARE(window.img_list->count(), 0);
+    QCOMPARE(window.cover_index, 0);
+    QCOMPARE(window.img_count_label->text(), QStringLiteral("画像: 0 枚  ／  カバー: 未設定"));
+}
+
+namespace {
+
+// Delivers a drag entering the list and a drop of `urls` on it; returns
+// whether the drop was accepted.
+bool drop_urls(MainWindow& window, const QList<QUrl>& urls) {
+    QMimeData mime;
+    mime.setUrls(urls);
+    QWidget* viewport = window.img_list->viewport();
+    const QPoint at = viewport->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    return enter.isAccepted() && drop.isAccepted();
+}
+
+}  // namespace
+
+void ImageListTest::dropped_files_are_added_like_chosen_ones() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    MainWindow window;
+    DialogScript dialogs(window);
+    add(window, dialogs, fake_paths(0, 47));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+
+    const QList<QUrl> urls = {
+        QUrl::fromLocalFile(dir.filePath("notes.txt")),
+        QUrl::fromLocalFile(dir.filePath("b.JPG")),
+        QUrl(QStringLiteral("https://example.com/remote.png")),
+        QUrl::fromLocalFile(dir.filePath("folder.png")),
+        QUrl::fromLocalFile(fake_paths(0, 1)[0]),  // already in the list
+        QUrl::fromLocalFile(dir.filePath("a.webp")),
+        QUrl::fromLocalFile(dir.filePath("c.tiff")),
+        QUrl::fromLocalFile(dir.filePath("d.png")),
+    };
+    QVERIFY(drop_urls(window, urls));
+
+    // Only local image files, in drop order, under the limit and duplicate rules.
+    QCOMPARE(window.image_files.mid(47),
+             (QStringList{dir.filePath("b.JPG"), dir.filePath("a.webp"), dir.filePath("c.tiff")}));
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(dialogs.messages[0].title, QStringLiteral("上限"));
+    QCOMPARE(window.img_list->count(), 50);
+    QCOMPARE(window.img_count_label->text(),
+             QStringLiteral("画像: 50 枚  ／  ⭐ カバー: [1] img00.png"));
+}
+
+void ImageListTest::drop_without_image_files_is_refused() {
+    MainWindow window;
+    DialogScript dialogs(window);
+    QVERIFY(!drop_urls(window, {QUrl::fromLocalFile("/tmp/song.mp3"),
+                                QUrl(QStringLiteral("https://example.com/a.png"))}));
+    QVERIFY(window.image_files.isEmpty());
+}
+
+void ImageListTest::delete_key_removes_the_selected_rows() {
+    MainWindow window;
+    DialogScript dialogs(window);
+    add(window, dialogs, {"/p/a.png", "/p/b.png", "/p/c.png"});
+    select_rows(window, {0, 2});
+    QTest::keyClick(window.img_list, Qt::Key_Delete);
+    QCOMPARE(window.image_files, QStringList{"/p/b.png"});
+    QCOMPARE(row_texts(window.img_list), QStringList{"⭐ b.png"});
+}
+
+void ImageListTest::thumbnails_arrive_for_the_right_rows() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString broken = write_garbage(dir, QStringLiteral("broken.png"));
+    const QString wide = write_image(dir, QStringLiteral("wide.jpg"), 400, 200);
+    const QString missing = dir.filePath(QStringLiteral("missing.png"));
+
+    MainWindow window;
+    DialogScript dialogs(window);
+    add(window, dialogs, {broken, wide, missing});
+    // Move the rows before any result can arrive: results find rows by path.
+    window.img_list->setCurrentRow(0);
+    window.move_down();  // wide, broken, missing
+
+    QListWidgetItem* wide_row = window.img_list->item(0);
+    QListWidgetItem* broken_row = window.img_list->item(1);
+    QListWidgetItem* missing_row = window.img_list->item(2);
+    QTRY_VERIFY(!wide_row->icon().isNull());
+    QTRY_VERIFY(!broken_row->toolTip().isEmpty());
+    QTRY_VERIFY(!missing_row->toolTip().isEmpty());
+
+    // A scaled decode: the 400 × 200 image arrives at most 64 pixels wide.
+    QCOMPARE(wide_row->icon().availableSizes(), QList<QSize>{QSize(64, 32)});
+    QVERIFY(wide_row->toolTip().isEmpty());
+    QVERIFY(!broken_row->icon().isNull());
+    QVERIFY(broken_row->toolTip() != missing_row->toolTip());
+    // Row texts stay the base names with the cover's star.
+    QCOMPARE(row_texts(window.img_list),
+             (QStringList{"wide.jpg", "⭐ broken.png", "missing.png"}));
+}
+
+QTEST_MAIN(ImageListTest)
+#include "image_list_test.moc"

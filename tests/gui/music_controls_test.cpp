@@ -1,0 +1,110 @@
+// The music file choice and the fade buttons.
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include "main_window.h"
+#include "support/dialog_script.h"
+
+using vistaloom::MainWindow;
+using vistaloom::testing::DialogScript;
+
+namespace {
+
+const QString CHOSEN_STYLE = QStringLiteral("color: #1B5E20; font-weight: bold;");
+
+// Which fade keys carry the on style.
+QStringList keys_shown_on(const MainWindow& window) {
+    QStringList on;
+    for (const auto& [key, button] : window._fade_buttons) {
+        if (button->styleSheet() == window._fade_style_on) on.append(key);
+        else if (button->styleSheet() != window._fade_style_off) on.append("?" + key);
+    }
+    return on;
+}
+
+}  // namespace
+
+class MusicControlsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void choosing_replacing_and_cancelling();
+    void removing_restores_the_grey_label_and_keeps_the_fade();
+    void exactly_one_fade_button_is_shown_on_data();
+    void exactly_one_fade_button_is_shown_on();
+};
+
+void MusicControlsTest::choosing_replacing_and_cancelling() {
+    MainWindow window;
+    DialogScript dialogs(window);
+    dialogs.open_file_answers = {"/music/first song.mp3", "/other/second.ogg"};
+
+    window.add_audio();
+    QCOMPARE(dialogs.dialog_captions, QStringList{"音楽を選択"});
+    QCOMPARE(dialogs.dialog_filters, QStringList{"Audio (*.mp3 *.wav *.m4a *.aac *.ogg)"});
+    QCOMPARE(window.audio_file, QStringLiteral("/music/first song.mp3"));
+    QCOMPARE(window.audio_label->text(), QStringLiteral("first song.mp3"));
+    QCOMPARE(window.audio_label->styleSheet(), CHOSEN_STYLE);
+
+    window.add_audio();
+    QCOMPARE(window.audio_file, QStringLiteral("/other/second.ogg"));
+    QCOMPARE(window.audio_label->text(), QStringLiteral("second.ogg"));
+
+    window.add_audio();  // cancelled: the earlier choice stays
+    QCOMPARE(window.audio_file, QStringLiteral("/other/second.ogg"));
+    QCOMPARE(window.audio_label->text(), QStringLiteral("second.ogg"));
+    QCOMPARE(window.audio_label->styleSheet(), CHOSEN_STYLE);
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+void MusicControlsTest::removing_restores_the_grey_label_and_keeps_the_fade() {
+    MainWindow window;
+    DialogScript dialogs(window);
+    window.remove_audio();  // nothing chosen yet
+    QCOMPARE(window.audio_label->text(), QStringLiteral("音楽未選択"));
+    QCOMPARE(window.audio_label->styleSheet(), QStringLiteral("color: gray;"));
+
+    dialogs.open_file_answers = {"/music/a.wav"};
+    window.add_audio();
+    window.btn_fade_out->click();
+    window.remove_audio();
+    QVERIFY(window.audio_file.isEmpty());
+    QCOMPARE(window.audio_label->text(), QStringLiteral("音楽未選択"));
+    QCOMPARE(window.audio_label->styleSheet(), QStringLiteral("color: gray;"));
+    QCOMPARE(window._fade_mode, QStringLiteral("out"));
+    QCOMPARE(keys_shown_on(window), QStringList{"out"});
+}
+
+void MusicControlsTest::exactly_one_fade_button_is_shown_on_data() {
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("mode");
+
+    QTest::newRow("none at start") << QStringList{} << "none";
+    QTest::newRow("in") << QStringList{"▶ フェードIN"} << "in";
+    QTest::newRow("out") << QStringList{"◀ フェードOUT"} << "out";
+    QTest::newRow("both") << QStringList{"◀▶ 両方"} << "both";
+    QTest::newRow("back to none") << QStringList{"◀▶ 両方", "● なし"} << "none";
+    QTest::newRow("same button twice") << QStringList{"▶ フェードIN", "▶ フェードIN"} << "in";
+}
+
+void MusicControlsTest::exactly_one_fade_button_is_shown_on() {
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, mode);
+
+    MainWindow window;
+    DialogScript dialogs(window);
+    for (const QString& text : clicks) {
+        QPushButton* button = nullptr;
+        for (const auto& entry : window._fade_buttons)
+            if (entry.second->text() == text) button = entry.second;
+        QVERIFY2(button, qPrintable(text));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!button->isDown());
+        QVERIFY(!button->isChecked());
+    }
+    QCOMPARE(window._fade_mode, mode);
+    QCOMPARE(keys_shown_on(window), QStringList{mode});
+}
+
+QTEST_MAIN(MusicControlsTest)
+#include "music_controls_test.moc"

@@ -1,0 +1,204 @@
+// The preview: stepping, wrap-around, failures in the picture area, the
+// automatic step, and how the window opens it.
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "main_window.h"
+#include "preview_dialog.h"
+#include "support/dialog_script.h"
+#include "support/find_button.h"
+#include "support/test_images.h"
+
+using vistaloom::MainWindow;
+using vistaloom::PreviewDialog;
+using vistaloom::VideoEngine;
+using vistaloom::testing::DialogScript;
+using vistaloom::testing::find_button;
+using vistaloom::testing::write_image;
+
+namespace {
+
+const QList<QColor> COLOURS = {QColor(200, 30, 30), QColor(30, 200, 30), QColor(30, 30, 200)};
+
+// Three small solid images, red, green and blue, in list order.
+QStringList three_images(const QTemporaryDir& dir) {
+    return {write_image(dir, "red.png", 90, 160, COLOURS[0]),
+            write_image(dir, "green.png", 90, 160, COLOURS[1]),
+            write_image(dir, "blue.png", 90, 160, COLOURS[2])};
+}
+
+QColor centre_colour(const QLabel* label) {
+    const QImage shown = label->pixmap().toImage();
+    return shown.pixelColor(shown.width() / 2, shown.height() / 2);
+}
+
+bool near(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+           std::abs(a.blue() - b.blue()) <= 2;
+}
+
+}  // namespace
+
+class PreviewDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void opens_on_the_first_image_scaled_into_the_picture_area();
+    void steps_and_wraps_both_ways();
+    void one_image_is_fitted_anew_on_every_step();
+    void failure_shows_its_message_and_keeps_the_counter();
+    void timer_steps_forward_and_buttons_keep_its_rhythm();
+    void window_opens_it_with_the_list_order_and_chosen_mode();
+    void window_warns_instead_of_opening_an_empty_preview();
+};
+
+void PreviewDialogTest::opens_on_the_first_image_scaled_into_the_picture_area() {
+    QTemporaryDir dir;
+    PreviewDialog dialog(three_images(dir), std::make_shared<VideoEngine>(), "fill");
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("プレビュー"));
+    QCOMPARE(dialog.minimumSize(), QSize(320, 600));
+    QCOMPARE(dialog.maximumSize(), QSize(320, 600));
+    QCOMPARE(dialog.label->styleSheet(), QStringLiteral("background-color: black;"));
+    QCOMPARE(dialog.label->alignment(), Qt::AlignCenter);
+    QCOMPARE(dialog.idx, 0);
+    QCOMPARE(dialog.counter->text(), QStringLiteral("1 / 3"));
+    QVERIFY(dialog.label->text().isEmpty());
+    QCOMPARE(dialog.label->pixmap().size(), QSize(300, 533));
+    QVERIFY(near(centre_colour(dialog.label), COLOURS[0]));
+}
+
+void PreviewDialogTest::steps_and_wraps_both_ways() {
+    QTemporaryDir dir;
+    PreviewDialog dialog(three_images(dir), std::make_shared<VideoEngine>(), "fill");
+    QPushButton* back = find_button(dialog, QStringLiteral("◀ 前へ"));
+    QPushButton* forward = find_button(dialog, QStringLiteral("次へ ▶"));
+    QVERIFY(back && forward);
+
+    struct Step {
+        QPushButton* button;
+        int shown;
+    };
+    const Step steps[] = {{back, 2}, {back, 1}, {forward, 2}, {forward, 0}, {forward, 1}};
+    for (const Step& step : steps) {
+        step.button->click();
+        QCOMPARE(dialog.idx, step.shown);
+        QCOMPARE(dialog.counter->text(), QStringLiteral("%1 / 3").arg(step.shown + 1));
+        QVERIFY(near(centre_colour(dialog.label), COLOURS[step.shown]));
+    }
+}
+
+void PreviewDialogTest::one_image_is_fitted_anew_on_every_step() {
+    QTemporaryDir dir;
+    const QString only = write_image(dir, "only.png", 90, 160);
+    PreviewDialog dialog({only}, std::make_shared<VideoEngine>(), "fit");
+    dialog.next_img();
+    QCOMPARE(dialog.counter->text(), QStringLiteral("1 / 1"));
+    dialog.prev();
+    QCOMPARE(dialog.counter->text(), QStringLiteral("1 / 1"));
+    QCOMPARE(dialog.idx, 0);
+
+    // Nothing is cached: once the file is gone the next step fails.
+    QVERIFY(QFile::remove(only));
+    dialog.next_img();
+    QVERIFY(dialog.label->text().startsWith(QStringLiteral("エラー:\n")));
+    QCOMPARE(dialog.counter->text(), QStringLiteral("1 / 1"));
+}
+
+void PreviewDialogTest::failure_shows_its_message_and_keeps_the_counter() {
+    QTemporaryDir dir;
+    QStringList images = three_images(dir);
+    QVERIFY(QFile::remove(images[0]));
+    PreviewDialog dialog(images, std::make_shared<VideoEngine>(), "fit");
+
+    // The first image is gone: the message in the picture area, no counter.
+    const QString text = dialog.label->text();
+    QVERIFY2(text.startsWith(QStringLiteral("エラー:\n")), qPrintable(text));
+    QVERIFY(text.size() > QStringLiteral("エラー:\n").size());
+    QVERIFY(dialog.counter->text().isEmpty());
+    QVERIFY(dialog.timer->isActive());
+
+    dialog.next_img();
+    QCOMPARE(dialog.counter->text(), QStringLiteral("2 / 3"));
+    QVERIFY(dialog.label->text().isEmpty());
+
+    // Failing after a success leaves the last good counter.
+    dialog.next_img();
+    dialog.next_img();
+    QCOMPARE(dialog.idx, 0);
+    QVERIFY(dialog.label->text().startsWith(QStringLiteral("エラー:\n")));
+    QCOMPARE(dialog.counter->text(), QStringLiteral("3 / 3"));
+}
+
+void PreviewDialogTest::timer_steps_forward_and_buttons_keep_its_rhythm() {
+    QTemporaryDir dir;
+    PreviewDialog dialog(three_images(dir), std::make_shared<VideoEngine>(), "fit");
+    QVERIFY(dialog.timer->isActive());
+    QVERIFY(!dialog.timer->isSingleShot());
+    QCOMPARE(dialog.timer->interval(), 2500);
+    QCOMPARE(dialog.timer->parent(), &dialog);
+
+    const int before_click = dialog.timer->remainingTime();
+    find_button(dialog, QStringLiteral("次へ ▶"))->click();
+    QVERIFY(dialog.timer->remainingTime() <= before_click);
+    QCOMPARE(dialog.idx, 1);
+
+    QSignalSpy ticks(dialog.timer, &QTimer::timeout);
+    QVERIFY(ticks.wait(5000));
+    QCOMPARE(dialog.idx, 2);
+    QCOMPARE(dialog.counter->text(), QStringLiteral("3 / 3"));
+}
+
+void PreviewDialogTest::window_opens_it_with_the_list_order_and_chosen_mode() {
+    QTemporaryDir dir;
+    const QStringList images = three_images(dir);
+    MainWindow window;
+    DialogScript dialogs(window);
+    dialogs.open_files_answers.append(images);
+    window.add_images();
+    window.img_list->item(2)->setSelected(true);
+    window.set_cover_image();
+
+    struct Seen {
+        QStringList images;
+        QString mode;
+        int idx = -1;
+        QWidget* parent = nullptr;
+    } seen;
+    dialogs.on_modal = [&](QDialog& opened) {
+        auto& preview = dynamic_cast<PreviewDialog&>(opened);
+        seen = {preview.images, preview.mode, preview.idx, preview.parentWidget()};
+    };
+
+    window.btn_preview->click();
+    QCOMPARE(seen.images, images);  // the cover is not moved to the front
+    QCOMPARE(seen.mode, QStringLiteral("fit"));
+    QCOMPARE(seen.idx, 0);
+    QCOMPARE(seen.parent, &window);
+
+    window.combo_resize->setCurrentIndex(1);
+    window.show_preview();
+    QCOMPARE(seen.mode, QStringLiteral("fill"));
+    QVERIFY(dialogs.messages.isEmpty());
+    // Nothing of the dialog outlives the call.
+    QVERIFY(window.findChildren<PreviewDialog*>().isEmpty());
+}
+
+void PreviewDialogTest::window_warns_instead_of_opening_an_empty_preview() {
+    MainWindow window;
+    DialogScript dialogs(window);
+    bool opened = false;
+    dialogs.on_modal = [&](QDialog&) { opened = true; };
+    window.btn_preview->click();
+    QVERIFY(!opened);
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(dialogs.messages[0].icon, QMessageBox::Warning);
+    QCOMPARE(dialogs.messages[0].title, QStringLiteral("エラー"));
+    QCOMPARE(dialogs.messages[0].text, QStringLiteral("画像を選択してください。"));
+}
+
+QTEST_MAIN(PreviewDialogTest)
+#include "preview_dialog_test.moc"
