@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
@@ -32,6 +33,11 @@ PreviewDialog::PreviewDialog(QStringList images, std::shared_ptr<const VideoEngi
     label = new QLabel(QStringLiteral("Loading..."), this);
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(QStringLiteral("background-color: black;"));
+    // The picture area is black, so its texts ("Loading...", an error) are
+    // drawn in white: in the style's own text colour they would not show.
+    QPalette label_palette = label->palette();
+    label_palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(label_palette);
     layout->addWidget(label);
 
     auto* navigation = new QHBoxLayout();

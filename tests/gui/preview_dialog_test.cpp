@@ -42,6 +42,13 @@ bool near(QColor a, QColor b) {
            std::abs(a.blue() - b.blue()) <= 2;
 }
 
+bool has_bright_pixel(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > 160) return true;
+    return false;
+}
+
 }  // namespace
 
 class PreviewDialogTest : public QObject {
@@ -120,6 +127,8 @@ void PreviewDialogTest::failure_shows_its_message_and_keeps_the_counter() {
     QVERIFY(text.size() > QStringLiteral("エラー:\n").size());
     QVERIFY(dialog.counter->text().isEmpty());
     QVERIFY(dialog.timer->isActive());
+    // The message can be read on the black picture area.
+    QVERIFY(has_bright_pixel(dialog.label->grab().toImage()));
 
     dialog.next_img();
     QCOMPARE(dialog.counter->text(), QStringLiteral("2 / 3"));
