@@ -5,12 +5,17 @@
 #include <QImageReader>
 #include <QThread>
 
+#include "image_decoder.h"
+
 namespace vistaloom {
 
 ThumbnailLoader::ThumbnailLoader(QSize bounds, QObject* parent)
     : QObject(parent), bounds_(bounds) {
     // Two decoders keep the window responsive without taking every core.
     pool_.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 2));
+    // Formats that cannot decode at a reduced size are read whole; large
+    // photos must not hit Qt's default memory limit before the engine's own.
+    allow_large_images();
 }
 
 ThumbnailLoader::~ThumbnailLoader() {

@@ -27,16 +27,18 @@ constexpr std::array<const char*, 5> kSupportedFormats = {"png", "jpeg", "bmp", 
     throw EngineError(path + ": " + reason);
 }
 
-// Qt refuses images whose decoded buffer exceeds 128 MB by default, which is
-// less than an ordinary 48-megapixel photo needs. Our own pixel limit is
-// checked before decoding, so Qt's is raised to cover it at 8 bytes a pixel
-// (16-bit RGBA), the widest format the readers produce.
-void raise_qt_allocation_limit() {
+}  // namespace
+
+// Our own pixel limit is checked before decoding, so Qt's is raised to cover
+// it at 8 bytes a pixel (16-bit RGBA), the widest format the readers produce.
+void allow_large_images() {
     static std::once_flag once;
     std::call_once(once, [] {
         QImageReader::setAllocationLimit(static_cast<int>(kMaxImagePixels * 8 / (1024 * 1024)) + 64);
     });
 }
+
+namespace {
 
 QByteArray read_file(const std::string& path) {
     const QString name = QString::fromStdString(path);
@@ -152,7 +154,7 @@ RgbImage to_rgb(const QImage& image) {
 }  // namespace
 
 RgbImage decode_image(const std::string& path) {
-    raise_qt_allocation_limit();
+    allow_large_images();
     QByteArray bytes = read_file(path);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
