@@ -43,64 +43,68 @@ void append_key(std::string& out, const char* key) {
     out += "\":";
 }
 
+// Writes the members of one JSON object in order, with the commas between
+// them; close() ends the object.
+class JsonObject {
+public:
+    explicit JsonObject(std::string& out) : out_(out) { out_ += '{'; }
+
+    void number(const char* key, double value) { append_number(start(key), value); }
+    void string(const char* key, const std::string& value) { append_string(start(key), value); }
+    // An array member: write_item(out, item) writes each element.
+    template <typename Items, typename WriteItem>
+    void array(const char* key, const Items& items, WriteItem write_item) {
+        start(key) += '[';
+        bool first = true;
+        for (const auto& item : items) {
+            if (!first) out_ += ',';
+            first = false;
+            write_item(out_, item);
+        }
+        out_ += ']';
+    }
+    void close() { out_ += '}'; }
+
+private:
+    std::string& start(const char* key) {
+        if (!empty_) out_ += ',';
+        empty_ = false;
+        append_key(out_, key);
+        return out_;
+    }
+
+    std::string& out_;
+    bool empty_ = true;
+};
+
 }  // namespace
 
 std::string plan_json(const RenderPlan& plan) {
-    std::string out = "{";
-    append_key(out, "fps");
-    out += std::to_string(plan.fps);
-    out += ',';
-    append_key(out, "width");
-    out += std::to_string(plan.width);
-    out += ',';
-    append_key(out, "height");
-    out += std::to_string(plan.height);
-    out += ',';
-    append_key(out, "seconds_per_image");
-    append_number(out, plan.seconds_per_image);
-    out += ',';
-    append_key(out, "transition_interval");
-    out += std::to_string(plan.transition_interval);
-    out += ',';
-    append_key(out, "resize");
-    append_string(out, plan.resize);
-    out += ',';
-    append_key(out, "total_frames");
-    out += std::to_string(plan.total_frames);
-    out += ',';
-    append_key(out, "images");
-    out += '[';
-    for (std::size_t i = 0; i < plan.images.size(); ++i) {
-        if (i) out += ',';
-        out += '{';
-        append_key(out, "path");
-        append_string(out, plan.images[i].path);
-        out += ',';
-        append_key(out, "zoom");
-        append_string(out, plan.images[i].zoom);
-        out += '}';
-    }
-    out += "],";
-    append_key(out, "transition_pool");
-    out += '[';
-    for (std::size_t i = 0; i < plan.transition_pool.size(); ++i) {
-        if (i) out += ',';
-        append_string(out, plan.transition_pool[i]);
-    }
-    out += "],";
-    append_key(out, "transitions");
-    out += '[';
-    for (std::size_t i = 0; i < plan.transitions.size(); ++i) {
-        if (i) out += ',';
-        out += '{';
-        append_key(out, "boundary");
-        out += std::to_string(plan.transitions[i].boundary);
-        out += ',';
-        append_key(out, "kind");
-        append_string(out, plan.transitions[i].kind);
-        out += '}';
-    }
-    out += "]}";
+    std::string out;
+    JsonObject root(out);
+    root.number("fps", plan.fps);
+    root.number("width", plan.width);
+    root.number("height", plan.height);
+    root.number("seconds_per_image", plan.seconds_per_image);
+    root.number("transition_interval", plan.transition_interval);
+    root.string("resize", plan.resize);
+    root.number("total_frames", plan.total_frames);
+    root.array("images", plan.images, [](std::string& json, const RenderPlan::Image& image) {
+        JsonObject entry(json);
+        entry.string("path", image.path);
+        entry.string("zoom", image.zoom);
+        entry.close();
+    });
+    root.array("transition_pool", plan.transition_pool,
+               [](std::string& json, const std::string& kind) { append_string(json, kind); });
+    root.array("transitions", plan.transitions,
+               [](std::string& json, const RenderPlan::Transition& transition) {
+                   JsonObject entry(json);
+                   entry.number("boundary", transition.boundary);
+                   entry.string("kind", transition.kind);
+                   entry.close();
+               });
+    root.close();
     return out;
 }
 
