@@ -19,10 +19,10 @@ ParsedArguments::ParsedArguments(std::span<const std::string> args,
         }
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        const auto spec = std::ranges::find(accepted, name, &OptionSpec::name);
-        if (spec == accepted.end()) throw UsageError("unknown option " + name);
+        const auto known = std::ranges::find(accepted, name, &OptionSpec::name);
+        if (known == accepted.end()) throw UsageError("unknown option " + name);
         if (options_.contains(name)) throw UsageError(name + " is given more than once");
-        if (!spec->takes_value) {
+        if (!known->takes_value) {
             if (equals != std::string::npos) throw UsageError(name + " takes no value");
             options_[name] = "";
         } else if (equals != std::string::npos) {
