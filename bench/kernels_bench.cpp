@@ -4,7 +4,7 @@
 #include "lanczos_resample.h"
 #include "nearest_resize.h"
 #include "parallel.h"
-#include "rgb_image.h"
+#include <vistaloom/rgb_image.h>
 
 namespace vistaloom {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "image_decoder.h"
-#include "video_engine.h"
+#include <vistaloom/video_engine.h>
 
 namespace vistaloom {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
+#include <vistaloom/video_engine.h>
 #include "frame_stream.h"
 #include "mp4_writer.h"
-#include "photo_frame.h"
+#include "support/test_images.h"
 #include "timeline.h"
-#include "video_engine.h"
 #include "yuv420_bt709.h"
 
 namespace vistaloom {
@@ -22,11 +22,11 @@ struct BenchVideo {
 const BenchVideo& bench_video() {
     static const BenchVideo video = [] {
         BenchVideo made;
-        const char* zooms[] = {"in", "out", "none", "in"};
+        const ZoomType zooms[] = {ZoomType::in, ZoomType::out, ZoomType::none, ZoomType::in};
         // Kinds with typical cost: crossfade, zoom_cross, slide_left.
-        TimelineBuilder builder(24, 24, 0, VideoEngine::TRANSITIONS);
+        TimelineBuilder builder(24, 24, 0, ALL_TRANSITIONS);
         for (int i = 0; i < 4; ++i) {
-            made.fitted.push_back(bench::photo_like_frame(static_cast<unsigned>(i)));
+            made.fitted.push_back(test_support::photo_like_frame(static_cast<unsigned>(i)));
             builder.add_image({"bench", 1080, 1920, zooms[i]}, 2.0);
         }
         made.timeline = builder.take();
@@ -67,7 +67,7 @@ void BM_WriteVideo(benchmark::State& state) {
     const auto file = scratch_video();
     for (auto _ : state) {
         FrameStream stream(video.timeline, fitted_image_maker(video.fitted), options_of(state));
-        Mp4Writer writer(file, file.string(), VideoFormat{1080, 1920, 24});
+        Mp4Writer writer(file, file.string(), VideoFormat{1080, 1920, 24}, rgb_to_yuv420_bt709);
         for (std::size_t entry = 0; entry < stream.size(); ++entry) writer.write_frame(*stream.frame(entry));
         writer.finish();
     }
@@ -85,7 +85,7 @@ void BM_EncodeReadyFrames(benchmark::State& state) {
     }
     const auto file = scratch_video();
     for (auto _ : state) {
-        Mp4Writer writer(file, file.string(), VideoFormat{1080, 1920, 24});
+        Mp4Writer writer(file, file.string(), VideoFormat{1080, 1920, 24}, rgb_to_yuv420_bt709);
         for (const auto& frame : frames) writer.write_frame(*frame);
         writer.finish();
     }
@@ -95,7 +95,7 @@ void BM_EncodeReadyFrames(benchmark::State& state) {
 
 // Colour conversion of one canvas frame to the encoder's BT.709 4:2:0.
 void BM_ConvertToYuv420(benchmark::State& state) {
-    const FramePtr frame = bench::photo_like_frame(5);
+    const FramePtr frame = test_support::photo_like_frame(5);
     std::vector<std::uint8_t> y(1080 * 1920), cb(540 * 960), cr(540 * 960);
     for (auto _ : state) {
         rgb_to_yuv420_bt709(frame->view(), {y.data(), cb.data(), cr.data(), 1080, 540, 540});

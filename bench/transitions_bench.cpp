@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "photo_frame.h"
+#include "support/test_images.h"
 #include "transitions.h"
-#include "video_engine.h"
+#include <vistaloom/video_engine.h>
 
 namespace vistaloom {
 namespace {
 
 void BM_Blend(benchmark::State& state) {
-    const FramePtr a = bench::photo_like_frame(1);
-    const FramePtr b = bench::photo_like_frame(2);
+    const FramePtr a = test_support::photo_like_frame(1);
+    const FramePtr b = test_support::photo_like_frame(2);
     const VideoEngine engine;
     for (auto _ : state) {
         FramePtr mixed = engine._blend(*a, *b, 1.0 / 3.0);
@@ -23,10 +23,10 @@ BENCHMARK(BM_Blend)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProces
 // The middle frame (11 of 24) of a transition; the argument is the index of
 // the kind in TRANSITIONS.
 void BM_TransitionMiddleFrame(benchmark::State& state) {
-    const FramePtr a = bench::photo_like_frame(1);
-    const FramePtr b = bench::photo_like_frame(2);
-    const std::string_view kind = VideoEngine::TRANSITIONS[state.range(0)];
-    state.SetLabel(std::string(kind));
+    const FramePtr a = test_support::photo_like_frame(1);
+    const FramePtr b = test_support::photo_like_frame(2);
+    const TransitionKind kind = ALL_TRANSITIONS[state.range(0)];
+    state.SetLabel(std::string(name_of(kind)));
     for (auto _ : state) {
         FramePtr frame = transition_frame(*a, *b, kind, 11, 24);
         benchmark::DoNotOptimize(frame->data());
@@ -36,8 +36,8 @@ BENCHMARK(BM_TransitionMiddleFrame)->DenseRange(0, 11)->Unit(benchmark::kMillise
 
 // A whole 24-frame transition of each kind.
 void BM_WholeTransition(benchmark::State& state) {
-    const FramePtr a = bench::photo_like_frame(1);
-    const FramePtr b = bench::photo_like_frame(2);
+    const FramePtr a = test_support::photo_like_frame(1);
+    const FramePtr b = test_support::photo_like_frame(2);
     const VideoEngine engine;
     const std::string kind(VideoEngine::TRANSITIONS[state.range(0)]);
     state.SetLabel(kind);

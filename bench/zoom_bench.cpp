@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "photo_frame.h"
-#include "video_engine.h"
+#include "support/test_images.h"
+#include <vistaloom/video_engine.h>
 #include "zoom.h"
 
 namespace vistaloom {
@@ -9,7 +9,7 @@ namespace {
 
 // One zoomed canvas frame; the argument is the scale in thousandths.
 void BM_ZoomFrame(benchmark::State& state) {
-    const FramePtr frame = bench::photo_like_frame(1);
+    const FramePtr frame = test_support::photo_like_frame(1);
     const double scale = static_cast<double>(state.range(0)) / 1000.0;
     for (auto _ : state) {
         FramePtr zoomed = zoom_frame(frame, scale);
@@ -20,7 +20,7 @@ BENCHMARK(BM_ZoomFrame)->Arg(1050)->Arg(1100)->Arg(20000)->Unit(benchmark::kMill
 
 // A whole 3-second zoom-in run (72 frames, equal sizes shared).
 void BM_ZoomRun(benchmark::State& state) {
-    const FramePtr frame = bench::photo_like_frame(1);
+    const FramePtr frame = test_support::photo_like_frame(1);
     const VideoEngine engine;
     for (auto _ : state) {
         FrameSequence run = engine._make_frames(frame, 3.0, "in");

@@ -7,7 +7,7 @@
 namespace vistaloom::cli {
 namespace {
 
-void append_string(std::string& out, const std::string& text) {
+void append_string(std::string& out, std::string_view text) {
     out += '"';
     for (const char c : text) {
         switch (c) {
@@ -50,7 +50,7 @@ public:
     explicit JsonObject(std::string& out) : out_(out) { out_ += '{'; }
 
     void number(const char* key, double value) { append_number(start(key), value); }
-    void string(const char* key, const std::string& value) { append_string(start(key), value); }
+    void string(const char* key, std::string_view value) { append_string(start(key), value); }
     // An array member: write_item(out, item) writes each element.
     template <typename Items, typename WriteItem>
     void array(const char* key, const Items& items, WriteItem write_item) {
@@ -87,21 +87,21 @@ std::string plan_json(const RenderPlan& plan) {
     root.number("height", plan.height);
     root.number("seconds_per_image", plan.seconds_per_image);
     root.number("transition_interval", plan.transition_interval);
-    root.string("resize", plan.resize);
+    root.string("resize", name_of(plan.resize));
     root.number("total_frames", plan.total_frames);
     root.array("images", plan.images, [](std::string& json, const RenderPlan::Image& image) {
         JsonObject entry(json);
         entry.string("path", image.path);
-        entry.string("zoom", image.zoom);
+        entry.string("zoom", name_of(image.zoom));
         entry.close();
     });
     root.array("transition_pool", plan.transition_pool,
-               [](std::string& json, const std::string& kind) { append_string(json, kind); });
+               [](std::string& json, TransitionKind kind) { append_string(json, name_of(kind)); });
     root.array("transitions", plan.transitions,
                [](std::string& json, const RenderPlan::Transition& transition) {
                    JsonObject entry(json);
                    entry.number("boundary", transition.boundary);
-                   entry.string("kind", transition.kind);
+                   entry.string("kind", name_of(transition.kind));
                    entry.close();
                });
     root.close();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "render_plan.h"
+#include <vistaloom/render_plan.h>
 
 namespace vistaloom::cli {
 

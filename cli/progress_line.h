@@ -4,7 +4,7 @@
 #include <mutex>
 #include <ostream>
 
-#include "progress_sink.h"
+#include <vistaloom/progress_sink.h>
 
 namespace vistaloom::cli {
 

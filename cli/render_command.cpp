@@ -7,11 +7,12 @@
 
 #include "arguments.h"
 #include "commands.h"
-#include "engine_error.h"
+#include <vistaloom/cover_order.h>
+#include <vistaloom/engine_error.h>
 #include "plan_json.h"
 #include "progress_line.h"
-#include "render_options.h"
-#include "video_engine.h"
+#include <vistaloom/render_options.h>
+#include <vistaloom/video_engine.h>
 
 namespace vistaloom::cli {
 namespace {
@@ -45,7 +46,7 @@ std::optional<Number> number_option(const ParsedArguments& parsed, const std::st
 
 RenderArguments parse(std::span<const std::string> args) {
     static const std::map<std::string, int> intervals = {
-        {"all", 0}, {"1", 1}, {"3", 3}, {"5", 5}, {"none", 999}};
+        {"all", 0}, {"1", 1}, {"3", 3}, {"5", 5}, {"none", NO_TRANSITIONS}};
     const ParsedArguments parsed(args, {{"-o"}, {"--seconds"}, {"--transitions"}, {"--resize"},
                                         {"--cover"}, {"--seed"}, {"--plan"}, {"--frames"},
                                         {"--music"}, {"--fade"}, {"--quiet", false}});
@@ -77,14 +78,6 @@ RenderArguments parse(std::span<const std::string> args) {
     return arguments;
 }
 
-// The cover is taken out of the list and put in front, as the window does.
-std::vector<std::string> video_order(const RenderArguments& arguments) {
-    std::vector<std::string> order = arguments.images;
-    const auto cover = order.begin() + static_cast<std::ptrdiff_t>(arguments.cover - 1);
-    std::rotate(order.begin(), cover, cover + 1);
-    return order;
-}
-
 void write_plan(const RenderPlan& plan, const std::string& file) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << plan_json(plan) << '\n';
@@ -107,7 +100,7 @@ int run_render(std::span<const std::string> args, std::ostream&, std::ostream& e
     ProgressLine progress(err);
     try {
         const VideoEngine engine;
-        engine.create_video(video_order(arguments), arguments.music, arguments.output,
+        engine.create_video(cover_first(arguments.images, static_cast<long long>(arguments.cover) - 1), arguments.music, arguments.output,
                             arguments.seconds, arguments.transition_interval, arguments.resize,
                             arguments.fade,
                             arguments.quiet ? nullptr : &progress, options);

@@ -1,13 +1,9 @@
-#include <QImage>
-#include <QImageWriter>
-#include <QString>
-
 #include <ostream>
 
 #include "arguments.h"
 #include "commands.h"
-#include "engine_error.h"
-#include "video_engine.h"
+#include <vistaloom/frame_png.h>
+#include <vistaloom/video_engine.h>
 
 namespace vistaloom::cli {
 
@@ -21,13 +17,7 @@ int run_still(std::span<const std::string> args, std::ostream& out, std::ostream
     const std::string& output_path = parsed.positionals()[1];
 
     const FramePtr frame = VideoEngine().process_image(image_path, mode);
-    const QImage picture(frame->data(), frame->width(), frame->height(),
-                         static_cast<qsizetype>(frame->stride()), QImage::Format_RGB888);
-    QImageWriter writer(QString::fromStdString(output_path), "png");
-    if (!writer.write(picture)) {
-        throw EngineError(output_path + ": the PNG cannot be written (" +
-                          writer.errorString().toStdString() + ")");
-    }
+    write_frame_png(*frame, output_path);
     out << output_path << ": " << frame->width() << " × " << frame->height() << " " << mode
         << " frame written\n";
     return 0;

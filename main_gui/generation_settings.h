@@ -8,14 +8,10 @@ namespace vistaloom {
 // How the window's controls turn into the engine's arguments.
 
 // Transition interval for the text of the interval combo box: 0 (every join,
-// chosen automatically), 1, 3, 5, or 999 for none; unknown texts give 0.
+// chosen automatically), 1, 3, 5, or NO_TRANSITIONS; unknown texts give 0.
 int transition_interval_for(const QString& combo_text);
 
 // "fit" when the resize combo's text is the "fit to screen" item, else "fill".
 QString resize_mode_for(const QString& combo_text);
-
-// The images in the order a generation uses: the cover first, the others in
-// list order. A cover row outside the list leaves the order unchanged.
-QStringList cover_first(QStringList images, int cover_index);
 
 }  // namespace vistaloom

@@ -16,7 +16,7 @@
 #include "generation_settings.h"
 #include "image_list_input.h"
 #include "preview_dialog.h"
-#include "video_engine.h"
+#include <vistaloom/video_engine.h>
 #include "window_styles.h"
 
 namespace vistaloom {

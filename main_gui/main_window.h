@@ -10,7 +10,7 @@
 
 #include "dialogs.h"
 #include "thumbnail_loader.h"
-#include "video_engine.h"
+#include <vistaloom/video_engine.h>
 #include "video_worker.h"
 
 class QCloseEvent;

@@ -17,6 +17,7 @@
 #include "generation_settings.h"
 #include "main_window.h"
 #include "window_styles.h"
+#include <vistaloom/cover_order.h>
 
 namespace vistaloom {
 namespace {

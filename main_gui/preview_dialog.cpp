@@ -12,7 +12,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "video_engine.h"
+#include <vistaloom/frame_image.h>
+#include <vistaloom/video_engine.h>
 
 namespace vistaloom {
 namespace {
@@ -77,10 +78,8 @@ void PreviewDialog::_show() {
         if (idx < 0 || idx >= images.size()) throw std::out_of_range("no image to show");
         const FramePtr frame = engine->process_image(images.at(idx).toStdString(),
                                                      mode.toStdString());
-        // A view of the frame's own rows; fromImage copies before `frame` goes.
-        const QImage view(frame->data(), frame->width(), frame->height(),
-                          static_cast<qsizetype>(frame->stride()), QImage::Format_RGB888);
-        label->setPixmap(QPixmap::fromImage(view).scaled(PICTURE_BOUNDS, Qt::KeepAspectRatio,
+        // fromImage copies the frame's pixels before `frame` goes.
+        label->setPixmap(QPixmap::fromImage(frame_image(*frame)).scaled(PICTURE_BOUNDS, Qt::KeepAspectRatio,
                                                          Qt::SmoothTransformation));
         counter->setText(QStringLiteral("%1 / %2").arg(idx + 1).arg(images.size()));
     } catch (const std::exception& e) {

@@ -5,7 +5,7 @@
 #include <QImageReader>
 #include <QThread>
 
-#include "image_decoder.h"
+#include <vistaloom/thumbnails.h>
 
 namespace vistaloom {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "failure_text.h"
-#include "render_options.h"
-#include "video_engine.h"
+#include <vistaloom/render_options.h>
+#include <vistaloom/video_engine.h>
 
 namespace vistaloom {
 

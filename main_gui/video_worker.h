@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QThread>
 
-#include "progress_sink.h"
+#include <vistaloom/progress_sink.h>
 
 namespace vistaloom {
 

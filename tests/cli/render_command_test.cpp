@@ -11,13 +11,13 @@
 #include <sstream>
 
 #include "cli.h"
-#include "engine/scratch_directory.h"
+#include "support/scratch_directory.h"
 #include "plan_json.h"
 
 namespace vistaloom::cli {
 namespace {
 
-using vistaloom::render_testing::ScratchDirectory;
+using vistaloom::test_support::ScratchDirectory;
 
 struct Outcome {
     int code;
@@ -135,7 +135,7 @@ TEST(RenderCommand, ShowsProgressAsOneUpdatingLine) {
 TEST(PlanJson, EscapesTextAndWritesFractionalSeconds) {
     RenderPlan plan;
     plan.seconds_per_image = 2.5;
-    plan.images.push_back({"a \"quoted\" \\ path\n.png", "none"});
+    plan.images.push_back({"a \"quoted\" \\ path\n.png", ZoomType::none});
     const std::string json = plan_json(plan);
     EXPECT_NE(json.find("\"seconds_per_image\":2.5,"), std::string::npos) << json;
     EXPECT_NE(json.find(R"("path":"a \"quoted\" \\ path\n.png")"), std::string::npos) << json;

@@ -6,14 +6,14 @@
 #include <sstream>
 
 #include "cli.h"
-#include "engine/music_fixtures.h"
-#include "engine/scratch_directory.h"
-#include "engine/video_probe.h"
+#include "support/music_fixtures.h"
+#include "support/scratch_directory.h"
+#include "support/video_probe.h"
 
 namespace vistaloom::cli {
 namespace {
 
-using vistaloom::render_testing::ScratchDirectory;
+using vistaloom::test_support::ScratchDirectory;
 
 int run_cli(const std::vector<std::string>& args, std::string& err) {
     std::ostringstream out, errors;
@@ -29,7 +29,7 @@ TEST(RenderMusic, PutsTheMusicUnderTheVideoOrGoesOnWithoutIt) {
     const std::string picture = (dir / "a.png").string();
     ASSERT_TRUE(image.save(QString::fromStdString(picture), "PNG"));
     const std::string music = (dir / "music.wav").string();
-    vistaloom::test::write_wav(music, {48000, 2, 3.0, 0.5});
+    vistaloom::test_support::write_wav(music, {48000, 2, 3.0, 0.5});
 
     const struct {
         const char* label;
@@ -48,7 +48,7 @@ TEST(RenderMusic, PutsTheMusicUnderTheVideoOrGoesOnWithoutIt) {
         args.push_back(picture);
         std::string err;
         ASSERT_EQ(run_cli(args, err), 0) << err;
-        const auto probe = vistaloom::render_testing::probe_video(output);
+        const auto probe = vistaloom::test_support::probe_video(output);
         EXPECT_EQ(probe.audio_codec, c.audio_codec);
         if (!c.audio_codec.empty()) {
             EXPECT_NEAR(probe.audio_seconds, 1.0, 1e-3);

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "cli.h"
-#include "engine/support/test_images.h"
-#include "video_engine.h"
+#include "support/test_images.h"
+#include <vistaloom/video_engine.h>
 
 namespace vistaloom {
 namespace {
 
-using testing_support::ImageFiles;
+using test_support::ImageFiles;
 
 struct Outcome {
     int code;
@@ -57,7 +57,7 @@ TEST(CliArguments, BadCommandLinesExitWithUsage) {
 
 TEST(CliStill, WritesTheFittedFrameAsALosslessPng) {
     ImageFiles files;
-    const std::string image = files.save(testing_support::photo_like_qimage(60, 45), "photo.jpg", "jpeg", 90);
+    const std::string image = files.save(test_support::photo_like_qimage(60, 45), "photo.jpg", "jpeg", 90);
     const VideoEngine engine;
     struct Case { std::vector<std::string> options; const char* mode; };
     for (const Case& c : {Case{{}, "fit"}, Case{{"--resize=fill"}, "fill"}}) {
@@ -82,9 +82,9 @@ TEST(CliStill, WritesTheFittedFrameAsALosslessPng) {
 
 TEST(CliStill, FailuresExitOneWithASingleErrorLine) {
     ImageFiles files;
-    const std::string image = files.save(testing_support::photo_like_qimage(30, 20), "photo.png");
+    const std::string image = files.save(test_support::photo_like_qimage(30, 20), "photo.png");
     const std::string missing = files.path("missing.png");
-    const std::string sliver = files.save(testing_support::photo_like_qimage(2000, 1), "sliver.png");
+    const std::string sliver = files.save(test_support::photo_like_qimage(2000, 1), "sliver.png");
     const std::string unwritable = files.path("no/such/folder/out.png");
     struct Case { std::vector<std::string> args; std::string starts; };
     const std::vector<Case> cases = {
@@ -102,7 +102,7 @@ TEST(CliStill, FailuresExitOneWithASingleErrorLine) {
 
 TEST(CliProgram, ExitCodesReachTheShell) {
     ImageFiles files;
-    const std::string image = files.save(testing_support::photo_like_qimage(30, 20), "photo.png");
+    const std::string image = files.save(test_support::photo_like_qimage(30, 20), "photo.png");
     const std::string output = files.path("out.png");
     struct Case { QStringList args; int code; };
     for (const Case& c : {Case{{"still", QString::fromStdString(image), QString::fromStdString(output)}, 0},

@@ -4,13 +4,13 @@
 #include <fstream>
 
 #include "atomic_output_file.h"
-#include "engine/scratch_directory.h"
-#include "engine_error.h"
+#include "support/scratch_directory.h"
+#include <vistaloom/engine_error.h>
 
 namespace vistaloom {
 namespace {
 
-using render_testing::ScratchDirectory;
+using test_support::ScratchDirectory;
 
 std::string read_all(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

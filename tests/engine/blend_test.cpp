@@ -5,9 +5,9 @@
 #include <numbers>
 
 #include "blend.h"
-#include "engine/pattern_frames.h"
-#include "engine_error.h"
-#include "video_engine.h"
+#include "support/pattern_frames.h"
+#include <vistaloom/engine_error.h>
+#include <vistaloom/video_engine.h>
 
 namespace vistaloom {
 namespace {
@@ -79,8 +79,8 @@ TEST(BlendImages, MatchesTheDirectFormulaOnEveryPair) {
 }
 
 TEST(BlendImages, MatchesTheDirectFormulaOnRandomOddSizedImages) {
-    const RgbImage a = test_frames::random_image(37, 53, 1);
-    const RgbImage b = test_frames::random_image(37, 53, 2);
+    const RgbImage a = test_support::random_image(37, 53, 1);
+    const RgbImage b = test_support::random_image(37, 53, 2);
     for (double t : {0.0, 1.0 / 3, 0.77, 1.0}) {
         const RgbImage mixed = blend_images(a.view(), b.view(), t);
         for (std::size_t i = 0; i < a.size_bytes(); ++i) {
@@ -106,15 +106,15 @@ TEST(BlendWithUniform, MatchesTheDirectFormulaForEveryValueOnEitherSide) {
 
 TEST(EngineBlend, MakesANewFrameAndRejectsFramesOfDifferentSizes) {
     const VideoEngine engine;
-    const FramePtr a = test_frames::uniform_frame(8, 6, 200);
-    const FramePtr b = test_frames::uniform_frame(8, 6, 100);
+    const FramePtr a = test_support::uniform_frame(8, 6, 200);
+    const FramePtr b = test_support::uniform_frame(8, 6, 100);
     const FramePtr mixed = engine._blend(*a, *b, 1.0 / 3);
     EXPECT_EQ(mixed->width(), 8);
     EXPECT_EQ(mixed->height(), 6);
     EXPECT_EQ(mixed->data()[0], 166);
     EXPECT_EQ(a->data()[0], 200);
 
-    const FramePtr taller = test_frames::uniform_frame(8, 7, 100);
+    const FramePtr taller = test_support::uniform_frame(8, 7, 100);
     EXPECT_THROW(engine._blend(*a, *taller, 0.5), EngineError);
 }
 

@@ -6,19 +6,19 @@
 #include <atomic>
 #include <fstream>
 
-#include "engine/report_recorder.h"
-#include "engine/scratch_directory.h"
-#include "engine/video_probe.h"
-#include "engine_error.h"
-#include "render_options.h"
-#include "video_engine.h"
+#include "support/report_recorder.h"
+#include "support/scratch_directory.h"
+#include "support/video_probe.h"
+#include <vistaloom/engine_error.h>
+#include <vistaloom/render_options.h>
+#include <vistaloom/video_engine.h>
 
 namespace vistaloom {
 namespace {
 
-using render_testing::Report;
-using render_testing::ReportRecorder;
-using render_testing::ScratchDirectory;
+using test_support::Report;
+using test_support::ReportRecorder;
+using test_support::ScratchDirectory;
 
 const std::string writing_starts = "MP4書き出し中 (しばらくお待ちください)...";
 
@@ -90,7 +90,7 @@ TEST_F(CreateVideo, ReportsEveryStepOfThreeImagesAndWritesTheirVideo) {
         {50, "動画クリップを構築中..."}, {55, writing_starts}, {100, "完了！"}};
     EXPECT_EQ(without_watcher(recorder.reports()), expected);
 
-    const auto probe = render_testing::probe_video(output);
+    const auto probe = test_support::probe_video(output);
     EXPECT_EQ(probe.video_frames, 72);
     EXPECT_DOUBLE_EQ(probe.frame_rate, 24.0);
     EXPECT_NEAR(probe.video_seconds, 3.0, 1e-3);
@@ -178,13 +178,12 @@ TEST_F(CreateVideo, ASeedRepeatsThePlanAndThePlanDescribesTheVideo) {
     EXPECT_EQ(plan.height, 112);
     EXPECT_EQ(plan.seconds_per_image, 1.0);
     EXPECT_EQ(plan.transition_interval, 3);
-    EXPECT_EQ(plan.resize, "fill");
+    EXPECT_EQ(plan.resize, ResizeMode::fill);
     EXPECT_EQ(plan.total_frames, 96u);
     ASSERT_EQ(plan.images.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(plan.images[i].path, images[i]);
         EXPECT_EQ(plans[1].images[i].zoom, plan.images[i].zoom);
-        EXPECT_TRUE(plan.images[i].zoom == "in" || plan.images[i].zoom == "out" || plan.images[i].zoom == "none");
     }
     EXPECT_EQ(plans[1].transition_pool, plan.transition_pool);
     EXPECT_EQ(plan.transition_pool.size(), 12u);

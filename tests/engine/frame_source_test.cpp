@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine_error.h"
+#include <vistaloom/engine_error.h>
 #include "frame_source.h"
 
 namespace vistaloom {

@@ -6,18 +6,18 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/pattern_frames.h"
-#include "engine_error.h"
+#include "support/pattern_frames.h"
+#include <vistaloom/engine_error.h>
 #include "frame_stream.h"
 #include "timeline.h"
-#include "video_engine.h"
+#include <vistaloom/video_engine.h>
 #include "zoom.h"
 
 namespace vistaloom {
 namespace {
 
-using test_frames::random_frame;
-using test_frames::same_pixels;
+using test_support::random_frame;
+using test_support::same_pixels;
 
 // The timeline made the direct way: every run made whole, then spliced frame
 // by frame, the outgoing frame taken before the overlap is removed.
@@ -30,7 +30,7 @@ FrameSequence eager_timeline(const VideoEngine& engine, const std::vector<FrameP
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const FrameSequence& run = runs[i];
         if (i >= 1 && use_transition(interval, static_cast<int>(i))) {
-            const std::string kind(pool[i % 12]);
+            const std::string kind(name_of(pool[i % 12]));
             const FrameSequence transition = engine._transition_frames(final_frames.back(), run.front(), kind, 24);
             const std::size_t overlap = std::min<std::size_t>(12, final_frames.size());
             final_frames.resize(final_frames.size() - overlap);
@@ -58,14 +58,14 @@ TEST(FrameStream, ShowsExactlyTheFramesOfTheDirectSplice) {
         SCOPED_TRACE(::testing::Message() << c.images << " images of " << c.seconds << " s, interval " << c.interval);
         std::vector<FramePtr> fitted;
         std::vector<std::string> zooms;
-        TimelineBuilder builder(24, 24, c.interval, VideoEngine::TRANSITIONS);
+        TimelineBuilder builder(24, 24, c.interval, ALL_TRANSITIONS);
         for (int i = 0; i < c.images; ++i) {
             fitted.push_back(random_frame(54, 96, 100 + i));
             zooms.push_back(zoom_cycle[i % 3]);
-            builder.add_image({"image.png", 54, 96, zooms.back()}, c.seconds);
+            builder.add_image({"image.png", 54, 96, parse_zoom_type(zooms.back())}, c.seconds);
         }
         const FrameSequence expected =
-            eager_timeline(engine, fitted, zooms, c.seconds, c.interval, VideoEngine::TRANSITIONS);
+            eager_timeline(engine, fitted, zooms, c.seconds, c.interval, ALL_TRANSITIONS);
         const Timeline timeline = builder.take();
         ASSERT_EQ(timeline.entries.size(), expected.size());
         FrameStream stream(timeline, fitted_image_maker(fitted), {});
@@ -112,8 +112,10 @@ private:
 };
 
 Timeline zooming_timeline(int images, double seconds, int interval) {
-    TimelineBuilder builder(24, 24, interval, VideoEngine::TRANSITIONS);
-    for (int i = 0; i < images; ++i) builder.add_image({"image.png", 1080, 1920, i % 2 ? "in" : "none"}, seconds);
+    TimelineBuilder builder(24, 24, interval, ALL_TRANSITIONS);
+    for (int i = 0; i < images; ++i) {
+        builder.add_image({"image.png", 1080, 1920, i % 2 ? ZoomType::in : ZoomType::none}, seconds);
+    }
     return builder.take();
 }
 

@@ -65,7 +65,7 @@ class BlurAgainstExactGaussian : public testing::TestWithParam<BlurErrorCase> {}
 // not square, so a mix-up of rows, columns or strides shows.
 TEST_P(BlurAgainstExactGaussian, MeanErrorInTheInteriorStaysUnderOneLevel) {
     const auto [sigma, width, height] = GetParam();
-    const RgbImage photo = testing_support::photo_like(width, height);
+    const RgbImage photo = test_support::photo_like(width, height);
     const RgbImage blurred = gaussian_blur(photo.view(), sigma);
     ASSERT_EQ(blurred.width(), width);
     ASSERT_EQ(blurred.height(), height);
@@ -128,14 +128,14 @@ TEST(GaussianBlur, ImagesSmallerThanTheKernelRepeatTheirEdges) {
 }
 
 TEST(GaussianBlur, HugeSigmaIsCappedAndInfiniteIsRefused) {
-    const RgbImage photo = testing_support::photo_like(23, 9);
+    const RgbImage photo = test_support::photo_like(23, 9);
     const RgbImage capped = gaussian_blur(photo.view(), kMaxBlurSigma);
     EXPECT_TRUE(std::ranges::equal(gaussian_blur(photo.view(), 1e12).bytes(), capped.bytes()));
     EXPECT_THROW(gaussian_blur(photo.view(), std::numeric_limits<double>::infinity()), std::invalid_argument);
 }
 
 TEST(GaussianBlur, NonPositiveSigmaReturnsAnUnchangedCopy) {
-    const RgbImage photo = testing_support::photo_like(19, 7);
+    const RgbImage photo = test_support::photo_like(19, 7);
     for (double sigma : {0.0, -3.0, std::numeric_limits<double>::quiet_NaN()}) {
         const RgbImage same = gaussian_blur(photo.view(), sigma);
         EXPECT_TRUE(std::ranges::equal(same.bytes(), photo.bytes()));
@@ -144,7 +144,7 @@ TEST(GaussianBlur, NonPositiveSigmaReturnsAnUnchangedCopy) {
 }
 
 TEST(GaussianBlur, AWindowEqualsTheSameRegionOfTheWholeBlur) {
-    const RgbImage photo = testing_support::photo_like(150, 97);
+    const RgbImage photo = test_support::photo_like(150, 97);
     const std::vector<CropRect> windows = {
         {0, 0, 150, 97}, {0, 0, 150, 20}, {0, 70, 150, 27}, {40, 0, 30, 97},
         {149, 96, 1, 1}, {33, 17, 61, 45}, {0, 50, 7, 1}};
@@ -167,7 +167,7 @@ TEST(GaussianBlur, AWindowEqualsTheSameRegionOfTheWholeBlur) {
 
 TEST(GaussianBlur, ReadsThroughAStridedView) {
     // A crop of a larger image has rows farther apart than its width.
-    const RgbImage photo = testing_support::photo_like(64, 40);
+    const RgbImage photo = test_support::photo_like(64, 40);
     const ImageView window = photo.view().crop(5, 3, 33, 30);
     RgbImage packed(33, 30);
     for (int y = 0; y < 30; ++y) std::copy_n(window.row(y), 3 * 33, packed.row(y));

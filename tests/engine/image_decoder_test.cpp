@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine_error.h"
+#include <vistaloom/engine_error.h>
 #include "image_decoder.h"
 #include "support/test_images.h"
 
 namespace vistaloom {
 namespace {
 
-using testing_support::ImageFiles;
+using test_support::ImageFiles;
 
 std::vector<std::uint8_t> pixel_at(const RgbImage& image, int x, int y) {
     return {image.row(y) + 3 * x, image.row(y) + 3 * x + 3};
@@ -126,8 +126,8 @@ TEST(DecodeImage, IgnoresTheOrientationTag) {
     ImageFiles files;
     // Qt's writer turns the pixels itself, so the EXIF tag (orientation 6,
     // "turn 90° clockwise to show") is put in by hand after the start marker.
-    QByteArray jpeg = testing_support::file_bytes(
-        files.save(testing_support::photo_like_qimage(40, 16), "plain.jpg", "jpeg"));
+    QByteArray jpeg = test_support::file_bytes(
+        files.save(test_support::photo_like_qimage(40, 16), "plain.jpg", "jpeg"));
     const QByteArray exif("\xFF\xE1\x00\x22" "Exif\0\0" "MM\0\x2A\0\0\0\x08" "\0\x01"
                           "\x01\x12\0\x03\0\0\0\x01\0\x06\0\0" "\0\0\0\0", 36);
     jpeg.insert(2, exif);
@@ -162,9 +162,9 @@ struct FailureCase {
 
 // Cuts a valid file of `format` at `fraction` of its length.
 QByteArray truncated(const ImageFiles& files, const char* format, double fraction) {
-    const std::string path = files.save(testing_support::photo_like_qimage(64, 48),
+    const std::string path = files.save(test_support::photo_like_qimage(64, 48),
                                         QString("whole.") + format, format, 90);
-    const QByteArray whole = testing_support::file_bytes(path);
+    const QByteArray whole = test_support::file_bytes(path);
     return whole.left(static_cast<int>(whole.size() * fraction));
 }
 
@@ -172,7 +172,7 @@ QByteArray truncated(const ImageFiles& files, const char* format, double fractio
 QByteArray oversized_bmp(const ImageFiles& files) {
     QImage tiny(2, 2, QImage::Format_RGB32);
     tiny.fill(Qt::red);
-    QByteArray bytes = testing_support::file_bytes(files.save(tiny, "tiny.bmp", "bmp"));
+    QByteArray bytes = test_support::file_bytes(files.save(tiny, "tiny.bmp", "bmp"));
     const std::int32_t side = 12000;
     for (int offset : {18, 22}) std::memcpy(bytes.data() + offset, &side, 4);
     return bytes;
@@ -205,13 +205,13 @@ TEST(DecodeImage, FailuresNameTheFileAndTheReason) {
 
 TEST(DecodeImage, CompleteFilesWithUnusualLayoutsAreNotMistakenForCutOnes) {
     ImageFiles files;
-    const QImage picture = testing_support::photo_like_qimage(48, 32);
+    const QImage picture = test_support::photo_like_qimage(48, 32);
     QImageWriter progressive(QString::fromStdString(files.path("progressive.jpg")), "jpeg");
     progressive.setProgressiveScanWrite(true);
     ASSERT_TRUE(progressive.write(picture));
     // Cameras append data after the end marker (previews, maker notes).
-    const QByteArray jpeg = testing_support::file_bytes(files.save(picture, "plain.jpg", "jpeg"));
-    const QByteArray png = testing_support::file_bytes(files.save(picture, "plain.png", "png"));
+    const QByteArray jpeg = test_support::file_bytes(files.save(picture, "plain.jpg", "jpeg"));
+    const QByteArray png = test_support::file_bytes(files.save(picture, "plain.png", "png"));
     files.write("trailer.jpg", jpeg + QByteArray(100, '\xFF') + "trailing data");
     files.write("trailer.png", png + "trailing data");
     for (const char* name : {"progressive.jpg", "trailer.jpg", "trailer.png"}) {

@@ -74,7 +74,7 @@ class LanczosAgainstReference : public testing::TestWithParam<ResizeCase> {};
 
 TEST_P(LanczosAgainstReference, StaysWithinOneLevel) {
     const ResizeCase& c = GetParam();
-    const RgbImage source = testing_support::photo_like(c.source_width, c.source_height);
+    const RgbImage source = test_support::photo_like(c.source_width, c.source_height);
     const RgbImage result = resample_lanczos(source.view(), c.target_width, c.target_height);
     ASSERT_EQ(result.width(), c.target_width);
     ASSERT_EQ(result.height(), c.target_height);
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ResizeCase>& info) { return info.param.name; });
 
 TEST(LanczosResample, WindowEqualsTheSameRegionOfTheFullResize) {
-    const RgbImage source = testing_support::photo_like(57, 33);
+    const RgbImage source = test_support::photo_like(57, 33);
     struct Target { int width, height; CropRect window; };
     for (const Target& t : {Target{120, 70, {0, 0, 120, 70}}, Target{120, 70, {13, 5, 40, 61}},
                             Target{120, 70, {119, 69, 1, 1}}, Target{20, 11, {3, 2, 9, 9}},
@@ -116,7 +116,7 @@ TEST(LanczosResample, WindowEqualsTheSameRegionOfTheFullResize) {
 TEST(LanczosResample, AWindowOfAHugeEnlargementCostsOnlyTheWindow) {
     // A 5000 × 1 banner enlarged to cover 1080 × 1920 would be 9,600,000
     // pixels wide; only the window's columns are made.
-    const RgbImage banner = testing_support::photo_like(5000, 1);
+    const RgbImage banner = test_support::photo_like(5000, 1);
     const RgbImage part = resample_lanczos(banner.view(), 9'600'000, 1920, {4'799'460, 0, 1080, 1920});
     EXPECT_EQ(part.width(), 1080);
     EXPECT_EQ(part.height(), 1920);
@@ -138,7 +138,7 @@ TEST(LanczosResample, KeepsUniformImagesExactlyUniform) {
 }
 
 TEST(LanczosResample, SameSizeReturnsThePixelsUnchanged) {
-    const RgbImage source = testing_support::photo_like(31, 17);
+    const RgbImage source = test_support::photo_like(31, 17);
     const RgbImage same = resample_lanczos(source.view(), 31, 17);
     EXPECT_TRUE(std::ranges::equal(same.bytes(), source.bytes()));
 }
@@ -146,7 +146,7 @@ TEST(LanczosResample, SameSizeReturnsThePixelsUnchanged) {
 TEST(LanczosResample, AnAxisOfUnchangedSizeKeepsItsValuesExactly) {
     // Identical rows enlarged in height only: every output row must be the
     // source row, byte for byte (weights sum to one, columns untouched).
-    const RgbImage line = testing_support::photo_like(31, 1);
+    const RgbImage line = test_support::photo_like(31, 1);
     RgbImage stripes(31, 3);
     for (int y = 0; y < 3; ++y) std::copy_n(line.row(0), line.stride(), stripes.row(y));
     const RgbImage taller = resample_lanczos(stripes.view(), 31, 8);
@@ -156,7 +156,7 @@ TEST(LanczosResample, AnAxisOfUnchangedSizeKeepsItsValuesExactly) {
 }
 
 TEST(LanczosResample, RefusesEmptySizesAndWindowsOutsideTheTarget) {
-    const RgbImage source = testing_support::photo_like(8, 8);
+    const RgbImage source = test_support::photo_like(8, 8);
     EXPECT_THROW(resample_lanczos(source.view(), 0, 5), std::invalid_argument);
     EXPECT_THROW(resample_lanczos(source.view(), 5, 0), std::invalid_argument);
     EXPECT_THROW(resample_lanczos(ImageView{}, 5, 5), std::invalid_argument);

@@ -5,16 +5,17 @@
 #include <cmath>
 #include <random>
 
-#include "engine/scratch_directory.h"
-#include "engine/silent_stream.h"
-#include "engine/video_probe.h"
-#include "engine_error.h"
+#include <vistaloom/engine_error.h>
 #include "mp4_writer.h"
+#include "support/scratch_directory.h"
+#include "support/silent_stream.h"
+#include "support/video_probe.h"
+#include "yuv420_bt709.h"
 
 namespace vistaloom {
 namespace {
 
-using render_testing::ScratchDirectory;
+using test_support::ScratchDirectory;
 
 constexpr VideoFormat small_format{64, 112, 24};
 
@@ -50,7 +51,7 @@ void expect_colour(const std::vector<std::uint8_t>& ycbcr, std::array<double, 3>
 
 void write_video(const std::filesystem::path& file, const FrameSequence& frames,
                  MuxedStream* extra = nullptr) {
-    Mp4Writer writer(file, file.string(), small_format, extra);
+    Mp4Writer writer(file, file.string(), small_format, rgb_to_yuv420_bt709, extra);
     for (const auto& frame : frames) writer.write_frame(frame);
     writer.finish();
 }
@@ -66,7 +67,7 @@ TEST(Mp4Writer, WritesAPlayableTaggedH264FileWithTheIndexFirst) {
     frames.insert(frames.end(), 15, red);
     write_video(file, frames);
 
-    const auto probe = render_testing::probe_video(file);
+    const auto probe = test_support::probe_video(file);
     EXPECT_EQ(probe.video_codec, "h264");
     EXPECT_EQ(probe.width, 64);
     EXPECT_EQ(probe.height, 112);
@@ -82,7 +83,7 @@ TEST(Mp4Writer, WritesAPlayableTaggedH264FileWithTheIndexFirst) {
     expect_colour(probe.first_centre_ycbcr, bt709_limited(40, 200, 90));
     expect_colour(probe.last_centre_ycbcr, bt709_limited(220, 30, 60));
 
-    const auto boxes = render_testing::mp4_top_level_boxes(file);
+    const auto boxes = test_support::mp4_top_level_boxes(file);
     const auto moov = std::find(boxes.begin(), boxes.end(), "moov");
     const auto mdat = std::find(boxes.begin(), boxes.end(), "mdat");
     ASSERT_NE(moov, boxes.end());
@@ -93,11 +94,11 @@ TEST(Mp4Writer, WritesAPlayableTaggedH264FileWithTheIndexFirst) {
 TEST(Mp4Writer, MuxesAnExtraStreamFedAfterEveryFrame) {
     ScratchDirectory dir;
     const auto file = dir / "with-sound.mp4";
-    render_testing::SilentStream silence;
+    test_support::SilentStream silence;
     write_video(file, FrameSequence(48, solid_frame(64, 112, 10, 20, 30)), &silence);
 
     EXPECT_EQ(silence.calls_before_finish, 48);
-    const auto probe = render_testing::probe_video(file);
+    const auto probe = test_support::probe_video(file);
     EXPECT_EQ(probe.video_frames, 48);
     EXPECT_NEAR(probe.video_seconds, 2.0, 1e-3);
     EXPECT_EQ(probe.audio_codec, "aac");
@@ -108,16 +109,16 @@ TEST(Mp4Writer, MuxesAnExtraStreamFedAfterEveryFrame) {
 TEST(Mp4Writer, RejectsSizesItCannotEncodeAndFramesOfAnotherSize) {
     ScratchDirectory dir;
     const auto file = dir / "clip.mp4";
-    EXPECT_THROW(Mp4Writer(file, "clip.mp4", VideoFormat{63, 112, 24}), EngineError);
-    EXPECT_THROW(Mp4Writer(file, "clip.mp4", VideoFormat{64, 112, 0}), EngineError);
-    Mp4Writer writer(file, "clip.mp4", small_format);
+    EXPECT_THROW(Mp4Writer(file, "clip.mp4", VideoFormat{63, 112, 24}, rgb_to_yuv420_bt709), EngineError);
+    EXPECT_THROW(Mp4Writer(file, "clip.mp4", VideoFormat{64, 112, 0}, rgb_to_yuv420_bt709), EngineError);
+    Mp4Writer writer(file, "clip.mp4", small_format, rgb_to_yuv420_bt709);
     EXPECT_THROW(writer.write_frame(*solid_frame(112, 64, 0, 0, 0)), EngineError);
 }
 
 TEST(Mp4Writer, AFileThatCannotBeOpenedIsAnErrorNamingIt) {
     ScratchDirectory dir;
     try {
-        Mp4Writer writer(dir / "missing" / "clip.mp4", "my-output.mp4", small_format);
+        Mp4Writer writer(dir / "missing" / "clip.mp4", "my-output.mp4", small_format, rgb_to_yuv420_bt709);
         FAIL() << "opened a file in a missing directory";
     } catch (const EngineError& error) {
         EXPECT_NE(std::string(error.what()).find("my-output.mp4"), std::string::npos) << error.what();

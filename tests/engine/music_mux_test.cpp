@@ -8,17 +8,18 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-#include "engine/scratch_directory.h"
-#include "engine/video_probe.h"
 #include "ffmpeg_ptr.h"
 #include "mp4_writer.h"
-#include "music_fixtures.h"
 #include "music_step.h"
+#include "support/music_fixtures.h"
+#include "support/scratch_directory.h"
+#include "support/video_probe.h"
+#include "yuv420_bt709.h"
 
 namespace vistaloom {
 namespace {
 
-using render_testing::ScratchDirectory;
+using test_support::ScratchDirectory;
 
 // Packets must follow the video's time: after each frame the stream has
 // written what ends by then and not much less, so the muxer never has to
@@ -26,8 +27,8 @@ using render_testing::ScratchDirectory;
 TEST(AacStream, KeepsPaceWithTheVideoFrameByFrame) {
     ScratchDirectory dir;
     const std::string music = (dir / "tone.wav").string();
-    test::write_wav(music, {44100, 2, 5.0, 0.5});
-    auto stream = attach_music(music, "none", 3.0, nullptr);
+    test_support::write_wav(music, {44100, 2, 5.0, 0.5});
+    auto stream = attach_music(music, FadeMode::none, 3.0, nullptr);
     ASSERT_NE(stream, nullptr);
 
     AVFormatContext* raw = nullptr;
@@ -57,24 +58,24 @@ TEST(AacStream, KeepsPaceWithTheVideoFrameByFrame) {
 TEST(AacStream, ThroughTheVideoWriterGivesOneTrackNoLongerThanThePictures) {
     ScratchDirectory dir;
     const std::string music = (dir / "long.wav").string();
-    test::write_wav(music, {44100, 1, 4.0, 0.5});
-    auto stream = attach_music(music, "both", 2.5, nullptr);
+    test_support::write_wav(music, {44100, 1, 4.0, 0.5});
+    auto stream = attach_music(music, FadeMode::both, 2.5, nullptr);
     ASSERT_NE(stream, nullptr);
 
     const auto file = dir / "clip.mp4";
     {
         RgbImage image(64, 112);
         const FramePtr grey = make_frame(std::move(image));
-        Mp4Writer writer(file, file.string(), VideoFormat{64, 112, 24}, stream.get());
+        Mp4Writer writer(file, file.string(), VideoFormat{64, 112, 24}, rgb_to_yuv420_bt709, stream.get());
         for (int k = 0; k < 60; ++k) writer.write_frame(*grey);
         writer.finish();
     }
-    const render_testing::VideoProbe probe = render_testing::probe_video(file);
+    const test_support::VideoProbe probe = test_support::probe_video(file);
     EXPECT_EQ(probe.video_frames, 60);
     EXPECT_EQ(probe.audio_codec, "aac");
     EXPECT_NEAR(probe.audio_seconds, 2.5, 1e-3);
     EXPECT_LE(probe.audio_seconds, probe.video_seconds + 1e-6);
-    const test::Sound sound = test::decode_sound(file.string());
+    const test_support::Sound sound = test_support::decode_sound(file.string());
     EXPECT_NEAR(sound.rms(0, 1.0, 1.5), 0.354, 0.04);
     EXPECT_NEAR(sound.rms(1, 1.0, 1.5), 0.354, 0.04);
 }

@@ -7,15 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scratch_directory.h"
-#include "music_fixtures.h"
+#include "support/scratch_directory.h"
+#include "support/music_fixtures.h"
 #include "music_step.h"
 
 namespace vistaloom {
 namespace {
 
-using test::Tone;
-using render_testing::ScratchDirectory;
+using test_support::Tone;
+using test_support::ScratchDirectory;
 
 class RecordingSink : public ProgressSink {
 public:
@@ -38,7 +38,7 @@ const std::pair<int, std::string> MIXING{52, "音楽を合成中..."};
 TEST(MusicStep, ReportsOnlyForAnExistingPathAndAbsorbsEveryFailure) {
     ScratchDirectory dir;
     const std::string good = (dir / "tone.wav").string();
-    test::write_wav(good, {44100, 2, 1.0, 0.5});
+    test_support::write_wav(good, {44100, 2, 1.0, 0.5});
     const std::string text = (dir / "notes.mp3").string();
     std::ofstream(text) << "not music at all\n";
     const std::string folder = (dir / "album").string();
@@ -59,12 +59,12 @@ TEST(MusicStep, ReportsOnlyForAnExistingPathAndAbsorbsEveryFailure) {
         SCOPED_TRACE(c.label);
         RecordingSink sink;
         std::unique_ptr<MuxedStream> stream;
-        ASSERT_NO_THROW(stream = attach_music(c.path, "both", 3.0, &sink));
+        ASSERT_NO_THROW(stream = attach_music(c.path, FadeMode::both, 3.0, &sink));
         EXPECT_EQ(stream != nullptr, c.attached);
         const auto expected = c.reported ? std::vector{MIXING} : std::vector<std::pair<int, std::string>>{};
         EXPECT_EQ(sink.reports(), expected);
         // Without a sink the outcome is the same.
-        EXPECT_EQ(attach_music(c.path, "both", 3.0, nullptr) != nullptr, c.attached);
+        EXPECT_EQ(attach_music(c.path, FadeMode::both, 3.0, nullptr) != nullptr, c.attached);
     }
 }
 
@@ -95,20 +95,20 @@ TEST(MusicStep, EncodedTrackIsCutFadedAndNeverOutlastsTheVideo) {
         ScratchDirectory dir;
         const std::string music = (dir / (c.encoder && std::string(c.encoder) == "libmp3lame" ? "music.mp3" : "music.wav")).string();
         if (c.encoder == nullptr) {
-            test::write_wav(music, c.tone);
+            test_support::write_wav(music, c.tone);
         } else if (std::string(c.encoder) == "float") {
-            test::write_poisoned_float_wav(music, c.tone);
-        } else if (!test::encode_tone(music, c.encoder, c.tone)) {
+            test_support::write_poisoned_float_wav(music, c.tone);
+        } else if (!test_support::encode_tone(music, c.encoder, c.tone)) {
             ADD_FAILURE() << "this FFmpeg cannot make the fixture with " << c.encoder;
             continue;
         }
-        if (c.damaged) test::damage_file(music, 0.5, 1500);
+        if (c.damaged) test_support::damage_file(music, 0.5, 1500);
 
-        auto stream = attach_music(music, c.fade, c.video_sec, nullptr);
+        auto stream = attach_music(music, parse_fade_mode(c.fade), c.video_sec, nullptr);
         ASSERT_NE(stream, nullptr);
         const std::string video = (dir / "video.mp4").string();
-        test::mux_alone(video, *stream, c.video_sec);
-        const test::Sound sound = test::decode_sound(video);
+        test_support::mux_alone(video, *stream, c.video_sec);
+        const test_support::Sound sound = test_support::decode_sound(video);
 
         ASSERT_EQ(sound.audio_streams, 1);
         EXPECT_EQ(sound.sample_rate, 48000);

@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "audio_format.h"
-#include "engine_error.h"
+#include <vistaloom/engine_error.h>
 #include "music_fades.h"
-#include "engine/scratch_directory.h"
-#include "music_fixtures.h"
+#include "support/scratch_directory.h"
+#include "support/music_fixtures.h"
 #include "music_track.h"
 
 namespace vistaloom {
 namespace {
 
-using test::Tone;
-using render_testing::ScratchDirectory;
+using test_support::Tone;
+using test_support::ScratchDirectory;
 
 // Everything a track hands out, per channel, read in encoder-sized pieces.
 std::vector<std::vector<float>> read_all(MusicTrack& track) {
@@ -53,7 +53,7 @@ TEST(FadeDuration, ModeChoosesTheEndsThatFade) {
         double in_sec, out_sec;
     } cases[] = {{"none", 0, 0}, {"in", 0.9, 0}, {"out", 0, 0.9}, {"both", 0.9, 0.9}, {"Both", 0, 0}, {"", 0, 0}};
     for (const auto& c : cases) {
-        const MusicFades fades = fades_for(c.mode, 0.9);
+        const MusicFades fades = fades_for(parse_fade_mode(c.mode), 0.9);
         EXPECT_EQ(fades.in_sec, c.in_sec) << c.mode;
         EXPECT_EQ(fades.out_sec, c.out_sec) << c.mode;
     }
@@ -81,8 +81,8 @@ TEST(MusicTrack, DecodesEveryOfferedKindToTheMusicFormat) {
         SCOPED_TRACE(c.name);
         const std::string path = (dir / c.name).string();
         if (c.encoder == nullptr) {
-            test::write_wav(path, c.tone);
-        } else if (!test::encode_tone(path, c.encoder, c.tone)) {
+            test_support::write_wav(path, c.tone);
+        } else if (!test_support::encode_tone(path, c.encoder, c.tone)) {
             ADD_FAILURE() << "this FFmpeg cannot make the fixture with " << c.encoder;
             continue;
         }
@@ -102,8 +102,8 @@ TEST(MusicTrack, FollowsAChangeOfFormatMidStream) {
     ScratchDirectory dir;
     const std::string first = (dir / "first.mp3").string();
     const std::string second = (dir / "second.mp3").string();
-    ASSERT_TRUE(test::encode_tone(first, "libmp3lame", {44100, 2, 1.0, 0.5}));
-    ASSERT_TRUE(test::encode_tone(second, "libmp3lame", {22050, 1, 1.0, 0.5}));
+    ASSERT_TRUE(test_support::encode_tone(first, "libmp3lame", {44100, 2, 1.0, 0.5}));
+    ASSERT_TRUE(test_support::encode_tone(second, "libmp3lame", {22050, 1, 1.0, 0.5}));
     const std::string joined = (dir / "joined.mp3").string();
     {
         std::ofstream out(joined, std::ios::binary);
@@ -121,7 +121,7 @@ TEST(MusicTrack, FollowsAChangeOfFormatMidStream) {
 TEST(MusicTrack, CutKeepsTheStartAndNeverLengthens) {
     ScratchDirectory dir;
     const std::string path = (dir / "tone.wav").string();
-    test::write_wav(path, {48000, 2, 2.0, 0.5});
+    test_support::write_wav(path, {48000, 2, 2.0, 0.5});
     const struct {
         double cut_sec, expected_sec;
     } cases[] = {{0.5, 0.5}, {2.0, 2.0}, {3.0, 2.0}, {0.001, 0.001}};
@@ -138,7 +138,7 @@ TEST(MusicTrack, CutKeepsTheStartAndNeverLengthens) {
 TEST(MusicTrack, FadesAreLinearRampsAtBothEnds) {
     ScratchDirectory dir;
     const std::string path = (dir / "constant.wav").string();
-    test::write_constant_wav(path, MUSIC_SAMPLE_RATE, 3.0, 0.5);
+    test_support::write_constant_wav(path, MUSIC_SAMPLE_RATE, 3.0, 0.5);
     MusicTrack track(path);
     track.apply({0.5, 1.0});
     const auto left = read_all(track)[0];
@@ -158,12 +158,12 @@ TEST(MusicTrack, FadesAreLinearRampsAtBothEnds) {
 TEST(MusicTrack, FadeOutEndsWhereTheSoundReallyEnds) {
     ScratchDirectory dir;
     const std::string cut_off = (dir / "cut_off.mp3").string();
-    ASSERT_TRUE(test::encode_tone(cut_off, "libmp3lame", {48000, 2, 4.0, 0.5}));
+    ASSERT_TRUE(test_support::encode_tone(cut_off, "libmp3lame", {48000, 2, 4.0, 0.5}));
     std::filesystem::resize_file(cut_off, std::filesystem::file_size(cut_off) / 2);
     double real_end = 0;
     {
         MusicTrack whole(cut_off);
-        EXPECT_GT(test::decode_sound(cut_off).stream_seconds, 3.5);  // the header's promise
+        EXPECT_GT(test_support::decode_sound(cut_off).stream_seconds, 3.5);  // the header's promise
         real_end = static_cast<double>(read_all(whole)[0].size()) / MUSIC_SAMPLE_RATE;
         ASSERT_LT(real_end, 2.5);
     }
@@ -193,11 +193,11 @@ TEST(MusicTrack, DamageInTheMiddleLosesOnlyTheDamagedPart) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = (dir / c.name).string();
-        if (!test::encode_tone(path, c.encoder, {44100, 2, 4.0, 0.5})) {
+        if (!test_support::encode_tone(path, c.encoder, {44100, 2, 4.0, 0.5})) {
             ADD_FAILURE() << "this FFmpeg cannot make the fixture with " << c.encoder;
             continue;
         }
-        test::damage_file(path, 0.5, 2000);
+        test_support::damage_file(path, 0.5, 2000);
         MusicTrack track(path);
         const auto left = read_all(track)[0];
         const double seconds = static_cast<double>(left.size()) / MUSIC_SAMPLE_RATE;
@@ -214,7 +214,7 @@ TEST(MusicTrack, RefusesWhatHoldsNoSound) {
     const std::string text = (dir / "notes.mp3").string();
     std::ofstream(text) << "this is not music, only text with the wrong extension\n";
     const std::string empty_wav = (dir / "empty.wav").string();
-    test::write_wav(empty_wav, {48000, 2, 0.0, 0.5});
+    test_support::write_wav(empty_wav, {48000, 2, 0.0, 0.5});
     const std::string folder = (dir / "folder.mp3").string();
     std::filesystem::create_directory(folder);
 

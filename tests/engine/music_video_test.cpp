@@ -7,18 +7,18 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/report_recorder.h"
-#include "engine/scratch_directory.h"
-#include "engine/video_probe.h"
-#include "music_fixtures.h"
-#include "video_engine.h"
+#include "support/report_recorder.h"
+#include "support/scratch_directory.h"
+#include "support/video_probe.h"
+#include "support/music_fixtures.h"
+#include <vistaloom/video_engine.h>
 
 namespace vistaloom {
 namespace {
 
-using render_testing::Report;
-using render_testing::ReportRecorder;
-using render_testing::ScratchDirectory;
+using test_support::Report;
+using test_support::ReportRecorder;
+using test_support::ScratchDirectory;
 
 const Report clip_built{50, "動画クリップを構築中..."};
 const Report mixing{52, "音楽を合成中..."};
@@ -52,9 +52,9 @@ TEST(CreateVideoWithMusic, ReportsTheMusicStepAndWritesTheTrackWhenItDecodes) {
     const VideoEngine engine{64, 112};
     const auto images = write_images(dir, 2);
     const std::string long_music = (dir / "long.wav").string();
-    test::write_wav(long_music, {44100, 2, 5.0, 0.5});
+    test_support::write_wav(long_music, {44100, 2, 5.0, 0.5});
     const std::string short_music = (dir / "short.wav").string();
-    test::write_wav(short_music, {22050, 1, 1.2, 0.5});
+    test_support::write_wav(short_music, {22050, 1, 1.2, 0.5});
     const std::string text = (dir / "notes.mp3").string();
     std::ofstream(text) << "no sound in here\n";
     const std::string folder = (dir / "album").string();
@@ -80,7 +80,7 @@ TEST(CreateVideoWithMusic, ReportsTheMusicStepAndWritesTheTrackWhenItDecodes) {
         ASSERT_EQ(engine.create_video(images, c.music, output, 1, 0, "fit", "both", &recorder), output);
         EXPECT_EQ(from_clip_on(recorder.reports()), c.reports);
 
-        const render_testing::VideoProbe probe = render_testing::probe_video(output);
+        const test_support::VideoProbe probe = test_support::probe_video(output);
         EXPECT_EQ(probe.video_frames, 48);
         if (c.audio_seconds == 0) {
             EXPECT_EQ(probe.audio_codec, "");

@@ -4,19 +4,19 @@
 #include <cstring>
 #include <string>
 
-#include "engine_error.h"
+#include <vistaloom/engine_error.h>
 #include "gaussian_blur.h"
 #include "lanczos_resample.h"
 #include "nearest_resize.h"
 #include "support/test_images.h"
-#include "video_engine.h"
+#include <vistaloom/video_engine.h>
 
 namespace vistaloom {
 namespace {
 
-using testing_support::ImageFiles;
-using testing_support::photo_like;
-using testing_support::photo_like_qimage;
+using test_support::ImageFiles;
+using test_support::photo_like;
+using test_support::photo_like_qimage;
 
 bool same_pixels(const Frame& frame, const RgbImage& image) {
     return frame.width() == image.width() && frame.height() == image.height() &&

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "random_choices.h"
-#include "video_engine.h"
+#include <vistaloom/video_engine.h>
 
 namespace vistaloom {
 namespace {
@@ -19,7 +19,7 @@ TEST(RandomChoices, ASeedRepeatsEveryChoiceOnEveryStandardLibrary) {
     // values may never change from one build or platform to the next.
     RandomChoices pinned(7);
     std::vector<std::string_view> zooms;
-    for (int i = 0; i < 6; ++i) zooms.push_back(pinned.zoom_type());
+    for (int i = 0; i < 6; ++i) zooms.push_back(name_of(pinned.zoom_type()));
     const auto pool = pinned.shuffled(VideoEngine::TRANSITIONS);
     EXPECT_EQ(zooms, (std::vector<std::string_view>{"in", "in", "in", "in", "out", "in"}));
     EXPECT_EQ(std::vector<std::string_view>(pool.begin(), pool.end()),
@@ -43,7 +43,7 @@ TEST(RandomChoices, DrawsAreUniform) {
     RandomChoices random(1);
     constexpr int draws = 30000;
     std::map<std::string_view, int> zooms;
-    for (int i = 0; i < draws; ++i) ++zooms[random.zoom_type()];
+    for (int i = 0; i < draws; ++i) ++zooms[name_of(random.zoom_type())];
     ASSERT_EQ(zooms.size(), 3u);
     for (const auto& [type, count] : zooms) EXPECT_NEAR(count, draws / 3, 600) << type;
 

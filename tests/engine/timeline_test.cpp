@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine_error.h"
+#include <vistaloom/engine_error.h>
+#include "support/mode_printing.h"
 #include "timeline.h"
-#include "video_engine.h"
 #include "zoom.h"
 
 namespace vistaloom {
@@ -25,20 +25,20 @@ std::string text(const Parts&... parts) {
 constexpr int trans_frames_n = 24;
 
 // The pool in the fixed order, so a kind tells its pool position.
-TransitionPool ordered_pool() { return VideoEngine::TRANSITIONS; }
+TransitionPool ordered_pool() { return ALL_TRANSITIONS; }
 
-int pool_position(std::string_view kind) {
-    const auto& kinds = VideoEngine::TRANSITIONS;
+int pool_position(TransitionKind kind) {
+    const auto& kinds = ALL_TRANSITIONS;
     return static_cast<int>(std::find(kinds.begin(), kinds.end(), kind) - kinds.begin());
 }
 
 // Full-size images zooming in: every frame of a run of up to 72 frames has
 // its own scaled size, so every entry names its run frame exactly.
 TimelineImage zooming_image(int index) {
-    return {text("image", index, ".png"), 1080, 1920, "in"};
+    return {text("image", index, ".png"), 1080, 1920, ZoomType::in};
 }
 
-Timeline build(int n_images, double seconds, int interval, const std::string& zoom = "in") {
+Timeline build(int n_images, double seconds, int interval, ZoomType zoom = ZoomType::in) {
     TimelineBuilder builder(fps, trans_frames_n, interval, ordered_pool());
     for (int i = 0; i < n_images; ++i) {
         TimelineImage image = zooming_image(i);
@@ -53,7 +53,7 @@ Timeline build(int n_images, double seconds, int interval, const std::string& zo
 std::string label(const Timeline& timeline, std::size_t recipe, int run_length, bool with_inputs = false) {
     if (const auto* shot = std::get_if<ShotRecipe>(&timeline.recipes[recipe])) {
         for (int k = 0; k < run_length; ++k) {
-            if (run_frame_scale("in", k, run_length) == shot->scale) {
+            if (run_frame_scale(ZoomType::in, k, run_length) == shot->scale) {
                 return text("R", shot->image, "[", k, "]");
             }
         }
@@ -80,7 +80,7 @@ std::vector<std::string> run_part(int image, int from, int to) {
 
 std::vector<std::string> transition_part(int boundary, const std::string& outgoing, const std::string& incoming) {
     std::vector<std::string> result;
-    const std::string kind(VideoEngine::TRANSITIONS[boundary % 12]);
+    const std::string_view kind = TRANSITION_NAMES[boundary % 12];
     for (int index = 0; index < 24; ++index) {
         result.push_back(text("T", kind, ".", index, "(", outgoing, "->", incoming, ")"));
     }
@@ -199,17 +199,17 @@ TEST(TimelineBuilder, RunsShorterThanTheOverlapStartTransitionsFromTransitionFra
 }
 
 TEST(TimelineBuilder, ShareOneRecipeForEqualFramesOfARun) {
-    const Timeline still = build(2, 3.0, 999, "none");
+    const Timeline still = build(2, 3.0, 999, ZoomType::none);
     EXPECT_EQ(still.recipes.size(), 2u);
     // A zoom on a small canvas repeats scaled sizes.
     TimelineBuilder builder(fps, trans_frames_n, 999, ordered_pool());
-    builder.add_image({"small.png", 54, 96, "out"}, 3.0);
+    builder.add_image({"small.png", 54, 96, ZoomType::out}, 3.0);
     const Timeline small = builder.take();
     EXPECT_EQ(small.entries.size(), 72u);
     std::set<std::pair<int, int>> sizes;
     bool unzoomed = false;
     for (int k = 0; k < 72; ++k) {
-        const double scale = run_frame_scale("out", k, 72);
+        const double scale = run_frame_scale(ZoomType::out, k, 72);
         const auto size = zoom_scaled_size(54, 96, scale);
         if (zoom_is_identity(scale)) {
             unzoomed = true;

@@ -6,22 +6,22 @@
 #include <vector>
 
 #include "blend.h"
-#include "engine/pattern_frames.h"
-#include "engine_error.h"
+#include "support/pattern_frames.h"
+#include <vistaloom/engine_error.h>
 #include "gaussian_blur.h"
 #include "transitions.h"
-#include "video_engine.h"
+#include <vistaloom/video_engine.h>
 #include "zoom.h"
 
 namespace vistaloom {
 namespace {
 
-using test_frames::random_frame;
-using test_frames::same_pixels;
-using test_frames::uniform_frame;
+using test_support::random_frame;
+using test_support::same_pixels;
+using test_support::uniform_frame;
 
 std::vector<std::string> every_kind_and_unknowns() {
-    std::vector<std::string> kinds(VideoEngine::TRANSITIONS.begin(), VideoEngine::TRANSITIONS.end());
+    std::vector<std::string> kinds(TRANSITION_NAMES.begin(), TRANSITION_NAMES.end());
     kinds.insert(kinds.end(), {"Crossfade", "Slide_left", "dissolve", ""});
     return kinds;
 }
@@ -82,7 +82,7 @@ TEST(TransitionFrame, EachFrameOnDemandEqualsTheSameFrameOfTheWholeTransition) {
     for (const std::string& kind : every_kind_and_unknowns()) {
         const FrameSequence frames = engine._transition_frames(outgoing, incoming, kind, 7);
         for (int i = 0; i < 7; ++i) {
-            const FramePtr single = transition_frame(*outgoing, *incoming, kind, i, 7);
+            const FramePtr single = transition_frame(*outgoing, *incoming, parse_transition_kind(kind), i, 7);
             EXPECT_TRUE(same_pixels(single->view(), frames[i]->view())) << kind << " frame " << i;
         }
     }
@@ -90,10 +90,10 @@ TEST(TransitionFrame, EachFrameOnDemandEqualsTheSameFrameOfTheWholeTransition) {
 
 TEST(TransitionFrame, RejectsFramesOfDifferentSizesAndIndicesOutsideTheTransition) {
     const FramePtr outgoing = uniform_frame(10, 20, 1);
-    EXPECT_THROW(transition_frame(*outgoing, *uniform_frame(10, 21, 1), "slide_up", 1, 3), EngineError);
-    EXPECT_THROW(transition_frame(*outgoing, *uniform_frame(11, 20, 1), "diagonal", 1, 3), EngineError);
-    EXPECT_THROW(transition_frame(*outgoing, *outgoing, "crossfade", 3, 3), EngineError);
-    EXPECT_THROW(transition_frame(*outgoing, *outgoing, "crossfade", -1, 3), EngineError);
+    EXPECT_THROW(transition_frame(*outgoing, *uniform_frame(10, 21, 1), TransitionKind::slide_up, 1, 3), EngineError);
+    EXPECT_THROW(transition_frame(*outgoing, *uniform_frame(11, 20, 1), TransitionKind::diagonal, 1, 3), EngineError);
+    EXPECT_THROW(transition_frame(*outgoing, *outgoing, TransitionKind::crossfade, 3, 3), EngineError);
+    EXPECT_THROW(transition_frame(*outgoing, *outgoing, TransitionKind::crossfade, -1, 3), EngineError);
 }
 
 TEST(TransitionTime, RunsFromZeroToOne) {
@@ -157,7 +157,7 @@ TEST(CopyingTransitions, TakeEachCanvasPixelFromWhereTheKindSays) {
         {"diagonal", 1, 24, [&](int x, int y) { return x + y <= 130 ? in(x, y) : out(x, y); }},
     };
     for (const Case& c : cases) {
-        const FramePtr frame = transition_frame(*outgoing, *incoming, c.kind, c.index, c.n_frames);
+        const FramePtr frame = transition_frame(*outgoing, *incoming, parse_transition_kind(c.kind), c.index, c.n_frames);
         int wrong = 0;
         for (int y = 0; y < 1920 && wrong < 3; ++y) {
             for (int x = 0; x < 1080 && wrong < 3; ++x) {
@@ -191,7 +191,8 @@ TEST(MixingTransitions, ReachBlackAndWhiteOnlyInTheExactMiddle) {
     };
     for (const Case& c : cases) {
         const FramePtr frame = transition_frame(*uniform_frame(6, 8, c.outgoing),
-                                                *uniform_frame(6, 8, c.incoming), c.kind, c.index, c.n_frames);
+                                                *uniform_frame(6, 8, c.incoming), parse_transition_kind(c.kind),
+                                                c.index, c.n_frames);
         EXPECT_TRUE(same_pixels(frame->view(), RgbImage::filled(6, 8, c.expected).view()))
             << c.kind << " frame " << c.index << " of " << c.n_frames << " starts with " << int(frame->data()[0]);
     }
@@ -206,7 +207,7 @@ TEST(ZoomInTransition, ZoomsTheIncomingFromTwentyFoldDownToItsOwnSize) {
     for (const auto& [index, scale] : scales) {
         const RgbImage expected =
             blend_images(outgoing->view(), zoom_image(incoming->view(), scale).view(), index / 23.0);
-        EXPECT_TRUE(same_pixels(transition_frame(*outgoing, *incoming, "zoom_in", index, 24)->view(),
+        EXPECT_TRUE(same_pixels(transition_frame(*outgoing, *incoming, TransitionKind::zoom_in, index, 24)->view(),
                                 expected.view()))
             << "frame " << index;
     }
@@ -216,7 +217,7 @@ TEST(ZoomInTransition, TwentyFoldZoomOfACanvasFrameComputesOnlyTheWindow) {
     // A uniform incoming frame stays uniform whatever the zoom; the frame
     // must come out without the 21,600 × 38,400 enlargement.
     const FramePtr frame = transition_frame(*uniform_frame(1080, 1920, 200), *uniform_frame(1080, 1920, 100),
-                                            "zoom_in", 1, 24);
+                                            TransitionKind::zoom_in, 1, 24);
     EXPECT_TRUE(same_pixels(frame->view(), RgbImage::filled(1080, 1920, 195).view()));
 }
 
@@ -225,7 +226,7 @@ TEST(ZoomCrossTransition, MiddleFrameMixesBothFramesZoomedBy1075) {
     const FramePtr incoming = random_frame(20, 36, 10);
     const RgbImage expected = blend_images(zoom_image(outgoing->view(), 1.075).view(),
                                            zoom_image(incoming->view(), 1.075).view(), 0.5);
-    EXPECT_TRUE(same_pixels(transition_frame(*outgoing, *incoming, "zoom_cross", 1, 3)->view(),
+    EXPECT_TRUE(same_pixels(transition_frame(*outgoing, *incoming, TransitionKind::zoom_cross, 1, 3)->view(),
                             expected.view()));
 }
 
@@ -236,13 +237,13 @@ TEST(BlurCrossTransition, BlursBothFramesByTheSineRadius) {
     for (int i = 1; i < 23; ++i) {
         const RgbImage expected = blend_images(gaussian_blur(outgoing->view(), radii[i]).view(),
                                                gaussian_blur(incoming->view(), radii[i]).view(), i / 23.0);
-        EXPECT_TRUE(same_pixels(transition_frame(*outgoing, *incoming, "blur_cross", i, 24)->view(),
+        EXPECT_TRUE(same_pixels(transition_frame(*outgoing, *incoming, TransitionKind::blur_cross, i, 24)->view(),
                                 expected.view()))
             << "frame " << i << " radius " << radii[i];
     }
     const RgbImage middle = blend_images(gaussian_blur(outgoing->view(), 30).view(),
                                          gaussian_blur(incoming->view(), 30).view(), 0.5);
-    EXPECT_TRUE(same_pixels(transition_frame(*outgoing, *incoming, "blur_cross", 1, 3)->view(), middle.view()));
+    EXPECT_TRUE(same_pixels(transition_frame(*outgoing, *incoming, TransitionKind::blur_cross, 1, 3)->view(), middle.view()));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/pattern_frames.h"
+#include "support/pattern_frames.h"
 #include "yuv420_bt709.h"
 
 namespace vistaloom {
@@ -33,7 +33,7 @@ double exact_cr(double r, double g, double b) {
 
 TEST(RgbToYuv420Bt709, StaysWithinHalfALevelOfTheExactMatrix) {
     // Odd-looking sizes: 2 × 2 blocks only, rows split across threads.
-    const RgbImage image = test_frames::random_image(86, 142, 9);
+    const RgbImage image = test_support::random_image(86, 142, 9);
     const Planes planes = convert(image);
     const int w = image.width();
     for (int y = 0; y < image.height(); ++y) {

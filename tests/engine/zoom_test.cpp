@@ -8,21 +8,22 @@
 #include <string>
 #include <vector>
 
+#include <vistaloom/engine_error.h>
+#include <vistaloom/video_engine.h>
 #include "bilinear_zoom.h"
 #include "blend.h"
-#include "engine/pattern_frames.h"
-#include "engine_error.h"
-#include "video_engine.h"
+#include "pixel_copy.h"
+#include "support/pattern_frames.h"
 #include "zoom.h"
 
 namespace vistaloom {
 namespace {
 
-using test_frames::random_frame;
-using test_frames::same_pixels;
+using test_support::random_frame;
+using test_support::same_pixels;
 
 RgbImage crop(const RgbImage& image, int left, int top, int width, int height) {
-    return copy_image(image.view().crop(left, top, width, height));
+    return copy_pixels(image.view().crop(left, top, width, height));
 }
 
 TEST(BilinearResample, FollowsPixelCentresWithinRounding) {
@@ -57,7 +58,7 @@ TEST(BilinearResample, FollowsPixelCentresWithinRounding) {
 }
 
 TEST(BilinearResample, KeepsUniformImagesAndSameSizeImagesUnchanged) {
-    const FramePtr uniform = test_frames::uniform_frame(9, 4, 77);
+    const FramePtr uniform = test_support::uniform_frame(9, 4, 77);
     EXPECT_TRUE(same_pixels(bilinear_resample(uniform->view(), 31, 13).view(),
                             RgbImage::filled(31, 13, 77).view()));
     const FramePtr source = random_frame(11, 6, 4);
@@ -110,13 +111,15 @@ TEST(RunFrameCount, MultipliesFirstAndTruncatesAfter) {
 }
 
 TEST(RunFrameScale, FollowsTheZoomTypeLinearly) {
-    EXPECT_EQ(run_frame_scale("in", 0, 72), 1.0);
-    EXPECT_EQ(run_frame_scale("in", 71, 72), 1.1);
-    EXPECT_EQ(run_frame_scale("out", 0, 72), 1.1);
-    EXPECT_EQ(run_frame_scale("out", 71, 72), 1.0);
-    EXPECT_EQ(run_frame_scale("in", 0, 1), 1.0);
-    EXPECT_EQ(run_frame_scale("out", 0, 1), 1.1);
-    for (const char* other : {"none", "In", "OUT", "", "zoom"}) EXPECT_EQ(run_frame_scale(other, 5, 72), 1.0);
+    EXPECT_EQ(run_frame_scale(ZoomType::in, 0, 72), 1.0);
+    EXPECT_EQ(run_frame_scale(ZoomType::in, 71, 72), 1.1);
+    EXPECT_EQ(run_frame_scale(ZoomType::out, 0, 72), 1.1);
+    EXPECT_EQ(run_frame_scale(ZoomType::out, 71, 72), 1.0);
+    EXPECT_EQ(run_frame_scale(ZoomType::in, 0, 1), 1.0);
+    EXPECT_EQ(run_frame_scale(ZoomType::out, 0, 1), 1.1);
+    for (const char* other : {"none", "In", "OUT", "", "zoom"}) {
+        EXPECT_EQ(run_frame_scale(parse_zoom_type(other), 5, 72), 1.0) << other;
+    }
 }
 
 // Which frames of a run are the input frame itself: the rest are new.
@@ -164,16 +167,16 @@ TEST(MakeFrames, WithoutAKnownZoomTypeEveryFrameIsTheInput) {
 // frames, and each frame has the pixels of its own zoom.
 TEST(MakeFrames, SharesFramesOfEqualScaledSizeAndMatchesTheSingleFrameZoom) {
     const VideoEngine engine;
-    const RgbImage pixels = test_frames::random_image(30, 50, 10);
+    const RgbImage pixels = test_support::random_image(30, 50, 10);
     const std::vector<std::uint8_t> before(pixels.bytes().begin(), pixels.bytes().end());
     const FramePtr frame = make_frame(pixels.clone());
     for (const char* zoom : {"in", "out"}) {
         const FrameSequence run = engine._make_frames(frame, 15, zoom);
         for (int i = 0; i < static_cast<int>(run.size()); ++i) {
-            const double scale = run_frame_scale(zoom, i, 360);
+            const double scale = run_frame_scale(parse_zoom_type(zoom), i, 360);
             ASSERT_TRUE(same_pixels(run[i]->view(), zoom_frame(frame, scale)->view())) << i;
             if (i == 0 || zoom_is_identity(scale)) continue;
-            const double previous = run_frame_scale(zoom, i - 1, 360);
+            const double previous = run_frame_scale(parse_zoom_type(zoom), i - 1, 360);
             const bool same_size = !zoom_is_identity(previous) &&
                                    zoom_scaled_size(30, 50, scale) == zoom_scaled_size(30, 50, previous);
             EXPECT_EQ(run[i] == run[i - 1], same_size) << zoom << " frame " << i;

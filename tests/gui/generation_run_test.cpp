@@ -17,16 +17,17 @@
 
 #include "app_constants.h"
 #include "generation_settings.h"
+#include <vistaloom/cover_order.h>
 #include "main_window.h"
 #include "support/dialog_script.h"
-#include "support/mp4_probe.h"
+#include "support/video_probe.h"
 #include "support/test_images.h"
 
 using vistaloom::MainWindow;
 using vistaloom::VideoWorker;
-using vistaloom::testing::DialogScript;
-using vistaloom::testing::probe_mp4;
-using vistaloom::testing::write_image;
+using vistaloom::test_support::DialogScript;
+using vistaloom::test_support::probe_video;
+using vistaloom::test_support::write_image;
 
 namespace {
 
@@ -427,14 +428,14 @@ void GenerationRunTest::real_run_writes_a_playable_mp4() {
     QVERIFY(!reports.isEmpty());
     QCOMPARE(reports.last().at(0).toInt(), 100);
 
-    const auto facts = probe_mp4(output);
-    QVERIFY(facts.opened);
-    QVERIFY(facts.format.contains(QStringLiteral("mp4")));
-    QCOMPARE(facts.video_codec, QStringLiteral("h264"));
+    const auto facts = probe_video(output.toStdString());
+    QVERIFY(QString::fromStdString(facts.container).contains(QStringLiteral("mp4")));
+    QCOMPARE(facts.video_codec, std::string("h264"));
     QCOMPARE(facts.width, 1080);
     QCOMPARE(facts.height, 1920);
-    QCOMPARE(facts.fps, 24.0);
-    QVERIFY2(std::abs(facts.seconds - 2.0) < 0.1, qPrintable(QString::number(facts.seconds)));
+    QCOMPARE(facts.frame_rate, 24.0);
+    QVERIFY2(std::abs(facts.video_seconds - 2.0) < 0.1,
+             qPrintable(QString::number(facts.video_seconds)));
 }
 
 void GenerationRunTest::closing_without_a_run_asks_nothing() {

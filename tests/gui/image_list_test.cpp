@@ -12,9 +12,9 @@
 #include "support/test_images.h"
 
 using vistaloom::MainWindow;
-using vistaloom::testing::DialogScript;
-using vistaloom::testing::write_garbage;
-using vistaloom::testing::write_image;
+using vistaloom::test_support::DialogScript;
+using vistaloom::test_support::write_garbage;
+using vistaloom::test_support::write_image;
 
 namespace {
 

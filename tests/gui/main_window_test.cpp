@@ -13,8 +13,8 @@
 #include "support/find_button.h"
 
 using vistaloom::MainWindow;
-using vistaloom::testing::DialogScript;
-using vistaloom::testing::find_button;
+using vistaloom::test_support::DialogScript;
+using vistaloom::test_support::find_button;
 
 namespace {
 

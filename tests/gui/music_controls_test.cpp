@@ -7,7 +7,7 @@
 #include "support/dialog_script.h"
 
 using vistaloom::MainWindow;
-using vistaloom::testing::DialogScript;
+using vistaloom::test_support::DialogScript;
 
 namespace {
 

@@ -17,9 +17,9 @@
 using vistaloom::MainWindow;
 using vistaloom::PreviewDialog;
 using vistaloom::VideoEngine;
-using vistaloom::testing::DialogScript;
-using vistaloom::testing::find_button;
-using vistaloom::testing::write_image;
+using vistaloom::test_support::DialogScript;
+using vistaloom::test_support::find_button;
+using vistaloom::test_support::write_image;
 
 namespace {
 

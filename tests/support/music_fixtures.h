@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "muxed_stream.h"
+
+// Small music files made inside the tests, and ways to read back the sound
+// of a finished file, independent of the engine's own decoding.
+namespace vistaloom::test_support {
+
+// A 440 Hz sine of the given peak amplitude, same on every channel.
+struct Tone {
+    int sample_rate = 44100;
+    int channels = 2;
+    double seconds = 1.0;
+    double amplitude = 0.5;
+};
+
+// 16-bit PCM WAV written byte by byte. `announced_seconds` > seconds makes
+// a header that promises more sound than the file holds (a cut-off file).
+void write_wav(const std::string& path, const Tone& tone, double announced_seconds = 0);
+
+// 16-bit PCM WAV holding one constant value on every sample (gains are read
+// off sample by sample).
+void write_constant_wav(const std::string& path, int sample_rate, double seconds, double value);
+
+// A 32-bit float WAV of the tone whose middle tenth holds NaN, infinities
+// and huge values, as a damaged float file can.
+void write_poisoned_float_wav(const std::string& path, const Tone& tone);
+
+// Encodes the tone with the named libavcodec encoder into a container chosen
+// by the file's extension (.mp3, .ogg, .m4a, .aac). Returns false when this
+// FFmpeg lacks the encoder or its planar-float input.
+bool encode_tone(const std::string& path, const std::string& encoder, const Tone& tone);
+
+// Overwrites `length` bytes at `fraction` of the file with junk.
+void damage_file(const std::string& path, double fraction, std::size_t length);
+
+// Writes an MP4 holding only `stream`, driving it the way the video writer
+// does: encode_until after each 1/24 s frame, then finish.
+void mux_alone(const std::string& path, vistaloom::MuxedStream& stream, double video_seconds);
+
+// The first audio stream of a file decoded back to float samples.
+struct Sound {
+    int sample_rate = 0;
+    int channels = 0;
+    int audio_streams = 0;
+    double stream_seconds = 0;             // as the container states it
+    std::vector<std::vector<float>> samples;  // per channel
+    double seconds() const {
+        return samples.empty() ? 0.0 : static_cast<double>(samples[0].size()) / sample_rate;
+    }
+    // Root mean square of one channel over [from, to) seconds.
+    double rms(int channel, double from, double to) const;
+};
+Sound decode_sound(const std::string& path);
+
+}  // namespace vistaloom::test_support

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <string>
+
+#include <vistaloom/frame.h>
+#include <vistaloom/rgb_image.h>
+
+namespace vistaloom::test_support {
+
+// A deterministic picture with what photos have: smooth gradients, fine
+// texture, hard edges and noise.
+RgbImage photo_like(int width, int height);
+
+// The same picture as a QImage in RGB888.
+QImage photo_like_qimage(int width, int height);
+
+// A temporary folder for image files made by a test, removed with it.
+class ImageFiles {
+public:
+    ImageFiles();
+    // Saves `image` as `name` in `format` ("png", "jpg", ...) and returns its path.
+    std::string save(const QImage& image, const QString& name, const char* format = nullptr,
+                     int quality = -1) const;
+    // Writes raw bytes as `name` and returns its path.
+    std::string write(const QString& name, const QByteArray& bytes) const;
+    std::string path(const QString& name) const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// A canvas-sized picture with smooth gradients and grain, so no kernel sees
+// uniform data it could shortcut.
+FramePtr photo_like_frame(unsigned seed, int width = 1080, int height = 1920);
+
+// Writes a small solid-colour image into `dir` and returns its path. The
+// format follows the file name's extension.
+QString write_image(const QTemporaryDir& dir, const QString& name, int width, int height,
+                    QColor color = Qt::darkCyan);
+
+// Writes a file with an image's name that holds no image.
+QString write_garbage(const QTemporaryDir& dir, const QString& name);
+
+// Reads a whole file.
+QByteArray file_bytes(const std::string& path);
+
+}  // namespace vistaloom::test_support

@@ -1,0 +1,161 @@
+#include "audio_decoder.h"
+
+#include <vistaloom/engine_error.h>
+#include "audio_format.h"
+#include "ffmpeg_error.h"
+
+namespace vistaloom {
+
+AudioDecoder::AudioDecoder(const std::string& path)
+    : path_(path), packet_(av_packet_alloc()), decoded_(av_frame_alloc()) {
+    if (!packet_ || !decoded_) throw EngineError(path_ + ": out of memory for the music decoder");
+
+    AVFormatContext* opened = nullptr;
+    if (int code = avformat_open_input(&opened, path_.c_str(), nullptr, nullptr); code < 0)
+        throw_ffmpeg_error(path_, "cannot open the music file", code);
+    input_.reset(opened);
+    if (int code = avformat_find_stream_info(input_.get(), nullptr); code < 0)
+        throw_ffmpeg_error(path_, "cannot read the music file's streams", code);
+
+    const AVCodec* codec = nullptr;
+    stream_index_ = av_find_best_stream(input_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (stream_index_ < 0) {
+        throw_ffmpeg_error(path_, "no playable sound in the music file", stream_index_);
+    }
+    // Cover art and other streams are never read.
+    for (unsigned i = 0; i < input_->nb_streams; ++i)
+        if (static_cast<int>(i) != stream_index_) input_->streams[i]->discard = AVDISCARD_ALL;
+
+    const AVStream* stream = input_->streams[stream_index_];
+    decoder_.reset(avcodec_alloc_context3(codec));
+    if (!decoder_) throw EngineError(path_ + ": out of memory for the music decoder");
+    if (int code = avcodec_parameters_to_context(decoder_.get(), stream->codecpar); code < 0)
+        throw_ffmpeg_error(path_, "cannot set up the music decoder", code);
+    decoder_->pkt_timebase = stream->time_base;
+    if (int code = avcodec_open2(decoder_.get(), codec, nullptr); code < 0)
+        throw_ffmpeg_error(path_, "cannot open the music decoder", code);
+}
+
+bool AudioDecoder::decode_more(AVAudioFifo& out) {
+    const int before = av_audio_fifo_size(&out);
+    while (!ended_ && av_audio_fifo_size(&out) == before) {
+        if (input_ended_) {
+            // The same loop as for packets, sent empty, drains the decoder.
+            send_and_receive(nullptr, out);
+            continue;
+        }
+        // A read error ends the sound there, exactly like the end of the file.
+        if (av_read_frame(input_.get(), packet_.get()) < 0) {
+            input_ended_ = true;
+            continue;
+        }
+        if (packet_->stream_index == stream_index_) send_and_receive(packet_.get(), out);
+        av_packet_unref(packet_.get());
+    }
+    return !ended_ || av_audio_fifo_size(&out) != before;
+}
+
+void AudioDecoder::send_and_receive(const AVPacket* packet, AVAudioFifo& out) {
+    const bool flushing = packet == nullptr;
+    if (int code = avcodec_send_packet(decoder_.get(), packet); code < 0 && code != AVERROR_EOF) {
+        // A damaged packet is dropped by the decoder; the next one goes on.
+        if (!flushing) return;
+    }
+    for (;;) {
+        const int code = avcodec_receive_frame(decoder_.get(), decoded_.get());
+        if (code == AVERROR(EAGAIN) && !flushing) return;
+        if (code < 0) {
+            // Damage inside a packet loses that packet's sound only; while
+            // flushing, anything but a frame (the true end included) ends the sound.
+            if (flushing || code == AVERROR_EOF) {
+                drain_resampler(out);
+                ended_ = true;
+            }
+            return;
+        }
+        convert(*decoded_, out);
+        av_frame_unref(decoded_.get());
+    }
+}
+
+void AudioDecoder::convert(const AVFrame& frame, AVAudioFifo& out) {
+    if (frame.nb_samples <= 0) return;
+    const bool same_input = resampler_ && frame.format == resampler_format_ &&
+                            frame.sample_rate == resampler_rate_ &&
+                            av_channel_layout_compare(&frame.ch_layout, &resampler_layout_.get()) == 0;
+    if (!same_input) configure_resampler(frame, out);
+    write_converted(frame.extended_data, frame.nb_samples, out);
+}
+
+void AudioDecoder::configure_resampler(const AVFrame& frame, AVAudioFifo& out) {
+    // Samples still held by a resampler for the old format are kept.
+    drain_resampler(out);
+    resampler_.reset();
+
+    ChannelLayout input_layout;
+    if (frame.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+        // Files such as plain WAV give only a channel count.
+        AVChannelLayout guessed{};
+        av_channel_layout_default(&guessed, frame.ch_layout.nb_channels);
+        if (int code = input_layout.assign(guessed); code < 0)
+            throw_ffmpeg_error(path_, "cannot read the music's channel layout", code);
+    } else if (int code = input_layout.assign(frame.ch_layout); code < 0) {
+        throw_ffmpeg_error(path_, "cannot read the music's channel layout", code);
+    }
+
+    // FFmpeg 5.1 takes the layouts through non-const pointers but only reads them.
+    AVChannelLayout output_layout = MUSIC_CHANNEL_LAYOUT;
+    SwrContext* allocated = nullptr;
+    if (int code = swr_alloc_set_opts2(&allocated, &output_layout, MUSIC_SAMPLE_FORMAT,
+                                       MUSIC_SAMPLE_RATE, const_cast<AVChannelLayout*>(&input_layout.get()),
+                                       static_cast<AVSampleFormat>(frame.format),
+                                       frame.sample_rate, 0, nullptr);
+        code < 0)
+        throw_ffmpeg_error(path_, "cannot set up the music resampler", code);
+    ResamplerPtr resampler(allocated);
+    if (input_layout.get().nb_channels == 1) {
+        // Mono plays at full level on both sides, as it sounds from one speaker
+        // (the default mix would lower it by 3 dB).
+        const double both_sides[MUSIC_CHANNELS] = {1.0, 1.0};
+        if (int code = swr_set_matrix(resampler.get(), both_sides, 1); code < 0)
+            throw_ffmpeg_error(path_, "cannot set up the music resampler", code);
+    }
+    if (int code = swr_init(resampler.get()); code < 0)
+        throw_ffmpeg_error(path_, "cannot set up the music resampler", code);
+
+    resampler_ = std::move(resampler);
+    resampler_format_ = frame.format;
+    resampler_rate_ = frame.sample_rate;
+    if (int code = resampler_layout_.assign(frame.ch_layout); code < 0)
+        throw_ffmpeg_error(path_, "cannot read the music's channel layout", code);
+}
+
+void AudioDecoder::drain_resampler(AVAudioFifo& out) {
+    if (resampler_) write_converted(nullptr, 0, out);
+}
+
+void AudioDecoder::write_converted(const uint8_t* const* input, int input_samples, AVAudioFifo& out) {
+    const int room = swr_get_out_samples(resampler_.get(), input_samples);
+    if (room < 0) throw_ffmpeg_error(path_, "cannot resample the music", room);
+    if (room == 0) return;
+    if (!converted_ || converted_->nb_samples < room) {
+        AvFramePtr frame(av_frame_alloc());
+        if (!frame) throw EngineError(path_ + ": out of memory for the music");
+        frame->format = MUSIC_SAMPLE_FORMAT;
+        frame->sample_rate = MUSIC_SAMPLE_RATE;
+        frame->nb_samples = room;
+        if (int code = av_channel_layout_copy(&frame->ch_layout, &MUSIC_CHANNEL_LAYOUT); code < 0)
+            throw_ffmpeg_error(path_, "out of memory for the music", code);
+        if (int code = av_frame_get_buffer(frame.get(), 0); code < 0)
+            throw_ffmpeg_error(path_, "out of memory for the music", code);
+        converted_ = std::move(frame);
+    }
+    const int produced =
+        swr_convert(resampler_.get(), converted_->data, room, const_cast<const uint8_t**>(input), input_samples);
+    if (produced < 0) throw_ffmpeg_error(path_, "cannot resample the music", produced);
+    if (produced == 0) return;
+    if (av_audio_fifo_write(&out, reinterpret_cast<void**>(converted_->data), produced) < produced)
+        throw EngineError(path_ + ": out of memory for the music");
+}
+
+}  // namespace vistaloom

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string_view>
+
+// What the engine needs of the operating system beyond standard C++ and
+// Qt. Built from platform_linux.cpp, or from platform_portable.cpp (standard
+// C++ only) with the CMake option VISTALOOM_PORTABLE_PLATFORM.
+
+namespace vistaloom::platform {
+
+// Whether this build carries the sanitizers, which must see every
+// allocation and free as it happens.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool sanitized_build = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool sanitized_build = true;
+#else
+inline constexpr bool sanitized_build = false;
+#endif
+#else
+inline constexpr bool sanitized_build = false;
+#endif
+
+// Storage for a large pixel buffer (a decoded photo): 2 MB aligned, and on
+// Linux offered transparent huge pages, which makes first touching it
+// several times cheaper. Throws std::bad_alloc. Free with free_large.
+void* allocate_large(std::size_t bytes);
+void free_large(void* block) noexcept;
+
+// Creates a new, empty file in `directory` named `prefix`, a unique part
+// and `suffix`, and returns its path. Throws std::system_error.
+std::filesystem::path create_unique_file(const std::filesystem::path& directory,
+                                         std::string_view prefix, std::string_view suffix);
+
+// Gives a file made by create_unique_file the permissions an ordinary new
+// file gets (read and write as the process's file creation mask allows).
+// Throws std::system_error.
+void give_new_file_permissions(const std::filesystem::path& file);
+
+}  // namespace vistaloom::platform

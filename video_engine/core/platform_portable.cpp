@@ -1,0 +1,55 @@
+#include <cerrno>
+#include <cstdio>
+#include <new>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "platform.h"
+#include "simd.h"
+
+// Standard C++ only, for desktops other than Linux.
+
+namespace vistaloom {
+
+bool cpu_has_avx2() { return false; }
+
+namespace platform {
+namespace {
+
+constexpr std::align_val_t large_alignment{std::size_t{2} << 20};
+
+}  // namespace
+
+void* allocate_large(std::size_t bytes) { return ::operator new(bytes, large_alignment); }
+
+void free_large(void* block) noexcept { ::operator delete(block, large_alignment); }
+
+std::filesystem::path create_unique_file(const std::filesystem::path& directory,
+                                         std::string_view prefix, std::string_view suffix) {
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::mt19937 random(seed());
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof letters - 2);
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        std::string name(prefix);
+        for (int i = 0; i < 6; ++i) name.push_back(letters[letter(random)]);
+        name.append(suffix);
+        const std::filesystem::path path = directory / name;
+        // "x": fails instead of opening a file that is already there.
+        if (std::FILE* file = std::fopen(path.string().c_str(), "wbx")) {
+            std::fclose(file);
+            return path;
+        }
+        error = errno;
+        if (error != EEXIST && std::filesystem::exists(path)) error = EEXIST;
+    }
+    throw std::system_error(error, std::generic_category());
+}
+
+// fopen already gives a new file the ordinary permissions.
+void give_new_file_permissions(const std::filesystem::path&) {}
+
+}  // namespace platform
+}  // namespace vistaloom

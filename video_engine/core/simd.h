@@ -1,0 +1,27 @@
+#pragma once
+
+// SIMD variants are chosen one way throughout the engine:
+// - loops written in plain C++ carry VISTALOOM_CPU_CLONES: the compiler makes
+//   one copy per instruction set and the loader runs the best one the
+//   processor has;
+// - kernels written with intrinsics (lanczos_kernels_avx2.cpp) are built
+//   only with VISTALOOM_X86_SIMD, and their users ask cpu_has_avx2() once.
+// The portable build defines neither and runs the plain loops.
+
+#if defined(VISTALOOM_X86_SIMD)
+#define VISTALOOM_CPU_CLONES __attribute__((target_clones("avx2", "default")))
+#define VISTALOOM_TARGET_AVX2 __attribute__((target("avx2")))
+// No other pointer reaches what a restrict pointer points at, so loops over
+// it can be vectorised.
+#define VISTALOOM_RESTRICT __restrict
+#else
+#define VISTALOOM_CPU_CLONES
+#define VISTALOOM_RESTRICT
+#endif
+
+namespace vistaloom {
+
+// Whether this processor runs AVX2 code; false in the portable build.
+bool cpu_has_avx2();
+
+}  // namespace vistaloom

@@ -1,0 +1,196 @@
+#include "mp4_writer.h"
+
+#include <mutex>
+
+#include <vistaloom/engine_error.h>
+#include "ffmpeg_error.h"
+
+namespace vistaloom {
+namespace {
+
+// The writer reports nothing of its own: FFmpeg's chatter (encoder
+// statistics, muxer notes) would only garble a progress line. Errors still
+// reach the log.
+void quiet_ffmpeg_log() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (av_log_get_level() > AV_LOG_ERROR) av_log_set_level(AV_LOG_ERROR);
+    });
+}
+
+constexpr int encoder_threads = 4;
+
+DictionaryPtr dictionary_of(std::initializer_list<std::pair<const char*, const char*>> entries) {
+    AVDictionary* dictionary = nullptr;
+    for (const auto& [key, value] : entries) av_dict_set(&dictionary, key, value, 0);
+    return DictionaryPtr(dictionary);
+}
+
+}  // namespace
+
+Mp4Writer::Mp4Writer(const std::filesystem::path& file, std::string shown_name,
+                     VideoFormat format, PictureConverter to_yuv, MuxedStream* extra)
+    : shown_name_(std::move(shown_name)), format_(format), to_yuv_(to_yuv), extra_(extra) {
+    quiet_ffmpeg_log();
+    if (format_.width <= 0 || format_.height <= 0 || format_.width % 2 || format_.height % 2 ||
+        format_.fps <= 0) {
+        throw EngineError(shown_name_ + ": cannot write a video of " +
+                          std::to_string(format_.width) + " x " + std::to_string(format_.height) +
+                          " pixels at " + std::to_string(format_.fps) + " frames per second");
+    }
+    AVFormatContext* muxer = nullptr;
+    const int allocated = avformat_alloc_output_context2(&muxer, nullptr, "mp4", file.c_str());
+    if (allocated < 0) fail("cannot set up the MP4 container", allocated);
+    muxer_.reset(muxer);
+
+    open_encoder();
+
+    stream_ = avformat_new_stream(muxer_.get(), nullptr);
+    if (!stream_) fail("cannot add the video stream", AVERROR(ENOMEM));
+    stream_->time_base = encoder_->time_base;
+    stream_->avg_frame_rate = encoder_->framerate;
+    const int copied = avcodec_parameters_from_context(stream_->codecpar, encoder_.get());
+    if (copied < 0) fail("cannot describe the video stream", copied);
+
+    packet_writer_ = [this](AVPacket* packet) { write_packet(packet); };
+    if (extra_) extra_->add_stream(muxer_.get());
+
+    const int opened = avio_open(&muxer_->pb, file.c_str(), AVIO_FLAG_WRITE);
+    if (opened < 0) fail("cannot open the file for writing", opened);
+    // Fast start: the index goes before the media data so the file plays
+    // while it is still being downloaded.
+    auto options = dictionary_of({{"movflags", "+faststart"}});
+    AVDictionary* raw_options = options.release();
+    const int header = avformat_write_header(muxer_.get(), &raw_options);
+    options.reset(raw_options);
+    if (header < 0) fail("cannot write the file header", header);
+
+    picture_.reset(av_frame_alloc());
+    packet_.reset(av_packet_alloc());
+    if (!picture_ || !packet_) fail("cannot allocate the encoder's buffers", AVERROR(ENOMEM));
+    picture_->format = AV_PIX_FMT_YUV420P;
+    picture_->width = format_.width;
+    picture_->height = format_.height;
+    picture_->color_primaries = AVCOL_PRI_BT709;
+    picture_->color_trc = AVCOL_TRC_BT709;
+    picture_->colorspace = AVCOL_SPC_BT709;
+    picture_->color_range = AVCOL_RANGE_MPEG;
+    picture_->chroma_location = AVCHROMA_LOC_CENTER;
+    const int buffer = av_frame_get_buffer(picture_.get(), 0);
+    if (buffer < 0) fail("cannot allocate a video frame", buffer);
+}
+
+Mp4Writer::~Mp4Writer() = default;
+
+void Mp4Writer::open_encoder() {
+    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+    if (!codec) fail("the H.264 encoder libx264 is not available", AVERROR_ENCODER_NOT_FOUND);
+    encoder_.reset(avcodec_alloc_context3(codec));
+    if (!encoder_) fail("cannot allocate the H.264 encoder", AVERROR(ENOMEM));
+    encoder_->width = format_.width;
+    encoder_->height = format_.height;
+    encoder_->pix_fmt = AV_PIX_FMT_YUV420P;
+    encoder_->time_base = AVRational{1, format_.fps};
+    encoder_->framerate = AVRational{format_.fps, 1};
+    encoder_->sample_aspect_ratio = AVRational{1, 1};
+    encoder_->thread_count = encoder_threads;
+    encoder_->color_primaries = AVCOL_PRI_BT709;
+    encoder_->color_trc = AVCOL_TRC_BT709;
+    encoder_->colorspace = AVCOL_SPC_BT709;
+    encoder_->color_range = AVCOL_RANGE_MPEG;
+    // Chroma is the mean of each 2 × 2 block, so it sits at the block's centre.
+    encoder_->chroma_sample_location = AVCHROMA_LOC_CENTER;
+    if (muxer_->oformat->flags & AVFMT_GLOBALHEADER) {
+        encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    }
+    auto options = dictionary_of({{"preset", "ultrafast"}});
+    AVDictionary* raw_options = options.release();
+    const int opened = avcodec_open2(encoder_.get(), codec, &raw_options);
+    options.reset(raw_options);
+    if (opened < 0) fail("cannot open the H.264 encoder", opened);
+    if (av_dict_count(options.get()) != 0) {
+        fail("the H.264 encoder does not take the preset \"ultrafast\"", AVERROR_OPTION_NOT_FOUND);
+    }
+}
+
+void Mp4Writer::write_frame(const Frame& frame) {
+    convert(frame);
+    last_converted_.reset();
+    encode_picture();
+}
+
+void Mp4Writer::write_frame(const FramePtr& frame) {
+    if (frame != last_converted_) {
+        convert(*frame);
+        last_converted_ = frame;
+    }
+    encode_picture();
+}
+
+void Mp4Writer::convert(const Frame& frame) {
+    if (finished_) throw EngineError(shown_name_ + ": the video is already complete");
+    if (frame.width() != format_.width || frame.height() != format_.height) {
+        throw EngineError(shown_name_ + ": a frame of " + std::to_string(frame.width()) + " x " +
+                          std::to_string(frame.height()) + " pixels does not fit a video of " +
+                          std::to_string(format_.width) + " x " + std::to_string(format_.height));
+    }
+    // The encoder copies each picture it is given, so the buffer is free;
+    // should it ever keep one, this gives the picture a buffer of its own.
+    const int writable = av_frame_make_writable(picture_.get());
+    if (writable < 0) fail("cannot allocate a video frame", writable);
+    to_yuv_(frame.view(), {picture_->data[0], picture_->data[1], picture_->data[2],
+                           picture_->linesize[0], picture_->linesize[1], picture_->linesize[2]});
+}
+
+void Mp4Writer::encode_picture() {
+    if (finished_) throw EngineError(shown_name_ + ": the video is already complete");
+    picture_->pts = frames_written_;
+    encode(picture_.get());
+    ++frames_written_;
+    if (extra_) extra_->encode_until(seconds_written(), packet_writer_);
+}
+
+void Mp4Writer::finish() {
+    if (finished_) return;
+    encode(nullptr);
+    if (extra_) extra_->finish(seconds_written(), packet_writer_);
+    const int trailer = av_write_trailer(muxer_.get());
+    if (trailer < 0) fail("cannot complete the file", trailer);
+    const int closed = avio_closep(&muxer_->pb);
+    if (closed < 0) fail("cannot close the file", closed);
+    finished_ = true;
+}
+
+double Mp4Writer::seconds_written() const {
+    return static_cast<double>(frames_written_) / format_.fps;
+}
+
+// Sends one picture (nullptr: the end of the stream) and drains every packet
+// the encoder has ready; the same loop serves the final flush.
+void Mp4Writer::encode(const AVFrame* frame) {
+    const int sent = avcodec_send_frame(encoder_.get(), frame);
+    if (sent < 0) fail("the H.264 encoder refused a frame", sent);
+    while (true) {
+        const int received = avcodec_receive_packet(encoder_.get(), packet_.get());
+        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
+        if (received < 0) fail("the H.264 encoder failed", received);
+        // Every picture lasts one frame; without it the last one would get
+        // no length in the file.
+        if (packet_->duration == 0) packet_->duration = 1;
+        av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
+        packet_->stream_index = stream_->index;
+        write_packet(packet_.get());
+    }
+}
+
+void Mp4Writer::write_packet(AVPacket* packet) {
+    // The muxer takes the packet's data and leaves it blank, even on failure.
+    const int written = av_interleaved_write_frame(muxer_.get(), packet);
+    if (written < 0) fail("cannot write to the file", written);
+}
+
+void Mp4Writer::fail(const std::string& what, int error) const {
+    throw_ffmpeg_error(shown_name_, what, error);
+}
+
+}  // namespace vistaloom

@@ -1,0 +1,43 @@
+#include "music_step.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "aac_stream.h"
+#include "music_fades.h"
+#include "music_track.h"
+
+namespace vistaloom {
+
+namespace {
+
+bool something_exists_at(const std::string& utf8_path) {
+    const std::u8string text(utf8_path.begin(), utf8_path.end());
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::path(text), error);
+}
+
+}  // namespace
+
+std::unique_ptr<MuxedStream> attach_music(const std::string& audio_path,
+                                          FadeMode fade_audio, double total_sec,
+                                          ProgressSink* logger) {
+    if (audio_path.empty() || !something_exists_at(audio_path)) return nullptr;
+    if (logger) logger->update_progress(52, "音楽を合成中...");
+    try {
+        MusicTrack track(audio_path);
+        // The cut shortens only a track longer than the video. It is made
+        // whatever length the file announces, since that can be an estimate
+        // (MP3 without an index, raw AAC) and the true end shows only while
+        // decoding; for a track that really is shorter it changes nothing.
+        track.cut(total_sec);
+        const double FADE_DUR = fade_duration(total_sec);
+        track.apply(fades_for(fade_audio, FADE_DUR));
+        return std::make_unique<AacStream>(std::move(track));
+    } catch (...) {
+        // Music never fails the video: it is then written without sound.
+        return nullptr;
+    }
+}
+
+}  // namespace vistaloom

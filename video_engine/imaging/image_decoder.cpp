@@ -1,0 +1,201 @@
+#include "image_decoder.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+
+#include <array>
+#include <cstring>
+#include <mutex>
+#include <span>
+
+#include <vistaloom/engine_error.h>
+#include <vistaloom/pixel_buffer.h>
+#include "image_completeness.h"
+#include "parallel.h"
+#include "pixel_copy.h"
+#include "simd.h"
+
+namespace vistaloom {
+namespace {
+
+constexpr const char* kExpectedFormats = "PNG, JPEG, BMP, WebP or TIFF";
+constexpr std::array<const char*, 5> kSupportedFormats = {"png", "jpeg", "bmp", "webp", "tiff"};
+
+[[noreturn]] void fail(const std::string& path, const std::string& reason) {
+    throw EngineError(path + ": " + reason);
+}
+
+}  // namespace
+
+// Our own pixel limit is checked before decoding, so Qt's is raised to cover
+// it at 8 bytes a pixel (16-bit RGBA), the widest format the readers produce.
+void allow_large_images() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QImageReader::setAllocationLimit(static_cast<int>(kMaxImagePixels * 8 / (1024 * 1024)) + 64);
+    });
+}
+
+namespace {
+
+QByteArray read_file(const std::string& path) {
+    const QString name = QString::fromStdString(path);
+    const QFileInfo info(name);
+    if (!info.exists()) fail(path, "the file does not exist");
+    if (info.isDir()) fail(path, "this is a folder, not an image file");
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(path, "the file cannot be read (" + file.errorString().toStdString() + ")");
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        fail(path, "the file cannot be read (" + file.errorString().toStdString() + ")");
+    }
+    return bytes;
+}
+
+bool is_supported(const QByteArray& format) {
+    for (const char* supported : kSupportedFormats) {
+        if (format == supported) return true;
+    }
+    return false;
+}
+
+// Formats Qt cannot open at all but that are images nonetheless, told apart
+// from other files by their first bytes.
+const char* foreign_image_format(const QByteArray& bytes) {
+    if (bytes.size() >= 12 && std::memcmp(bytes.constData() + 4, "ftyp", 4) == 0) {
+        const QByteArray brand = bytes.mid(8, 4);
+        if (brand == "heic" || brand == "heix" || brand == "mif1" || brand == "msf1") return "HEIF";
+        if (brand == "avif" || brand == "avis") return "AVIF";
+    }
+    if (bytes.startsWith("8BPS")) return "Photoshop";
+    if (bytes.startsWith(QByteArray::fromRawData("\xFF\x0A", 2)) ||
+        bytes.startsWith(QByteArray::fromRawData("\0\0\0\x0CJXL ", 8))) {
+        return "JPEG XL";
+    }
+    return nullptr;
+}
+
+std::span<const std::uint8_t> as_span(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+            static_cast<std::size_t>(bytes.size())};
+}
+
+void check_complete(const std::string& path, const QByteArray& format, const QByteArray& bytes) {
+    const bool complete = format == "jpeg"  ? jpeg_is_complete(as_span(bytes))
+                          : format == "png" ? png_is_complete(as_span(bytes))
+                          : format == "bmp" ? bmp_is_complete(as_span(bytes))
+                                            : true;
+    if (!complete) fail(path, "the image data is truncated (the file is incomplete or damaged)");
+}
+
+// Copies the colour bytes of an RGBA8888 image, dropping alpha as stored.
+RgbImage drop_alpha(const QImage& rgba) {
+    RgbImage result(rgba.width(), rgba.height());
+    for (int y = 0; y < rgba.height(); ++y) {
+        const uchar* in = rgba.constScanLine(y);
+        std::uint8_t* out = result.row(y);
+        for (int x = 0; x < rgba.width(); ++x) {
+            out[3 * x] = in[4 * x];
+            out[3 * x + 1] = in[4 * x + 1];
+            out[3 * x + 2] = in[4 * x + 2];
+        }
+    }
+    return result;
+}
+
+// The pixels of an RGB888 image, which are already in our layout.
+RgbImage copy_rgb888(const QImage& rgb) {
+    return copy_pixels({rgb.constBits(), rgb.width(), rgb.height(), rgb.bytesPerLine()});
+}
+
+// 32-bit pixels (0xAARRGGBB words, alpha straight or unused) to packed RGB
+// in one pass, rows split across cores: the common case of JPEG, and of
+// PNG and WebP with straight alpha.
+VISTALOOM_CPU_CLONES
+void rgb32_row_to_rgb(const QRgb* VISTALOOM_RESTRICT in, int width,
+                      std::uint8_t* VISTALOOM_RESTRICT out) {
+    for (int x = 0; x < width; ++x) {
+        const QRgb pixel = in[x];
+        out[3 * x] = static_cast<std::uint8_t>(pixel >> 16);
+        out[3 * x + 1] = static_cast<std::uint8_t>(pixel >> 8);
+        out[3 * x + 2] = static_cast<std::uint8_t>(pixel);
+    }
+}
+
+RgbImage from_rgb32(const QImage& image) {
+    const int width = image.width();
+    RgbImage result(width, image.height());
+    parallel_for(image.height(), [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            rgb32_row_to_rgb(reinterpret_cast<const QRgb*>(image.constScanLine(y)), width, result.row(y));
+        }
+    });
+    return result;
+}
+
+// To packed 8-bit RGB whatever the decoded format. Premultiplied formats
+// cannot give back the stored colour of transparent pixels; the readers
+// used here hand over straight (non-premultiplied) alpha.
+RgbImage to_rgb(const QImage& image) {
+    if (image.format() == QImage::Format_RGB888) return copy_rgb888(image);
+    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
+        return from_rgb32(image);
+    }
+    if (image.hasAlphaChannel()) return drop_alpha(image.convertToFormat(QImage::Format_RGBA8888));
+    return copy_rgb888(image.convertToFormat(QImage::Format_RGB888));
+}
+
+}  // namespace
+
+RgbImage decode_image(const std::string& path) {
+    allow_large_images();
+    QByteArray bytes = read_file(path);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+
+    const QByteArray format = reader.format().toLower();
+    if (format.isEmpty()) {
+        if (const char* foreign = foreign_image_format(bytes)) {
+            fail(path, std::string("unsupported image format (") + foreign + "); " + kExpectedFormats +
+                           " expected");
+        }
+        fail(path, std::string("not an image file (") + kExpectedFormats + " expected)");
+    }
+    if (!is_supported(format)) {
+        fail(path, "unsupported image format (" + format.toUpper().toStdString() + "); " +
+                       kExpectedFormats + " expected");
+    }
+
+    const QSize size = reader.size();
+    if (size.isValid() &&
+        static_cast<long long>(size.width()) * size.height() > kMaxImagePixels) {
+        fail(path, "the image is too large (" + std::to_string(size.width()) + " × " +
+                       std::to_string(size.height()) + " pixels; at most " +
+                       std::to_string(kMaxImagePixels / 1'000'000) + " megapixels can be loaded)");
+    }
+    check_complete(path, format, bytes);
+
+    // Readers fill an image of the right size and format that they are
+    // handed; one in huge-page-backed storage is cheap to touch.
+    PixelBuffer storage;
+    QImage image;
+    if (size.isValid() && reader.imageFormat() == QImage::Format_RGB32) {
+        const qsizetype row_bytes = 4 * static_cast<qsizetype>(size.width());
+        storage = allocate_pixels(static_cast<std::size_t>(row_bytes) * size.height());
+        image = QImage(storage.get(), size.width(), size.height(), row_bytes, QImage::Format_RGB32);
+    }
+    if (!reader.read(&image) || image.isNull()) {
+        fail(path, "the image cannot be decoded (" + reader.errorString().toStdString() + ")");
+    }
+    return to_rgb(image);
+}
+
+}  // namespace vistaloom

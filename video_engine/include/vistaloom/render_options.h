@@ -1,0 +1,29 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine_layer.h"
+#include "render_plan.h"
+
+namespace vistaloom {
+
+// Controls of one generation beyond the window's own settings.
+struct RenderOptions {
+    // With a seed the random choices (zoom types, transition order) repeat,
+    // so the same inputs give the same video. Without one every run differs.
+    std::optional<std::uint64_t> seed;
+    // Set from any thread to stop the run between frames; the call then
+    // throws RenderCancelled and leaves no output file behind.
+    const std::atomic<bool>* cancel = nullptr;
+    // Called once the random choices are made, before any frame is written.
+    std::function<void(const RenderPlan&)> on_plan;
+    // When not empty, every frame is written there as a lossless PNG
+    // (frame-000000.png, ...) instead of an MP4 at the output path.
+    std::string frames_dir;
+};
+
+}  // namespace vistaloom

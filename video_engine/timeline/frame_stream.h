@@ -1,0 +1,90 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <map>
+#include <vector>
+
+#include <vistaloom/frame.h>
+#include "timeline.h"
+
+namespace vistaloom {
+
+// Makes the frame of one recipe. `inputs` holds, for a transition, the
+// frames of its outgoing and incoming recipes; it is empty for a shot.
+using RecipeMaker = std::function<FramePtr(const FrameRecipe& recipe, std::span<const FramePtr> inputs)>;
+
+// The maker of the real video: shots zoom the fitted images (indexed by
+// ShotRecipe::image), transitions mix their inputs.
+RecipeMaker fitted_image_maker(std::vector<FramePtr> fitted);
+
+// Hands out the frames of a timeline in order while a small pool of threads
+// makes the next ones ahead of time. Each recipe is made once and kept only
+// while a later entry (or a transition made from it) still needs it, so
+// memory holds a few frames, not the video.
+class FrameStream {
+public:
+    struct Options {
+        int workers = 2;
+        // How many distinct frames may be made ahead of the one asked for.
+        int lookahead = 4;
+        // Keep each worker's kernels on its own thread rather than splitting
+        // them across cores that the other workers and the encoder use.
+        bool serial_kernels = true;
+        // Tested between frames; when set, frame() throws RenderCancelled.
+        const std::atomic<bool>* cancel = nullptr;
+    };
+
+    FrameStream(const Timeline& timeline, RecipeMaker maker, Options options);
+    // Stops the workers and waits for the frames they are making.
+    ~FrameStream();
+    FrameStream(const FrameStream&) = delete;
+    FrameStream& operator=(const FrameStream&) = delete;
+
+    std::size_t size() const { return timeline_.entries.size(); }
+
+    // The frame of entry `entry`. Entries are asked for in order (an entry
+    // may be asked for again, an earlier one not). Rethrows the error that
+    // making the frame raised.
+    FramePtr frame(std::size_t entry);
+
+private:
+    struct Slot {
+        bool ready = false;
+        FramePtr frame;
+        std::exception_ptr error;
+    };
+
+    void plan_work();
+    void work();
+    FramePtr obtain(std::size_t recipe);
+    bool cancelled() const;
+
+    const Timeline& timeline_;
+    RecipeMaker maker_;
+    Options options_;
+
+    // Fixed after construction.
+    std::vector<std::size_t> units_;          // recipes in order of first display
+    std::vector<std::size_t> unit_of_entry_;  // the last unit shown by each entry
+    std::vector<std::size_t> last_use_;       // per recipe: the last entry needing it
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<std::size_t, Slot> slots_;
+    std::vector<std::size_t> release_order_;  // recipes by last use
+    std::size_t released_ = 0;                // of release_order_
+    std::size_t next_unit_ = 0;
+    std::size_t consumer_unit_ = 0;
+    std::size_t consumer_entry_ = 0;
+    bool stopping_ = false;
+
+    std::vector<std::jthread> workers_;
+};
+
+}  // namespace vistaloom

@@ -1,0 +1,71 @@
+#include "timeline.h"
+
+#include <algorithm>
+
+#include <vistaloom/engine_error.h>
+#include "zoom.h"
+
+namespace vistaloom {
+
+bool use_transition(int transition_interval, int idx) {
+    if (transition_interval == NO_TRANSITIONS) return false;
+    if (transition_interval == 0) return true;
+    return idx > 0 && idx % transition_interval == 0;
+}
+
+TimelineBuilder::TimelineBuilder(int fps, int trans_frames_n, int transition_interval,
+                                 TransitionPool pool)
+    : fps_(fps), trans_frames_n_(trans_frames_n), transition_interval_(transition_interval),
+      pool_(pool) {}
+
+// The recipes of one image's run, in display order: one recipe per distinct
+// picture of the run.
+std::vector<std::size_t> TimelineBuilder::add_run(const TimelineImage& image,
+                                                  double duration_per_img) {
+    const RunPictures pictures = run_pictures(image.width, image.height, image.zoom_type,
+                                              run_frame_count(duration_per_img, fps_));
+    const std::size_t first_recipe = timeline_.recipes.size();
+    for (const double scale : pictures.scales) {
+        timeline_.recipes.emplace_back(ShotRecipe{images_added_, scale});
+    }
+    std::vector<std::size_t> run;
+    run.reserve(pictures.picture_of.size());
+    for (const int picture : pictures.picture_of) {
+        run.push_back(first_recipe + static_cast<std::size_t>(picture));
+    }
+    return run;
+}
+
+void TimelineBuilder::add_image(const TimelineImage& image, double duration_per_img) {
+    const int i = images_added_;
+    const std::vector<std::size_t> run = add_run(image, duration_per_img);
+    auto& entries = timeline_.entries;
+    if (i >= 1 && use_transition(transition_interval_, i)) {
+        const TransitionKind kind = pool_[static_cast<std::size_t>(i) % pool_.size()];
+        if (entries.empty() || run.empty()) {
+            throw EngineError(image.path + ": no frame to " +
+                              (entries.empty() ? "start" : "end") +
+                              " the transition into this image on (the images are shown for "
+                              "less than one frame)");
+        }
+        // The outgoing frame is taken before the overlap goes; with runs
+        // shorter than the overlap it can itself be a transition frame.
+        const std::size_t outgoing = entries.back();
+        const std::size_t incoming = run.front();
+        const auto overlap = std::min<std::size_t>(trans_frames_n_ / 2, entries.size());
+        entries.resize(entries.size() - overlap);
+        for (int index = 0; index < trans_frames_n_; ++index) {
+            entries.push_back(timeline_.recipes.size());
+            timeline_.recipes.emplace_back(
+                TransitionRecipe{kind, outgoing, incoming, index, trans_frames_n_});
+        }
+        const auto skipped = std::min<std::size_t>(trans_frames_n_ / 2, run.size());
+        entries.insert(entries.end(), run.begin() + static_cast<std::ptrdiff_t>(skipped), run.end());
+        timeline_.transitions.push_back({i, kind});
+    } else {
+        entries.insert(entries.end(), run.begin(), run.end());
+    }
+    ++images_added_;
+}
+
+}  // namespace vistaloom

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <vistaloom/modes.h>
+
+namespace vistaloom {
+
+// Whether boundary `idx` (where image idx begins) gets a transition: never
+// for NO_TRANSITIONS, always for 0, else when idx > 0 is a multiple of it.
+bool use_transition(int transition_interval, int idx);
+
+// The twelve kinds in the order one generation uses them.
+using TransitionPool = std::array<TransitionKind, 12>;
+
+// How to make one frame of the video, without making it. Recipes are kept
+// in a table and refer to each other by index.
+
+// Fitted image `image` zoomed by `scale`. Within a run, frames of the same
+// scaled size are equal, so one recipe (made with the first such scale)
+// stands for all of them; an unzoomed frame is the fitted image itself.
+struct ShotRecipe {
+    int image = 0;
+    double scale = 1.0;
+};
+
+// Frame `index` of an `n_frames` transition of `kind` between the frames of
+// two other recipes.
+struct TransitionRecipe {
+    TransitionKind kind = TransitionKind::crossfade;
+    std::size_t outgoing = 0;
+    std::size_t incoming = 0;
+    int index = 0;
+    int n_frames = 0;
+};
+
+using FrameRecipe = std::variant<ShotRecipe, TransitionRecipe>;
+
+struct TimelineTransition {
+    int boundary = 0;
+    TransitionKind kind = TransitionKind::crossfade;
+};
+
+// The whole video as recipes: entry k is the recipe of frame k.
+struct Timeline {
+    std::vector<FrameRecipe> recipes;
+    std::vector<std::size_t> entries;
+    std::vector<TimelineTransition> transitions;  // in boundary order
+};
+
+// One image as the splice needs it: the size of its fitted frame and its
+// zoom type. `path` names the image in errors.
+struct TimelineImage {
+    std::string path;
+    int width = 0;
+    int height = 0;
+    ZoomType zoom_type = ZoomType::none;
+};
+
+// Splices image runs into a timeline one image at a time, exactly as the
+// frames themselves would be spliced: each run joins the previous ones by a
+// straight cut or, where use_transition says so, by a transition of
+// trans_pool[i mod 12] that replaces the last half of the timeline so far
+// and the first half of the run. The transition starts from the timeline's
+// last frame as it is before that half is removed.
+class TimelineBuilder {
+public:
+    TimelineBuilder(int fps, int trans_frames_n, int transition_interval, TransitionPool pool);
+
+    // Adds the next image's run of trunc(duration_per_img × fps) frames.
+    // Throws EngineError when a transition has no frame to start or end on
+    // (runs of no frames).
+    void add_image(const TimelineImage& image, double duration_per_img);
+
+    const Timeline& timeline() const { return timeline_; }
+    Timeline take() { return std::move(timeline_); }
+
+private:
+    std::vector<std::size_t> add_run(const TimelineImage& image, double duration_per_img);
+
+    int fps_;
+    int trans_frames_n_;
+    int transition_interval_;
+    TransitionPool pool_;
+    int images_added_ = 0;
+    Timeline timeline_;
+};
+
+}  // namespace vistaloom
