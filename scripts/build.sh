@@ -3,15 +3,21 @@
 #   scripts/build.sh release   -> build/release (Release)
 #   scripts/build.sh asan      -> build/asan (AddressSanitizer + UBSan, warnings are errors)
 #   scripts/build.sh test      -> build/release with warnings as errors
+#   scripts/build.sh portable  -> build/portable: the engine and its tests with the
+#                                 standard-C++ platform unit (no Linux calls, no SIMD)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 kind="${1:-release}"
+targets=()
 case "$kind" in
     release) dir=build/release; flags=(-DCMAKE_BUILD_TYPE=Release) ;;
     test)    dir=build/release; flags=(-DCMAKE_BUILD_TYPE=Release -DVISTALOOM_WERROR=ON) ;;
     asan)    dir=build/asan;    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVISTALOOM_SANITIZE=ON
                                        -DVISTALOOM_WERROR=ON -DVISTALOOM_BUILD_BENCH=OFF) ;;
-    *) echo "usage: $0 release|test|asan" >&2; exit 2 ;;
+    portable) dir=build/portable; flags=(-DCMAKE_BUILD_TYPE=Release -DVISTALOOM_PORTABLE_PLATFORM=ON
+                                       -DVISTALOOM_WERROR=ON -DVISTALOOM_BUILD_BENCH=OFF)
+              targets=(--target engine_tests) ;;
+    *) echo "usage: $0 release|test|asan|portable" >&2; exit 2 ;;
 esac
 cmake -S "$root" -B "$root/$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$root/$dir" --parallel "$(nproc)"
+cmake --build "$root/$dir" --parallel "$(nproc)" "${targets[@]}"

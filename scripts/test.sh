@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test through ctest: once
-# in the Release build and once under AddressSanitizer and UBSan.
+# in the Release build and once under AddressSanitizer and UBSan; then the
+# engine's tests once more on the portable platform unit.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -14,3 +15,6 @@ ctest --test-dir "$root/build/release" --output-on-failure --parallel "$(nproc)"
 
 "$root/scripts/build.sh" asan
 ctest --test-dir "$root/build/asan" --output-on-failure --parallel "$(nproc)"
+
+"$root/scripts/build.sh" portable
+ctest --test-dir "$root/build/portable" --output-on-failure --parallel "$(nproc)" -L engine
