@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Whole-generation speed against the encoder's own limit, and peak memory.
 #
-# Usage: bench/render_bench.sh [speed|memory|all] [BUILD_DIR]
+# Usage: bench/render_bench.sh [speed|phases|memory|all] [BUILD_DIR]
 #   BUILD_DIR defaults to build/release and must hold cli/vistaloom-cli
 #   (scripts/build.sh release). Work files go to $BENCH_DIR (default
 #   /tmp/vistaloom-render-bench) and stay for later runs.
@@ -13,6 +13,10 @@
 #         yuv420p). The raw frames are 3 seconds of our own video (a
 #         transition and a zoom) played in a loop, read from memory, so both
 #         encode comparable pictures. Target: render ≤ 1.3 × encode.
+# phases: the time from the start to the report of 25 % (all 50 12-megapixel
+#         photos loaded and fitted) and from 55 % to 100 % (writing), read
+#         off the progress line of a render of 50 photos at 3 seconds; also
+#         the writing progress every report showed, to see it climb.
 # memory: peak resident memory (/usr/bin/time -v) of a render of 50
 #         12-megapixel JPEGs at 3 and at 15 seconds per image. Target ≤ 800 MB.
 #
@@ -78,6 +82,28 @@ speed() {
         'BEGIN { printf "ratio render / encode: %.2f wall (target <= 1.30), %.2f CPU\n", r / e, rc / ec }'
 }
 
+# Prints each progress report of a render with the seconds since its start.
+timed_reports() {
+    "$cli" render --seconds 3 --seed 1 -o "$work/phases.mp4" "$@" 2>&1 >/dev/null |
+        perl -MTime::HiRes=time -e '$/ = "\r"; my $start = time;
+            while (<STDIN>) { s/\s+$//; printf "%.2f %s\n", time - $start, $_ if length }'
+}
+
+phases() {
+    make_photos 50
+    local log="$work/phases.log"
+    timed_reports $(photos 50) > "$log"
+    awk '
+        / 25% / && !loaded { loaded = $1 }
+        / 55% / && !writing { writing = $1 }
+        /100% / { done = $1 }
+        /MP4書き出し中\.\.\. / { shown = shown " " $(NF) }
+        END {
+            printf "render 50 photos x 3 s: loaded in %.2f s, written in %.2f s (55 %% to 100 %%), %.2f s in all\n", loaded, done - writing, done
+            printf "writing progress shown:%s\n", shown
+        }' "$log"
+}
+
 memory() {
     make_photos 50
     for seconds in 3 15; do
@@ -89,6 +115,7 @@ memory() {
 case "$mode" in
     speed) speed ;;
     memory) memory ;;
-    all) speed; memory ;;
-    *) echo "usage: $0 [speed|memory|all] [BUILD_DIR]" >&2; exit 2 ;;
+    phases) phases ;;
+    all) speed; phases; memory ;;
+    *) echo "usage: $0 [speed|phases|memory|all] [BUILD_DIR]" >&2; exit 2 ;;
 esac

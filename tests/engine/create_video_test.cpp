@@ -102,19 +102,32 @@ TEST_F(CreateVideo, ReportsEveryStepOfThreeImagesAndWritesTheirVideo) {
 }
 
 TEST_F(CreateVideo, AFailingImageStopsTheReportsAtItsOwnAndLeavesAnEarlierFile) {
-    auto images = write_images(dir, 3);
-    images[1] = (dir / "missing.png").string();
-    const auto output = dir / "video.mp4";
-    std::ofstream(output) << "an earlier file";
-    try {
-        engine.create_video(images, "", output.string(), 1, 0, "fit", "none", &recorder);
-        FAIL() << "a missing image made a video";
-    } catch (const EngineError& error) {
-        EXPECT_NE(std::string(error.what()).find("missing.png"), std::string::npos) << error.what();
+    // Images load a few at a time: whichever fails first in time, the first
+    // failing image in order ends the call, and only its reports are made.
+    struct Case {
+        std::vector<int> missing;
+        std::string named;
+    };
+    const Case cases[] = {{{1}, "missing-1.png"}, {{1, 2}, "missing-1.png"}, {{2, 3}, "missing-2.png"}};
+    for (const auto& c : cases) {
+        ReportRecorder reports;
+        auto images = write_images(dir, 4);
+        for (const int i : c.missing) images[i] = (dir / ("missing-" + std::to_string(i) + ".png")).string();
+        const auto output = dir / "video.mp4";
+        std::ofstream(output) << "an earlier file";
+        try {
+            engine.create_video(images, "", output.string(), 1, 0, "fit", "none", &reports);
+            FAIL() << "a missing image made a video";
+        } catch (const EngineError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
+        }
+        std::vector<Report> expected;
+        for (int i = 0; i <= c.missing.front(); ++i) {
+            expected.push_back({i * 25 / 4, "画像処理中 (" + std::to_string(i + 1) + "/4)"});
+        }
+        EXPECT_EQ(reports.reports(), expected);
+        EXPECT_EQ(read_all(output), "an earlier file");
     }
-    const std::vector<Report> expected = {{0, "画像処理中 (1/3)"}, {8, "画像処理中 (2/3)"}};
-    EXPECT_EQ(recorder.reports(), expected);
-    EXPECT_EQ(read_all(output), "an earlier file");
 }
 
 TEST_F(CreateVideo, AnEmptyListFailsWhenTheClipAsksForItsFirstFrame) {

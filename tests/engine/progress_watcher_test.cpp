@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -12,27 +13,25 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(WatcherPercent, ClimbsWithElapsedTimeAndHoldsAt98) {
+TEST(WatcherPercent, ClimbsWithTheFramesWrittenAndHoldsAt98) {
     struct Case {
-        double elapsed;
-        double total_sec;
+        std::int64_t done;
+        std::int64_t total;
         int percent;
     };
     const Case cases[] = {
-        // A 9-second video: estimate 13.5 s, one report every 1.5 s.
-        {0.0, 9.0, 55}, {1.5, 9.0, 59}, {3.0, 9.0, 64}, {4.5, 9.0, 69}, {6.0, 9.0, 74},
-        {7.5, 9.0, 79}, {9.0, 9.0, 84}, {10.5, 9.0, 89}, {12.0, 9.0, 94}, {13.5, 9.0, 98},
-        {600.0, 9.0, 98},
-        // 98 is reached at 43/44 of the estimate, and never 99.
-        {13.5 * 43 / 44, 9.0, 98}, {13.5 * 42.9 / 44, 9.0, 97},
-        // One second of video: estimate 1.5 s.
-        {0.0, 1.0, 55}, {1.5, 1.0, 98},
-        // Estimates under a second count as one second.
-        {0.5, 0.4, 77}, {0.5, 0.0, 77}, {2.0, 0.0, 98},
+        // The 216 frames of a 9-second video.
+        {0, 216, 55}, {1, 216, 55}, {54, 216, 66}, {108, 216, 77}, {162, 216, 88},
+        // 98 from 43/44 of the frames on, and at the end, never 99.
+        {211, 216, 97}, {212, 216, 98}, {215, 216, 98}, {216, 216, 98},
+        // One frame of 24; a count beyond the total still holds at 98.
+        {1, 24, 56}, {24, 24, 98}, {30, 24, 98},
+        // Nothing to write: nothing done.
+        {0, 0, 55}, {5, 0, 55},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(watcher_percent(c.elapsed, c.total_sec), c.percent)
-            << "elapsed " << c.elapsed << " of a " << c.total_sec << " s video";
+        EXPECT_EQ(watcher_percent(c.done, c.total), c.percent)
+            << c.done << " of " << c.total << " frames";
     }
 }
 
@@ -48,6 +47,10 @@ public:
     void wait_for_reports(std::size_t count) {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return reports_.size() >= count; });
+    }
+    void wait_for_percent(int percent) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !reports_.empty() && reports_.back().first == percent; });
     }
     void hold() {
         std::lock_guard lock(mutex_);
@@ -72,8 +75,12 @@ private:
 
 TEST(ProgressWatcher, ReportsAtOnceThenRepeatedlyWithTheTextOfItsPercent) {
     RecordingSink sink;
-    ProgressWatcher watcher(&sink, 0.01, 5ms);
-    sink.wait_for_reports(4);
+    ProgressWatcher watcher(&sink, 100, 5ms);
+    sink.wait_for_reports(2);
+    watcher.frames_done(50);
+    sink.wait_for_percent(77);
+    watcher.frames_done(100);
+    sink.wait_for_percent(98);
     ASSERT_TRUE(watcher.stop());
     const auto reports = sink.reports();
     EXPECT_EQ(reports.front(), std::make_pair(55, std::string("MP4書き出し中... 55%")));
@@ -90,7 +97,7 @@ TEST(ProgressWatcher, ReportsAtOnceThenRepeatedlyWithTheTextOfItsPercent) {
 
 TEST(ProgressWatcher, StopWakesItWithoutWaitingOutTheInterval) {
     RecordingSink sink;
-    ProgressWatcher watcher(&sink, 9.0, 1h);
+    ProgressWatcher watcher(&sink, 216, 1h);
     sink.wait_for_reports(1);
     EXPECT_TRUE(watcher.stop(10s));
     EXPECT_EQ(sink.reports().size(), 1u);
@@ -99,7 +106,7 @@ TEST(ProgressWatcher, StopWakesItWithoutWaitingOutTheInterval) {
 TEST(ProgressWatcher, AReportUnderWayIsFinishedAndNoneFollows) {
     RecordingSink sink;
     sink.hold();
-    ProgressWatcher watcher(&sink, 9.0, 1ms);
+    ProgressWatcher watcher(&sink, 216, 1ms);
     sink.wait_for_reports(1);
     // The sink is stuck in the first report: the wait runs out.
     EXPECT_FALSE(watcher.stop(20ms));
@@ -109,7 +116,7 @@ TEST(ProgressWatcher, AReportUnderWayIsFinishedAndNoneFollows) {
 }
 
 TEST(ProgressWatcher, RunsAndStopsWithoutASink) {
-    ProgressWatcher watcher(nullptr, 9.0, 1ms);
+    ProgressWatcher watcher(nullptr, 216, 1ms);
     EXPECT_TRUE(watcher.stop(10s));
 }
 

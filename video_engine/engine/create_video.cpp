@@ -14,6 +14,7 @@
 #include "music_step.h"
 #include "muxed_stream.h"
 #include "plan.h"
+#include "prefetch_queue.h"
 #include "process_image.h"
 #include "progress_watcher.h"
 #include "random_choices.h"
@@ -54,6 +55,15 @@ FrameStream::Options stream_options(const RenderOptions& options) {
     return stream;
 }
 
+PrefetchQueue::Options loading_options(const RenderOptions& options) {
+    PrefetchQueue::Options loading;
+    // Two images at a time keep two cores busy; more would hold more
+    // decoded photos in memory at once for little gain.
+    loading.workers = 2;
+    loading.cancel = options.cancel;
+    return loading;
+}
+
 // The clip: the frame of the timeline shown at a time of the video.
 class Clip {
 public:
@@ -85,19 +95,22 @@ private:
 };
 
 void write_mp4(Clip& clip, VideoFormat format, double total_sec, MuxedStream* music,
-               const std::string& output_path, const RenderOptions& options) {
+               const std::string& output_path, const RenderOptions& options,
+               ProgressWatcher& watcher) {
     AtomicOutputFile output(output_path);
     // Full-range RGB in, BT.709 limited-range YUV out: the matrix and range
     // HD players assume, and the ones the writer tags the stream with.
     Mp4Writer writer(output.temporary(), output_path, format, rgb_to_yuv420_bt709, music);
-    clip.for_each_frame(total_sec, options,
-                        [&](std::int64_t, const FramePtr& frame) { writer.write_frame(frame); });
+    clip.for_each_frame(total_sec, options, [&](std::int64_t k, const FramePtr& frame) {
+        writer.write_frame(frame);
+        watcher.frames_done(k + 1);
+    });
     writer.finish();
     output.commit();
 }
 
 void write_pngs(Clip& clip, double total_sec, const std::string& frames_dir,
-                const RenderOptions& options) {
+                const RenderOptions& options, ProgressWatcher& watcher) {
     std::error_code error;
     std::filesystem::create_directories(frames_dir, error);
     if (error) throw EngineError(frames_dir + ": cannot create the folder: " + error.message());
@@ -105,6 +118,7 @@ void write_pngs(Clip& clip, double total_sec, const std::string& frames_dir,
         char name[32];
         std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(k));
         write_frame_png(*frame, std::filesystem::path(frames_dir) / name);
+        watcher.frames_done(k + 1);
     });
 }
 
@@ -134,14 +148,22 @@ std::string VideoEngine::create_video(const std::vector<std::string>& image_path
 
     // Load phase: every image fitted, with its zoom type. Only the fitted
     // frames are kept; the frames of the runs are made while writing.
+    // Decoding a photo is serial work, so images load a few at a time; each
+    // is still reported before its result is known, and the first image in
+    // order that fails ends the call.
     std::vector<FramePtr> fitted;
     std::vector<TimelineImage> images;
-    for (std::size_t i = 0; i < n_img; ++i) {
-        check_cancel(options);
-        report(logger, phase_percent(i, n_img), position_text("画像処理中", i + 1, n_img));
-        FramePtr frame = fit_image(image_paths[i], resize, width, height);
-        images.push_back({image_paths[i], frame->width(), frame->height(), random.zoom_type()});
-        fitted.push_back(std::move(frame));
+    {
+        PrefetchQueue loading(
+            n_img, [&](std::size_t i) { return fit_image(image_paths[i], resize, width, height); },
+            loading_options(options));
+        for (std::size_t i = 0; i < n_img; ++i) {
+            check_cancel(options);
+            report(logger, phase_percent(i, n_img), position_text("画像処理中", i + 1, n_img));
+            FramePtr frame = loading.take(i);
+            images.push_back({image_paths[i], frame->width(), frame->height(), random.zoom_type()});
+            fitted.push_back(std::move(frame));
+        }
     }
     report(logger, 25, "トランジション合成中...");
 
@@ -188,12 +210,12 @@ std::string VideoEngine::create_video(const std::vector<std::string>& image_path
     if (options.frames_dir.empty()) music = attach_music(audio_path, fade, total_sec, logger);
 
     report(logger, 55, "MP4書き出し中 (しばらくお待ちください)...");
-    ProgressWatcher watcher(logger, total_sec);
+    ProgressWatcher watcher(logger, static_cast<std::int64_t>(total_frames));
     try {
         if (options.frames_dir.empty()) {
-            write_mp4(clip, format, total_sec, music.get(), output_path, options);
+            write_mp4(clip, format, total_sec, music.get(), output_path, options, watcher);
         } else {
-            write_pngs(clip, total_sec, options.frames_dir, options);
+            write_pngs(clip, total_sec, options.frames_dir, options, watcher);
         }
     } catch (...) {
         watcher.stop();

@@ -1,6 +1,7 @@
 #include "progress_watcher.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -8,9 +9,11 @@
 
 namespace vistaloom {
 
-int watcher_percent(double elapsed, double total_sec) {
-    const double estimated = total_sec * 1.5;
-    const double ratio = std::min(elapsed / std::max(estimated, 1.0), 0.99);
+int watcher_percent(std::int64_t frames_done, std::int64_t total_frames) {
+    const double done = total_frames > 0 ? static_cast<double>(frames_done) /
+                                               static_cast<double>(total_frames)
+                                         : 0.0;
+    const double ratio = std::min(std::max(done, 0.0), 0.99);
     return 55 + static_cast<int>(ratio * 44);
 }
 
@@ -19,20 +22,19 @@ struct ProgressWatcher::State {
     std::condition_variable changed;
     bool stop_requested = false;
     bool ended = false;
+    std::atomic<std::int64_t> frames_done{0};
 };
 
-ProgressWatcher::ProgressWatcher(ProgressSink* logger, double total_sec,
+ProgressWatcher::ProgressWatcher(ProgressSink* logger, std::int64_t total_frames,
                                  std::chrono::milliseconds interval)
     : state_(std::make_shared<State>()) {
-    std::thread([state = state_, logger, total_sec, interval] {
-        const auto start = std::chrono::steady_clock::now();
+    std::thread([state = state_, logger, total_frames, interval] {
         std::unique_lock lock(state->mutex);
         // The flag is tested before every pass; the wait between passes ends
         // early when the flag is set, instead of sleeping its full length.
         while (!state->stop_requested) {
             lock.unlock();
-            const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-            const int percent = watcher_percent(elapsed.count(), total_sec);
+            const int percent = watcher_percent(state->frames_done.load(), total_frames);
             if (logger) logger->update_progress(percent, "MP4書き出し中... " + std::to_string(percent) + "%");
             lock.lock();
             state->changed.wait_for(lock, interval, [&] { return state->stop_requested; });
@@ -43,6 +45,8 @@ ProgressWatcher::ProgressWatcher(ProgressSink* logger, double total_sec,
 }
 
 ProgressWatcher::~ProgressWatcher() { stop(); }
+
+void ProgressWatcher::frames_done(std::int64_t frames) { state_->frames_done.store(frames); }
 
 bool ProgressWatcher::stop(std::chrono::milliseconds wait) {
     std::unique_lock lock(state_->mutex);

@@ -1,19 +1,22 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 #include <vistaloom/progress_sink.h>
 
 namespace vistaloom {
 
-// The write progress the watcher shows after `elapsed` seconds of writing a
-// video of `total_sec` seconds: 55 + trunc(min(elapsed / max(total_sec × 1.5,
-// 1), 0.99) × 44), so it climbs from 55 and stays at 98.
-int watcher_percent(double elapsed, double total_sec);
+// The write progress the watcher shows once `frames_done` of `total_frames`
+// frames have been handed to the encoder: 55 + trunc(min(frames_done /
+// total_frames, 0.99) × 44), so it climbs from 55 in step with the file and
+// holds at 98 while the encoder finishes.
+int watcher_percent(std::int64_t frames_done, std::int64_t total_frames);
 
-// A background thread that reports estimated write progress to a sink: at
-// once, then every `interval`, "MP4書き出し中... {pct}%", until stopped. The
+// A background thread that reports write progress to a sink: at once, then
+// every `interval`, "MP4書き出し中... {pct}%", until stopped. The writer tells
+// it how many frames it has handed to the encoder with frames_done(). The
 // thread is detached and keeps its state alive itself, so it never holds up
 // the process and a watcher that outlives its owner does no harm.
 class ProgressWatcher {
@@ -23,12 +26,15 @@ public:
 
     // Starts the thread. `logger` may be null (then nothing is reported) and
     // must stay valid until stop() has returned true.
-    ProgressWatcher(ProgressSink* logger, double total_sec,
+    ProgressWatcher(ProgressSink* logger, std::int64_t total_frames,
                     std::chrono::milliseconds interval = default_interval);
     // Stops the watcher if stop() was not called.
     ~ProgressWatcher();
     ProgressWatcher(const ProgressWatcher&) = delete;
     ProgressWatcher& operator=(const ProgressWatcher&) = delete;
+
+    // How many frames the encoder has been handed so far. Any thread.
+    void frames_done(std::int64_t frames);
 
     // Sets the stop flag and waits up to `wait` for the thread to end. A
     // report already under way is still made; none follows. Returns whether
