@@ -1,10 +1,13 @@
 // vistaloom-cli behaves like its neighbours: help and the version go to
-// stdout with exit 0.
+// stdout with exit 0, and options that cannot work together are refused as
+// a usage error instead of one of them being ignored.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QProcess>
 #include <QString>
 
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -99,6 +102,43 @@ TEST(CliVersion, PrintsTheProjectsVersionFromTheProgram) {
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(program.readAllStandardOutput().toStdString(), expected);
     EXPECT_TRUE(program.readAllStandardError().isEmpty());
+}
+
+TEST(RenderCommand, OptionsThatCannotWorkTogetherAreAUsageError) {
+    ScratchDirectory dir;
+    QImage image(60, 40, QImage::Format_RGB888);
+    image.fill(Qt::darkCyan);
+    const std::string picture = (dir / "a.png").string();
+    ASSERT_TRUE(image.save(QString::fromStdString(picture), "PNG"));
+    const std::string frames = (dir / "frames").string();
+    const std::string video = (dir / "out.mp4").string();
+    const std::string music = (dir / "music.wav").string();
+
+    struct Case {
+        std::vector<std::string> options;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {{"--frames", frames, "--music", music}, "--frames cannot be used with --music"},
+        {{"--frames", frames, "--fade", "in"}, "--frames cannot be used with --fade"},
+        {{"--frames=" + frames, "-o", video}, "--frames cannot be used with -o"},
+        {{"-o", video, "--frames", frames, "--music", music, "--fade", "both"}, "--frames cannot be used with -o"},
+        {{"-o", video, "--fade", "in"}, "--fade needs --music"},
+        // Even the default fade names no music to fade.
+        {{"-o", video, "--fade=none"}, "--fade needs --music"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"render", "--quiet", "--seconds", "1"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(picture);
+        const Outcome outcome = run_cli(args);
+        EXPECT_EQ(outcome.code, 2) << joined(args);
+        EXPECT_EQ(outcome.err, "vistaloom-cli render: " + c.problem + "\nusage: " + kRenderCommand.usage + "\n")
+            << joined(args);
+        EXPECT_EQ(outcome.out, "") << joined(args);
+        // Refused before any work: nothing but the input image is there.
+        EXPECT_EQ(dir.entries().size(), 1u) << joined(args);
+    }
 }
 
 }  // namespace
