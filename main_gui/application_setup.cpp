@@ -1,6 +1,7 @@
 #include "application_setup.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QString>
 #include <QTranslator>
@@ -17,9 +18,15 @@ bool install_qt_japanese(QCoreApplication& app, const QString& directory) {
     return true;
 }
 
+QIcon application_icon() {
+    return QIcon(QStringLiteral(":/vistaloom.svg"));
+}
+
 void set_up_application(QApplication& app) {
     install_qt_japanese(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QApplication::setWindowIcon(application_icon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("vistaloom"));
 }
 
 }  // namespace vistaloom

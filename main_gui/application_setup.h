@@ -2,6 +2,7 @@
 
 class QApplication;
 class QCoreApplication;
+class QIcon;
 class QString;
 
 namespace vistaloom {
@@ -12,11 +13,15 @@ namespace vistaloom {
 // changes nothing when the translation is missing or unreadable.
 bool install_qt_japanese(QCoreApplication& app, const QString& directory);
 
+// The program's icon, the same drawing the desktop entry names.
+QIcon application_icon();
+
 // What the program sets up before its window opens: Qt's texts in Japanese
 // (from Qt's translations folder; without them the program still runs, in
-// Qt's English), and Qt's own dialogs instead of the desktop's, which would
+// Qt's English), Qt's own dialogs instead of the desktop's, which would
 // follow the desktop's language and add a save dialog's suffix only after
-// their overwrite question.
+// their overwrite question, the application icon, and the desktop entry's
+// name.
 void set_up_application(QApplication& app);
 
 }  // namespace vistaloom

@@ -1,9 +1,10 @@
 // What the program sets up before its window: Qt's own texts in Japanese
-// whatever the system's language, and the program still starting without
-// them.
+// whatever the system's language, the program still starting without them,
+// and the application icon on the window.
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -52,6 +53,7 @@ private slots:
     // Runs before any translation is installed: the texts are Qt's English.
     void a_missing_translation_changes_nothing();
     void qt_texts_read_in_japanese_after_the_set_up();
+    void window_carries_the_application_icon();
 };
 
 void ApplicationSetupTest::initTestCase() {
@@ -90,6 +92,20 @@ void ApplicationSetupTest::qt_texts_read_in_japanese_after_the_set_up() {
     }
     // The open dialogs, opened through Qt's static helpers, are Qt's own too.
     QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+}
+
+void ApplicationSetupTest::window_carries_the_application_icon() {
+    vistaloom::set_up_application(*qApp);
+    MainWindow window;
+    const QIcon icon = window.windowIcon();
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.cacheKey(), QApplication::windowIcon().cacheKey());
+    // Drawn, not a placeholder: the SVG renders at every size a desktop asks for.
+    for (const int size : {16, 48, 256}) {
+        const QImage image = icon.pixmap(size).toImage();
+        QCOMPARE(image.size(), QSize(size, size));
+        QVERIFY2(image.pixelColor(size / 2, size / 2).alpha() == 255, qPrintable(QString::number(size)));
+    }
 }
 
 QTEST_MAIN(ApplicationSetupTest)
