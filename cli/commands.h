@@ -13,12 +13,19 @@ namespace vistaloom::cli {
 struct Command {
     const char* name;
     const char* usage;  // the lines after "usage: ", one per form
+    const char* help;   // what --help shows below the usage: the options, one a line
     int (*run)(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 };
 
 int run_still(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 inline constexpr Command kStillCommand{
-    "still", "vistaloom-cli still [--resize fit|fill] IMAGE OUTPUT.png", run_still};
+    "still", "vistaloom-cli still [--resize fit|fill] IMAGE OUTPUT.png",
+    "Writes the fitted 1080 × 1920 frame of one image as a lossless PNG.\n"
+    "\n"
+    "  --resize fit|fill        fit: the whole image over a blurred copy of itself;\n"
+    "                           fill: enlarged to cover the frame, then cropped (default fit)\n"
+    "  -h, --help               show this help\n",
+    run_still};
 
 int run_render(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 inline constexpr Command kRenderCommand{
@@ -26,6 +33,23 @@ inline constexpr Command kRenderCommand{
     "vistaloom-cli render [--seconds 1-15] [--transitions all|1|3|5|none] [--resize fit|fill]"
     " [--cover N] [--seed N] [--plan FILE] [--frames DIR] [--music FILE]"
     " [--fade none|in|out|both] [--quiet] -o OUTPUT.mp4 IMAGE...",
+    "Makes the slideshow video of the images: 1080 × 1920, 24 fps, H.264 (AAC with music).\n"
+    "\n"
+    "  -o OUTPUT.mp4            the video to write; it appears only once complete\n"
+    "  --seconds N              seconds each image is held, 1 to 15 (default 3)\n"
+    "  --transitions WHICH      all or 1: a transition at every join; 3 or 5: at every\n"
+    "                           third or fifth join; none: never (default all)\n"
+    "  --resize fit|fill        fit: the whole image over a blurred copy of itself;\n"
+    "                           fill: enlarged to cover the frame, then cropped (default fit)\n"
+    "  --cover N                the image (1-based) that opens the video (default 1)\n"
+    "  --seed N                 repeat the random choices of an earlier run\n"
+    "  --plan FILE              write the random choices as JSON\n"
+    "  --frames DIR             write every frame as a PNG instead of the video\n"
+    "                           (not with -o, --music or --fade)\n"
+    "  --music FILE             music under the video, cut to its length\n"
+    "  --fade none|in|out|both  which ends of the music fade (needs --music; default none)\n"
+    "  --quiet                  no progress line on stderr\n"
+    "  -h, --help               show this help\n",
     run_render};
 
 }  // namespace vistaloom::cli

@@ -68,6 +68,14 @@ RenderArguments parse(std::span<const std::string> args) {
     arguments.fade = parsed.choice("--fade", {"none", "in", "out", "both"}, "none");
     arguments.quiet = parsed.has("--quiet");
 
+    // Options that cannot take effect together are refused rather than one
+    // of them being ignored: frames carry no sound, and go to no video file.
+    if (parsed.has("--frames")) {
+        for (const char* other : {"-o", "--music", "--fade"}) {
+            if (parsed.has(other)) throw UsageError(std::string("--frames cannot be used with ") + other);
+        }
+    }
+    if (parsed.has("--fade") && !parsed.has("--music")) throw UsageError("--fade needs --music");
     if (arguments.images.empty()) throw UsageError("no images given");
     if (arguments.output.empty() && arguments.frames_dir.empty()) {
         throw UsageError("no output given (-o OUTPUT.mp4, or --frames DIR)");

@@ -5,7 +5,8 @@
 namespace vistaloom {
 
 inline const QString APP_NAME = QStringLiteral("Vistaloom");
-inline const QString APP_VERSION = QStringLiteral("1.2");
+// The project's version, as the package and vistaloom-cli --version give it.
+inline const QString APP_VERSION = QStringLiteral(VISTALOOM_VERSION);
 inline const QString AUTHOR = QStringLiteral("Vistaloom Project");
 inline const QString EMAIL = QStringLiteral("support@vistaloom.example");
 

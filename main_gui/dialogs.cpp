@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QRegularExpression>
 
 namespace vistaloom {
 
@@ -17,7 +18,24 @@ QString Dialogs::default_open_file(QWidget* parent, const QString& caption, cons
 
 QString Dialogs::default_save_file(QWidget* parent, const QString& caption, const QString& dir,
                                    const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    QFileDialog dialog(parent, caption);
+    prepare_save_dialog(dialog, dir, filter);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
+}
+
+void Dialogs::prepare_save_dialog(QFileDialog& dialog, const QString& proposed,
+                                  const QString& filter) {
+    // A desktop's own dialog would add the suffix after its overwrite
+    // question, and speak the desktop's language rather than Japanese.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(filter);
+    // The first pattern's suffix: "mp4" of "Video (*.mp4)".
+    static const QRegularExpression first_suffix(QStringLiteral(R"(\*\.(\w+))"));
+    dialog.setDefaultSuffix(first_suffix.match(filter).captured(1));
+    dialog.selectFile(proposed);
 }
 
 void Dialogs::default_message(QWidget* parent, QMessageBox::Icon icon, const QString& title,

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 namespace vistaloom {
@@ -29,7 +30,9 @@ struct Dialogs {
 
     OpenFiles open_files = default_open_files;
     OpenFile open_file = default_open_file;
-    // Save dialog; `dir` carries the proposed file name.
+    // Save dialog; `dir` carries the proposed file name. The path it returns
+    // is the one to write: the real dialog has already asked whether to
+    // replace a file there.
     OpenFile save_file = default_save_file;
     // Warning, critical or information box with a single OK button.
     Message message = default_message;
@@ -48,6 +51,13 @@ struct Dialogs {
                                                         const QString& text,
                                                         QMessageBox::StandardButtons buttons);
     static int default_run_modal(QDialog& dialog);
+
+    // Sets `dialog` up as default_save_file's: Qt's own save dialog with
+    // `filter`, proposing `proposed`, which adds the filter's suffix to a
+    // name typed without one before it asks about replacing an existing
+    // file, so the question covers the name it returns.
+    static void prepare_save_dialog(QFileDialog& dialog, const QString& proposed,
+                                    const QString& filter);
 };
 
 }  // namespace vistaloom

@@ -1,10 +1,12 @@
 #include <QApplication>
 
+#include "application_setup.h"
 #include "main_window.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    vistaloom::set_up_application(app);
     vistaloom::MainWindow window;
     window.show();
     return QApplication::exec();

@@ -36,14 +36,13 @@ void MainWindow::generate_video() {
                         QStringLiteral("画像を1枚以上選択してください。"));
         return;
     }
-    QString output = dialogs.save_file(this, QStringLiteral("保存先"),
-                                       QStringLiteral("output.mp4"),
-                                       QStringLiteral("Video (*.mp4)"));
+    // Written exactly where the dialog says: it has added ".mp4" to a bare
+    // name and asked before replacing a file there, so any other name would
+    // replace a file the user never confirmed.
+    const QString output = dialogs.save_file(this, QStringLiteral("保存先"),
+                                             QStringLiteral("output.mp4"),
+                                             QStringLiteral("Video (*.mp4)"));
     if (output.isEmpty()) return;
-    // The dialog's filter promises an MP4; a name typed without the suffix
-    // gets it, before the checks look at the path.
-    if (!output.endsWith(QStringLiteral(".mp4"), Qt::CaseInsensitive))
-        output += QStringLiteral(".mp4");
     if (!_output_usable(output)) return;
 
     const int interval = transition_interval_for(combo_interval->currentText());

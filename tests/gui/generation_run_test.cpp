@@ -103,12 +103,14 @@ void GenerationRunTest::checks_before_a_run_data() {
         << "";
     QTest::newRow("a folder stands at the path")
         << true << "{dir}/taken.mp4" << "ファイルアクセスエラー" << "*taken.mp4*" << "";
-    QTest::newRow("suffix appended before the checks")
-        << true << "{dir}/clip" << "" << "" << "{dir}/clip.mp4";
+    // The dialog adds the suffix and asks about replacing; the window adds
+    // nothing, or it could replace a file nobody was asked about.
+    QTest::newRow("name without the suffix written as the dialog returned it")
+        << true << "{dir}/clip" << "" << "" << "{dir}/clip";
     QTest::newRow("suffix in capitals kept") << true << "{dir}/clip.MP4" << "" << ""
                                              << "{dir}/clip.MP4";
     QTest::newRow("bare name checked against the current folder")
-        << true << "bare" << "" << "" << "bare.mp4";
+        << true << "bare.mp4" << "" << "" << "bare.mp4";
 }
 
 void GenerationRunTest::checks_before_a_run() {
@@ -414,7 +416,7 @@ void GenerationRunTest::real_run_writes_a_playable_mp4() {
     add(window, dialogs, small_images(dir, 2));
     window.spin_duration->setValue(1);
     window.combo_interval->setCurrentText(QStringLiteral("なし"));
-    dialogs.save_file_answers = {dir.filePath("clip")};
+    dialogs.save_file_answers = {dir.filePath("clip.mp4")};
 
     window.btn_generate->click();
     QVERIFY(window.worker);

@@ -1,0 +1,145 @@
+// vistaloom-cli behaves like its neighbours: help and the version go to
+// stdout with exit 0, and options that cannot work together are refused as
+// a usage error instead of one of them being ignored.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QString>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli.h"
+#include "commands.h"
+#include "support/scratch_directory.h"
+
+namespace vistaloom::cli {
+namespace {
+
+using vistaloom::test_support::ScratchDirectory;
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Outcome run_cli(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = run(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::string joined(const std::vector<std::string>& args) {
+    std::string line;
+    for (const auto& arg : args) line += arg + " ";
+    return line;
+}
+
+// The options a usage line names, such as "--resize" or "-o".
+std::set<std::string> options_named(const std::string& usage) {
+    std::set<std::string> names;
+    std::istringstream words(usage);
+    for (std::string word; words >> word;) {
+        const std::size_t start = word.find_first_not_of('[');
+        if (start == std::string::npos || word[start] != '-') continue;
+        const std::size_t end = word.find_first_of("]=", start);
+        names.insert(word.substr(start, end == std::string::npos ? end : end - start));
+    }
+    return names;
+}
+
+TEST(CliHelp, ACommandsHelpGoesToStdoutAndSucceeds) {
+    struct Case {
+        std::vector<std::string> args;
+        const Command& command;
+    };
+    const std::vector<Case> cases = {
+        {{"render", "--help"}, kRenderCommand},
+        {{"render", "-h"}, kRenderCommand},
+        // Help wins over anything else on the line, even a wrong option.
+        {{"render", "--frames", "dir", "--music", "a.mp3", "--bogus", "--help", "a.png"}, kRenderCommand},
+        {{"still", "--help"}, kStillCommand},
+        {{"still", "--resize", "fill", "photo.jpg", "-h"}, kStillCommand},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = run_cli(c.args);
+        EXPECT_EQ(outcome.code, 0) << joined(c.args);
+        EXPECT_EQ(outcome.err, "") << joined(c.args);
+        EXPECT_TRUE(outcome.out.starts_with(std::string("usage: ") + c.command.usage + "\n"))
+            << joined(c.args) << "\n" << outcome.out;
+        // Every option of the usage line is explained below it.
+        const std::string below = outcome.out.substr(outcome.out.find('\n'));
+        const std::set<std::string> named = options_named(c.command.usage);
+        EXPECT_TRUE(named.contains("--resize")) << c.command.usage;
+        for (const std::string& name : named)
+            EXPECT_NE(below.find("  " + name), std::string::npos) << name << " in\n" << outcome.out;
+    }
+}
+
+TEST(CliHelp, AfterADoubleDashHelpIsAFileName) {
+    ScratchDirectory dir;
+    const Outcome outcome = run_cli({"still", "--", "--help", (dir / "out.png").string()});
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_TRUE(outcome.err.starts_with("error: --help: ")) << outcome.err;
+}
+
+TEST(CliVersion, PrintsTheProjectsVersionFromTheProgram) {
+    const std::string expected = std::string("vistaloom-cli ") + VISTALOOM_PROJECT_VERSION + "\n";
+    const Outcome outcome = run_cli({"--version"});
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(outcome.out, expected);
+    EXPECT_EQ(outcome.err, "");
+
+    QProcess program;
+    program.start(VISTALOOM_CLI_PATH, {"--version"});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.readAllStandardOutput().toStdString(), expected);
+    EXPECT_TRUE(program.readAllStandardError().isEmpty());
+}
+
+TEST(RenderCommand, OptionsThatCannotWorkTogetherAreAUsageError) {
+    ScratchDirectory dir;
+    QImage image(60, 40, QImage::Format_RGB888);
+    image.fill(Qt::darkCyan);
+    const std::string picture = (dir / "a.png").string();
+    ASSERT_TRUE(image.save(QString::fromStdString(picture), "PNG"));
+    const std::string frames = (dir / "frames").string();
+    const std::string video = (dir / "out.mp4").string();
+    const std::string music = (dir / "music.wav").string();
+
+    struct Case {
+        std::vector<std::string> options;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {{"--frames", frames, "--music", music}, "--frames cannot be used with --music"},
+        {{"--frames", frames, "--fade", "in"}, "--frames cannot be used with --fade"},
+        {{"--frames=" + frames, "-o", video}, "--frames cannot be used with -o"},
+        {{"-o", video, "--frames", frames, "--music", music, "--fade", "both"}, "--frames cannot be used with -o"},
+        {{"-o", video, "--fade", "in"}, "--fade needs --music"},
+        // Even the default fade names no music to fade.
+        {{"-o", video, "--fade=none"}, "--fade needs --music"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"render", "--quiet", "--seconds", "1"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(picture);
+        const Outcome outcome = run_cli(args);
+        EXPECT_EQ(outcome.code, 2) << joined(args);
+        EXPECT_EQ(outcome.err, "vistaloom-cli render: " + c.problem + "\nusage: " + kRenderCommand.usage + "\n")
+            << joined(args);
+        EXPECT_EQ(outcome.out, "") << joined(args);
+        // Refused before any work: nothing but the input image is there.
+        EXPECT_EQ(dir.entries().size(), 1u) << joined(args);
+    }
+}
+
+}  // namespace
+}  // namespace vistaloom::cli

@@ -1,0 +1,112 @@
+// What the program sets up before its window: Qt's own texts in Japanese
+// whatever the system's language, the program still starting without them,
+// and the application icon on the window.
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QIcon>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "application_setup.h"
+#include "dialogs.h"
+#include "main_window.h"
+
+using vistaloom::Dialogs;
+using vistaloom::MainWindow;
+
+namespace {
+
+// Whether `text` holds kana or kanji.
+bool is_japanese(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x3040 && u <= 0x30FF) || (u >= 0x4E00 && u <= 0x9FFF)) return true;
+    }
+    return false;
+}
+
+// The texts of the closing question's buttons and of the save dialog's
+// labels, as a user would read them.
+QStringList qt_texts() {
+    QMessageBox question;
+    question.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    QStringList texts = {question.button(QMessageBox::Yes)->text(),
+                         question.button(QMessageBox::No)->text()};
+    QFileDialog save;
+    Dialogs::prepare_save_dialog(save, QStringLiteral("output.mp4"), QStringLiteral("Video (*.mp4)"));
+    for (const auto label : {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType,
+                             QFileDialog::Accept, QFileDialog::Reject})
+        texts.append(save.labelText(label));
+    return texts;
+}
+
+}  // namespace
+
+class ApplicationSetupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    // Runs before any translation is installed: the texts are Qt's English.
+    void a_missing_translation_changes_nothing();
+    void qt_texts_read_in_japanese_after_the_set_up();
+    void window_carries_the_application_icon();
+};
+
+void ApplicationSetupTest::initTestCase() {
+    // Whatever language the machine has, the set-up must not depend on it.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void ApplicationSetupTest::a_missing_translation_changes_nothing() {
+    const QStringList english = qt_texts();
+    QCOMPARE(english.first(), QStringLiteral("&Yes"));
+
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    QVERIFY(!vistaloom::install_qt_japanese(*qApp, empty.path()));
+    QFile broken(empty.filePath(QStringLiteral("qtbase_ja.qm")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a translation");
+    broken.close();
+    QVERIFY(!vistaloom::install_qt_japanese(*qApp, empty.path()));
+
+    QCOMPARE(qt_texts(), english);
+    // The window still opens.
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+}
+
+void ApplicationSetupTest::qt_texts_read_in_japanese_after_the_set_up() {
+    const QStringList english = qt_texts();
+    vistaloom::set_up_application(*qApp);
+    const QStringList japanese = qt_texts();
+    QCOMPARE(japanese.size(), english.size());
+    for (qsizetype i = 0; i < japanese.size(); ++i) {
+        QVERIFY2(japanese[i] != english[i] && is_japanese(japanese[i]),
+                 qPrintable(english[i] + QStringLiteral(" -> ") + japanese[i]));
+    }
+    // The open dialogs, opened through Qt's static helpers, are Qt's own too.
+    QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+}
+
+void ApplicationSetupTest::window_carries_the_application_icon() {
+    vistaloom::set_up_application(*qApp);
+    MainWindow window;
+    const QIcon icon = window.windowIcon();
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.cacheKey(), QApplication::windowIcon().cacheKey());
+    // Drawn, not a placeholder: the SVG renders at every size a desktop asks for.
+    for (const int size : {16, 48, 256}) {
+        const QImage image = icon.pixmap(size).toImage();
+        QCOMPARE(image.size(), QSize(size, size));
+        QVERIFY2(image.pixelColor(size / 2, size / 2).alpha() == 255, qPrintable(QString::number(size)));
+    }
+}
+
+QTEST_MAIN(ApplicationSetupTest)
+#include "application_setup_test.moc"
