@@ -217,8 +217,12 @@ TEST(MusicTrack, RefusesWhatHoldsNoSound) {
     test_support::write_wav(empty_wav, {48000, 2, 0.0, 0.5});
     const std::string folder = (dir / "folder.mp3").string();
     std::filesystem::create_directory(folder);
+    // A damaged header's rate: resampling from it would take minutes.
+    const std::string absurd_rate = (dir / "absurd-rate.wav").string();
+    test_support::write_wav(absurd_rate, {536893986, 1, 1e-7, 0.5});
 
-    for (const std::string& path : {text, empty_wav, folder, (dir / "missing.ogg").string()}) {
+    for (const std::string& path :
+         {text, empty_wav, folder, absurd_rate, (dir / "missing.ogg").string()}) {
         try {
             MusicTrack track(path);
             ADD_FAILURE() << path << " opened";

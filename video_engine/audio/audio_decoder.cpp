@@ -1,5 +1,7 @@
 #include "audio_decoder.h"
 
+#include <string>
+
 #include <vistaloom/engine_error.h>
 #include "audio_format.h"
 #include "ffmpeg_error.h"
@@ -88,6 +90,13 @@ void AudioDecoder::convert(const AVFrame& frame, AVAudioFifo& out) {
 }
 
 void AudioDecoder::configure_resampler(const AVFrame& frame, AVAudioFifo& out) {
+    // Rates beyond any recording's come only from damaged headers, and
+    // resampling from them costs out of all proportion: a few bytes of WAV
+    // announcing 500 MHz would take minutes and gigabytes.
+    if (frame.sample_rate < MIN_MUSIC_INPUT_RATE || frame.sample_rate > MAX_MUSIC_INPUT_RATE) {
+        throw EngineError(path_ + ": the music's sample rate of " +
+                          std::to_string(frame.sample_rate) + " Hz is not supported");
+    }
     // Samples still held by a resampler for the old format are kept.
     drain_resampler(out);
     resampler_.reset();

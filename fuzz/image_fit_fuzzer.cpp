@@ -1,0 +1,34 @@
+// The whole way of an image file into the video: the decoding entry (format
+// sniffing, completeness checks, Qt's and libheif's decoders, orientation)
+// and the fitting to a small canvas in both modes. Bytes in, a fitted frame
+// or a clean EngineError out.
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+
+#include <vistaloom/engine_error.h>
+#include <vistaloom/video_engine.h>
+#include "fuzz_input_file.h"
+
+namespace {
+
+// A small canvas keeps each run cheap; the decoding is the same.
+const vistaloom::VideoEngine engine(54, 96);
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static vistaloom::fuzz::FuzzInputFile input("image");
+    const std::string& path = input.write(data, size);
+    for (const char* mode : {"fit", "fill"}) {
+        try {
+            const vistaloom::FramePtr frame = engine.process_image(path, mode);
+            if (frame->width() != 54 || frame->height() != 96) {
+                throw std::logic_error("a fitted frame of the wrong size");
+            }
+        } catch (const vistaloom::EngineError&) {
+            // A clean refusal is a correct answer to damaged bytes.
+        }
+    }
+    return 0;
+}

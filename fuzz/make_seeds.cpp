@@ -1,0 +1,90 @@
+// Writes the fuzzers' starting corpus: tiny valid files of every format each
+// target reads, made here rather than kept as binaries.
+//   make_seeds DIR   ->  DIR/image/..., DIR/music/...
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QString>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "support/music_fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vistaloom::test_support::Tone;
+
+// A small picture with gradients, so encoders keep some structure.
+QImage picture(int width, int height, QImage::Format format) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y, qRgba(x * 255 / width, y * 255 / height, (x ^ y) * 16 % 256,
+                                       x < width / 2 ? 255 : 128));
+        }
+    }
+    return image.convertToFormat(format);
+}
+
+bool save(const QImage& image, const fs::path& file, const char* format, int quality = -1,
+          bool progressive = false) {
+    QImageWriter writer(QString::fromStdString(file.string()), format);
+    if (quality >= 0) writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
+    const bool written = writer.write(image);
+    if (!written) std::fprintf(stderr, "skipped %s: %s\n", file.c_str(), qPrintable(writer.errorString()));
+    return written;
+}
+
+void make_images(const fs::path& dir) {
+    fs::create_directories(dir);
+    save(picture(8, 6, QImage::Format_RGB888), dir / "rgb.png", "png");
+    save(picture(8, 6, QImage::Format_ARGB32), dir / "alpha.png", "png");
+    save(picture(8, 6, QImage::Format_Grayscale8), dir / "grey.png", "png");
+    save(picture(8, 6, QImage::Format_Indexed8), dir / "palette.png", "png");
+    save(picture(16, 8, QImage::Format_RGB888), dir / "baseline.jpg", "jpeg", 50);
+    save(picture(16, 8, QImage::Format_RGB888), dir / "progressive.jpg", "jpeg", 50, true);
+    save(picture(5, 3, QImage::Format_RGB888), dir / "rgb.bmp", "bmp");
+    save(picture(8, 6, QImage::Format_ARGB32), dir / "alpha.webp", "webp", 50);
+    save(picture(8, 6, QImage::Format_RGB888), dir / "rgb.tiff", "tiff");
+}
+
+void make_music(const fs::path& dir) {
+    using namespace vistaloom::test_support;
+    fs::create_directories(dir);
+    const Tone tone{22050, 1, 0.2, 0.5};
+    // Stereo at 44.1 kHz: the rate and layout every encoder here takes.
+    const Tone encoded{44100, 2, 0.2, 0.5};
+    write_wav((dir / "tone.wav").string(), tone);
+    write_wav((dir / "cut-short.wav").string(), tone, 0.5);
+    for (const auto& [name, encoder] : {std::pair{"tone.mp3", "libmp3lame"},
+                                        std::pair{"tone.ogg", "libvorbis"},
+                                        std::pair{"tone.m4a", "aac"},
+                                        std::pair{"tone.aac", "aac"}}) {
+        try {
+            if (!encode_tone((dir / name).string(), encoder, encoded)) {
+                std::fprintf(stderr, "skipped %s: no %s encoder\n", name, encoder);
+            }
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "skipped %s: %s\n", name, error.what());
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+        return 2;
+    }
+    QGuiApplication::setAttribute(Qt::AA_PluginApplication);
+    const fs::path root = argv[1];
+    make_images(root / "image");
+    make_music(root / "music");
+    return 0;
+}

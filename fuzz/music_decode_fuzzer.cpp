@@ -1,0 +1,39 @@
+// A music file through the track the video carries: opening (FFmpeg's
+// demuxers and decoders behind our format rules), resampling, the cut, the
+// fades and reading every sample. Bytes in, samples or a clean EngineError
+// out.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+#include <vistaloom/engine_error.h>
+#include "audio_format.h"
+#include "fuzz_input_file.h"
+#include "music_track.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static vistaloom::fuzz::FuzzInputFile input("music");
+    const std::string& path = input.write(data, size);
+    try {
+        vistaloom::MusicTrack track(path);
+        // A few seconds bound the work a tiny file can announce.
+        track.cut(4.0);
+        track.apply({0.4, 0.4});
+        std::vector<float> left(1024), right(1024);
+        std::uint8_t* planes[] = {reinterpret_cast<std::uint8_t*>(left.data()),
+                                  reinterpret_cast<std::uint8_t*>(right.data())};
+        while (const int count = track.read(planes, 1024)) {
+            for (int i = 0; i < count; ++i) {
+                if (!std::isfinite(left[i]) || !std::isfinite(right[i]) ||
+                    std::abs(left[i]) > 1.0f || std::abs(right[i]) > 1.0f) {
+                    throw std::logic_error("a sample outside full scale");
+                }
+            }
+        }
+    } catch (const vistaloom::EngineError&) {
+        // A clean refusal is a correct answer to damaged bytes.
+    }
+    return 0;
+}
