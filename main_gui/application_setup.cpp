@@ -6,15 +6,18 @@
 #include <QString>
 #include <QTranslator>
 
+#include <memory>
+
 namespace vistaloom {
 
 bool install_qt_japanese(QCoreApplication& app, const QString& directory) {
-    auto* translator = new QTranslator(&app);
+    auto translator = std::make_unique<QTranslator>();
     if (!translator->load(QStringLiteral("qtbase_ja"), directory) ||
-        !QCoreApplication::installTranslator(translator)) {
-        delete translator;
+        !QCoreApplication::installTranslator(translator.get())) {
         return false;
     }
+    // Installed: the application owns it from now on.
+    translator.release()->setParent(&app);
     return true;
 }
 
