@@ -98,12 +98,41 @@ TEST(AtomicOutputFile, APathWithoutAFileNameIsAnError) {
     EXPECT_TRUE(dir.entries().empty());
 }
 
-TEST(AtomicOutputFile, CommitOntoADirectoryFailsAndLeavesNoTemporary) {
+TEST(AtomicOutputFile, RefusesWhatItMayNotReplaceAndLeavesIt) {
     ScratchDirectory dir;
-    std::filesystem::create_directory(dir / "taken");
-    std::filesystem::create_directory(dir / "taken" / "inside");
+    const struct {
+        const char* name;
+        void (*make)(const std::filesystem::path&);
+        const char* reason;
+    } cases[] = {
+        {"folder.mp4", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, "names a folder"},
+        {"pipe.mp4", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, "special file"},
+        {"locked.mp4", [](const std::filesystem::path& p) { write_all(p, "earlier"); chmod(p.c_str(), 0444); },
+         "read-only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto target = dir / c.name;
+        c.make(target);
+        try {
+            AtomicOutputFile output(target);
+            ADD_FAILURE() << "took " << target;
+        } catch (const EngineError& error) {
+            EXPECT_TRUE(std::string(error.what()).starts_with(target.string() + ": ")) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+        }
+        EXPECT_TRUE(temporaries(dir.path()).empty());
+    }
+    EXPECT_EQ(read_all(dir / "locked.mp4"), "earlier");
+    EXPECT_EQ(mode_of(dir / "locked.mp4"), 0444u);
+}
+
+TEST(AtomicOutputFile, CommitOntoAFolderMadeMeanwhileFailsAndLeavesNoTemporary) {
+    ScratchDirectory dir;
     {
         AtomicOutputFile output(dir / "taken");
+        std::filesystem::create_directory(dir / "taken");
+        std::filesystem::create_directory(dir / "taken" / "inside");
         EXPECT_THROW(output.commit(), EngineError);
     }
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"taken"});

@@ -1,10 +1,13 @@
 #include "atomic_output_file.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include <vistaloom/engine_error.h>
+#include <vistaloom/output_file.h>
 #include "platform.h"
 
 namespace vistaloom {
@@ -46,10 +49,34 @@ fs::path follow_links(const fs::path& target) {
 
 }  // namespace
 
+void check_output_file(const std::string& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found) return;
+    if (error) throw EngineError(path + ": cannot look at the file: " + error.message());
+    if (status.type() == fs::file_type::directory) throw EngineError(path + ": the output path names a folder");
+    if (status.type() != fs::file_type::regular) {
+        throw EngineError(path + ": the output path names a device or other special file");
+    }
+    constexpr fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if ((status.permissions() & writable) == fs::perms::none) throw EngineError(path + ": the file is read-only");
+    // Opened for appending and closed at once, writing nothing: a file the
+    // system will not let this process write shows now.
+    errno = 0;
+    std::FILE* trial = std::fopen(path.c_str(), "ab");
+    if (!trial) {
+        const int reason = errno;
+        throw EngineError(path + ": cannot write to the file: " +
+                          (reason ? std::generic_category().message(reason) : "refused"));
+    }
+    std::fclose(trial);
+}
+
 AtomicOutputFile::AtomicOutputFile(fs::path target) : target_(std::move(target)) {
     if (!target_.has_filename()) {
         throw EngineError("\"" + target_.string() + "\": the output path names no file");
     }
+    check_output_file(target_.string());
     destination_ = follow_links(target_);
     directory_ = destination_.has_parent_path() ? destination_.parent_path() : fs::path(".");
     // Hidden, and named after the file it becomes. Built by appending: g++ 12

@@ -15,8 +15,9 @@ namespace vistaloom {
 // file, and a symbolic link at the target, whose file is replaced instead.
 class AtomicOutputFile {
 public:
-    // Creates the temporary file. Throws EngineError naming `target` when its
-    // directory cannot take a new file.
+    // Creates the temporary file. Throws EngineError naming `target` when
+    // what is there may not be replaced (check_output_file) or its directory
+    // cannot take a new file.
     explicit AtomicOutputFile(std::filesystem::path target);
     ~AtomicOutputFile();
     AtomicOutputFile(const AtomicOutputFile&) = delete;
