@@ -4,8 +4,11 @@
 #include <QImage>
 #include <QString>
 #include <atomic>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <optional>
+#include <utility>
 
 #include "fault_injection.h"
 #include "support/report_recorder.h"
@@ -204,6 +207,34 @@ TEST_F(CreateVideo, RunningOutOfMemoryOrThreadsEndsInAnError) {
         EXPECT_EQ(read_all(output), "an earlier file");
         EXPECT_EQ(dir.entries().size(), 3u) << "a temporary file was left behind";
     }
+}
+
+// A watcher report stuck in the sink holds the call up for the 3-second wait
+// only: the video is finished and reported, and the stuck report ends later.
+TEST_F(CreateVideo, AWatcherReportStuckInTheSinkDoesNotHoldUpTheCall) {
+    const auto images = write_images(dir, 1);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false;
+    bool returned = false;
+    bool stuck_report_ended = false;
+    // The watcher's first report is held until the call has returned.
+    recorder.on_report = [&](int, const std::string& text) {
+        if (!text.starts_with("MP4書き出し中... ")) return;
+        std::unique_lock lock(mutex);
+        if (std::exchange(held, true)) return;
+        changed.wait(lock, [&] { return returned; });
+        stuck_report_ended = true;
+        changed.notify_all();
+    };
+    const auto output = (dir / "video.mp4").string();
+    EXPECT_EQ(engine.create_video(images, "", output, 1, 0, "fit", "none", &recorder), output);
+    EXPECT_EQ(recorder.reports().back(), (Report{100, "完了！"}));
+    EXPECT_EQ(test_support::probe_video(output).video_frames, 24);
+    std::unique_lock lock(mutex);
+    returned = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return stuck_report_ended; });
 }
 
 TEST_F(CreateVideo, ASeedRepeatsThePlanAndThePlanDescribesTheVideo) {

@@ -4,7 +4,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
+
+#include "threads.h"
 
 namespace vistaloom {
 
@@ -13,6 +14,21 @@ int watcher_percent(double elapsed, double total_sec) {
     const double ratio = std::min(elapsed / std::max(estimated, 1.0), 0.99);
     return 55 + static_cast<int>(ratio * 44);
 }
+
+namespace {
+
+// One report. A sink that throws must not end the process, which an
+// exception leaving the thread would: that report is lost, the next comes
+// at its time.
+void report(ProgressSink* logger, int percent) noexcept {
+    if (!logger) return;
+    try {
+        logger->update_progress(percent, "MP4書き出し中... " + std::to_string(percent) + "%");
+    } catch (...) {
+    }
+}
+
+}  // namespace
 
 struct ProgressWatcher::State {
     std::mutex mutex;
@@ -24,7 +40,7 @@ struct ProgressWatcher::State {
 ProgressWatcher::ProgressWatcher(ProgressSink* logger, double total_sec,
                                  std::chrono::milliseconds interval)
     : state_(std::make_shared<State>()) {
-    std::thread([state = state_, logger, total_sec, interval] {
+    start_thread("watch the writing", [state = state_, logger, total_sec, interval] {
         const auto start = std::chrono::steady_clock::now();
         std::unique_lock lock(state->mutex);
         // The flag is tested before every pass; the wait between passes ends
@@ -32,8 +48,7 @@ ProgressWatcher::ProgressWatcher(ProgressSink* logger, double total_sec,
         while (!state->stop_requested) {
             lock.unlock();
             const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-            const int percent = watcher_percent(elapsed.count(), total_sec);
-            if (logger) logger->update_progress(percent, "MP4書き出し中... " + std::to_string(percent) + "%");
+            report(logger, watcher_percent(elapsed.count(), total_sec));
             lock.lock();
             state->changed.wait_for(lock, interval, [&] { return state->stop_requested; });
         }
@@ -42,9 +57,12 @@ ProgressWatcher::ProgressWatcher(ProgressSink* logger, double total_sec,
     }).detach();
 }
 
-ProgressWatcher::~ProgressWatcher() { stop(); }
+ProgressWatcher::~ProgressWatcher() {
+    if (!stopped_) stop();
+}
 
 bool ProgressWatcher::stop(std::chrono::milliseconds wait) {
+    stopped_ = true;
     std::unique_lock lock(state_->mutex);
     state_->stop_requested = true;
     state_->changed.notify_all();
