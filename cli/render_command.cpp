@@ -9,6 +9,7 @@
 #include "commands.h"
 #include <vistaloom/cover_order.h>
 #include <vistaloom/engine_error.h>
+#include <vistaloom/output_file.h>
 #include "plan_json.h"
 #include "progress_line.h"
 #include <vistaloom/render_options.h>
@@ -99,6 +100,9 @@ void write_plan(const RenderPlan& plan, const std::string& file) {
 // on `err` as one updating line unless --quiet.
 int run_render(std::span<const std::string> args, std::ostream&, std::ostream& err) {
     const RenderArguments arguments = parse(args);
+    // As the window does: an output that cannot be replaced is refused
+    // before minutes of work, and left as it is.
+    if (arguments.frames_dir.empty()) check_output_file(arguments.output);
     RenderOptions options;
     options.seed = arguments.seed;
     options.frames_dir = arguments.frames_dir;

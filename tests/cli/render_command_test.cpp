@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QColor>
 #include <QImage>
@@ -6,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -75,6 +78,46 @@ TEST(RenderCommand, AFailureIsOneErrorLine) {
     EXPECT_NE(outcome.err.find("missing.png"), std::string::npos) << outcome.err;
     EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1);
     EXPECT_TRUE(dir.entries().empty());
+}
+
+// As the window does, an output that cannot be replaced is refused before
+// any work (no progress shows) and left exactly as it was.
+TEST(RenderCommand, RefusesAnOutputItMayNotReplaceBeforeAnyWork) {
+    ScratchDirectory dir;
+    const auto image = write_image(dir, "image.png", Qt::green);
+    const struct {
+        const char* name;
+        void (*make)(const std::filesystem::path&);
+        const char* reason;
+    } cases[] = {
+        {"locked.mp4",
+         [](const std::filesystem::path& p) {
+             std::ofstream(p) << "an earlier video";
+             std::filesystem::permissions(p, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+         },
+         "the file is read-only"},
+        {"folder.mp4", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+         "the output path names a folder"},
+        {"pipe.mp4", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+         "the output path names a device or other special file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto output = dir / c.name;
+        c.make(output);
+        auto before = dir.entries();
+        const Outcome outcome = run_cli({"render", "--seconds", "1", "-o", output.string(), image});
+        EXPECT_EQ(outcome.code, 1);
+        EXPECT_EQ(outcome.err, "error: " + output.string() + ": " + c.reason + "\n");
+        auto after = dir.entries();
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, before);
+    }
+    std::ifstream in(dir / "locked.mp4");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "an earlier video");
+    EXPECT_EQ(std::filesystem::status(dir / "locked.mp4").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
 }
 
 TEST(RenderCommand, WritesThePlanAndEveryFrameWithTheCoverFirst) {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <filesystem>
 #include <sstream>
 
 #include "cli.h"
@@ -24,31 +25,40 @@ int run_cli(const std::vector<std::string>& args, std::string& err) {
 
 TEST(RenderMusic, PutsTheMusicUnderTheVideoOrGoesOnWithoutIt) {
     ScratchDirectory dir;
+    // Relative names resolve here, as typed in a shell.
+    const vistaloom::test_support::ScopedWorkingDirectory inside(dir.path());
     QImage image(60, 40, QImage::Format_RGB888);
     image.fill(QColor(40, 120, 200));
     const std::string picture = (dir / "a.png").string();
     ASSERT_TRUE(image.save(QString::fromStdString(picture), "PNG"));
     const std::string music = (dir / "music.wav").string();
     vistaloom::test_support::write_wav(music, {48000, 2, 3.0, 0.5});
+    std::filesystem::copy_file(music, "a:b.wav");
+    std::filesystem::create_directory("take:2");
+    std::string long_name;
+    for (int i = 0; i < 80; ++i) long_name += "動";
+    long_name += ".mp4";
 
     const struct {
         const char* label;
         std::vector<std::string> music_options;
         std::string audio_codec;
+        std::string output = "out.mp4";
     } cases[] = {
         {"music with fades", {"--music", music, "--fade", "both"}, "aac"},
         {"fade defaults to none", {"--music=" + music}, "aac"},
         {"missing music", {"--music", (dir / "gone.mp3").string(), "--fade", "in"}, ""},
+        {"names with a colon", {"--music", "a:b.wav"}, "aac", "take:2/out:1.mp4"},
+        {"a name of 80 Japanese characters", {"--music", music}, "aac", long_name},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::string output = (dir / "out.mp4").string();
-        std::vector<std::string> args = {"render", "--quiet", "--seconds", "1", "-o", output};
+        std::vector<std::string> args = {"render", "--quiet", "--seconds", "1", "-o", c.output};
         args.insert(args.end(), c.music_options.begin(), c.music_options.end());
         args.push_back(picture);
         std::string err;
         ASSERT_EQ(run_cli(args, err), 0) << err;
-        const auto probe = vistaloom::test_support::probe_video(output);
+        const auto probe = vistaloom::test_support::probe_video(dir / c.output);
         EXPECT_EQ(probe.audio_codec, c.audio_codec);
         if (!c.audio_codec.empty()) {
             EXPECT_NEAR(probe.audio_seconds, 1.0, 1e-3);

@@ -4,8 +4,13 @@
 #include <QImage>
 #include <QString>
 #include <atomic>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <optional>
+#include <utility>
 
+#include "fault_injection.h"
 #include "support/report_recorder.h"
 #include "support/scratch_directory.h"
 #include "support/video_probe.h"
@@ -173,6 +178,76 @@ TEST_F(CreateVideo, CancellingLeavesNoFileAndAnEarlierOneUntouched) {
         EXPECT_EQ(dir.entries().size(), 3u) << "a temporary file was left behind";
         EXPECT_NE(reports.reports().back().first, 100);
     }
+}
+
+// Running out of memory or threads while the frames are made ends the call
+// with an error naming the video and the reason, never a hang or a crash,
+// and an earlier file stays.
+TEST_F(CreateVideo, RunningOutOfMemoryOrThreadsEndsInAnError) {
+    using fault_injection::Fault;
+    const auto images = write_images(dir, 2);
+    const auto output = dir / "video.mp4";
+    std::ofstream(output) << "an earlier file";
+    const struct {
+        const char* label;
+        Fault fault;
+        int successes;
+        const char* reason;
+    } cases[] = {
+        {"no thread for any frame maker", Fault::thread_start, 0, "cannot start a thread to make the video's frames"},
+        {"no thread for the second frame maker", Fault::thread_start, 1,
+         "cannot start a thread to make the video's frames"},
+        {"no memory for any frame", Fault::pixel_allocation, 0, "not enough memory to make the video"},
+        {"no memory once writing is under way", Fault::pixel_allocation, 10, "not enough memory to make the video"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::optional<fault_injection::ArmedFault> armed;
+        RenderOptions options;
+        options.seed = 3;
+        // Armed once the images are loaded: from here on the frames are made.
+        options.on_plan = [&](const RenderPlan&) { armed.emplace(c.fault, c.successes); };
+        ReportRecorder reports;
+        try {
+            engine.create_video(images, "", output.string(), 1, 0, "fit", "none", &reports, options);
+            ADD_FAILURE() << "made a video";
+        } catch (const EngineError& error) {
+            EXPECT_TRUE(std::string(error.what()).starts_with(output.string() + ": " + c.reason)) << error.what();
+        }
+        armed.reset();
+        ASSERT_FALSE(reports.reports().empty());
+        EXPECT_NE(reports.reports().back().first, 100);
+        EXPECT_EQ(read_all(output), "an earlier file");
+        EXPECT_EQ(dir.entries().size(), 3u) << "a temporary file was left behind";
+    }
+}
+
+// A watcher report stuck in the sink holds the call up for the 3-second wait
+// only: the video is finished and reported, and the stuck report ends later.
+TEST_F(CreateVideo, AWatcherReportStuckInTheSinkDoesNotHoldUpTheCall) {
+    const auto images = write_images(dir, 1);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false;
+    bool returned = false;
+    bool stuck_report_ended = false;
+    // The watcher's first report is held until the call has returned.
+    recorder.on_report = [&](int, const std::string& text) {
+        if (!text.starts_with("MP4書き出し中... ")) return;
+        std::unique_lock lock(mutex);
+        if (std::exchange(held, true)) return;
+        changed.wait(lock, [&] { return returned; });
+        stuck_report_ended = true;
+        changed.notify_all();
+    };
+    const auto output = (dir / "video.mp4").string();
+    EXPECT_EQ(engine.create_video(images, "", output, 1, 0, "fit", "none", &recorder), output);
+    EXPECT_EQ(recorder.reports().back(), (Report{100, "完了！"}));
+    EXPECT_EQ(test_support::probe_video(output).video_frames, 24);
+    std::unique_lock lock(mutex);
+    returned = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return stuck_report_ended; });
 }
 
 TEST_F(CreateVideo, ASeedRepeatsThePlanAndThePlanDescribesTheVideo) {

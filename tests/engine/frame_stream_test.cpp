@@ -6,9 +6,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "fault_injection.h"
 #include "support/pattern_frames.h"
 #include <vistaloom/engine_error.h>
 #include "frame_stream.h"
+#include "threads.h"
 #include "timeline.h"
 #include <vistaloom/video_engine.h>
 #include "zoom.h"
@@ -183,6 +185,20 @@ TEST(FrameStream, CancellingStopsTheNextFrame) {
     EXPECT_NO_THROW(stream.frame(0));
     cancel = true;
     EXPECT_THROW(stream.frame(1), RenderCancelled);
+}
+
+// A worker the system refuses, whichever it is, fails the stream at once;
+// the workers already started are stopped rather than left waiting.
+TEST(FrameStream, AWorkerThatCannotStartFailsTheStreamWithoutAHang) {
+    const Timeline timeline = zooming_timeline(2, 1.0, 0);
+    CountingMaker counting(timeline);
+    FrameStream::Options options;
+    options.workers = 3;
+    for (int started = 0; started < options.workers; ++started) {
+        SCOPED_TRACE(started);
+        const fault_injection::ArmedFault no_more_threads(fault_injection::Fault::thread_start, started);
+        EXPECT_THROW(FrameStream(timeline, counting.maker(), options), ThreadStartError);
+    }
 }
 
 TEST(FrameStream, EntriesAreAskedForInOrderAndWithinTheVideo) {

@@ -76,6 +76,10 @@ TEST(MusicTrack, DecodesEveryOfferedKindToTheMusicFormat) {
         {"tone.ogg", "libvorbis", {48000, 2, 1.5, 0.5}},
         {"tone.m4a", "aac", {44100, 2, 1.5, 0.5}},
         {"tone.aac", "aac", {32000, 1, 1.5, 0.5}},
+        {"tone.mov", "aac", {44100, 2, 1.5, 0.5}},
+        {"tone.flac", "flac", {44100, 2, 1.5, 0.5}},
+        {"tone.opus", "libopus", {48000, 2, 1.5, 0.5}},
+        {"tone.webm", "libopus", {48000, 1, 1.5, 0.5}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,6 +210,47 @@ TEST(MusicTrack, DamageInTheMiddleLosesOnlyTheDamagedPart) {
         // Sound before and after the damage is intact.
         EXPECT_NEAR(rms(left, 0.2, 1.2), 0.354, 0.03);
         EXPECT_NEAR(rms(left, seconds - 1.0, seconds - 0.2), 0.354, 0.03);
+    }
+}
+
+// A name is a file name whatever it holds, and only audio containers are
+// read: a playlist that leads to good music is refused like a damaged file,
+// so music can never pull in other files or addresses.
+TEST(MusicTrack, ReadsFilesByNameAndOnlyAudioContainers) {
+    ScratchDirectory dir;
+    const test_support::ScopedWorkingDirectory inside(dir.path());
+    test_support::write_wav("tone.wav", {48000, 2, 1.0, 0.5});
+    // FFmpeg's own HLS reader takes MP3 segments (and refuses WAV ones).
+    const std::string segment = (dir / "tone.mp3").string();
+    ASSERT_TRUE(test_support::encode_tone(segment, "libmp3lame", {48000, 2, 1.0, 0.5}));
+    const std::string playlist = "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\n" + segment + "\n#EXT-X-ENDLIST\n";
+    const struct {
+        const char* name;     // relative, as typed
+        double seconds;       // of music written under that name, or 0
+        std::string content;  // otherwise
+    } cases[] = {
+        {"a:b.wav", 1.5, ""},
+        {"http:tone.wav", 1.5, ""},
+        {"file:tone.wav", 2.0, ""},  // not tone.wav itself
+        {"list.m3u8", 0, playlist},
+        {"playlist.mp3", 0, playlist},
+        {"list.ffconcat", 0, "ffconcat version 1.0\nfile 'tone.wav'\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.seconds > 0) {
+            test_support::write_wav(c.name, {48000, 2, c.seconds, 0.5});
+        } else {
+            std::ofstream(c.name) << c.content;
+        }
+        try {
+            MusicTrack track(c.name);
+            EXPECT_GT(c.seconds, 0) << "a playlist was taken as music";
+            EXPECT_NEAR(static_cast<double>(read_all(track)[0].size()) / MUSIC_SAMPLE_RATE, c.seconds, 1e-3);
+        } catch (const EngineError& error) {
+            EXPECT_EQ(c.seconds, 0) << error.what();
+            EXPECT_TRUE(std::string(error.what()).starts_with(std::string(c.name) + ": ")) << error.what();
+        }
     }
 }
 

@@ -59,6 +59,11 @@ TEST(CreateVideoWithMusic, ReportsTheMusicStepAndWritesTheTrackWhenItDecodes) {
     std::ofstream(text) << "no sound in here\n";
     const std::string folder = (dir / "album").string();
     std::filesystem::create_directory(folder);
+    // A playlist of good music (FFmpeg's own HLS reader takes MP3 segments).
+    const std::string segment = (dir / "segment.mp3").string();
+    ASSERT_TRUE(test_support::encode_tone(segment, "libmp3lame", {44100, 2, 5.0, 0.5}));
+    const std::string playlist = (dir / "list.m3u8").string();
+    std::ofstream(playlist) << "#EXTM3U\n#EXT-X-TARGETDURATION:5\n#EXTINF:5.0,\n" << segment << "\n#EXT-X-ENDLIST\n";
 
     const struct {
         const char* label;
@@ -72,6 +77,7 @@ TEST(CreateVideoWithMusic, ReportsTheMusicStepAndWritesTheTrackWhenItDecodes) {
         {"music removed since", (dir / "gone.mp3").string(), {clip_built, writing, done}, 0},
         {"undecodable music", text, {clip_built, mixing, writing, done}, 0},
         {"a folder", folder, {clip_built, mixing, writing, done}, 0},
+        {"a playlist of good music", playlist, {clip_built, mixing, writing, done}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

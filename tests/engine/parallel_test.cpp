@@ -4,7 +4,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "fault_injection.h"
 #include "parallel.h"
+#include "threads.h"
 
 namespace vistaloom {
 namespace {
@@ -23,6 +25,12 @@ TEST(ParallelFor, RethrowsAnExceptionFromAnyBand) {
     EXPECT_THROW(parallel_for(1000, [](int begin, int) {
         if (begin > 0) throw std::runtime_error("band failed");
     }), std::runtime_error);
+}
+
+TEST(ParallelFor, AHelperThatCannotStartFailsTheLoop) {
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one core: no helpers are started";
+    const fault_injection::ArmedFault no_threads(fault_injection::Fault::thread_start);
+    EXPECT_THROW(parallel_for(1000, [](int, int) {}), ThreadStartError);
 }
 
 TEST(ParallelFor, NestedAndSerialScopesRunInline) {

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include <vistaloom/engine_error.h>
+#include "fault_injection.h"
 #include "prefetch_queue.h"
+#include "threads.h"
 
 namespace vistaloom {
 namespace {
@@ -127,6 +129,17 @@ TEST(PrefetchQueue, GoingAwayEarlyWaitsOnlyForTheItemsUnderWay) {
         queue.take(0);
     }
     EXPECT_LE(workshop.started().size(), 3u);
+}
+
+TEST(PrefetchQueue, LoadsWithFewerThreadsWhenTheSystemRefusesSomeAndFailsWithNone) {
+    {
+        // Only the first thread starts: every item still comes.
+        const fault_injection::ArmedFault refused(fault_injection::Fault::thread_start, 1);
+        PrefetchQueue queue(4, frame_of, {2});
+        for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(queue.take(i)->data()[0], i);
+    }
+    const fault_injection::ArmedFault refused(fault_injection::Fault::thread_start);
+    EXPECT_THROW(PrefetchQueue(4, frame_of, {2}), ThreadStartError);
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "fault_injection.h"
 #include "progress_watcher.h"
+#include "threads.h"
 
 namespace vistaloom {
 namespace {
@@ -113,6 +116,28 @@ TEST(ProgressWatcher, AReportUnderWayIsFinishedAndNoneFollows) {
     sink.release();
     EXPECT_TRUE(watcher.stop(10s));
     EXPECT_EQ(sink.reports().size(), 1u);
+}
+
+// An exception thrown in a report on the watcher's thread would end the
+// process; it loses that report only, and the next ones come.
+TEST(ProgressWatcher, ASinkThatThrowsLosesOnlyThatReport) {
+    class ThrowingSink : public RecordingSink {
+    public:
+        void update_progress(int percent, const std::string& text) override {
+            RecordingSink::update_progress(percent, text);
+            throw std::runtime_error("the sink failed");
+        }
+    } sink;
+    ProgressWatcher watcher(&sink, 216, 1ms);
+    sink.wait_for_reports(3);
+    EXPECT_TRUE(watcher.stop(10s));
+}
+
+TEST(ProgressWatcher, AWatcherThatCannotStartIsAnError) {
+    const fault_injection::ArmedFault no_threads(fault_injection::Fault::thread_start);
+    RecordingSink sink;
+    EXPECT_THROW(ProgressWatcher(&sink, 216), ThreadStartError);
+    EXPECT_TRUE(sink.reports().empty());
 }
 
 TEST(ProgressWatcher, RunsAndStopsWithoutASink) {

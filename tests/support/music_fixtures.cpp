@@ -130,14 +130,17 @@ void write_poisoned_float_wav(const std::string& path, const Tone& tone) {
 bool encode_tone(const std::string& path, const std::string& encoder_name, const Tone& tone) {
     const AVCodec* codec = avcodec_find_encoder_by_name(encoder_name.c_str());
     if (!codec) return false;
-    bool planar_float = false;
-    for (const AVSampleFormat* f = codec->sample_fmts; f && *f != AV_SAMPLE_FMT_NONE; ++f)
+    bool planar_float = false, interleaved_16 = false;
+    for (const AVSampleFormat* f = codec->sample_fmts; f && *f != AV_SAMPLE_FMT_NONE; ++f) {
         planar_float |= *f == AV_SAMPLE_FMT_FLTP;
-    if (!planar_float) return false;
+        interleaved_16 |= *f == AV_SAMPLE_FMT_S16;
+    }
+    if (!planar_float && !interleaved_16) return false;
+    const AVSampleFormat format = planar_float ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_S16;
 
     OutputPtr output = open_output(path, nullptr);
     CodecPtr encoder(avcodec_alloc_context3(codec));
-    encoder->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    encoder->sample_fmt = format;
     encoder->sample_rate = tone.sample_rate;
     encoder->bit_rate = 128000;
     encoder->time_base = AVRational{1, tone.sample_rate};
@@ -157,14 +160,21 @@ bool encode_tone(const std::string& path, const std::string& encoder_name, const
     const auto total = static_cast<std::int64_t>(tone.seconds * tone.sample_rate);
     for (std::int64_t start = 0; start < total; start += frame_size) {
         av_frame_unref(frame.get());
-        frame->format = AV_SAMPLE_FMT_FLTP;
+        frame->format = format;
         frame->sample_rate = tone.sample_rate;
         frame->nb_samples = static_cast<int>(std::min<std::int64_t>(frame_size, total - start));
         check(av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout), "layout");
         check(av_frame_get_buffer(frame.get(), 0), "frame buffer");
-        for (int c = 0; c < tone.channels; ++c) {
-            auto* samples = reinterpret_cast<float*>(frame->data[c]);
-            for (int i = 0; i < frame->nb_samples; ++i) samples[i] = static_cast<float>(tone_at(tone, start + i));
+        for (int i = 0; i < frame->nb_samples; ++i) {
+            const double value = tone_at(tone, start + i);
+            for (int c = 0; c < tone.channels; ++c) {
+                if (planar_float) {
+                    reinterpret_cast<float*>(frame->data[c])[i] = static_cast<float>(value);
+                } else {
+                    reinterpret_cast<std::int16_t*>(frame->data[0])[i * tone.channels + c] =
+                        static_cast<std::int16_t>(std::lround(value * 32767.0));
+                }
+            }
         }
         frame->pts = start;
         check(avcodec_send_frame(encoder.get(), frame.get()), "send frame");

@@ -30,8 +30,9 @@ void write_constant_wav(const std::string& path, int sample_rate, double seconds
 void write_poisoned_float_wav(const std::string& path, const Tone& tone);
 
 // Encodes the tone with the named libavcodec encoder into a container chosen
-// by the file's extension (.mp3, .ogg, .m4a, .aac). Returns false when this
-// FFmpeg lacks the encoder or its planar-float input.
+// by the file's extension (.mp3, .ogg, .m4a, .aac, .flac, .opus, .webm,
+// .mov). Returns false when this FFmpeg lacks the encoder or it takes neither
+// planar-float nor interleaved 16-bit input.
 bool encode_tone(const std::string& path, const std::string& encoder, const Tone& tone);
 
 // Overwrites `length` bytes at `fraction` of the file with junk.

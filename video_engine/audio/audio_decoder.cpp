@@ -5,17 +5,34 @@
 #include <vistaloom/engine_error.h>
 #include "audio_format.h"
 #include "ffmpeg_error.h"
+#include "ffmpeg_options.h"
 
 namespace vistaloom {
+namespace {
+
+// The containers taken as music, by FFmpeg's demuxer names ("mov" is MP4,
+// M4A and MOV; "matroska" is also WebM; "aac" is ADTS; "ogg" holds Vorbis,
+// Opus or FLAC). Playlists and other containers that point at further files
+// or addresses (HLS, concat, ...) are refused before they read anything.
+constexpr const char* MUSIC_CONTAINERS = "mp3,wav,mov,aac,ogg,flac,matroska";
+
+}  // namespace
 
 AudioDecoder::AudioDecoder(const std::string& path)
     : path_(path), packet_(av_packet_alloc()), decoded_(av_frame_alloc()) {
     if (!packet_ || !decoded_) throw EngineError(path_ + ": out of memory for the music decoder");
 
-    AVFormatContext* opened = nullptr;
-    if (int code = avformat_open_input(&opened, path_.c_str(), nullptr, nullptr); code < 0)
-        throw_ffmpeg_error(path_, "cannot open the music file", code);
-    input_.reset(opened);
+    const std::string url = file_url(path_);
+    auto options = make_options(path_, {{"protocol_whitelist", FILES_ONLY},
+                                        {"format_whitelist", MUSIC_CONTAINERS}});
+    AVFormatContext* context = nullptr;
+    const int opened = with_options(options, [&](AVDictionary** raw) {
+        return avformat_open_input(&context, url.c_str(), nullptr, raw);
+    });
+    // A container off the list fails here too, as "Invalid argument".
+    if (opened < 0) throw_ffmpeg_error(path_, "cannot open the music file", opened);
+    input_.reset(context);
+    check_options_taken(path_, "the music demuxer", options);
     if (int code = avformat_find_stream_info(input_.get(), nullptr); code < 0)
         throw_ffmpeg_error(path_, "cannot read the music file's streams", code);
 

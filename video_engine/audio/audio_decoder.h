@@ -7,16 +7,18 @@
 
 namespace vistaloom {
 
-// Reads the sound of one music file (any container and codec FFmpeg knows)
-// and converts it to the engine's music format (audio_format.h).
+// Reads the sound of one music file (MP3, WAV, MP4/M4A/MOV, AAC, Ogg, FLAC
+// or WebM/Matroska, with any codec FFmpeg knows in them) and converts it to
+// the engine's music format (audio_format.h).
 //
 // Damage is tolerated: a packet that fails to decode is skipped and the sound
 // goes on with the next good one, so a damaged spot only loses itself. A read
 // error ends the sound where it happens, like the end of the file.
 class AudioDecoder {
 public:
-    // Throws EngineError naming the file when it cannot be opened, holds no
-    // sound stream, or has no decoder here.
+    // Throws EngineError naming the file when it cannot be opened, is no
+    // audio container (a playlist, say), holds no sound stream, or has no
+    // decoder here.
     explicit AudioDecoder(const std::string& path);
 
     // Decodes until new samples were appended to `out` (a FIFO in the music

@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "threads.h"
+
 namespace vistaloom {
 namespace {
 
@@ -42,7 +44,11 @@ void parallel_for(int count, const std::function<void(int, int)>& body, int min_
     {
         std::vector<std::jthread> helpers;
         helpers.reserve(bands - 1);
-        for (int band = 1; band < bands; ++band) helpers.emplace_back(run_band, band);
+        // A helper that cannot start fails the loop; those already started
+        // finish their bands before the error leaves.
+        for (int band = 1; band < bands; ++band) {
+            helpers.push_back(start_thread("work on a picture", [&run_band, band] { run_band(band); }));
+        }
         run_band(0);
     }
     for (const auto& error : errors) {

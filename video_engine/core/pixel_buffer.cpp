@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "fault_injection.h"
 #include "platform.h"
 
 namespace vistaloom {
@@ -91,6 +92,7 @@ void PixelBufferDeleter::operator()(std::uint8_t* pixels) const noexcept {
 
 PixelBuffer allocate_pixels(std::size_t bytes) {
     if (bytes == 0) return nullptr;
+    fault_injection::fail_if_due(fault_injection::Fault::pixel_allocation);
     void* memory = nullptr;
     if (bytes >= kLargeBuffer) {
         memory = platform::allocate_large(bytes);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 // What the engine needs of the operating system beyond standard C++ and
@@ -35,9 +36,17 @@ void free_large(void* block) noexcept;
 std::filesystem::path create_unique_file(const std::filesystem::path& directory,
                                          std::string_view prefix, std::string_view suffix);
 
-// Gives a file made by create_unique_file the permissions an ordinary new
-// file gets (read and write as the process's file creation mask allows).
-// Throws std::system_error.
-void give_new_file_permissions(const std::filesystem::path& file);
+// Readies a file made by create_unique_file to be renamed into place: gives
+// it the permission bits `kept` (those of the file it replaces) or, without
+// them, those an ordinary new file gets (read and write as the process's
+// file creation mask allows); then flushes its content and those bits to
+// the disk, so that after the rename a power loss cannot leave an empty
+// file. Throws std::system_error naming the step that failed.
+void finish_file(const std::filesystem::path& file, std::optional<std::filesystem::perms> kept);
+
+// Flushes the entries of `directory` (a rename just made in it) to the
+// disk. Throws std::system_error; a file system that cannot flush a folder
+// at all is not an error.
+void flush_directory(const std::filesystem::path& directory);
 
 }  // namespace vistaloom::platform

@@ -30,6 +30,23 @@ namespace {
 
 constexpr std::size_t huge_page = std::size_t{2} << 20;
 
+[[noreturn]] void fail(const char* step) { throw std::system_error(errno, std::generic_category(), step); }
+
+// An open file descriptor, closed when it goes.
+class Descriptor {
+public:
+    Descriptor(const std::filesystem::path& path, int flags) : descriptor_(open(path.c_str(), flags | O_CLOEXEC)) {
+        if (descriptor_ < 0) fail("open");
+    }
+    ~Descriptor() { close(descriptor_); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
 // The process's file creation mask, read without changing it (umask() both
 // reads and sets, which would race with other threads creating files).
 mode_t current_umask() {
@@ -67,11 +84,19 @@ std::filesystem::path create_unique_file(const std::filesystem::path& directory,
     return name.data();
 }
 
-void give_new_file_permissions(const std::filesystem::path& file) {
+void finish_file(const std::filesystem::path& file, std::optional<std::filesystem::perms> kept) {
     // mkstemps makes the file private to its owner.
-    if (chmod(file.c_str(), 0666 & ~current_umask()) != 0) {
-        throw std::system_error(errno, std::generic_category());
-    }
+    const mode_t mode = kept ? static_cast<mode_t>(*kept & std::filesystem::perms::all) : 0666 & ~current_umask();
+    // Through one descriptor, so the flush covers the permission bits too.
+    const Descriptor file_descriptor(file, O_RDONLY);
+    if (fchmod(file_descriptor.get(), mode) != 0) fail("fchmod");
+    if (fsync(file_descriptor.get()) != 0) fail("fsync");
+}
+
+void flush_directory(const std::filesystem::path& directory) {
+    const Descriptor directory_descriptor(directory, O_RDONLY | O_DIRECTORY);
+    // Some file systems (some network and FUSE ones) cannot flush a folder.
+    if (fsync(directory_descriptor.get()) != 0 && errno != EINVAL && errno != ENOTSUP) fail("fsync");
 }
 
 }  // namespace platform

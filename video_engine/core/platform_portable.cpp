@@ -48,8 +48,17 @@ std::filesystem::path create_unique_file(const std::filesystem::path& directory,
     throw std::system_error(error, std::generic_category());
 }
 
-// fopen already gives a new file the ordinary permissions.
-void give_new_file_permissions(const std::filesystem::path&) {}
+// fopen already gives a new file the ordinary permissions. Standard C++
+// has no way to flush a file or a folder to the disk; closing the file
+// hands its content to the system, which is all it offers.
+void finish_file(const std::filesystem::path& file, std::optional<std::filesystem::perms> kept) {
+    if (!kept) return;
+    std::error_code error;
+    std::filesystem::permissions(file, *kept & std::filesystem::perms::all, error);
+    if (error) throw std::system_error(error, "permissions");
+}
+
+void flush_directory(const std::filesystem::path&) {}
 
 }  // namespace platform
 }  // namespace vistaloom

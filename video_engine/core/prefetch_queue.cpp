@@ -4,10 +4,10 @@
 #include <chrono>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
 
 #include <vistaloom/engine_error.h>
 #include "parallel.h"
+#include "threads.h"
 
 namespace vistaloom {
 namespace {
@@ -23,13 +23,12 @@ PrefetchQueue::PrefetchQueue(std::size_t count, Maker make, Options options)
     const int workers = std::max(1, options_.workers);
     workers_.reserve(static_cast<std::size_t>(workers));
     try {
-        for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
-    } catch (const std::system_error& error) {
-        // Fewer threads only load more slowly; none cannot load at all.
-        if (workers_.empty()) {
-            throw EngineError(std::string("cannot start a thread to load the images: ") +
-                              error.what());
+        for (int i = 0; i < workers; ++i) {
+            workers_.push_back(start_thread("load the images", [this] { work(); }));
         }
+    } catch (const ThreadStartError&) {
+        // Fewer threads only load more slowly; none cannot load at all.
+        if (workers_.empty()) throw;
     }
 }
 

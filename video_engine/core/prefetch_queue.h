@@ -32,7 +32,7 @@ public:
         const std::atomic<bool>* cancel = nullptr;
     };
 
-    // Starts the threads. Throws EngineError when no thread can be started.
+    // Starts the threads. Throws ThreadStartError when not one can be started.
     PrefetchQueue(std::size_t count, Maker make, Options options);
     // Stops the threads after the frames they are making.
     ~PrefetchQueue();

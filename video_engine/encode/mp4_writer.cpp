@@ -4,6 +4,7 @@
 
 #include <vistaloom/engine_error.h>
 #include "ffmpeg_error.h"
+#include "ffmpeg_options.h"
 
 namespace vistaloom {
 namespace {
@@ -20,12 +21,6 @@ void quiet_ffmpeg_log() {
 
 constexpr int encoder_threads = 4;
 
-DictionaryPtr dictionary_of(std::initializer_list<std::pair<const char*, const char*>> entries) {
-    AVDictionary* dictionary = nullptr;
-    for (const auto& [key, value] : entries) av_dict_set(&dictionary, key, value, 0);
-    return DictionaryPtr(dictionary);
-}
-
 }  // namespace
 
 Mp4Writer::Mp4Writer(const std::filesystem::path& file, std::string shown_name,
@@ -38,8 +33,9 @@ Mp4Writer::Mp4Writer(const std::filesystem::path& file, std::string shown_name,
                           std::to_string(format_.width) + " x " + std::to_string(format_.height) +
                           " pixels at " + std::to_string(format_.fps) + " frames per second");
     }
+    const std::string url = file_url(file);
     AVFormatContext* muxer = nullptr;
-    const int allocated = avformat_alloc_output_context2(&muxer, nullptr, "mp4", file.c_str());
+    const int allocated = avformat_alloc_output_context2(&muxer, nullptr, "mp4", url.c_str());
     if (allocated < 0) fail("cannot set up the MP4 container", allocated);
     muxer_.reset(muxer);
 
@@ -55,15 +51,21 @@ Mp4Writer::Mp4Writer(const std::filesystem::path& file, std::string shown_name,
     packet_writer_ = [this](AVPacket* packet) { write_packet(packet); };
     if (extra_) extra_->add_stream(muxer_.get());
 
-    const int opened = avio_open(&muxer_->pb, file.c_str(), AVIO_FLAG_WRITE);
+    auto file_options = make_options(shown_name_, {{"protocol_whitelist", FILES_ONLY}});
+    const int opened = with_options(file_options, [&](AVDictionary** raw) {
+        return avio_open2(&muxer_->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, raw);
+    });
     if (opened < 0) fail("cannot open the file for writing", opened);
+    check_options_taken(shown_name_, "the file protocol", file_options);
     // Fast start: the index goes before the media data so the file plays
-    // while it is still being downloaded.
-    auto options = dictionary_of({{"movflags", "+faststart"}});
-    AVDictionary* raw_options = options.release();
-    const int header = avformat_write_header(muxer_.get(), &raw_options);
-    options.reset(raw_options);
+    // while it is still being downloaded. The muxer reopens the file for
+    // that, on the file protocol only.
+    auto options = make_options(shown_name_, {{"movflags", "+faststart"}, {"protocol_whitelist", FILES_ONLY}});
+    const int header = with_options(options, [&](AVDictionary** raw) {
+        return avformat_write_header(muxer_.get(), raw);
+    });
     if (header < 0) fail("cannot write the file header", header);
+    check_options_taken(shown_name_, "the MP4 muxer", options);
 
     picture_.reset(av_frame_alloc());
     packet_.reset(av_packet_alloc());
@@ -103,14 +105,12 @@ void Mp4Writer::open_encoder() {
     if (muxer_->oformat->flags & AVFMT_GLOBALHEADER) {
         encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
-    auto options = dictionary_of({{"preset", "ultrafast"}});
-    AVDictionary* raw_options = options.release();
-    const int opened = avcodec_open2(encoder_.get(), codec, &raw_options);
-    options.reset(raw_options);
+    auto options = make_options(shown_name_, {{"preset", "ultrafast"}});
+    const int opened = with_options(options, [&](AVDictionary** raw) {
+        return avcodec_open2(encoder_.get(), codec, raw);
+    });
     if (opened < 0) fail("cannot open the H.264 encoder", opened);
-    if (av_dict_count(options.get()) != 0) {
-        fail("the H.264 encoder does not take the preset \"ultrafast\"", AVERROR_OPTION_NOT_FOUND);
-    }
+    check_options_taken(shown_name_, "the H.264 encoder", options);
 }
 
 void Mp4Writer::write_frame(const Frame& frame) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <thread>
 
 #include <vistaloom/engine_error.h>
@@ -18,6 +19,7 @@
 #include "process_image.h"
 #include "progress_watcher.h"
 #include "random_choices.h"
+#include "threads.h"
 #include "timeline.h"
 #include "yuv420_bt709.h"
 
@@ -39,6 +41,11 @@ std::string position_text(std::string_view label, std::size_t i, std::size_t n) 
 // trunc(i / n × 25), the share of one phase's 25 percent after i of n images.
 int phase_percent(std::size_t i, std::size_t n) {
     return static_cast<int>(static_cast<double>(i) / static_cast<double>(n) * 25);
+}
+
+// The name errors give the video: its file, or the folder of its frames.
+const std::string& video_name(const std::string& output_path, const RenderOptions& options) {
+    return options.frames_dir.empty() ? output_path : options.frames_dir;
 }
 
 void check_cancel(const RenderOptions& options) {
@@ -122,24 +129,15 @@ void write_pngs(Clip& clip, double total_sec, const std::string& frames_dir,
     });
 }
 
-}  // namespace
-
-std::string VideoEngine::create_video(const std::vector<std::string>& image_paths,
-                                      const std::string& audio_path,
-                                      const std::string& output_path, double duration_per_img,
-                                      int transition_interval, const std::string& mode,
-                                      const std::string& fade_audio, ProgressSink* logger) const {
-    return create_video(image_paths, audio_path, output_path, duration_per_img,
-                        transition_interval, mode, fade_audio, logger, RenderOptions{});
-}
-
-std::string VideoEngine::create_video(const std::vector<std::string>& image_paths,
-                                      const std::string& audio_path,
-                                      const std::string& output_path, double duration_per_img,
-                                      int transition_interval, const std::string& mode,
-                                      const std::string& fade_audio,
-                                      ProgressSink* logger, const RenderOptions& options) const {
-    const int fps = FPS;
+// The whole generation; create_video adds the handling of exhaustion.
+std::string generate(const VideoEngine& engine, const std::vector<std::string>& image_paths,
+                     const std::string& audio_path, const std::string& output_path,
+                     double duration_per_img, int transition_interval, const std::string& mode,
+                     const std::string& fade_audio, ProgressSink* logger,
+                     const RenderOptions& options) {
+    const int fps = engine.FPS;
+    const int width = engine.width;
+    const int height = engine.height;
     const ResizeMode resize = parse_resize_mode(mode);
     const FadeMode fade = parse_fade_mode(fade_audio);
     const std::size_t n_img = image_paths.size();
@@ -195,7 +193,7 @@ std::string VideoEngine::create_video(const std::vector<std::string>& image_path
     // The clip. Its size is that of its first frame, which an empty
     // timeline does not have.
     FrameStream stream(timeline, fitted_image_maker(std::move(fitted)), stream_options(options));
-    Clip clip(stream, fps, options.frames_dir.empty() ? output_path : options.frames_dir);
+    Clip clip(stream, fps, video_name(output_path, options));
     VideoFormat format{0, 0, fps};
     {
         const FramePtr first = clip.frame_at(0.0);
@@ -224,6 +222,36 @@ std::string VideoEngine::create_video(const std::vector<std::string>& image_path
     watcher.stop();
     report(logger, 100, "完了！");
     return output_path;
+}
+
+}  // namespace
+
+std::string VideoEngine::create_video(const std::vector<std::string>& image_paths,
+                                      const std::string& audio_path,
+                                      const std::string& output_path, double duration_per_img,
+                                      int transition_interval, const std::string& mode,
+                                      const std::string& fade_audio, ProgressSink* logger) const {
+    return create_video(image_paths, audio_path, output_path, duration_per_img,
+                        transition_interval, mode, fade_audio, logger, RenderOptions{});
+}
+
+std::string VideoEngine::create_video(const std::vector<std::string>& image_paths,
+                                      const std::string& audio_path,
+                                      const std::string& output_path, double duration_per_img,
+                                      int transition_interval, const std::string& mode,
+                                      const std::string& fade_audio,
+                                      ProgressSink* logger, const RenderOptions& options) const {
+    // Running out of memory or threads can happen at any step, in any layer;
+    // it ends the call like every other failure, as an error naming the video.
+    try {
+        return generate(*this, image_paths, audio_path, output_path, duration_per_img,
+                        transition_interval, mode, fade_audio, logger, options);
+    } catch (const std::bad_alloc&) {
+        throw EngineError(video_name(output_path, options) +
+                          ": not enough memory to make the video");
+    } catch (const ThreadStartError& error) {
+        throw EngineError(video_name(output_path, options) + ": " + error.what());
+    }
 }
 
 }  // namespace vistaloom

@@ -5,7 +5,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
+
+#include "threads.h"
 
 namespace vistaloom {
 
@@ -16,6 +17,21 @@ int watcher_percent(std::int64_t frames_done, std::int64_t total_frames) {
     const double ratio = std::min(std::max(done, 0.0), 0.99);
     return 55 + static_cast<int>(ratio * 44);
 }
+
+namespace {
+
+// One report. A sink that throws must not end the process, which an
+// exception leaving the thread would: that report is lost, the next comes
+// at its time.
+void report(ProgressSink* logger, int percent) noexcept {
+    if (!logger) return;
+    try {
+        logger->update_progress(percent, "MP4書き出し中... " + std::to_string(percent) + "%");
+    } catch (...) {
+    }
+}
+
+}  // namespace
 
 struct ProgressWatcher::State {
     std::mutex mutex;
@@ -28,14 +44,13 @@ struct ProgressWatcher::State {
 ProgressWatcher::ProgressWatcher(ProgressSink* logger, std::int64_t total_frames,
                                  std::chrono::milliseconds interval)
     : state_(std::make_shared<State>()) {
-    std::thread([state = state_, logger, total_frames, interval] {
+    start_thread("watch the writing", [state = state_, logger, total_frames, interval] {
         std::unique_lock lock(state->mutex);
         // The flag is tested before every pass; the wait between passes ends
         // early when the flag is set, instead of sleeping its full length.
         while (!state->stop_requested) {
             lock.unlock();
-            const int percent = watcher_percent(state->frames_done.load(), total_frames);
-            if (logger) logger->update_progress(percent, "MP4書き出し中... " + std::to_string(percent) + "%");
+            report(logger, watcher_percent(state->frames_done.load(), total_frames));
             lock.lock();
             state->changed.wait_for(lock, interval, [&] { return state->stop_requested; });
         }
@@ -44,11 +59,14 @@ ProgressWatcher::ProgressWatcher(ProgressSink* logger, std::int64_t total_frames
     }).detach();
 }
 
-ProgressWatcher::~ProgressWatcher() { stop(); }
+ProgressWatcher::~ProgressWatcher() {
+    if (!stopped_) stop();
+}
 
 void ProgressWatcher::frames_done(std::int64_t frames) { state_->frames_done.store(frames); }
 
 bool ProgressWatcher::stop(std::chrono::milliseconds wait) {
+    stopped_ = true;
     std::unique_lock lock(state_->mutex);
     state_->stop_requested = true;
     state_->changed.notify_all();

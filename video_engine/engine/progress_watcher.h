@@ -18,17 +18,22 @@ int watcher_percent(std::int64_t frames_done, std::int64_t total_frames);
 // every `interval`, "MP4書き出し中... {pct}%", until stopped. The writer tells
 // it how many frames it has handed to the encoder with frames_done(). The
 // thread is detached and keeps its state alive itself, so it never holds up
-// the process and a watcher that outlives its owner does no harm.
+// the process and a watcher that outlives its owner does no harm: once
+// stop() has set the flag no report begins, and a report that throws is
+// lost without ending the thread (or the process).
 class ProgressWatcher {
 public:
     static constexpr std::chrono::milliseconds default_interval{1500};
     static constexpr std::chrono::milliseconds default_stop_wait{3000};
 
-    // Starts the thread. `logger` may be null (then nothing is reported) and
-    // must stay valid until stop() has returned true.
+    // Starts the thread; throws ThreadStartError when it cannot. `logger` may
+    // be null (then nothing is reported). It is called until stop() returns,
+    // and after that only by a report that was under way before and outlasted
+    // the wait, a call of its own still running.
     ProgressWatcher(ProgressSink* logger, std::int64_t total_frames,
                     std::chrono::milliseconds interval = default_interval);
-    // Stops the watcher if stop() was not called.
+    // Stops the watcher if stop() was not called. It never waits a second
+    // time: the owner's wait is the only one.
     ~ProgressWatcher();
     ProgressWatcher(const ProgressWatcher&) = delete;
     ProgressWatcher& operator=(const ProgressWatcher&) = delete;
@@ -44,6 +49,7 @@ public:
 private:
     struct State;
     std::shared_ptr<State> state_;
+    bool stopped_ = false;
 };
 
 }  // namespace vistaloom

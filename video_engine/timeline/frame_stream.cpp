@@ -8,6 +8,7 @@
 
 #include <vistaloom/engine_error.h>
 #include "parallel.h"
+#include "threads.h"
 #include "transitions.h"
 #include "zoom.h"
 
@@ -36,12 +37,23 @@ RecipeMaker fitted_image_maker(std::vector<FramePtr> fitted) {
 FrameStream::FrameStream(const Timeline& timeline, RecipeMaker maker, Options options)
     : timeline_(timeline), maker_(std::move(maker)), options_(options) {
     plan_work();
+    slots_.resize(timeline_.recipes.size());
     const int workers = std::max(1, options_.workers);
     workers_.reserve(workers);
-    for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
+    try {
+        for (int i = 0; i < workers; ++i) {
+            workers_.push_back(start_thread("make the video's frames", [this] { work(); }));
+        }
+    } catch (...) {
+        // The workers already started would wait for work forever.
+        stop_workers();
+        throw;
+    }
 }
 
-FrameStream::~FrameStream() {
+FrameStream::~FrameStream() { stop_workers(); }
+
+void FrameStream::stop_workers() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -122,18 +134,13 @@ void FrameStream::work() {
 FramePtr FrameStream::obtain(std::size_t recipe) {
     {
         std::unique_lock lock(mutex_);
-        while (true) {
-            const auto slot = slots_.find(recipe);
-            if (slot == slots_.end()) {
-                slots_.emplace(recipe, Slot{});
-                break;
-            }
-            if (slot->second.ready) {
-                if (slot->second.error) std::rethrow_exception(slot->second.error);
-                return slot->second.frame;
-            }
-            changed_.wait(lock);
+        Slot& slot = slots_[recipe];
+        changed_.wait(lock, [&] { return slot.state != Slot::State::making; });
+        if (slot.state == Slot::State::ready) {
+            if (slot.error) std::rethrow_exception(slot.error);
+            return slot.frame;
         }
+        slot.state = Slot::State::making;
     }
     FramePtr frame;
     std::exception_ptr error;
@@ -151,12 +158,13 @@ FramePtr FrameStream::obtain(std::size_t recipe) {
     }
     {
         std::lock_guard lock(mutex_);
-        // The slot is gone only if every entry needing it has been passed.
-        const auto slot = slots_.find(recipe);
-        if (slot != slots_.end()) {
-            slot->second.ready = true;
-            slot->second.frame = frame;
-            slot->second.error = error;
+        // The slot was emptied meanwhile only if every entry needing it has
+        // been passed.
+        Slot& slot = slots_[recipe];
+        if (slot.state == Slot::State::making) {
+            slot.state = Slot::State::ready;
+            slot.frame = frame;
+            slot.error = error;
         }
     }
     changed_.notify_all();
@@ -174,7 +182,7 @@ FramePtr FrameStream::frame(std::size_t entry) {
     if (entry < consumer_entry_) throw EngineError("frames must be asked for in order");
     // Frames needed only by earlier entries are done with.
     while (released_ < release_order_.size() && last_use_[release_order_[released_]] < entry) {
-        slots_.erase(release_order_[released_++]);
+        slots_[release_order_[released_++]] = Slot{};
     }
     consumer_entry_ = entry;
     consumer_unit_ = unit_of_entry_[entry];
@@ -183,10 +191,10 @@ FramePtr FrameStream::frame(std::size_t entry) {
     const std::size_t recipe = entries[entry];
     while (true) {
         if (cancelled()) throw RenderCancelled();
-        const auto slot = slots_.find(recipe);
-        if (slot != slots_.end() && slot->second.ready) {
-            if (slot->second.error) std::rethrow_exception(slot->second.error);
-            return slot->second.frame;
+        const Slot& slot = slots_[recipe];
+        if (slot.state == Slot::State::ready) {
+            if (slot.error) std::rethrow_exception(slot.error);
+            return slot.frame;
         }
         changed_.wait_for(lock, cancel_poll);
     }

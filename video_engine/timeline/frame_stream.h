@@ -7,7 +7,6 @@
 #include <mutex>
 #include <span>
 #include <thread>
-#include <map>
 #include <vector>
 
 #include <vistaloom/frame.h>
@@ -40,6 +39,8 @@ public:
         const std::atomic<bool>* cancel = nullptr;
     };
 
+    // Starts the workers. Throws ThreadStartError when one cannot be started
+    // (those already started are stopped first).
     FrameStream(const Timeline& timeline, RecipeMaker maker, Options options);
     // Stops the workers and waits for the frames they are making.
     ~FrameStream();
@@ -54,13 +55,19 @@ public:
     FramePtr frame(std::size_t entry);
 
 private:
+    // The frame of one recipe. Every recipe has its slot from the start, so
+    // making a frame needs no memory for its bookkeeping: whatever happens,
+    // a frame being made ends ready (with its frame or its error) or is
+    // dropped, and nothing waits for a slot that never comes.
     struct Slot {
-        bool ready = false;
+        enum class State { empty, making, ready };
+        State state = State::empty;
         FramePtr frame;
         std::exception_ptr error;
     };
 
     void plan_work();
+    void stop_workers();
     void work();
     FramePtr obtain(std::size_t recipe);
     bool cancelled() const;
@@ -76,7 +83,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::map<std::size_t, Slot> slots_;
+    std::vector<Slot> slots_;                 // per recipe; emptied after last use
     std::vector<std::size_t> release_order_;  // recipes by last use
     std::size_t released_ = 0;                // of release_order_
     std::size_t next_unit_ = 0;
