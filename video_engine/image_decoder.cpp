@@ -14,6 +14,7 @@
 
 #include "engine_error.h"
 #include "image_completeness.h"
+#include "image_orientation.h"
 #include "parallel.h"
 #include "pixel_buffer.h"
 
@@ -151,6 +152,20 @@ RgbImage to_rgb(const QImage& image) {
     return copy_rgb888(image.convertToFormat(QImage::Format_RGB888));
 }
 
+// The orientation tag as Qt's JPEG and TIFF readers report it.
+Orientation orientation_of(QImageIOHandler::Transformations transformation) {
+    switch (transformation.toInt()) {
+    case QImageIOHandler::TransformationMirror: return Orientation::mirror;
+    case QImageIOHandler::TransformationRotate180: return Orientation::rotate_180;
+    case QImageIOHandler::TransformationFlip: return Orientation::flip;
+    case QImageIOHandler::TransformationFlipAndRotate90: return Orientation::transpose;
+    case QImageIOHandler::TransformationRotate90: return Orientation::rotate_90_clockwise;
+    case QImageIOHandler::TransformationMirrorAndRotate90: return Orientation::transverse;
+    case QImageIOHandler::TransformationRotate270: return Orientation::rotate_90_anticlockwise;
+    default: return Orientation::upright;
+    }
+}
+
 }  // namespace
 
 RgbImage decode_image(const std::string& path) {
@@ -159,7 +174,7 @@ RgbImage decode_image(const std::string& path) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAutoTransform(false);
+    reader.setAutoTransform(false);  // turned here, into our own layout
 
     const QByteArray format = reader.format().toLower();
     if (format.isEmpty()) {
@@ -182,6 +197,7 @@ RgbImage decode_image(const std::string& path) {
                        std::to_string(kMaxImagePixels / 1'000'000) + " megapixels can be loaded)");
     }
     check_complete(path, format, bytes);
+    const Orientation orientation = orientation_of(reader.transformation());
 
     // Readers fill an image of the right size and format that they are
     // handed; one in huge-page-backed storage is cheap to touch.
@@ -195,7 +211,7 @@ RgbImage decode_image(const std::string& path) {
     if (!reader.read(&image) || image.isNull()) {
         fail(path, "the image cannot be decoded (" + reader.errorString().toStdString() + ")");
     }
-    return to_rgb(image);
+    return apply_orientation(to_rgb(image), orientation);
 }
 
 }  // namespace vistaloom

@@ -10,11 +10,12 @@ namespace vistaloom {
 inline constexpr long long kMaxImagePixels = 120'000'000;
 
 // Decodes the image file at `path` (PNG, JPEG, BMP, WebP or TIFF; the first
-// image of a file that holds several) to 8-bit RGB exactly as stored: no
-// orientation tag or colour profile applied, grey and palette expanded,
-// 16-bit reduced, alpha dropped without compositing. Throws EngineError
-// naming the file and the reason: missing, unreadable, not an image,
-// unsupported format, too large, truncated or otherwise undecodable.
+// image of a file that holds several) to 8-bit RGB, turned upright by its
+// orientation tag (JPEG and TIFF). No colour profile is applied; grey and
+// palette are expanded, 16-bit samples reduced, alpha dropped without
+// compositing. Throws EngineError naming the file and the reason: missing,
+// unreadable, not an image, unsupported format, too large, truncated or
+// otherwise undecodable.
 RgbImage decode_image(const std::string& path);
 
 // Raises Qt's decoding memory limit (128 MB by default, too little for an

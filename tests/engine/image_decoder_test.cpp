@@ -122,25 +122,6 @@ TEST(DecodeImage, UsesTheFirstImageOfAMultiImageFile) {
     EXPECT_EQ(pixel_at(decoded, 1, 0), (std::vector<std::uint8_t>{10, 20, 30}));
 }
 
-TEST(DecodeImage, IgnoresTheOrientationTag) {
-    ImageFiles files;
-    // Qt's writer turns the pixels itself, so the EXIF tag (orientation 6,
-    // "turn 90° clockwise to show") is put in by hand after the start marker.
-    QByteArray jpeg = testing_support::file_bytes(
-        files.save(testing_support::photo_like_qimage(40, 16), "plain.jpg", "jpeg"));
-    const QByteArray exif("\xFF\xE1\x00\x22" "Exif\0\0" "MM\0\x2A\0\0\0\x08" "\0\x01"
-                          "\x01\x12\0\x03\0\0\0\x01\0\x06\0\0" "\0\0\0\0", 36);
-    jpeg.insert(2, exif);
-    const std::string path = files.write("rotated.jpg", jpeg);
-    QImageReader oriented(QString::fromStdString(path));
-    oriented.setAutoTransform(true);
-    ASSERT_EQ(oriented.read().size(), QSize(16, 40)) << "the fixture should carry a rotation tag";
-
-    const RgbImage decoded = decode_image(path);
-    EXPECT_EQ(decoded.width(), 40);
-    EXPECT_EQ(decoded.height(), 16);
-}
-
 TEST(DecodeImage, LoadsPhotosBeyondQtsDefaultAllocationLimit) {
     // 6000 × 5600 decodes to 134.4 MB of 32-bit pixels, just over Qt's
     // default of 128 MiB.
