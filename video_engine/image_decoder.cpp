@@ -13,6 +13,7 @@
 #include <span>
 
 #include "engine_error.h"
+#include "heif_decoder.h"
 #include "image_completeness.h"
 #include "image_orientation.h"
 #include "parallel.h"
@@ -21,7 +22,7 @@
 namespace vistaloom {
 namespace {
 
-constexpr const char* kExpectedFormats = "PNG, JPEG, BMP, WebP or TIFF";
+constexpr const char* kExpectedFormats = "PNG, JPEG, BMP, WebP, TIFF, HEIC or AVIF";
 constexpr std::array<const char*, 5> kSupportedFormats = {"png", "jpeg", "bmp", "webp", "tiff"};
 
 [[noreturn]] void fail(const std::string& path, const std::string& reason) {
@@ -64,14 +65,9 @@ bool is_supported(const QByteArray& format) {
     return false;
 }
 
-// Formats Qt cannot open at all but that are images nonetheless, told apart
+// Formats no reader here opens but that are images nonetheless, told apart
 // from other files by their first bytes.
 const char* foreign_image_format(const QByteArray& bytes) {
-    if (bytes.size() >= 12 && std::memcmp(bytes.constData() + 4, "ftyp", 4) == 0) {
-        const QByteArray brand = bytes.mid(8, 4);
-        if (brand == "heic" || brand == "heix" || brand == "mif1" || brand == "msf1") return "HEIF";
-        if (brand == "avif" || brand == "avis") return "AVIF";
-    }
     if (bytes.startsWith("8BPS")) return "Photoshop";
     if (bytes.startsWith(QByteArray::fromRawData("\xFF\x0A", 2)) ||
         bytes.startsWith(QByteArray::fromRawData("\0\0\0\x0CJXL ", 8))) {
@@ -152,6 +148,14 @@ RgbImage to_rgb(const QImage& image) {
     return copy_rgb888(image.convertToFormat(QImage::Format_RGB888));
 }
 
+void check_pixel_count(const std::string& path, int width, int height) {
+    if (static_cast<long long>(width) * height > kMaxImagePixels) {
+        fail(path, "the image is too large (" + std::to_string(width) + " × " + std::to_string(height) +
+                       " pixels; at most " + std::to_string(kMaxImagePixels / 1'000'000) +
+                       " megapixels can be loaded)");
+    }
+}
+
 // The orientation tag as Qt's JPEG and TIFF readers report it.
 Orientation orientation_of(QImageIOHandler::Transformations transformation) {
     switch (transformation.toInt()) {
@@ -166,11 +170,19 @@ Orientation orientation_of(QImageIOHandler::Transformations transformation) {
     }
 }
 
+RgbImage decode_heif(const std::string& path, const QByteArray& bytes) {
+    const HeifImage heif(path, as_span(bytes));
+    check_pixel_count(path, heif.width(), heif.height());
+    return heif.decode();
+}
+
 }  // namespace
 
 RgbImage decode_image(const std::string& path) {
     allow_large_images();
     QByteArray bytes = read_file(path);
+    if (is_heif(as_span(bytes))) return decode_heif(path, bytes);
+
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
@@ -190,12 +202,7 @@ RgbImage decode_image(const std::string& path) {
     }
 
     const QSize size = reader.size();
-    if (size.isValid() &&
-        static_cast<long long>(size.width()) * size.height() > kMaxImagePixels) {
-        fail(path, "the image is too large (" + std::to_string(size.width()) + " × " +
-                       std::to_string(size.height()) + " pixels; at most " +
-                       std::to_string(kMaxImagePixels / 1'000'000) + " megapixels can be loaded)");
-    }
+    if (size.isValid()) check_pixel_count(path, size.width(), size.height());
     check_complete(path, format, bytes);
     const Orientation orientation = orientation_of(reader.transformation());
 

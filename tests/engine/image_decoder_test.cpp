@@ -164,7 +164,8 @@ TEST(DecodeImage, FailuresNameTheFileAndTheReason) {
     const std::vector<FailureCase> cases = {
         {"notes.jpg", "just some text, not a picture at all", "not an image file"},
         {"empty.png", "", "not an image file"},
-        {"phone.heic", QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24), "unsupported image format (HEIF)"},
+        {"bare.heic", QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24), "damaged or incomplete"},
+        {"drawing.psd", QByteArray("8BPS\0\x01\0\0\0\0\0\0", 12), "unsupported image format (Photoshop)"},
         {"animation.gif", QByteArray("GIF89a\x02\0\x02\0\0\0\0", 13), "unsupported image format (GIF)"},
         {"cut.jpg", truncated(files, "jpeg", 0.6), "truncated"},
         {"cut_header.jpg", truncated(files, "jpeg", 0.02), "truncated"},
