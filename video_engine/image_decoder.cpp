@@ -7,17 +7,19 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <mutex>
 #include <span>
+#include <utility>
 
 #include "engine_error.h"
 #include "heif_decoder.h"
 #include "image_completeness.h"
 #include "image_orientation.h"
-#include "parallel.h"
 #include "pixel_buffer.h"
+#include "qimage_pixels.h"
 
 namespace vistaloom {
 namespace {
@@ -89,65 +91,6 @@ void check_complete(const std::string& path, const QByteArray& format, const QBy
     if (!complete) fail(path, "the image data is truncated (the file is incomplete or damaged)");
 }
 
-// Copies the colour bytes of an RGBA8888 image, dropping alpha as stored.
-RgbImage drop_alpha(const QImage& rgba) {
-    RgbImage result(rgba.width(), rgba.height());
-    for (int y = 0; y < rgba.height(); ++y) {
-        const uchar* in = rgba.constScanLine(y);
-        std::uint8_t* out = result.row(y);
-        for (int x = 0; x < rgba.width(); ++x) {
-            out[3 * x] = in[4 * x];
-            out[3 * x + 1] = in[4 * x + 1];
-            out[3 * x + 2] = in[4 * x + 2];
-        }
-    }
-    return result;
-}
-
-RgbImage copy_rgb888(const QImage& rgb) {
-    RgbImage result(rgb.width(), rgb.height());
-    for (int y = 0; y < rgb.height(); ++y) {
-        std::memcpy(result.row(y), rgb.constScanLine(y), static_cast<std::size_t>(result.stride()));
-    }
-    return result;
-}
-
-// 32-bit pixels (0xAARRGGBB words, alpha straight or unused) to packed RGB
-// in one pass, rows split across cores: the common case of JPEG, and of
-// PNG and WebP with straight alpha.
-__attribute__((target_clones("avx2", "default")))
-void rgb32_row_to_rgb(const QRgb* __restrict in, int width, std::uint8_t* __restrict out) {
-    for (int x = 0; x < width; ++x) {
-        const QRgb pixel = in[x];
-        out[3 * x] = static_cast<std::uint8_t>(pixel >> 16);
-        out[3 * x + 1] = static_cast<std::uint8_t>(pixel >> 8);
-        out[3 * x + 2] = static_cast<std::uint8_t>(pixel);
-    }
-}
-
-RgbImage from_rgb32(const QImage& image) {
-    const int width = image.width();
-    RgbImage result(width, image.height());
-    parallel_for(image.height(), [&](int begin, int end) {
-        for (int y = begin; y < end; ++y) {
-            rgb32_row_to_rgb(reinterpret_cast<const QRgb*>(image.constScanLine(y)), width, result.row(y));
-        }
-    });
-    return result;
-}
-
-// To packed 8-bit RGB whatever the decoded format. Premultiplied formats
-// cannot give back the stored colour of transparent pixels; the readers
-// used here hand over straight (non-premultiplied) alpha.
-RgbImage to_rgb(const QImage& image) {
-    if (image.format() == QImage::Format_RGB888) return copy_rgb888(image);
-    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
-        return from_rgb32(image);
-    }
-    if (image.hasAlphaChannel()) return drop_alpha(image.convertToFormat(QImage::Format_RGBA8888));
-    return copy_rgb888(image.convertToFormat(QImage::Format_RGB888));
-}
-
 void check_pixel_count(const std::string& path, int width, int height) {
     if (static_cast<long long>(width) * height > kMaxImagePixels) {
         fail(path, "the image is too large (" + std::to_string(width) + " × " + std::to_string(height) +
@@ -170,15 +113,54 @@ Orientation orientation_of(QImageIOHandler::Transformations transformation) {
     }
 }
 
-RgbImage decode_heif(const std::string& path, const QByteArray& bytes) {
+// The largest reduction JPEG's scaled IDCT can decode by (8, 4 or 2) that
+// keeps the stored size at least twice `need` (in stored orientation) and
+// divides it exactly: Qt's reader then decodes straight to that size
+// instead of resizing a nearby one. 1 when none does.
+int jpeg_reduction(QSize stored, PixelSize need) {
+    for (const int factor : {8, 4, 2}) {
+        if (stored.width() % factor == 0 && stored.height() % factor == 0 &&
+            stored.width() / factor >= 2 * need.width && stored.height() / factor >= 2 * need.height) {
+            return factor;
+        }
+    }
+    return 1;
+}
+
+// Reads the pixels of `size` (the stored or the reduced size). Readers fill
+// an image of the right size and format that they are handed; one in
+// huge-page-backed storage is cheap to touch and is then packed in place.
+RgbImage read_pixels(const std::string& path, QImageReader& reader, QSize size) {
+    PixelBuffer storage;
+    QImage image;
+    const QImage::Format format = reader.imageFormat();
+    if (size.isValid() && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32)) {
+        const qsizetype row_bytes = 4 * static_cast<qsizetype>(size.width());
+        storage = allocate_pixels(static_cast<std::size_t>(row_bytes) * size.height());
+        image = QImage(storage.get(), size.width(), size.height(), row_bytes, format);
+    }
+    if (!reader.read(&image) || image.isNull()) {
+        fail(path, "the image cannot be decoded (" + reader.errorString().toStdString() + ")");
+    }
+    if (storage && image.constBits() == storage.get() && image.format() == format) {
+        const int width = image.width(), height = image.height();
+        image = QImage();
+        return pack_rgb32_in_place(std::move(storage), width, height);
+    }
+    return to_rgb(image);
+}
+
+DecodedImage decode_heif(const std::string& path, const QByteArray& bytes) {
     const HeifImage heif(path, as_span(bytes));
     check_pixel_count(path, heif.width(), heif.height());
-    return heif.decode();
+    RgbImage pixels = heif.decode();
+    const PixelSize full{pixels.width(), pixels.height()};
+    return {std::move(pixels), full};
 }
 
 }  // namespace
 
-RgbImage decode_image(const std::string& path) {
+DecodedImage decode_image(const std::string& path, const SizeNeed& need) {
     allow_large_images();
     QByteArray bytes = read_file(path);
     if (is_heif(as_span(bytes))) return decode_heif(path, bytes);
@@ -186,7 +168,7 @@ RgbImage decode_image(const std::string& path) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAutoTransform(false);  // turned here, into our own layout
+    reader.setAutoTransform(false);  // turned here, after any reduced decode
 
     const QByteArray format = reader.format().toLower();
     if (format.isEmpty()) {
@@ -201,24 +183,29 @@ RgbImage decode_image(const std::string& path) {
                        kExpectedFormats + " expected");
     }
 
-    const QSize size = reader.size();
-    if (size.isValid()) check_pixel_count(path, size.width(), size.height());
+    const QSize stored = reader.size();
+    if (stored.isValid()) check_pixel_count(path, stored.width(), stored.height());
     check_complete(path, format, bytes);
-    const Orientation orientation = orientation_of(reader.transformation());
 
-    // Readers fill an image of the right size and format that they are
-    // handed; one in huge-page-backed storage is cheap to touch.
-    PixelBuffer storage;
-    QImage image;
-    if (size.isValid() && reader.imageFormat() == QImage::Format_RGB32) {
-        const qsizetype row_bytes = 4 * static_cast<qsizetype>(size.width());
-        storage = allocate_pixels(static_cast<std::size_t>(row_bytes) * size.height());
-        image = QImage(storage.get(), size.width(), size.height(), row_bytes, QImage::Format_RGB32);
+    const Orientation orientation = orientation_of(reader.transformation());
+    const auto turned = [&](PixelSize s) {
+        return swaps_sides(orientation) ? PixelSize{s.height, s.width} : s;
+    };
+    QSize size = stored;
+    if (need && format == "jpeg" && stored.isValid()) {
+        const PixelSize needed = need(turned({stored.width(), stored.height()}));
+        const int factor = jpeg_reduction(stored, turned(needed));  // back to stored orientation
+        if (factor > 1) {
+            size = stored / factor;
+            reader.setScaledSize(size);
+        }
     }
-    if (!reader.read(&image) || image.isNull()) {
-        fail(path, "the image cannot be decoded (" + reader.errorString().toStdString() + ")");
-    }
-    return apply_orientation(to_rgb(image), orientation);
+    RgbImage pixels = apply_orientation(read_pixels(path, reader, size), orientation);
+    const PixelSize full = stored.isValid() ? turned({stored.width(), stored.height()})
+                                            : PixelSize{pixels.width(), pixels.height()};
+    return {std::move(pixels), full};
 }
+
+RgbImage decode_image(const std::string& path) { return decode_image(path, SizeNeed()).pixels; }
 
 }  // namespace vistaloom

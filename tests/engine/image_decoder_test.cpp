@@ -149,12 +149,12 @@ QByteArray truncated(const ImageFiles& files, const char* format, double fractio
     return whole.left(static_cast<int>(whole.size() * fraction));
 }
 
-// A BMP whose header claims 12000 × 12000 pixels (144 megapixels).
+// A BMP whose header claims 16000 × 16000 pixels (256 megapixels).
 QByteArray oversized_bmp(const ImageFiles& files) {
     QImage tiny(2, 2, QImage::Format_RGB32);
     tiny.fill(Qt::red);
     QByteArray bytes = testing_support::file_bytes(files.save(tiny, "tiny.bmp", "bmp"));
-    const std::int32_t side = 12000;
+    const std::int32_t side = 16000;
     for (int offset : {18, 22}) std::memcpy(bytes.data() + offset, &side, 4);
     return bytes;
 }
@@ -170,7 +170,7 @@ TEST(DecodeImage, FailuresNameTheFileAndTheReason) {
         {"cut.jpg", truncated(files, "jpeg", 0.6), "truncated"},
         {"cut_header.jpg", truncated(files, "jpeg", 0.02), "truncated"},
         {"cut.png", truncated(files, "png", 0.6), "truncated"},
-        {"huge.bmp", oversized_bmp(files), "too large (12000 × 12000 pixels"},
+        {"huge.bmp", oversized_bmp(files), "too large (16000 × 16000 pixels; at most 250 megapixels"},
     };
     for (const FailureCase& c : cases) {
         const std::string path = files.write(c.name, c.bytes);
