@@ -31,8 +31,6 @@ constexpr std::array<const char*, 5> kSupportedFormats = {"png", "jpeg", "bmp", 
     throw EngineError(path + ": " + reason);
 }
 
-}  // namespace
-
 // Our own pixel limit is checked before decoding, so Qt's is raised to cover
 // it at 8 bytes a pixel (16-bit RGBA), the widest format the readers produce.
 void allow_large_images() {
@@ -41,8 +39,6 @@ void allow_large_images() {
         QImageReader::setAllocationLimit(static_cast<int>(kMaxImagePixels * 8 / (1024 * 1024)) + 64);
     });
 }
-
-namespace {
 
 QByteArray read_file(const std::string& path) {
     const QString name = QString::fromStdString(path);

@@ -47,11 +47,4 @@ RgbImage decode_image(const std::string& path);
 // a fraction of a level on average.
 DecodedImage decode_image(const std::string& path, const SizeNeed& need);
 
-// Raises Qt's decoding memory limit (128 MB by default, too little for an
-// ordinary 48-megapixel photo) so every image within kMaxImagePixels can be
-// read. decode_image does this itself; other readers (thumbnails) call it
-// before their first QImageReader. Safe to call from any thread, any number
-// of times.
-void allow_large_images();
-
 }  // namespace vistaloom

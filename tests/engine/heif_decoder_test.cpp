@@ -14,6 +14,7 @@
 #include "image_decoder.h"
 #include "support/heif_files.h"
 #include "support/test_images.h"
+#include "thumbnail_decoder.h"
 
 namespace vistaloom {
 namespace {
@@ -67,7 +68,7 @@ void PrintTo(const HeifCase& c, std::ostream* os) { *os << c.name; }
 class HeifFiles : public testing::TestWithParam<HeifCase> {};
 
 // The picture comes out as shown: right size, right way up, right colours
-// (within what lossy coding changes).
+// (within what lossy coding changes), also as a thumbnail.
 TEST_P(HeifFiles, DecodeToTheUprightPicture) {
     const HeifCase& c = GetParam();
     ImageFiles files;
@@ -89,6 +90,10 @@ TEST_P(HeifFiles, DecodeToTheUprightPicture) {
     // Lossy coding of the block's edges costs a few levels; a wrong turn or
     // mirror, or samples read at the wrong depth, costs tens.
     EXPECT_LT(mean_difference(decoded, upright), 8.0);
+
+    const RgbImage thumbnail = decode_thumbnail(path, 10, 10);
+    EXPECT_EQ(thumbnail.width(), upright.width() > upright.height() ? 10 : 6);
+    EXPECT_EQ(thumbnail.height(), upright.width() > upright.height() ? 6 : 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,5 @@
 // Pictures carrying an orientation tag are used the way they are meant to be
-// seen in the fitted frame (video, preview, still).
+// seen: in the fitted frame (video, preview, still) and in thumbnails.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/test_images.h"
+#include "thumbnail_decoder.h"
 #include "video_engine.h"
 
 namespace vistaloom {
@@ -19,18 +20,24 @@ using testing_support::file_bytes;
 using testing_support::ImageFiles;
 using testing_support::shown_upright;
 
+bool same_pixels(const RgbImage& a, const RgbImage& b) {
+    return a.width() == b.width() && a.height() == b.height() && std::ranges::equal(a.bytes(), b.bytes());
+}
+
 bool same_frames(const FramePtr& a, const FramePtr& b) {
     return a->width() == b->width() && a->height() == b->height() && std::ranges::equal(a->bytes(), b->bytes());
 }
 
 // Each tagged file must give exactly what the upright picture, saved as a
-// plain file, gives, in both fitting modes.
+// plain file, gives: in both fitting modes and as a thumbnail.
 void expect_same_as_upright(const std::string& tagged, const std::string& upright, const std::string& label) {
     const VideoEngine engine(90, 160);  // a small canvas keeps this quick
     for (const char* mode : {"fit", "fill"}) {
         EXPECT_TRUE(same_frames(engine.process_image(tagged, mode), engine.process_image(upright, mode)))
             << label << ", " << mode;
     }
+    EXPECT_TRUE(same_pixels(decode_thumbnail(tagged, 16, 16), decode_thumbnail(upright, 16, 16)))
+        << label << ", thumbnail";
 }
 
 TEST(Orientation, EveryJpegTagIsAppliedBeforeFitting) {
