@@ -91,7 +91,7 @@ RgbImage HeifImage::decode() const {
     const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
     const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
     const int bits = heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved);
-    if (width <= 0 || height <= 0) {
+    if (width <= 0 || height <= 0 || !heif_image_has_channel(image.get(), heif_channel_interleaved)) {
         throw EngineError(path_ + ": the image cannot be decoded (it has no pixels)");
     }
     return bits > 8 ? round_to_8_bits(image.get(), width, height, bits)
