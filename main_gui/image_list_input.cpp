@@ -14,9 +14,11 @@ namespace {
 
 // The extensions of the image dialog's filter.
 bool has_image_extension(const QString& path) {
-    static const QStringList extensions = {QStringLiteral("png"), QStringLiteral("jpg"),
-                                           QStringLiteral("jpeg"), QStringLiteral("bmp"),
-                                           QStringLiteral("webp"), QStringLiteral("tiff")};
+    static const QStringList extensions = {
+        QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"),
+        QStringLiteral("bmp"),  QStringLiteral("webp"), QStringLiteral("tiff"),
+        QStringLiteral("tif"),  QStringLiteral("heic"), QStringLiteral("heif"),
+        QStringLiteral("avif")};
     return extensions.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
 }
 

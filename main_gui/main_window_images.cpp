@@ -26,7 +26,7 @@ QString base_name(const QString& path) {
 void MainWindow::add_images() {
     const QStringList chosen = dialogs.open_files(
         this, QStringLiteral("画像を選択"), QString(),
-        QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.webp *.tiff)"));
+        QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.webp *.tiff *.tif *.heic *.heif *.avif)"));
     _append_images(chosen);
 }
 

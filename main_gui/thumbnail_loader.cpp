@@ -1,10 +1,12 @@
 #include "thumbnail_loader.h"
 
 #include <algorithm>
+#include <exception>
+#include <memory>
 
-#include <QImageReader>
 #include <QThread>
 
+#include <vistaloom/rgb_image.h>
 #include <vistaloom/thumbnails.h>
 
 namespace vistaloom {
@@ -13,9 +15,6 @@ ThumbnailLoader::ThumbnailLoader(QSize bounds, QObject* parent)
     : QObject(parent), bounds_(bounds) {
     // Two decoders keep the window responsive without taking every core.
     pool_.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 2));
-    // Formats that cannot decode at a reduced size are read whole; large
-    // photos must not hit Qt's default memory limit before the engine's own.
-    allow_large_images();
 }
 
 ThumbnailLoader::~ThumbnailLoader() {
@@ -27,25 +26,20 @@ void ThumbnailLoader::request(const QString& path) {
     pool_.start([this, path] { decode(path); });
 }
 
-QSize ThumbnailLoader::scaled_size(QSize source, QSize bounds) {
-    if (source.width() <= bounds.width() && source.height() <= bounds.height()) return source;
-    QSize fitted = source.scaled(bounds, Qt::KeepAspectRatio);
-    return fitted.expandedTo(QSize(1, 1));
-}
-
 ThumbnailLoader::Thumbnail ThumbnailLoader::load(const QString& path, QSize bounds) {
-    QImageReader reader(path);
-    // The video shows images as stored, without their orientation tag; so do
-    // the thumbnails.
-    reader.setAutoTransform(false);
-    const QSize full = reader.size();
-    if (full.isValid()) reader.setScaledSize(scaled_size(full, bounds));
-    QImage image = reader.read();
-    if (image.isNull()) return {QImage(), reader.errorString()};
-    // Formats that cannot decode at a reduced size come back whole.
-    if (image.width() > bounds.width() || image.height() > bounds.height())
-        image = image.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return {std::move(image), QString()};
+    try {
+        auto pixels = std::make_unique<RgbImage>(
+            decode_thumbnail(path.toStdString(), bounds.width(), bounds.height()));
+        // The QImage takes the engine's pixels over as they are.
+        QImage image(pixels->data(), pixels->width(), pixels->height(), pixels->stride(),
+                     QImage::Format_RGB888, [](void* owned) { delete static_cast<RgbImage*>(owned); },
+                     pixels.get());
+        if (image.isNull()) return {QImage(), QStringLiteral("the thumbnail cannot be shown")};
+        pixels.release();
+        return {std::move(image), QString()};
+    } catch (const std::exception& error) {
+        return {QImage(), QString::fromStdString(error.what())};
+    }
 }
 
 void ThumbnailLoader::decode(const QString& path) {

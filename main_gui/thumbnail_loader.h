@@ -8,10 +8,11 @@
 
 namespace vistaloom {
 
-// Decodes small previews of image files on background threads, asking the
-// decoder for a reduced size so that large photos cost little. Results come
-// back as signals carrying the path, so the receiver can find the row even
-// after rows have moved.
+// Decodes small previews of image files on background threads through the
+// engine's decode_thumbnail, so they show the picture as the video does
+// (upright, every format the engine reads) and large photos cost little.
+// Results come back as signals carrying the path, so the receiver can find
+// the row even after rows have moved.
 class ThumbnailLoader : public QObject {
     Q_OBJECT
 public:
@@ -21,13 +22,9 @@ public:
 
     void request(const QString& path);
 
-    // The largest size within `bounds` with the aspect ratio of `source`,
-    // never enlarged and never below one pixel.
-    static QSize scaled_size(QSize source, QSize bounds);
-
     struct Thumbnail {
         QImage image;  // null when the file cannot be read
-        QString error; // the reader's reason when it cannot
+        QString error; // the engine's message when it cannot
     };
     // Decodes `path` at a size within `bounds`; safe on any thread.
     static Thumbnail load(const QString& path, QSize bounds);

@@ -122,25 +122,6 @@ TEST(DecodeImage, UsesTheFirstImageOfAMultiImageFile) {
     EXPECT_EQ(pixel_at(decoded, 1, 0), (std::vector<std::uint8_t>{10, 20, 30}));
 }
 
-TEST(DecodeImage, IgnoresTheOrientationTag) {
-    ImageFiles files;
-    // Qt's writer turns the pixels itself, so the EXIF tag (orientation 6,
-    // "turn 90° clockwise to show") is put in by hand after the start marker.
-    QByteArray jpeg = test_support::file_bytes(
-        files.save(test_support::photo_like_qimage(40, 16), "plain.jpg", "jpeg"));
-    const QByteArray exif("\xFF\xE1\x00\x22" "Exif\0\0" "MM\0\x2A\0\0\0\x08" "\0\x01"
-                          "\x01\x12\0\x03\0\0\0\x01\0\x06\0\0" "\0\0\0\0", 36);
-    jpeg.insert(2, exif);
-    const std::string path = files.write("rotated.jpg", jpeg);
-    QImageReader oriented(QString::fromStdString(path));
-    oriented.setAutoTransform(true);
-    ASSERT_EQ(oriented.read().size(), QSize(16, 40)) << "the fixture should carry a rotation tag";
-
-    const RgbImage decoded = decode_image(path);
-    EXPECT_EQ(decoded.width(), 40);
-    EXPECT_EQ(decoded.height(), 16);
-}
-
 TEST(DecodeImage, LoadsPhotosBeyondQtsDefaultAllocationLimit) {
     // 6000 × 5600 decodes to 134.4 MB of 32-bit pixels, just over Qt's
     // default of 128 MiB.
@@ -168,12 +149,12 @@ QByteArray truncated(const ImageFiles& files, const char* format, double fractio
     return whole.left(static_cast<int>(whole.size() * fraction));
 }
 
-// A BMP whose header claims 12000 × 12000 pixels (144 megapixels).
+// A BMP whose header claims 16000 × 16000 pixels (256 megapixels).
 QByteArray oversized_bmp(const ImageFiles& files) {
     QImage tiny(2, 2, QImage::Format_RGB32);
     tiny.fill(Qt::red);
     QByteArray bytes = test_support::file_bytes(files.save(tiny, "tiny.bmp", "bmp"));
-    const std::int32_t side = 12000;
+    const std::int32_t side = 16000;
     for (int offset : {18, 22}) std::memcpy(bytes.data() + offset, &side, 4);
     return bytes;
 }
@@ -183,12 +164,13 @@ TEST(DecodeImage, FailuresNameTheFileAndTheReason) {
     const std::vector<FailureCase> cases = {
         {"notes.jpg", "just some text, not a picture at all", "not an image file"},
         {"empty.png", "", "not an image file"},
-        {"phone.heic", QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24), "unsupported image format (HEIF)"},
+        {"bare.heic", QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24), "damaged or incomplete"},
+        {"drawing.psd", QByteArray("8BPS\0\x01\0\0\0\0\0\0", 12), "unsupported image format (Photoshop)"},
         {"animation.gif", QByteArray("GIF89a\x02\0\x02\0\0\0\0", 13), "unsupported image format (GIF)"},
         {"cut.jpg", truncated(files, "jpeg", 0.6), "truncated"},
         {"cut_header.jpg", truncated(files, "jpeg", 0.02), "truncated"},
         {"cut.png", truncated(files, "png", 0.6), "truncated"},
-        {"huge.bmp", oversized_bmp(files), "too large (12000 × 12000 pixels"},
+        {"huge.bmp", oversized_bmp(files), "too large (16000 × 16000 pixels; at most 250 megapixels"},
     };
     for (const FailureCase& c : cases) {
         const std::string path = files.write(c.name, c.bytes);

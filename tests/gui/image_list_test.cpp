@@ -126,7 +126,7 @@ void ImageListTest::add_dialog_caption_and_filter() {
     window.add_images();
     QCOMPARE(dialogs.dialog_captions, QStringList{"画像を選択"});
     QCOMPARE(dialogs.dialog_filters,
-             QStringList{"Images (*.png *.jpg *.jpeg *.bmp *.webp *.tiff)"});
+             QStringList{"Images (*.png *.jpg *.jpeg *.bmp *.webp *.tiff *.tif *.heic *.heif *.avif)"});
     QCOMPARE(window.img_count_label->text(), QStringLiteral("画像: 0 枚  ／  カバー: 未設定"));
 }
 
@@ -309,7 +309,7 @@ void ImageListTest::dropped_files_are_added_like_chosen_ones() {
     QVERIFY(dir.isValid());
     MainWindow window;
     DialogScript dialogs(window);
-    add(window, dialogs, fake_paths(0, 47));
+    add(window, dialogs, fake_paths(0, 43));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
 
     const QList<QUrl> urls = {
@@ -320,13 +320,19 @@ void ImageListTest::dropped_files_are_added_like_chosen_ones() {
         QUrl::fromLocalFile(fake_paths(0, 1)[0]),  // already in the list
         QUrl::fromLocalFile(dir.filePath("a.webp")),
         QUrl::fromLocalFile(dir.filePath("c.tiff")),
+        QUrl::fromLocalFile(dir.filePath("e.tif")),
+        QUrl::fromLocalFile(dir.filePath("f.HEIC")),
+        QUrl::fromLocalFile(dir.filePath("g.heif")),
+        QUrl::fromLocalFile(dir.filePath("h.avif")),
         QUrl::fromLocalFile(dir.filePath("d.png")),
     };
     QVERIFY(drop_urls(window, urls));
 
     // Only local image files, in drop order, under the limit and duplicate rules.
-    QCOMPARE(window.image_files.mid(47),
-             (QStringList{dir.filePath("b.JPG"), dir.filePath("a.webp"), dir.filePath("c.tiff")}));
+    QCOMPARE(window.image_files.mid(43),
+             (QStringList{dir.filePath("b.JPG"), dir.filePath("a.webp"), dir.filePath("c.tiff"),
+                          dir.filePath("e.tif"), dir.filePath("f.HEIC"), dir.filePath("g.heif"),
+                          dir.filePath("h.avif")}));
     QCOMPARE(dialogs.messages.size(), 1);
     QCOMPARE(dialogs.messages[0].title, QStringLiteral("上限"));
     QCOMPARE(window.img_list->count(), 50);

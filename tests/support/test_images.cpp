@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -104,6 +105,50 @@ QString write_garbage(const QTemporaryDir& dir, const QString& name) {
     if (!file.open(QIODevice::WriteOnly) || file.write("this is not an image") < 0)
         throw std::runtime_error("cannot write test file " + path.toStdString());
     return path;
+}
+
+QByteArray with_orientation_tag(QByteArray jpeg, int orientation, bool little_endian) {
+    QByteArray tiff;
+    auto put = [&](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            const int shift = 8 * (little_endian ? i : bytes - 1 - i);
+            tiff.append(char((value >> shift) & 0xFF));
+        }
+    };
+    auto u16 = [&](std::uint32_t value) { put(value, 2); };
+    auto u32 = [&](std::uint32_t value) { put(value, 4); };
+    tiff.append(little_endian ? "II" : "MM");
+    u16(42);
+    u32(8);            // the first directory follows the header
+    u16(1);            // one entry:
+    u16(0x0112);       //   Orientation,
+    u16(3);            //   SHORT,
+    u32(1);            //   one value,
+    u16(orientation);  //   held in the entry itself
+    u16(0);
+    u32(0);            // no next directory
+
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = static_cast<int>(payload.size()) + 2;
+    QByteArray segment("\xFF\xE1", 2);
+    segment.append(char(length >> 8)).append(char(length & 0xFF)).append(payload);
+    return jpeg.insert(2, segment);
+}
+
+QImage shown_upright(const QImage& stored, int orientation) {
+    const QImage image = stored.convertToFormat(QImage::Format_RGB32);
+    const QTransform clockwise = QTransform().rotate(90);
+    const QTransform anticlockwise = QTransform().rotate(-90);
+    switch (orientation) {
+    case 2: return image.mirrored(true, false);
+    case 3: return image.mirrored(true, true);
+    case 4: return image.mirrored(false, true);
+    case 5: return image.mirrored(true, false).transformed(anticlockwise);
+    case 6: return image.transformed(clockwise);
+    case 7: return image.mirrored(true, false).transformed(clockwise);
+    case 8: return image.transformed(anticlockwise);
+    default: return image;
+    }
 }
 
 }  // namespace vistaloom::test_support

@@ -49,4 +49,15 @@ QString write_garbage(const QTemporaryDir& dir, const QString& name);
 // Reads a whole file.
 QByteArray file_bytes(const std::string& path);
 
+// `jpeg` with an EXIF block holding only the Orientation tag (1–8), put
+// right after the start marker, written big-endian ("MM") or little-endian
+// ("II") as cameras do.
+QByteArray with_orientation_tag(QByteArray jpeg, int orientation, bool little_endian = false);
+
+// `stored` as a viewer shows it for an orientation tag (1–8), made with Qt's
+// own mirror and rotation: 2–4 mirror left-right, turn 180°, mirror top-bottom;
+// 6 and 8 turn 90° clockwise and anticlockwise; 5 and 7 mirror left-right,
+// then turn 90° anticlockwise and clockwise. In RGB32.
+QImage shown_upright(const QImage& stored, int orientation);
+
 }  // namespace vistaloom::test_support

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "pixel_copy.h"
 
@@ -13,6 +14,13 @@ RgbImage::RgbImage(int width, int height) : width_(width), height_(height) {
     }
     if (width > 0 && height > 0) {
         pixels_ = allocate_pixels(size_bytes());
+    }
+}
+
+RgbImage::RgbImage(int width, int height, PixelBuffer pixels)
+    : width_(width), height_(height), pixels_(std::move(pixels)) {
+    if (width < 0 || height < 0 || pixels_.get_deleter().bytes < size_bytes()) {
+        throw std::invalid_argument("the pixel buffer does not fit the image size");
     }
 }
 

@@ -31,24 +31,34 @@ int truncate_size(double size, const std::string& path, int iw, int ih) {
 
 std::string size_text(int w, int h) { return std::to_string(w) + " × " + std::to_string(h); }
 
+// The size fill mode enlarges an image to before cropping it to W × H.
+PixelSize fill_size(int W, int H, int iw, int ih, const std::string& path) {
+    const double tr = static_cast<double>(W) / H;
+    const double ir = static_cast<double>(iw) / ih;
+    if (ir > tr) return {truncate_size(H * ir, path, iw, ih), H};
+    return {W, truncate_size(W / ir, path, iw, ih)};
+}
+
 }  // namespace
 
 FramePtr fit_image(const std::string& image_path, ResizeMode mode, int width, int height) {
-    const RgbImage image = decode_image(image_path);
     const int W = width;
     const int H = height;
-    const int iw = image.width();
-    const int ih = image.height();
+    const bool fill = mode == ResizeMode::fill;
+    // Nothing is resampled larger than the fill enlargement, or in fit mode
+    // than the canvas the background is stretched to.
+    const DecodedImage decoded = decode_image(image_path, [&](PixelSize full) {
+        return fill ? fill_size(W, H, full.width, full.height, image_path) : PixelSize{W, H};
+    });
+    const RgbImage& image = decoded.pixels;
+    // Sizes follow from the whole image, whatever resolution it was decoded at.
+    const int iw = decoded.full.width;
+    const int ih = decoded.full.height;
     const double tr = static_cast<double>(W) / H;
     const double ir = static_cast<double>(iw) / ih;
 
-    if (mode == ResizeMode::fill) {
-        int nw = W, nh = H;
-        if (ir > tr) {
-            nw = truncate_size(H * ir, image_path, iw, ih);
-        } else {
-            nh = truncate_size(W / ir, image_path, iw, ih);
-        }
+    if (fill) {
+        const auto [nw, nh] = fill_size(W, H, iw, ih, image_path);
         // Only the part that survives the crop is resampled.
         const CropRect crop{halve(nw - W), halve(nh - H), W, H};
         return make_frame(resample_lanczos(image.view(), nw, nh, crop));

@@ -7,29 +7,29 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <mutex>
 #include <span>
+#include <utility>
 
 #include <vistaloom/engine_error.h>
 #include <vistaloom/pixel_buffer.h>
+#include "heif_decoder.h"
 #include "image_completeness.h"
-#include "parallel.h"
-#include "pixel_copy.h"
-#include "simd.h"
+#include "image_orientation.h"
+#include "qimage_pixels.h"
 
 namespace vistaloom {
 namespace {
 
-constexpr const char* kExpectedFormats = "PNG, JPEG, BMP, WebP or TIFF";
+constexpr const char* kExpectedFormats = "PNG, JPEG, BMP, WebP, TIFF, HEIC or AVIF";
 constexpr std::array<const char*, 5> kSupportedFormats = {"png", "jpeg", "bmp", "webp", "tiff"};
 
 [[noreturn]] void fail(const std::string& path, const std::string& reason) {
     throw EngineError(path + ": " + reason);
 }
-
-}  // namespace
 
 // Our own pixel limit is checked before decoding, so Qt's is raised to cover
 // it at 8 bytes a pixel (16-bit RGBA), the widest format the readers produce.
@@ -39,8 +39,6 @@ void allow_large_images() {
         QImageReader::setAllocationLimit(static_cast<int>(kMaxImagePixels * 8 / (1024 * 1024)) + 64);
     });
 }
-
-namespace {
 
 QByteArray read_file(const std::string& path) {
     const QString name = QString::fromStdString(path);
@@ -65,14 +63,9 @@ bool is_supported(const QByteArray& format) {
     return false;
 }
 
-// Formats Qt cannot open at all but that are images nonetheless, told apart
+// Formats no reader here opens but that are images nonetheless, told apart
 // from other files by their first bytes.
 const char* foreign_image_format(const QByteArray& bytes) {
-    if (bytes.size() >= 12 && std::memcmp(bytes.constData() + 4, "ftyp", 4) == 0) {
-        const QByteArray brand = bytes.mid(8, 4);
-        if (brand == "heic" || brand == "heix" || brand == "mif1" || brand == "msf1") return "HEIF";
-        if (brand == "avif" || brand == "avis") return "AVIF";
-    }
     if (bytes.startsWith("8BPS")) return "Photoshop";
     if (bytes.startsWith(QByteArray::fromRawData("\xFF\x0A", 2)) ||
         bytes.startsWith(QByteArray::fromRawData("\0\0\0\x0CJXL ", 8))) {
@@ -94,72 +87,84 @@ void check_complete(const std::string& path, const QByteArray& format, const QBy
     if (!complete) fail(path, "the image data is truncated (the file is incomplete or damaged)");
 }
 
-// Copies the colour bytes of an RGBA8888 image, dropping alpha as stored.
-RgbImage drop_alpha(const QImage& rgba) {
-    RgbImage result(rgba.width(), rgba.height());
-    for (int y = 0; y < rgba.height(); ++y) {
-        const uchar* in = rgba.constScanLine(y);
-        std::uint8_t* out = result.row(y);
-        for (int x = 0; x < rgba.width(); ++x) {
-            out[3 * x] = in[4 * x];
-            out[3 * x + 1] = in[4 * x + 1];
-            out[3 * x + 2] = in[4 * x + 2];
+void check_pixel_count(const std::string& path, int width, int height) {
+    if (static_cast<long long>(width) * height > kMaxImagePixels) {
+        fail(path, "the image is too large (" + std::to_string(width) + " × " + std::to_string(height) +
+                       " pixels; at most " + std::to_string(kMaxImagePixels / 1'000'000) +
+                       " megapixels can be loaded)");
+    }
+}
+
+// The orientation tag as Qt's JPEG and TIFF readers report it.
+Orientation orientation_of(QImageIOHandler::Transformations transformation) {
+    switch (transformation.toInt()) {
+    case QImageIOHandler::TransformationMirror: return Orientation::mirror;
+    case QImageIOHandler::TransformationRotate180: return Orientation::rotate_180;
+    case QImageIOHandler::TransformationFlip: return Orientation::flip;
+    case QImageIOHandler::TransformationFlipAndRotate90: return Orientation::transpose;
+    case QImageIOHandler::TransformationRotate90: return Orientation::rotate_90_clockwise;
+    case QImageIOHandler::TransformationMirrorAndRotate90: return Orientation::transverse;
+    case QImageIOHandler::TransformationRotate270: return Orientation::rotate_90_anticlockwise;
+    default: return Orientation::upright;
+    }
+}
+
+// The largest reduction JPEG's scaled IDCT can decode by (8, 4 or 2) that
+// keeps the stored size at least twice `need` (in stored orientation) and
+// divides it exactly: Qt's reader then decodes straight to that size
+// instead of resizing a nearby one. 1 when none does.
+int jpeg_reduction(QSize stored, PixelSize need) {
+    for (const int factor : {8, 4, 2}) {
+        if (stored.width() % factor == 0 && stored.height() % factor == 0 &&
+            stored.width() / factor >= 2 * need.width && stored.height() / factor >= 2 * need.height) {
+            return factor;
         }
     }
-    return result;
+    return 1;
 }
 
-// The pixels of an RGB888 image, which are already in our layout.
-RgbImage copy_rgb888(const QImage& rgb) {
-    return copy_pixels({rgb.constBits(), rgb.width(), rgb.height(), rgb.bytesPerLine()});
-}
-
-// 32-bit pixels (0xAARRGGBB words, alpha straight or unused) to packed RGB
-// in one pass, rows split across cores: the common case of JPEG, and of
-// PNG and WebP with straight alpha.
-VISTALOOM_CPU_CLONES
-void rgb32_row_to_rgb(const QRgb* VISTALOOM_RESTRICT in, int width,
-                      std::uint8_t* VISTALOOM_RESTRICT out) {
-    for (int x = 0; x < width; ++x) {
-        const QRgb pixel = in[x];
-        out[3 * x] = static_cast<std::uint8_t>(pixel >> 16);
-        out[3 * x + 1] = static_cast<std::uint8_t>(pixel >> 8);
-        out[3 * x + 2] = static_cast<std::uint8_t>(pixel);
+// Reads the pixels of `size` (the stored or the reduced size). Readers fill
+// an image of the right size and format that they are handed; one in
+// huge-page-backed storage is cheap to touch and is then packed in place.
+RgbImage read_pixels(const std::string& path, QImageReader& reader, QSize size) {
+    PixelBuffer storage;
+    QImage image;
+    const QImage::Format format = reader.imageFormat();
+    if (size.isValid() && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32)) {
+        const qsizetype row_bytes = 4 * static_cast<qsizetype>(size.width());
+        storage = allocate_pixels(static_cast<std::size_t>(row_bytes) * size.height());
+        image = QImage(storage.get(), size.width(), size.height(), row_bytes, format);
     }
-}
-
-RgbImage from_rgb32(const QImage& image) {
-    const int width = image.width();
-    RgbImage result(width, image.height());
-    parallel_for(image.height(), [&](int begin, int end) {
-        for (int y = begin; y < end; ++y) {
-            rgb32_row_to_rgb(reinterpret_cast<const QRgb*>(image.constScanLine(y)), width, result.row(y));
-        }
-    });
-    return result;
-}
-
-// To packed 8-bit RGB whatever the decoded format. Premultiplied formats
-// cannot give back the stored colour of transparent pixels; the readers
-// used here hand over straight (non-premultiplied) alpha.
-RgbImage to_rgb(const QImage& image) {
-    if (image.format() == QImage::Format_RGB888) return copy_rgb888(image);
-    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
-        return from_rgb32(image);
+    if (!reader.read(&image) || image.isNull()) {
+        fail(path, "the image cannot be decoded (" + reader.errorString().toStdString() + ")");
     }
-    if (image.hasAlphaChannel()) return drop_alpha(image.convertToFormat(QImage::Format_RGBA8888));
-    return copy_rgb888(image.convertToFormat(QImage::Format_RGB888));
+    if (storage && image.constBits() == storage.get() && image.format() == format) {
+        const int width = image.width(), height = image.height();
+        image = QImage();
+        return pack_rgb32_in_place(std::move(storage), width, height);
+    }
+    return to_rgb(image);
+}
+
+DecodedImage decode_heif(const std::string& path, const QByteArray& bytes) {
+    const HeifImage heif(path, as_span(bytes));
+    check_pixel_count(path, heif.width(), heif.height());
+    RgbImage pixels = heif.decode();
+    const PixelSize full{pixels.width(), pixels.height()};
+    return {std::move(pixels), full};
 }
 
 }  // namespace
 
-RgbImage decode_image(const std::string& path) {
+DecodedImage decode_image(const std::string& path, const SizeNeed& need) {
     allow_large_images();
     QByteArray bytes = read_file(path);
+    if (is_heif(as_span(bytes))) return decode_heif(path, bytes);
+
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAutoTransform(false);
+    reader.setAutoTransform(false);  // turned here, after any reduced decode
 
     const QByteArray format = reader.format().toLower();
     if (format.isEmpty()) {
@@ -174,28 +179,29 @@ RgbImage decode_image(const std::string& path) {
                        kExpectedFormats + " expected");
     }
 
-    const QSize size = reader.size();
-    if (size.isValid() &&
-        static_cast<long long>(size.width()) * size.height() > kMaxImagePixels) {
-        fail(path, "the image is too large (" + std::to_string(size.width()) + " × " +
-                       std::to_string(size.height()) + " pixels; at most " +
-                       std::to_string(kMaxImagePixels / 1'000'000) + " megapixels can be loaded)");
-    }
+    const QSize stored = reader.size();
+    if (stored.isValid()) check_pixel_count(path, stored.width(), stored.height());
     check_complete(path, format, bytes);
 
-    // Readers fill an image of the right size and format that they are
-    // handed; one in huge-page-backed storage is cheap to touch.
-    PixelBuffer storage;
-    QImage image;
-    if (size.isValid() && reader.imageFormat() == QImage::Format_RGB32) {
-        const qsizetype row_bytes = 4 * static_cast<qsizetype>(size.width());
-        storage = allocate_pixels(static_cast<std::size_t>(row_bytes) * size.height());
-        image = QImage(storage.get(), size.width(), size.height(), row_bytes, QImage::Format_RGB32);
+    const Orientation orientation = orientation_of(reader.transformation());
+    const auto turned = [&](PixelSize s) {
+        return swaps_sides(orientation) ? PixelSize{s.height, s.width} : s;
+    };
+    QSize size = stored;
+    if (need && format == "jpeg" && stored.isValid()) {
+        const PixelSize needed = need(turned({stored.width(), stored.height()}));
+        const int factor = jpeg_reduction(stored, turned(needed));  // back to stored orientation
+        if (factor > 1) {
+            size = stored / factor;
+            reader.setScaledSize(size);
+        }
     }
-    if (!reader.read(&image) || image.isNull()) {
-        fail(path, "the image cannot be decoded (" + reader.errorString().toStdString() + ")");
-    }
-    return to_rgb(image);
+    RgbImage pixels = apply_orientation(read_pixels(path, reader, size), orientation);
+    const PixelSize full = stored.isValid() ? turned({stored.width(), stored.height()})
+                                            : PixelSize{pixels.width(), pixels.height()};
+    return {std::move(pixels), full};
 }
+
+RgbImage decode_image(const std::string& path) { return decode_image(path, SizeNeed()).pixels; }
 
 }  // namespace vistaloom

@@ -1,21 +1,50 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <vistaloom/rgb_image.h>
-#include <vistaloom/thumbnails.h>
 
 namespace vistaloom {
 
 // Images with more pixels than this are refused before they are decoded.
-inline constexpr long long kMaxImagePixels = 120'000'000;
+// Phones shoot up to 200 megapixels (16320 × 12240).
+inline constexpr long long kMaxImagePixels = 250'000'000;
 
-// Decodes the image file at `path` (PNG, JPEG, BMP, WebP or TIFF; the first
-// image of a file that holds several) to 8-bit RGB exactly as stored: no
-// orientation tag or colour profile applied, grey and palette expanded,
-// 16-bit reduced, alpha dropped without compositing. Throws EngineError
-// naming the file and the reason: missing, unreadable, not an image,
-// unsupported format, too large, truncated or otherwise undecodable.
+// A width and a height in pixels.
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+
+// A decoded image: its pixels upright, at full or reduced resolution, and the
+// upright size of the whole image they stand for. Callers derive their
+// sizes from `full`, so a reduced decode places the picture exactly where a
+// full one would.
+struct DecodedImage {
+    RgbImage pixels;
+    PixelSize full;
+};
+
+// The size a caller will resample an image of upright size `full` to, at
+// most, in each direction.
+using SizeNeed = std::function<PixelSize(PixelSize full)>;
+
+// Decodes the image file at `path` (PNG, JPEG, BMP, WebP, TIFF, HEIC or
+// AVIF; the first or primary image of a file that holds several) to 8-bit
+// RGB, turned upright by its orientation tag (JPEG and TIFF) or its rotation
+// and mirror transforms (HEIF). No colour profile is applied; grey and
+// palette are expanded, 10- to 16-bit samples reduced, alpha dropped without
+// compositing. Throws EngineError naming the file and the reason: missing,
+// unreadable, not an image, unsupported format, too large, truncated or
+// otherwise undecodable.
 RgbImage decode_image(const std::string& path);
+
+// The same, at a reduced resolution where the decoder has one of its own
+// (JPEG's scaled IDCT, by 1/2, 1/4 or 1/8) and the result stays at least
+// twice what `need` asks for, in both directions: a picture resampled from it
+// to the needed size then differs from one resampled from the full decode by
+// a fraction of a level on average.
+DecodedImage decode_image(const std::string& path, const SizeNeed& need);
 
 }  // namespace vistaloom

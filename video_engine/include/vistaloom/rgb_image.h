@@ -32,6 +32,9 @@ public:
     RgbImage() = default;
     // Pixels start uninitialised: every maker writes all of them.
     RgbImage(int width, int height);
+    // Takes over `pixels`, which hold the packed rows (a decoder's buffer,
+    // reused in place); they may be longer than the image needs.
+    RgbImage(int width, int height, PixelBuffer pixels);
 
     RgbImage(RgbImage&&) noexcept = default;
     RgbImage& operator=(RgbImage&&) noexcept = default;

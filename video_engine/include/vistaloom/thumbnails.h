@@ -1,11 +1,16 @@
 #pragma once
 
+#include <string>
+
+#include "rgb_image.h"
+
 namespace vistaloom {
 
-// Raises Qt's decoding memory limit (128 MB by default, too little for an
-// ordinary 48-megapixel photo) so that every image the engine accepts can
-// be read, also by readers of the window's own (thumbnails). Safe to call
-// from any thread, any number of times.
-void allow_large_images();
+// A small preview of the image file at `path`: the picture as the video uses
+// it (upright; the same formats, limits and errors as the video's decoding)
+// at the largest size within max_width × max_height with its aspect ratio,
+// never enlarged, decoded at a reduced size where the format allows, so a
+// large photo costs little. Throws EngineError naming the file and the reason.
+RgbImage decode_thumbnail(const std::string& path, int max_width, int max_height);
 
 }  // namespace vistaloom

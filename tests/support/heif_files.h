@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+#include <cstdint>
+#include <vector>
+
+namespace vistaloom::test_support {
+
+// A picture to put in a HEIF file: `bits` bits per sample (8, 10 or 12),
+// red, green, blue (and alpha) interleaved, row after row.
+struct HeifPicture {
+    int width = 0;
+    int height = 0;
+    int bits = 8;
+    bool alpha = false;
+    std::vector<std::uint16_t> samples;
+};
+
+// `image`'s pixels at `bits` bits (each 8-bit level scaled and rounded),
+// with its alpha channel when it has one.
+HeifPicture heif_picture(const QImage& image, int bits = 8);
+
+enum class HeifCodec { hevc, av1 };
+
+struct HeifEncoding {
+    HeifCodec codec = HeifCodec::hevc;
+    // The EXIF-style orientation written as the file's irot and imir boxes:
+    // the stored picture is shown turned that way.
+    int orientation = 1;
+    bool lossless = false;
+    int quality = 92;  // lossy only: 0–100
+};
+
+// A whole HEIC (HEVC) or AVIF (AV1) file holding `picture` as its primary
+// image, made with libheif's own encoders. Throws std::runtime_error when
+// the encoder refuses.
+QByteArray encode_heif(const HeifPicture& picture, const HeifEncoding& encoding = {});
+
+}  // namespace vistaloom::test_support

@@ -1,0 +1,97 @@
+#include "heif_decoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include <vistaloom/engine_error.h>
+#include "parallel.h"
+#include "pixel_copy.h"
+
+namespace vistaloom {
+namespace {
+
+[[noreturn]] void fail(const std::string& path, const std::string& what, const heif_error& error) {
+    throw EngineError(path + ": " + what + " (" + error.message + ")");
+}
+
+// The interleaved plane of a decoded image and its row length in bytes.
+const std::uint8_t* interleaved_plane(const heif_image* image, int& stride) {
+    return heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+}
+
+RgbImage copy_rows(const heif_image* image, int width, int height) {
+    int stride = 0;
+    const std::uint8_t* plane = interleaved_plane(image, stride);
+    return copy_pixels({plane, width, height, stride});
+}
+
+// Samples of `bits` bits held in little-endian 16-bit words, each scaled to
+// 0..255 and rounded to the nearest level (not cut to the top 8 bits).
+RgbImage round_to_8_bits(const heif_image* image, int width, int height, int bits) {
+    const unsigned top = (1u << bits) - 1;
+    std::vector<std::uint8_t> level(top + 1);
+    for (unsigned value = 0; value <= top; ++value) {
+        level[value] = static_cast<std::uint8_t>((value * 255 + top / 2) / top);
+    }
+    int stride = 0;
+    const std::uint8_t* plane = interleaved_plane(image, stride);
+    RgbImage result(width, height);
+    parallel_for(height, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const std::uint8_t* in = plane + static_cast<std::ptrdiff_t>(y) * stride;
+            std::uint8_t* out = result.row(y);
+            for (int i = 0; i < 3 * width; ++i) {
+                const unsigned value = in[2 * i] | unsigned{in[2 * i + 1]} << 8;
+                out[i] = level[std::min(value, top)];
+            }
+        }
+    });
+    return result;
+}
+
+}  // namespace
+
+bool is_heif(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 12 && std::memcmp(bytes.data() + 4, "ftyp", 4) == 0 &&
+           heif_check_filetype(bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), 1024))) !=
+               heif_filetype_no;
+}
+
+HeifImage::HeifImage(const std::string& path, std::span<const std::uint8_t> bytes)
+    : path_(path), context_(heif_context_alloc()) {
+    if (!context_) throw EngineError(path + ": the HEIF reader cannot be started");
+    heif_error error = heif_context_read_from_memory_without_copy(context_.get(), bytes.data(),
+                                                                  bytes.size(), nullptr);
+    if (error.code != heif_error_Ok) fail(path, "the HEIF file is damaged or incomplete", error);
+    heif_image_handle* handle = nullptr;
+    error = heif_context_get_primary_image_handle(context_.get(), &handle);
+    handle_.reset(handle);
+    if (error.code != heif_error_Ok) fail(path, "the HEIF file holds no readable image", error);
+}
+
+int HeifImage::width() const { return heif_image_handle_get_width(handle_.get()); }
+
+int HeifImage::height() const { return heif_image_handle_get_height(handle_.get()); }
+
+RgbImage HeifImage::decode() const {
+    const bool deep = heif_image_handle_get_luma_bits_per_pixel(handle_.get()) > 8;
+    // Asking for RGB without alpha leaves the stored colours as they are.
+    heif_image* decoded = nullptr;
+    const heif_error error =
+        heif_decode_image(handle_.get(), &decoded, heif_colorspace_RGB,
+                          deep ? heif_chroma_interleaved_RRGGBB_LE : heif_chroma_interleaved_RGB, nullptr);
+    const HeifPtr<heif_image> image(decoded);
+    if (error.code != heif_error_Ok) fail(path_, "the image cannot be decoded", error);
+
+    const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
+    const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
+    const int bits = heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved);
+    if (width <= 0 || height <= 0 || !heif_image_has_channel(image.get(), heif_channel_interleaved)) {
+        throw EngineError(path_ + ": the image cannot be decoded (it has no pixels)");
+    }
+    return bits > 8 ? round_to_8_bits(image.get(), width, height, bits)
+                    : copy_rows(image.get(), width, height);
+}
+
+}  // namespace vistaloom

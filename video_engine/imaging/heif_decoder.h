@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include <vistaloom/rgb_image.h>
+#include "heif_ptr.h"
+
+namespace vistaloom {
+
+// Whether a file starting with `bytes` is a HEIF file (HEIC, AVIF or another
+// HEIF brand): an ISO media file whose brands libheif recognises.
+bool is_heif(std::span<const std::uint8_t> bytes);
+
+// The primary image of a HEIF file, HEVC-coded (HEIC) or AV1-coded (AVIF),
+// read through libheif. Opening reads only the file's structure, so the
+// size can be checked before any pixel is decoded.
+class HeifImage {
+public:
+    // Reads the structure of the file held in `bytes`, which must outlive
+    // the object. Throws EngineError naming `path` when the file is damaged,
+    // cut off or holds no image.
+    HeifImage(const std::string& path, std::span<const std::uint8_t> bytes);
+
+    // The size of the picture as shown: its rotation transform applied.
+    int width() const;
+    int height() const;
+
+    // The picture as shown (rotation and mirror transforms applied) in 8-bit
+    // RGB: 10- and 12-bit samples rounded to 8 bits, alpha dropped with the
+    // stored colours kept. Throws EngineError when the coded data cannot be
+    // decoded.
+    RgbImage decode() const;
+
+private:
+    std::string path_;
+    HeifPtr<heif_context> context_;
+    HeifPtr<heif_image_handle> handle_;
+};
+
+}  // namespace vistaloom
