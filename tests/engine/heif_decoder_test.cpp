@@ -19,6 +19,7 @@
 namespace vistaloom {
 namespace {
 
+using test_support::decode_error;
 using test_support::encode_heif;
 using test_support::HeifCodec;
 using test_support::HeifEncoding;
@@ -139,16 +140,6 @@ TEST(HeifDecoder, DeepSamplesAreRoundedToTheNearestLevel) {
             }
         }
     }
-}
-
-// The message of the EngineError that decoding `path` throws, or "" if none.
-std::string decode_error(const std::string& path) {
-    try {
-        decode_image(path);
-    } catch (const EngineError& error) {
-        return error.what();
-    }
-    return "";
 }
 
 // `file` with every byte after its media data box's name replaced by `fill`.

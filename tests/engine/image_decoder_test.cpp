@@ -15,20 +15,11 @@
 namespace vistaloom {
 namespace {
 
+using test_support::decode_error;
 using test_support::ImageFiles;
 
 std::vector<std::uint8_t> pixel_at(const RgbImage& image, int x, int y) {
     return {image.row(y) + 3 * x, image.row(y) + 3 * x + 3};
-}
-
-// The message of the EngineError that decoding `path` throws, or "" if none.
-std::string decode_error(const std::string& path) {
-    try {
-        decode_image(path);
-    } catch (const EngineError& error) {
-        return error.what();
-    }
-    return "";
 }
 
 // A little-endian, uncompressed RGB TIFF holding one 2 × 1 page per colour.

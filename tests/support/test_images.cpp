@@ -12,6 +12,9 @@
 #include <random>
 #include <stdexcept>
 
+#include <vistaloom/engine_error.h>
+#include "image_decoder.h"
+
 namespace vistaloom::test_support {
 
 RgbImage photo_like(int width, int height) {
@@ -67,6 +70,15 @@ std::string ImageFiles::write(const QString& name, const QByteArray& bytes) cons
         throw std::runtime_error("cannot write test file " + name.toStdString());
     }
     return path(name);
+}
+
+std::string decode_error(const std::string& path) {
+    try {
+        decode_image(path);
+    } catch (const EngineError& error) {
+        return error.what();
+    }
+    return "";
 }
 
 QByteArray file_bytes(const std::string& path) {

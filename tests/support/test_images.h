@@ -46,6 +46,10 @@ QString write_image(const QTemporaryDir& dir, const QString& name, int width, in
 // Writes a file with an image's name that holds no image.
 QString write_garbage(const QTemporaryDir& dir, const QString& name);
 
+// The message of the EngineError that decoding the image at `path` throws,
+// or "" when it decodes.
+std::string decode_error(const std::string& path);
+
 // Reads a whole file.
 QByteArray file_bytes(const std::string& path);
 
