@@ -1,12 +1,13 @@
 // The whole way of an image file into the video: the decoding entry (format
 // sniffing, completeness checks, Qt's and libheif's decoders, orientation)
-// and the fitting to a small canvas in both modes. Bytes in, a fitted frame
-// or a clean EngineError out.
+// and the fitting to a small canvas in both modes, and the thumbnail the
+// window shows. Bytes in, a fitted frame or a clean EngineError out.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 
 #include <vistaloom/engine_error.h>
+#include <vistaloom/thumbnails.h>
 #include <vistaloom/video_engine.h>
 #include "fuzz_input_file.h"
 
@@ -29,6 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const vistaloom::EngineError&) {
             // A clean refusal is a correct answer to damaged bytes.
         }
+    }
+    try {
+        const vistaloom::RgbImage thumbnail = vistaloom::decode_thumbnail(path, 40, 30);
+        if (thumbnail.width() > 40 || thumbnail.height() > 30) {
+            throw std::logic_error("a thumbnail beyond its bounds");
+        }
+    } catch (const vistaloom::EngineError&) {
     }
     return 0;
 }

@@ -1,6 +1,6 @@
 // Writes the fuzzers' starting corpus: tiny valid files of every format each
 // target reads, made here rather than kept as binaries.
-//   make_seeds DIR   ->  DIR/image/..., DIR/music/...
+//   make_seeds DIR   ->  DIR/image/..., DIR/heif/..., DIR/music/...
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
+#include "support/heif_files.h"
 #include "support/music_fixtures.h"
 
 namespace {
@@ -53,6 +55,35 @@ void make_images(const fs::path& dir) {
     save(picture(8, 6, QImage::Format_RGB888), dir / "rgb.tiff", "tiff");
 }
 
+void make_heif(const fs::path& dir) {
+    using namespace vistaloom::test_support;
+    fs::create_directories(dir);
+    const QImage image = picture(16, 12, QImage::Format_ARGB32);
+    struct Seed {
+        const char* name;
+        int bits;
+        HeifEncoding encoding;
+    };
+    const Seed seeds[] = {
+        {"plain.heic", 8, {HeifCodec::hevc, 1, false, 50}},
+        {"turned.heic", 8, {HeifCodec::hevc, 6, false, 50}},
+        {"deep.heic", 10, {HeifCodec::hevc, 1, false, 50}},
+        {"plain.avif", 8, {HeifCodec::av1, 1, false, 50}},
+        {"mirrored.avif", 8, {HeifCodec::av1, 2, false, 50}},
+    };
+    for (const Seed& seed : seeds) {
+        try {
+            const QByteArray file = encode_heif(heif_picture(image, seed.bits), seed.encoding);
+            std::FILE* out = std::fopen((dir / seed.name).c_str(), "wb");
+            if (!out) throw std::runtime_error("cannot write the seed");
+            std::fwrite(file.constData(), 1, static_cast<std::size_t>(file.size()), out);
+            std::fclose(out);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "skipped %s: %s\n", seed.name, error.what());
+        }
+    }
+}
+
 void make_music(const fs::path& dir) {
     using namespace vistaloom::test_support;
     fs::create_directories(dir);
@@ -85,6 +116,9 @@ int main(int argc, char** argv) {
     QGuiApplication::setAttribute(Qt::AA_PluginApplication);
     const fs::path root = argv[1];
     make_images(root / "image");
+    // The HEIF files serve both the HEIF decoder and the whole image entry.
+    make_heif(root / "heif");
+    make_heif(root / "image");
     make_music(root / "music");
     return 0;
 }

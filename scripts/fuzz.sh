@@ -11,7 +11,7 @@ seconds="${1:-60}"
 "$root/scripts/install-deps.sh"
 
 dir="$root/build/fuzz"
-targets=(image_completeness image_fit music_decode)
+targets=(heif_decode image_completeness image_fit music_decode)
 CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVISTALOOM_FUZZ=ON -DVISTALOOM_BUILD_TESTS=OFF -DVISTALOOM_BUILD_BENCH=OFF >/dev/null
 cmake --build "$dir" --parallel "$(nproc)" --target make_fuzz_seeds "${targets[@]/#/fuzz_}"
@@ -28,6 +28,7 @@ mkdir -p "$dir/artifacts"
 
 seeds_of() {
     case "$1" in
+        heif_*) echo "$seeds/heif" ;;
         image_*) echo "$seeds/image" ;;
         music_*) echo "$seeds/music" ;;
     esac

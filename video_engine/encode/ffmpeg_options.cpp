@@ -13,9 +13,13 @@ std::string file_url(const std::filesystem::path& path) {
 DictionaryPtr make_options(const std::string& name,
                            std::initializer_list<std::pair<const char*, const char*>> entries) {
     DictionaryPtr options;
-    for (const auto& [key, value] : entries) {
-        const int set = with_options(options, [&](AVDictionary** raw) { return av_dict_set(raw, key, value, 0); });
-        if (set < 0) throw_ffmpeg_error(name, std::string("cannot set the option \"") + key + "\"", set);
+    for (const auto& entry : entries) {
+        const int set = with_options(options, [&](AVDictionary** raw) {
+            return av_dict_set(raw, entry.first, entry.second, 0);
+        });
+        if (set < 0) {
+            throw_ffmpeg_error(name, std::string("cannot set the option \"") + entry.first + "\"", set);
+        }
     }
     return options;
 }

@@ -90,6 +90,15 @@ RgbImage HeifImage::decode() const {
     if (width <= 0 || height <= 0 || !heif_image_has_channel(image.get(), heif_channel_interleaved)) {
         throw EngineError(path_ + ": the image cannot be decoded (it has no pixels)");
     }
+    // The coded picture can disagree with the size the file's header
+    // announces, which the pixel limit was checked against: such a file is
+    // damaged.
+    if (width != this->width() || height != this->height()) {
+        throw EngineError(path_ + ": the HEIF file is damaged (its picture is " +
+                          std::to_string(width) + " × " + std::to_string(height) +
+                          " pixels, not the " + std::to_string(this->width()) + " × " +
+                          std::to_string(this->height()) + " it announces)");
+    }
     return bits > 8 ? round_to_8_bits(image.get(), width, height, bits)
                     : copy_rows(image.get(), width, height);
 }
