@@ -173,6 +173,9 @@ TEST(HeifDecoder, DamagedFilesFailNamingTheFileAndTheReason) {
             {"zeroed_data", spoiled_data(whole, '\0'), "cannot be decoded"},
             // 20000 × 20000 is 400 megapixels: refused before any decoding.
             {"huge", claimed_size(whole, 20000, 20000), "too large (20000 × 20000 pixels"},
+            // A picture larger than announced is never made: the limit was
+            // checked against the announced size.
+            {"larger_than_announced", claimed_size(whole, 16, 12), "Security limit exceeded"},
         };
         for (const Case& c : cases) {
             const std::string path = files.write(QString(c.name) + suffix, c.bytes);
