@@ -173,9 +173,9 @@ TEST(HeifDecoder, DamagedFilesFailNamingTheFileAndTheReason) {
             {"zeroed_data", spoiled_data(whole, '\0'), "cannot be decoded"},
             // 20000 × 20000 is 400 megapixels: refused before any decoding.
             {"huge", claimed_size(whole, 20000, 20000), "too large (20000 × 20000 pixels"},
-            // A picture larger than announced is never made: the limit was
-            // checked against the announced size.
-            {"larger_than_announced", claimed_size(whole, 16, 12), "Security limit exceeded"},
+            // A picture of another size than announced is refused: the
+            // limit was checked against the announced size.
+            {"larger_than_announced", claimed_size(whole, 16, 12), "damaged (its picture is 64 × 64"},
         };
         for (const Case& c : cases) {
             const std::string path = files.write(QString(c.name) + suffix, c.bytes);
@@ -184,6 +184,17 @@ TEST(HeifDecoder, DamagedFilesFailNamingTheFileAndTheReason) {
             EXPECT_NE(message.find(c.reason), std::string::npos) << path << ": " << message;
         }
     }
+}
+
+TEST(HeifDecoder, AGridFarBeyondItsAnnouncedSizeIsRefusedBeforeItsCanvasIsMade) {
+    // Found by fuzzing: 966 bytes announcing 16 × 12 whose grid describes a
+    // 25701 × 26209 canvas, which used to be filled (12 GB) before the sizes
+    // could be compared.
+    const std::string path =
+        std::string(VISTALOOM_FUZZ_REGRESSIONS) + "/image_fit/grid-canvas-far-beyond-announced-size.heic";
+    const std::string message = decode_error(path);
+    EXPECT_NE(message.find("Security limit exceeded: Image size 25701x26209"), std::string::npos)
+        << message;
 }
 
 }  // namespace

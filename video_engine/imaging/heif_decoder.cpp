@@ -75,11 +75,15 @@ int HeifImage::width() const { return heif_image_handle_get_width(handle_.get())
 int HeifImage::height() const { return heif_image_handle_get_height(handle_.get()); }
 
 RgbImage HeifImage::decode() const {
-    // Nothing larger than the announced picture (on which the pixel limit
-    // was checked) may be decoded: a damaged grid can describe a canvas of
-    // hundreds of megapixels behind a small announced size, and libheif
-    // would fill all of it before the sizes could be compared.
-    heif_context_set_maximum_image_size_limit(context_.get(), std::max(width(), height()) + 1);
+    // Nothing much larger than the announced picture (on which the pixel
+    // limit was checked) may be decoded: a damaged grid can describe a
+    // canvas of hundreds of megapixels behind a small announced size, and
+    // libheif would fill all of it before the sizes could be compared. The
+    // margin covers the coded size, which is rounded up to whole coding
+    // blocks (64 pixels in HEVC, 128 in AV1).
+    constexpr int coding_block_margin = 256;
+    heif_context_set_maximum_image_size_limit(
+        context_.get(), std::max(width(), height()) + coding_block_margin);
     const bool deep = heif_image_handle_get_luma_bits_per_pixel(handle_.get()) > 8;
     // Asking for RGB without alpha leaves the stored colours as they are.
     heif_image* decoded = nullptr;
