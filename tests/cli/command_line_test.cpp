@@ -15,6 +15,7 @@
 
 #include "cli.h"
 #include "commands.h"
+#include "support/cli_run.h"
 #include "support/scratch_directory.h"
 
 namespace vistaloom::cli {
@@ -22,17 +23,8 @@ namespace {
 
 using vistaloom::test_support::ScratchDirectory;
 
-struct Outcome {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Outcome run_cli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = run(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using Outcome = test_support::CliOutcome;
+using test_support::run_cli;
 
 std::string joined(const std::vector<std::string>& args) {
     std::string line;

@@ -14,26 +14,17 @@
 #include <sstream>
 
 #include "cli.h"
-#include "support/scratch_directory.h"
 #include "plan_json.h"
+#include "support/cli_run.h"
+#include "support/scratch_directory.h"
 
 namespace vistaloom::cli {
 namespace {
 
 using vistaloom::test_support::ScratchDirectory;
 
-struct Outcome {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Outcome run_cli(std::vector<std::string> args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = run(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using Outcome = test_support::CliOutcome;
+using test_support::run_cli;
 
 std::string write_image(const ScratchDirectory& dir, const std::string& name, QColor colour) {
     QImage image(60, 40, QImage::Format_RGB888);

@@ -9,26 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "cli.h"
-#include "support/test_images.h"
 #include <vistaloom/video_engine.h>
+#include "cli.h"
+#include "support/cli_run.h"
+#include "support/test_images.h"
 
 namespace vistaloom {
 namespace {
 
 using test_support::ImageFiles;
 
-struct Outcome {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Outcome run_cli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = cli::run(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using Outcome = test_support::CliOutcome;
+using test_support::run_cli;
 
 TEST(CliArguments, BadCommandLinesExitWithUsage) {
     const std::vector<std::vector<std::string>> cases = {
