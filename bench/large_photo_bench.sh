@@ -12,6 +12,7 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/bench/measure.sh"
 build="${1:-$root/build/release}"
 cli="$build/cli/vistaloom-cli"
 bench="$build/bench/vistaloom_bench"
@@ -29,20 +30,6 @@ make_photo() {
     ffmpeg -hide_banner -loglevel error -y -f lavfi \
         -i "mandelbrot=s=$quarter:maxiter=300:start_scale=0.8:end_scale=0.8:start_x=-0.7436:start_y=0.1318:inner=period,format=rgb24,scale=${size/x/:}:flags=bicubic,noise=alls=20:allf=u,format=yuvj420p" \
         -frames:v 1 -q:v 3 -threads 1 "$file"
-}
-
-# Prints "<wall seconds> <CPU seconds> <peak RSS in MB>" of a command. CPU
-# time (user + system) is the fairer figure on a machine shared with other
-# work; wall time is the target's measure on an idle one.
-measure() {
-    local log
-    log="$(mktemp)"
-    /usr/bin/time -v -o "$log" "$@" >/dev/null
-    awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, t, ":"); wall = (n == 3) ? t[1]*3600 + t[2]*60 + t[3] : t[1]*60 + t[2]}
-                /User time|System time/ {cpu += $2}
-                /Maximum resident set size/ {rss = $2 / 1024}
-                END {printf "%.2f %.2f %.0f\n", wall, cpu, rss}' "$log"
-    rm -f "$log"
 }
 
 make_photo "$work/landscape-200mp.jpg" 16320x12240

@@ -25,6 +25,7 @@ set -euo pipefail
 
 mode="${1:-all}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/bench/measure.sh"
 build="${2:-$root/build/release}"
 cli="$build/cli/vistaloom-cli"
 work="${BENCH_DIR:-/tmp/vistaloom-render-bench}"
@@ -49,30 +50,15 @@ make_photos() {
 
 photos() { ls "$photo_dir"/photo-*.jpg | head -n "$1"; }
 
-# Prints "<wall seconds> <peak RSS in MB> <CPU seconds>" of a command. CPU
-# time (user + system) is the fairer comparison on a machine shared with
-# other work; wall time is the target's measure on an idle one.
-measure() {
-    local log
-    log="$(mktemp)"
-    /usr/bin/time -v -o "$log" "$@" >/dev/null 2>&1
-    local wall rss cpu
-    wall="$(awk -F': ' '/Elapsed \(wall clock\)/ {print $2}' "$log" | awk -F: '{ if (NF == 3) print $1*3600 + $2*60 + $3; else print $1*60 + $2 }')"
-    rss="$(awk -F': ' '/Maximum resident set size/ {printf "%.0f", $2 / 1024}' "$log")"
-    cpu="$(awk -F': ' '/User time|System time/ {sum += $2} END {printf "%.2f", sum}' "$log")"
-    rm -f "$log"
-    echo "$wall $rss $cpu"
-}
-
 speed() {
     make_photos 20
     local output="$work/render.mp4"
-    read -r render_wall render_rss render_cpu < <(measure "$cli" render --quiet --seconds 3 --seed 1 -o "$output" $(photos 20))
+    read -r render_wall render_cpu render_rss < <(measure "$cli" render --quiet --seconds 3 --seed 1 -o "$output" $(photos 20))
     local frames=1440
     # Three seconds of our own video as raw frames, looped to the same count.
     local raw="$raw_dir/vistaloom-bench-frames.rgb"
     ffmpeg -hide_banner -loglevel error -y -ss 2.5 -i "$output" -frames:v 72 -f rawvideo -pix_fmt rgb24 "$raw"
-    read -r encode_wall encode_rss encode_cpu < <(measure ffmpeg -hide_banner -loglevel error -y \
+    read -r encode_wall encode_cpu encode_rss < <(measure ffmpeg -hide_banner -loglevel error -y \
         -stream_loop -1 -f rawvideo -pix_fmt rgb24 -s 1080x1920 -r 24 -i "$raw" -frames:v "$frames" \
         -c:v libx264 -preset ultrafast -threads 4 -pix_fmt yuv420p "$work/encode-only.mp4")
     rm -f "$raw"
@@ -107,7 +93,7 @@ phases() {
 memory() {
     make_photos 50
     for seconds in 3 15; do
-        read -r wall rss cpu < <(measure "$cli" render --quiet --seconds "$seconds" --seed 1 -o "$work/memory-$seconds.mp4" $(photos 50))
+        read -r wall cpu rss < <(measure "$cli" render --quiet --seconds "$seconds" --seed 1 -o "$work/memory-$seconds.mp4" $(photos 50))
         echo "render 50 photos x $seconds s: peak ${rss} MB (target <= 800), ${wall} s"
     done
 }

@@ -1,0 +1,16 @@
+# Sourced by the benchmark scripts.
+#
+# measure COMMAND...: runs the command with its output discarded and prints
+# "<wall seconds> <CPU seconds> <peak RSS in MB>" read from /usr/bin/time -v.
+# CPU time (user + system) is the fairer figure on a machine shared with other
+# work; wall time is the targets' measure on an idle one.
+measure() {
+    local log
+    log="$(mktemp)"
+    /usr/bin/time -v -o "$log" "$@" >/dev/null
+    awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, t, ":"); wall = (n == 3) ? t[1]*3600 + t[2]*60 + t[3] : t[1]*60 + t[2]}
+                /User time|System time/ {cpu += $2}
+                /Maximum resident set size/ {rss = $2 / 1024}
+                END {printf "%.2f %.2f %.0f\n", wall, cpu, rss}' "$log"
+    rm -f "$log"
+}
