@@ -115,7 +115,7 @@ TEST(PrefetchQueue, CancellingEndsAWaitingTake) {
     Workshop workshop;
     workshop.hold();
     std::atomic<bool> cancel = false;
-    PrefetchQueue queue(3, [&](std::size_t i) { return workshop.make(i); }, {2, false, &cancel});
+    PrefetchQueue queue(3, [&](std::size_t i) { return workshop.make(i); }, {2, &cancel});
     workshop.wait_for_starts(1);
     cancel = true;
     EXPECT_THROW(queue.take(0), RenderCancelled);

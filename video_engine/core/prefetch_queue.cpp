@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
 #include <stdexcept>
 
 #include <vistaloom/engine_error.h>
-#include "parallel.h"
 #include "threads.h"
 
 namespace vistaloom {
@@ -44,8 +42,6 @@ PrefetchQueue::~PrefetchQueue() {
 bool PrefetchQueue::cancelled() const { return options_.cancel && options_.cancel->load(); }
 
 void PrefetchQueue::work() {
-    std::optional<ScopedSerialKernels> serial;
-    if (options_.serial_kernels) serial.emplace();
     const std::size_t ahead = static_cast<std::size_t>(std::max(1, options_.workers));
     std::unique_lock lock(mutex_);
     while (true) {

@@ -26,8 +26,6 @@ public:
         // Threads making frames; also how many frames may be under way or
         // waiting beyond the ones already taken.
         int workers = 2;
-        // Keep each thread's kernels on that thread (see ScopedSerialKernels).
-        bool serial_kernels = false;
         // Tested between items; when set, take() throws RenderCancelled.
         const std::atomic<bool>* cancel = nullptr;
     };

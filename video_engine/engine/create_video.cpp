@@ -209,15 +209,12 @@ std::string generate(const VideoEngine& engine, const std::vector<std::string>& 
 
     report(logger, 55, "MP4書き出し中 (しばらくお待ちください)...");
     ProgressWatcher watcher(logger, static_cast<std::int64_t>(total_frames));
-    try {
-        if (options.frames_dir.empty()) {
-            write_mp4(clip, format, total_sec, music.get(), output_path, options, watcher);
-        } else {
-            write_pngs(clip, total_sec, options.frames_dir, options, watcher);
-        }
-    } catch (...) {
-        watcher.stop();
-        throw;
+    // On an error the watcher's destructor stops it, before anything else
+    // of the clip is taken down.
+    if (options.frames_dir.empty()) {
+        write_mp4(clip, format, total_sec, music.get(), output_path, options, watcher);
+    } else {
+        write_pngs(clip, total_sec, options.frames_dir, options, watcher);
     }
     watcher.stop();
     report(logger, 100, "完了！");
