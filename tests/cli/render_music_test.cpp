@@ -4,9 +4,8 @@
 #include <QImage>
 #include <QString>
 #include <filesystem>
-#include <sstream>
 
-#include "cli.h"
+#include "support/cli_run.h"
 #include "support/music_fixtures.h"
 #include "support/scratch_directory.h"
 #include "support/video_probe.h"
@@ -14,14 +13,8 @@
 namespace vistaloom::cli {
 namespace {
 
+using vistaloom::test_support::run_cli;
 using vistaloom::test_support::ScratchDirectory;
-
-int run_cli(const std::vector<std::string>& args, std::string& err) {
-    std::ostringstream out, errors;
-    const int code = run(args, out, errors);
-    err = errors.str();
-    return code;
-}
 
 TEST(RenderMusic, PutsTheMusicUnderTheVideoOrGoesOnWithoutIt) {
     ScratchDirectory dir;
@@ -56,8 +49,8 @@ TEST(RenderMusic, PutsTheMusicUnderTheVideoOrGoesOnWithoutIt) {
         std::vector<std::string> args = {"render", "--quiet", "--seconds", "1", "-o", c.output};
         args.insert(args.end(), c.music_options.begin(), c.music_options.end());
         args.push_back(picture);
-        std::string err;
-        ASSERT_EQ(run_cli(args, err), 0) << err;
+        const auto outcome = run_cli(args);
+        ASSERT_EQ(outcome.code, 0) << outcome.err;
         const auto probe = vistaloom::test_support::probe_video(dir / c.output);
         EXPECT_EQ(probe.audio_codec, c.audio_codec);
         if (!c.audio_codec.empty()) {
@@ -70,9 +63,9 @@ TEST(RenderMusic, RefusesAnUnknownFade) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"render", "-o", "out.mp4", "--fade", "slow", "a.png"},
           std::vector<std::string>{"render", "-o", "out.mp4", "a.png", "--music"}}) {
-        std::string err;
-        EXPECT_EQ(run_cli(args, err), 2);
-        EXPECT_NE(err.find("usage: vistaloom-cli render"), std::string::npos) << err;
+        const auto outcome = run_cli(args);
+        EXPECT_EQ(outcome.code, 2);
+        EXPECT_NE(outcome.err.find("usage: vistaloom-cli render"), std::string::npos) << outcome.err;
     }
 }
 

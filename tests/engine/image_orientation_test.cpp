@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string>
 
+#include "support/pattern_frames.h"
 #include "support/test_images.h"
 #include "thumbnail_decoder.h"
 #include <vistaloom/video_engine.h>
@@ -18,25 +19,18 @@ namespace {
 
 using test_support::file_bytes;
 using test_support::ImageFiles;
+using test_support::same_pixels;
 using test_support::shown_upright;
-
-bool same_pixels(const RgbImage& a, const RgbImage& b) {
-    return a.width() == b.width() && a.height() == b.height() && std::ranges::equal(a.bytes(), b.bytes());
-}
-
-bool same_frames(const FramePtr& a, const FramePtr& b) {
-    return a->width() == b->width() && a->height() == b->height() && std::ranges::equal(a->bytes(), b->bytes());
-}
 
 // Each tagged file must give exactly what the upright picture, saved as a
 // plain file, gives: in both fitting modes and as a thumbnail.
 void expect_same_as_upright(const std::string& tagged, const std::string& upright, const std::string& label) {
     const VideoEngine engine(90, 160);  // a small canvas keeps this quick
     for (const char* mode : {"fit", "fill"}) {
-        EXPECT_TRUE(same_frames(engine.process_image(tagged, mode), engine.process_image(upright, mode)))
+        EXPECT_TRUE(same_pixels(engine.process_image(tagged, mode)->view(), engine.process_image(upright, mode)->view()))
             << label << ", " << mode;
     }
-    EXPECT_TRUE(same_pixels(decode_thumbnail(tagged, 16, 16), decode_thumbnail(upright, 16, 16)))
+    EXPECT_TRUE(same_pixels(decode_thumbnail(tagged, 16, 16).view(), decode_thumbnail(upright, 16, 16).view()))
         << label << ", thumbnail";
 }
 
