@@ -2,12 +2,9 @@
 // canvas: libheif's HEVC decode and the fit.
 #include <benchmark/benchmark.h>
 
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QTemporaryDir>
 
-#include <stdexcept>
 #include <string>
 
 #include "support/heif_files.h"
@@ -20,7 +17,7 @@ namespace {
 // A 4000 × 3000 photo-like HEIC, made once per run. Quality 40 spends about
 // what a phone spends on a 12-megapixel photo (2–3 MB).
 const std::string& heic_photo() {
-    static QTemporaryDir dir;
+    static const test_support::ImageFiles files;
     static const std::string path = [] {
         const FramePtr photo = test_support::photo_like_frame(3, 4000, 3000);
         const QImage image(photo->data(), photo->width(), photo->height(), photo->stride(),
@@ -28,11 +25,7 @@ const std::string& heic_photo() {
         test_support::HeifEncoding encoding;
         encoding.quality = 40;
         const QByteArray bytes = test_support::encode_heif(test_support::heif_picture(image), encoding);
-        QFile file(dir.filePath("photo.heic"));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            throw std::runtime_error("cannot write the benchmark HEIC");
-        }
-        return file.fileName().toStdString();
+        return files.write("photo.heic", bytes);
     }();
     return path;
 }

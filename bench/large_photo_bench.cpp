@@ -6,17 +6,14 @@
 // $VISTALOOM_LARGE_PHOTO; without it these benchmarks are skipped.
 #include <benchmark/benchmark.h>
 
-#include <QDir>
 #include <QImage>
-#include <QImageWriter>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
 
 #include "image_decoder.h"
+#include "support/pattern_frames.h"
+#include "support/test_images.h"
 #include <vistaloom/video_engine.h>
 
 namespace vistaloom {
@@ -40,31 +37,21 @@ BENCHMARK_CAPTURE(BM_ProcessImageLargePhoto, fill, "fill")->Unit(benchmark::kMil
 // never reduced. Reported as counters: mean and largest difference in levels.
 void BM_ReducedDecodeDifference(benchmark::State& state, const char* mode) {
     if (large_photo() == nullptr) return state.SkipWithError("set VISTALOOM_LARGE_PHOTO to a JPEG");
-    static QTemporaryDir dir(QDir::tempPath() + "/vistaloom-bench-XXXXXX");
+    static const test_support::ImageFiles files;
     static const std::string full_path = [] {
         const RgbImage full = decode_image(large_photo());
         const QImage image(full.data(), full.width(), full.height(), full.stride(), QImage::Format_RGB888);
-        const QString path = dir.filePath("full.bmp");
-        if (!QImageWriter(path, "bmp").write(image)) throw std::runtime_error("cannot write the full decode");
-        return path.toStdString();
+        return files.save(image, "full.bmp", "bmp");
     }();
     const VideoEngine engine;
-    double mean = 0;
-    int max = 0;
+    test_support::PixelDifference difference;
     for (auto _ : state) {
         const FramePtr reduced = engine.process_image(large_photo(), mode);
         const FramePtr full = engine.process_image(full_path, mode);
-        long long sum = 0;
-        max = 0;
-        for (std::size_t i = 0; i < reduced->bytes().size(); ++i) {
-            const int d = std::abs(int(reduced->bytes()[i]) - int(full->bytes()[i]));
-            sum += d;
-            max = std::max(max, d);
-        }
-        mean = static_cast<double>(sum) / reduced->bytes().size();
+        difference = test_support::pixel_difference(reduced->bytes(), full->bytes());
     }
-    state.counters["mean_levels"] = mean;
-    state.counters["max_levels"] = max;
+    state.counters["mean_levels"] = difference.mean;
+    state.counters["max_levels"] = difference.max;
 }
 BENCHMARK_CAPTURE(BM_ReducedDecodeDifference, fit, "fit")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_ReducedDecodeDifference, fill, "fill")->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -5,12 +5,11 @@
 
 #include <QImage>
 
-#include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "image_decoder.h"
+#include "support/pattern_frames.h"
 #include "support/test_images.h"
 #include <vistaloom/video_engine.h>
 
@@ -74,22 +73,6 @@ INSTANTIATE_TEST_SUITE_P(
         ReductionCase{"turned_photo_needing_more_upright", 1280, 720, "jpeg", 8, {160, 90}, {360, 640}}),
     [](const testing::TestParamInfo<ReductionCase>& info) { return info.param.name; });
 
-struct Difference {
-    double mean = 0;
-    int max = 0;
-};
-
-Difference difference(const Frame& a, const Frame& b) {
-    long long sum = 0;
-    int max = 0;
-    for (std::size_t i = 0; i < a.bytes().size(); ++i) {
-        const int d = std::abs(int(a.bytes()[i]) - int(b.bytes()[i]));
-        sum += d;
-        max = std::max(max, d);
-    }
-    return {static_cast<double>(sum) / a.bytes().size(), max};
-}
-
 // The same JPEG fitted from its reduced decode and from its full decode
 // (saved losslessly, so nothing reduces it): the picture must stay in place
 // and differ by less than a level on average.
@@ -104,7 +87,8 @@ TEST(ReducedDecode, FittedFrameMatchesTheFullDecode) {
         QImage whole(full.data(), full.width(), full.height(), full.stride(), QImage::Format_RGB888);
         const std::string png = files.save(whole, name + ".png");
         for (const char* mode : {"fit", "fill"}) {
-            const Difference d = difference(*engine.process_image(jpeg, mode), *engine.process_image(png, mode));
+            const auto d = test_support::pixel_difference(engine.process_image(jpeg, mode)->bytes(),
+                                                         engine.process_image(png, mode)->bytes());
             // The picture's fine texture and noise here are harsher than a
             // photo's; moved by one pixel it would differ by tens of levels.
             EXPECT_LT(d.mean, 1.0) << name.toStdString() << " " << mode << ", max " << d.max;

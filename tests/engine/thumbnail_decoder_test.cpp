@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include <vistaloom/engine_error.h>
 #include "image_decoder.h"
 #include "lanczos_resample.h"
+#include "support/pattern_frames.h"
 #include "support/test_images.h"
 #include "thumbnail_decoder.h"
 
@@ -43,11 +43,7 @@ TEST(DecodeThumbnail, LargePhotoLooksLikeTheWholePictureShrunk) {
     ASSERT_EQ(thumbnail.width(), 64);
     ASSERT_EQ(thumbnail.height(), 48);
     const RgbImage expected = resample_lanczos(decode_image(path).view(), 64, 48);
-    long long sum = 0;
-    for (std::size_t i = 0; i < thumbnail.bytes().size(); ++i) {
-        sum += std::abs(int(thumbnail.bytes()[i]) - int(expected.bytes()[i]));
-    }
-    EXPECT_LT(static_cast<double>(sum) / thumbnail.bytes().size(), 1.0);
+    EXPECT_LT(test_support::pixel_difference(thumbnail.bytes(), expected.bytes()).mean, 1.0);
 }
 
 TEST(DecodeThumbnail, FailsLikeDecodingWithTheFileNamed) {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
+#include <span>
+#include <stdexcept>
 
 #include <vistaloom/frame.h>
 
@@ -31,6 +35,24 @@ inline bool same_pixels(const ImageView& a, const ImageView& b) {
         }
     }
     return true;
+}
+
+// How far two pictures of the same size are apart, in levels per byte.
+struct PixelDifference {
+    double mean = 0;
+    int max = 0;
+};
+
+inline PixelDifference pixel_difference(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+    if (a.size() != b.size() || a.empty()) throw std::invalid_argument("pictures of different sizes");
+    long long sum = 0;
+    int max = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const int d = std::abs(int(a[i]) - int(b[i]));
+        sum += d;
+        max = std::max(max, d);
+    }
+    return {static_cast<double>(sum) / a.size(), max};
 }
 
 }  // namespace vistaloom::test_support
