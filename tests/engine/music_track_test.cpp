@@ -220,10 +220,9 @@ TEST(MusicTrack, ReadsFilesByNameAndOnlyAudioContainers) {
     ScratchDirectory dir;
     const test_support::ScopedWorkingDirectory inside(dir.path());
     test_support::write_wav("tone.wav", {48000, 2, 1.0, 0.5});
-    // FFmpeg's own HLS reader takes MP3 segments (and refuses WAV ones).
     const std::string segment = (dir / "tone.mp3").string();
     ASSERT_TRUE(test_support::encode_tone(segment, "libmp3lame", {48000, 2, 1.0, 0.5}));
-    const std::string playlist = "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\n" + segment + "\n#EXT-X-ENDLIST\n";
+    const std::string playlist = test_support::hls_playlist(segment, 1);
     const struct {
         const char* name;     // relative, as typed
         double seconds;       // of music written under that name, or 0

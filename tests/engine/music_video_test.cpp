@@ -59,11 +59,11 @@ TEST(CreateVideoWithMusic, ReportsTheMusicStepAndWritesTheTrackWhenItDecodes) {
     std::ofstream(text) << "no sound in here\n";
     const std::string folder = (dir / "album").string();
     std::filesystem::create_directory(folder);
-    // A playlist of good music (FFmpeg's own HLS reader takes MP3 segments).
+    // A playlist of good music.
     const std::string segment = (dir / "segment.mp3").string();
     ASSERT_TRUE(test_support::encode_tone(segment, "libmp3lame", {44100, 2, 5.0, 0.5}));
     const std::string playlist = (dir / "list.m3u8").string();
-    std::ofstream(playlist) << "#EXTM3U\n#EXT-X-TARGETDURATION:5\n#EXTINF:5.0,\n" << segment << "\n#EXT-X-ENDLIST\n";
+    std::ofstream(playlist) << test_support::hls_playlist(segment, 5);
 
     const struct {
         const char* label;

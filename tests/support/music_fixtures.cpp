@@ -127,6 +127,12 @@ void write_poisoned_float_wav(const std::string& path, const Tone& tone) {
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
+std::string hls_playlist(const std::string& segment, int seconds) {
+    const std::string length = std::to_string(seconds);
+    return "#EXTM3U\n#EXT-X-TARGETDURATION:" + length + "\n#EXTINF:" + length + ".0,\n" + segment +
+           "\n#EXT-X-ENDLIST\n";
+}
+
 bool encode_tone(const std::string& path, const std::string& encoder_name, const Tone& tone) {
     const AVCodec* codec = avcodec_find_encoder_by_name(encoder_name.c_str());
     if (!codec) return false;

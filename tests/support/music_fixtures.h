@@ -35,6 +35,11 @@ void write_poisoned_float_wav(const std::string& path, const Tone& tone);
 // planar-float nor interleaved 16-bit input.
 bool encode_tone(const std::string& path, const std::string& encoder, const Tone& tone);
 
+// An HLS playlist of one segment of `seconds` whole seconds: a file that
+// names another file to read. FFmpeg's own HLS reader takes MP3 segments
+// (and refuses WAV ones).
+std::string hls_playlist(const std::string& segment, int seconds);
+
 // Overwrites `length` bytes at `fraction` of the file with junk.
 void damage_file(const std::string& path, double fraction, std::size_t length);
 

@@ -22,15 +22,15 @@ VideoProbe probe_video(const std::filesystem::path& file) {
     VideoProbe probe;
     AVFormatContext* raw_input = nullptr;
     if (avformat_open_input(&raw_input, file.c_str(), nullptr, nullptr) < 0) {
-        throw std::runtime_error("cannot open  " + file.string());
+        throw std::runtime_error("cannot open " + file.string());
     }
     InputContextPtr input(raw_input);
     if (avformat_find_stream_info(input.get(), nullptr) < 0) {
-        throw std::runtime_error("no stream info in  " + file.string());
+        throw std::runtime_error("no stream info in " + file.string());
     }
     const int video_index = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (video_index < 0) {
-        throw std::runtime_error("no video stream in  " + file.string());
+        throw std::runtime_error("no video stream in " + file.string());
     }
     probe.container = input->iformat->name;
     const AVStream* video = input->streams[video_index];
@@ -57,7 +57,7 @@ VideoProbe probe_video(const std::filesystem::path& file) {
     CodecContextPtr decoder(avcodec_alloc_context3(codec));
     avcodec_parameters_to_context(decoder.get(), parameters);
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0) {
-        throw std::runtime_error("cannot open a decoder for  " + file.string());
+        throw std::runtime_error("cannot open a decoder for " + file.string());
     }
     PacketPtr packet(av_packet_alloc());
     AvFramePtr picture(av_frame_alloc());
