@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A 12-megapixel 8-bit HEIC photo, as phones save by default, fitted to the
 // canvas: libheif's HEVC decode and the fit.
 #include <benchmark/benchmark.h>

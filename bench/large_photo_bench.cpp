@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A very large photo (200 megapixels from a phone) fitted to the canvas, and
 // what decoding it at a reduced size (JPEG's scaled IDCT) changes in the
 // fitted frame against a full decode.

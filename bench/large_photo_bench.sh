@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Cost of a 200-megapixel phone photo (16320 × 12240 JPEG): wall time and
 # peak resident memory (/usr/bin/time -v) of `vistaloom-cli still` in both
 # fitting modes, landscape and portrait, and what decoding it at a reduced

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by the benchmark scripts.
 #
 # measure COMMAND...: runs the command with its output discarded and prints

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Whole-generation speed against the encoder's own limit, and peak memory.
 #
 # Usage: bench/render_bench.sh [speed|phases|memory|all] [BUILD_DIR]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Cost of one row thumbnail for a 12-megapixel photo: the reduced-size
 // decode the list uses, against decoding the whole photo and scaling it.
 #include <benchmark/benchmark.h>

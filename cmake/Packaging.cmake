@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installing like any desktop program, and the Debian package of that
 # install (scripts/package.sh). The install is the package's content.
 include(GNUInstallDirs)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // HEIC and AVIF files through libheif as the engine reads them: the
 // structure (brands, boxes, transforms), the size check and the decoding of
 // the primary image, straight from memory. Bytes in, upright 8-bit pixels or

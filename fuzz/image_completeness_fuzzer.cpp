@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The completeness checks walk the structure of JPEG, PNG and BMP files
 // themselves, so every byte of a damaged file reaches our own parsing.
 #include <cstddef>

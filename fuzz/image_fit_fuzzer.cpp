@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole way of an image file into the video: the decoding entry (format
 // sniffing, completeness checks, Qt's and libheif's decoders, orientation)
 // and the fitting to a small canvas in both modes, and the thumbnail the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes the fuzzers' starting corpus: tiny valid files of every format each
 // target reads, made here rather than kept as binaries.
 //   make_seeds DIR   ->  DIR/image/..., DIR/heif/..., DIR/music/...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A music file through the track the video carries: opening (FFmpeg's
 // demuxers and decoders behind our format rules), resampling, the cut, the
 // fades and reading every sample. Bytes in, samples or a clean EngineError

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs a fuzz target's function over saved inputs, without libFuzzer: the
 // regression cases of the suite. Arguments are files or folders of files.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "generation_settings.h"
 
 #include <vistaloom/modes.h>

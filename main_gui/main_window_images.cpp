@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The image list and its cover: adding, ordering, removing, and the refresh
 // of the count label, the row texts and the row thumbnails.
 #include <algorithm>

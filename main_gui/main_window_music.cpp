@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The music file and the fade applied to its ends.
 #include <QFileInfo>
 #include <QLabel>

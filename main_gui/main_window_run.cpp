@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The generation run: the checks before it starts, the running and writing
 // looks while it goes, and the result when it ends.
 #include <cerrno>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Configures and builds one build directory.
 #   scripts/build.sh release   -> build/release (Release)
 #   scripts/build.sh asan      -> build/asan (AddressSanitizer + UBSan, warnings are errors)

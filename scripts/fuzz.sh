@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the fuzz targets with clang's libFuzzer, AddressSanitizer and UBSan
 # (build/fuzz) and runs each for SECONDS (default 60), starting from a corpus
 # of tiny valid files that the project makes itself plus the saved

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian package build/package/vistaloom_<version>_<arch>.deb from
 # a Release build. Install it with: apt-get install ./build/package/vistaloom_*.deb
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs what is missing, builds, and runs every test through ctest: once
 # in the Release build and once under AddressSanitizer and UBSan; then the
 # engine's tests once more on the portable platform unit.

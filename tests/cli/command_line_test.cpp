@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vistaloom-cli behaves like its neighbours: help and the version go to
 // stdout with exit 0, and options that cannot work together are refused as
 // a usage error instead of one of them being ignored.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the program sets up before its window: Qt's own texts in Japanese
 // whatever the system's language, the program still starting without them,
 // and the application icon on the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The generation run driven from the window: the checks before a run, what
 // the worker is given, the running and writing looks, the result boxes, a
 // real short run, and closing the window while a run goes on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The image list: choosing, the limit and duplicate rules, ordering,
 // removal and the cover, dropped files, the Delete key and thumbnails.
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window as it first appears, and the information dialog.
 #include <QComboBox>
 #include <QLabel>

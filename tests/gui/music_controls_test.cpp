@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The music file choice and the fade buttons.
 #include <QLabel>
 #include <QPushButton>

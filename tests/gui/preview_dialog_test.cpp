@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The preview: stepping, wrap-around, failures in the picture area, the
 // automatic step, and how the window opens it.
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real save dialog behind the window's seam: it adds the filter's suffix
 // to a bare name before it asks about replacing a file, so the question is
 // about the very file that will be written.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian package from a build tree, checks what it holds and what
 # it depends on, unpacks it and renders a still with the unpacked
 # vistaloom-cli.

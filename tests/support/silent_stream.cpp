@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "support/silent_stream.h"
 
 #include "ffmpeg_error.h"

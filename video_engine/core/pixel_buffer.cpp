@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include <vistaloom/pixel_buffer.h>
 
 #include <atomic>

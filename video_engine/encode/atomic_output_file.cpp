@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "atomic_output_file.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The AVX2 forms of the Lanczos kernels, built only for x86-64. They give
 // exactly the integers of the portable loops in lanczos_kernels.cpp.
 

@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cmath>
+#include <random>
+
+#include <vistaloom/engine_error.h>
+#include "mp4_writer.h"
+#include "support/scratch_directory.h"
+#include "support/silent_stream.h"
+#include "support/video_probe.h"
+#include "yuv420_bt709.h"
+
+namespace vistaloom {
+namespace {
+
+using test_support::ScratchDirectory;
+
+constexpr VideoFormat small_format{64, 112, 24};
+
+FramePtr solid_frame(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    RgbImage image(width, height);
+    auto bytes = image.bytes();
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        bytes[i] = r;
+        bytes[i + 1] = g;
+        bytes[i + 2] = b;
+    }
+    return make_frame(std::move(image));
+}
+
+FramePtr noise_frame(int width, int height, unsigned seed) {
+    RgbImage image(width, height);
+    std::mt19937 generator(seed);
+    for (auto& byte : image.bytes()) byte = static_cast<std::uint8_t>(generator());
+    return make_frame(std::move(image));
+}
+
+// Y, Cb, Cr of a full-range RGB colour in BT.709 limited range.
+std::array<double, 3> bt709_limited(double r, double g, double b) {
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    return {16 + 219 * y / 255, 128 + 224 * ((b - y) / 1.8556) / 255,
+            128 + 224 * ((r - y) / 1.5748) / 255};
+}
+
+void expect_colour(const std::vector<std::uint8_t>& ycbcr, std::array<double, 3> expected) {
+    ASSERT_EQ(ycbcr.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(ycbcr[i], expected[i], 2.0) << "component " << i;
+}
+
+void write_video(const std::filesystem::path& file, const FrameSequence& frames,
+                 MuxedStream* extra = nullptr) {
+    Mp4Writer writer(file, file.string(), small_format, rgb_to_yuv420_bt709, extra);
+    for (const auto& frame : frames) writer.write_frame(frame);
+    writer.finish();
+}
+
+TEST(Mp4Writer, WritesAPlayableTaggedH264FileWithTheIndexFirst) {
+    ScratchDirectory dir;
+    const auto file = dir / "clip.mp4";
+    // Saturated colours tell BT.709 from BT.601 by far more than the
+    // encoder's rounding.
+    const auto green = solid_frame(64, 112, 40, 200, 90);
+    const auto red = solid_frame(64, 112, 220, 30, 60);
+    FrameSequence frames(15, green);
+    frames.insert(frames.end(), 15, red);
+    write_video(file, frames);
+
+    const auto probe = test_support::probe_video(file);
+    EXPECT_EQ(probe.video_codec, "h264");
+    EXPECT_EQ(probe.width, 64);
+    EXPECT_EQ(probe.height, 112);
+    EXPECT_EQ(probe.pixel_format, AV_PIX_FMT_YUV420P);
+    EXPECT_DOUBLE_EQ(probe.frame_rate, 24.0);
+    EXPECT_EQ(probe.video_frames, 30);
+    EXPECT_NEAR(probe.video_seconds, 30.0 / 24, 1e-3);
+    EXPECT_EQ(probe.primaries, AVCOL_PRI_BT709);
+    EXPECT_EQ(probe.transfer, AVCOL_TRC_BT709);
+    EXPECT_EQ(probe.colorspace, AVCOL_SPC_BT709);
+    EXPECT_EQ(probe.range, AVCOL_RANGE_MPEG);
+    EXPECT_TRUE(probe.audio_codec.empty());
+    expect_colour(probe.first_centre_ycbcr, bt709_limited(40, 200, 90));
+    expect_colour(probe.last_centre_ycbcr, bt709_limited(220, 30, 60));
+
+    const auto boxes = test_support::mp4_top_level_boxes(file);
+    const auto moov = std::find(boxes.begin(), boxes.end(), "moov");
+    const auto mdat = std::find(boxes.begin(), boxes.end(), "mdat");
+    ASSERT_NE(moov, boxes.end());
+    ASSERT_NE(mdat, boxes.end());
+    EXPECT_LT(moov, mdat) << "the index must come before the media data";
+}
+
+TEST(Mp4Writer, MuxesAnExtraStreamFedAfterEveryFrame) {
+    ScratchDirectory dir;
+    const auto file = dir / "with-sound.mp4";
+    test_support::SilentStream silence;
+    write_video(file, FrameSequence(48, solid_frame(64, 112, 10, 20, 30)), &silence);
+
+    EXPECT_EQ(silence.calls_before_finish, 48);
+    const auto probe = test_support::probe_video(file);
+    EXPECT_EQ(probe.video_frames, 48);
+    EXPECT_NEAR(probe.video_seconds, 2.0, 1e-3);
+    EXPECT_EQ(probe.audio_codec, "aac");
+    EXPECT_GT(probe.audio_seconds, 1.9);
+    EXPECT_LE(probe.audio_seconds, 2.0 + 1024.0 / 44100 + 1e-3);  // at most one AAC frame over
+}
+
+TEST(Mp4Writer, RejectsSizesItCannotEncodeAndFramesOfAnotherSize) {
+    ScratchDirectory dir;
+    const auto file = dir / "clip.mp4";
+    EXPECT_THROW(Mp4Writer(file, "clip.mp4", VideoFormat{63, 112, 24}, rgb_to_yuv420_bt709), EngineError);
+    EXPECT_THROW(Mp4Writer(file, "clip.mp4", VideoFormat{64, 112, 0}, rgb_to_yuv420_bt709), EngineError);
+    Mp4Writer writer(file, "clip.mp4", small_format, rgb_to_yuv420_bt709);
+    EXPECT_THROW(writer.write_frame(*solid_frame(112, 64, 0, 0, 0)), EngineError);
+}
+
+TEST(Mp4Writer, AFileThatCannotBeOpenedIsAnErrorNamingIt) {
+    ScratchDirectory dir;
+    try {
+        Mp4Writer writer(dir / "missing" / "clip.mp4", "my-output.mp4", small_format, rgb_to_yuv420_bt709);
+        FAIL() << "opened a file in a missing directory";
+    } catch (const EngineError& error) {
+        EXPECT_NE(std::string(error.what()).find("my-output.mp4"), std::string::npos) << error.what();
+    }
+}
+
+// Caps the size of files this process may write, as a full disk would, and
+// lifts the cap again when it goes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previous_handler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previous_handler_)(int) = nullptr;
+};
+
+TEST(Mp4Writer, AWriteThatRunsOutOfSpaceIsAFailureNamingTheFile) {
+    ScratchDirectory dir;
+    const auto file = dir / "full.mp4";
+    // Noise does not compress, so a second of it outgrows the cap at once.
+    FrameSequence frames;
+    for (unsigned i = 0; i < 24; ++i) frames.push_back(noise_frame(64, 112, i));
+    FileSizeLimit limit(16 * 1024);
+    try {
+        write_video(file, frames);
+        FAIL() << "a write past the size limit was reported as a success";
+    } catch (const EngineError& error) {
+        EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
+    }
+}
+
+}  // namespace
+}  // namespace vistaloom

@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "fault_injection.h"
+#include "progress_watcher.h"
+#include "threads.h"
+
+namespace vistaloom {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(WatcherPercent, ClimbsWithTheFramesWrittenAndHoldsAt98) {
+    struct Case {
+        std::int64_t done;
+        std::int64_t total;
+        int percent;
+    };
+    const Case cases[] = {
+        // The 216 frames of a 9-second video.
+        {0, 216, 55}, {1, 216, 55}, {54, 216, 66}, {108, 216, 77}, {162, 216, 88},
+        // 98 from 43/44 of the frames on, and at the end, never 99.
+        {211, 216, 97}, {212, 216, 98}, {215, 216, 98}, {216, 216, 98},
+        // One frame of 24; a count beyond the total still holds at 98.
+        {1, 24, 56}, {24, 24, 98}, {30, 24, 98},
+        // Nothing to write: nothing done.
+        {0, 0, 55}, {5, 0, 55},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(watcher_percent(c.done, c.total), c.percent)
+            << c.done << " of " << c.total << " frames";
+    }
+}
+
+// Records reports; can hold a report call until released.
+class RecordingSink : public ProgressSink {
+public:
+    void update_progress(int percent, const std::string& text) override {
+        std::unique_lock lock(mutex_);
+        reports_.emplace_back(percent, text);
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return !hold_; });
+    }
+    void wait_for_reports(std::size_t count) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return reports_.size() >= count; });
+    }
+    void wait_for_percent(int percent) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !reports_.empty() && reports_.back().first == percent; });
+    }
+    void hold() {
+        std::lock_guard lock(mutex_);
+        hold_ = true;
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        hold_ = false;
+        changed_.notify_all();
+    }
+    std::vector<std::pair<int, std::string>> reports() {
+        std::lock_guard lock(mutex_);
+        return reports_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool hold_ = false;
+    std::vector<std::pair<int, std::string>> reports_;
+};
+
+TEST(ProgressWatcher, ReportsAtOnceThenRepeatedlyWithTheTextOfItsPercent) {
+    RecordingSink sink;
+    ProgressWatcher watcher(&sink, 100, 5ms);
+    sink.wait_for_reports(2);
+    watcher.frames_done(50);
+    sink.wait_for_percent(77);
+    watcher.frames_done(100);
+    sink.wait_for_percent(98);
+    ASSERT_TRUE(watcher.stop());
+    const auto reports = sink.reports();
+    EXPECT_EQ(reports.front(), std::make_pair(55, std::string("MP4書き出し中... 55%")));
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        const auto& [percent, text] = reports[i];
+        EXPECT_EQ(text, "MP4書き出し中... " + std::to_string(percent) + "%");
+        EXPECT_LE(percent, 98);
+        if (i > 0) {
+            EXPECT_GE(percent, reports[i - 1].first);
+        }
+    }
+    EXPECT_EQ(sink.reports().size(), reports.size()) << "a report came after the watcher ended";
+}
+
+TEST(ProgressWatcher, StopWakesItWithoutWaitingOutTheInterval) {
+    RecordingSink sink;
+    ProgressWatcher watcher(&sink, 216, 1h);
+    sink.wait_for_reports(1);
+    EXPECT_TRUE(watcher.stop(10s));
+    EXPECT_EQ(sink.reports().size(), 1u);
+}
+
+TEST(ProgressWatcher, AReportUnderWayIsFinishedAndNoneFollows) {
+    RecordingSink sink;
+    sink.hold();
+    ProgressWatcher watcher(&sink, 216, 1ms);
+    sink.wait_for_reports(1);
+    // The sink is stuck in the first report: the wait runs out.
+    EXPECT_FALSE(watcher.stop(20ms));
+    sink.release();
+    EXPECT_TRUE(watcher.stop(10s));
+    EXPECT_EQ(sink.reports().size(), 1u);
+}
+
+// An exception thrown in a report on the watcher's thread would end the
+// process; it loses that report only, and the next ones come.
+TEST(ProgressWatcher, ASinkThatThrowsLosesOnlyThatReport) {
+    class ThrowingSink : public RecordingSink {
+    public:
+        void update_progress(int percent, const std::string& text) override {
+            RecordingSink::update_progress(percent, text);
+            throw std::runtime_error("the sink failed");
+        }
+    } sink;
+    ProgressWatcher watcher(&sink, 216, 1ms);
+    sink.wait_for_reports(3);
+    EXPECT_TRUE(watcher.stop(10s));
+}
+
+TEST(ProgressWatcher, AWatcherThatCannotStartIsAnError) {
+    const fault_injection::ArmedFault no_threads(fault_injection::Fault::thread_start);
+    RecordingSink sink;
+    EXPECT_THROW(ProgressWatcher(&sink, 216), ThreadStartError);
+    EXPECT_TRUE(sink.reports().empty());
+}
+
+TEST(ProgressWatcher, RunsAndStopsWithoutASink) {
+    ProgressWatcher watcher(nullptr, 216, 1ms);
+    EXPECT_TRUE(watcher.stop(10s));
+}
+
+}  // namespace
+}  // namespace vistaloom
