@@ -6,6 +6,8 @@
 #include <exception>
 #include <ostream>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "arguments.h"
 #include "commands.h"
@@ -19,11 +21,41 @@ constexpr std::array kCommands = {kStillCommand, kRenderCommand};
 #error "VISTALOOM_VERSION must come from the build (the project's version)"
 #endif
 
-void print_usage(std::ostream& stream) {
-    stream << "usage:\n";
-    for (const Command& command : kCommands) stream << "  " << command.usage << "\n";
-    stream << "  vistaloom-cli COMMAND --help\n"
-           << "  vistaloom-cli --version\n";
+// Every form, one a line, under `heading`: "usage:" after a bad command
+// line as before, "Usage:" in the help, which help2man reads as the synopsis.
+void print_usage(std::ostream& stream, std::string_view heading = "usage:") {
+    std::string lead = std::string(heading) + " ";
+    for (const Command& command : kCommands) {
+        stream << lead << command.usage << "\n";
+        lead = "  or:  ";
+    }
+    stream << lead << "vistaloom-cli COMMAND --help\n"
+           << lead << "vistaloom-cli --version\n";
+}
+
+// Each line of a command's help indented by two spaces, blank lines kept.
+std::string indented(std::string_view text) {
+    std::string result;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start) result.append("  ").append(text.substr(start, end - start));
+        result.push_back('\n');
+        start = end + 1;
+    }
+    return result;
+}
+
+// The whole help: what the program does, every form, and each command's
+// options. Also the source of the manual page, so it reads as one.
+void print_help(std::ostream& stream) {
+    print_usage(stream, "Usage:");
+    stream << "\nMakes portrait slideshow videos from still images and music, without a\n"
+              "window: the same videos as the vistaloom program makes.\n";
+    for (const Command& command : kCommands)
+        stream << "\nvistaloom-cli " << command.name << ":\n" << indented(command.help);
+    stream << "\nExit status:\n"
+              "  0 on success, 1 on a failure (\"error: ...\" on stderr), 2 on a bad\n"
+              "  command line.\n";
 }
 
 bool is_help(const std::string& arg) {
@@ -55,7 +87,7 @@ std::string single_line(std::string message) {
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) return usage_error(err, "no command given");
     if (is_help(args[0]) || args[0] == "help") {
-        print_usage(out);
+        print_help(out);
         return 0;
     }
     if (args[0] == "--version") {

@@ -9,6 +9,44 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/vistaloom.desktop
 install(FILES ${PROJECT_SOURCE_DIR}/data/vistaloom.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
+# Debian's documentation: the licence in the machine-readable copyright
+# format, the changelog and the manual pages, compressed as Debian wants
+# them (gzip -9n: no name or time stamp, so the same tree packs the same).
+find_program(GZIP_PROGRAM gzip REQUIRED)
+find_program(HELP2MAN_PROGRAM help2man REQUIRED)
+set(doc_build_dir ${PROJECT_BINARY_DIR}/doc)
+set(gzipped_docs)
+# gzip_doc(<source> <name in doc_build_dir>): a compressed copy, remade
+# whenever the source changes.
+function(gzip_doc source name)
+  add_custom_command(OUTPUT ${doc_build_dir}/${name}.gz
+    COMMAND ${GZIP_PROGRAM} -9n --stdout ${source} > ${doc_build_dir}/${name}.gz
+    DEPENDS ${source} VERBATIM)
+  set(gzipped_docs ${gzipped_docs} ${doc_build_dir}/${name}.gz PARENT_SCOPE)
+endfunction()
+
+gzip_doc(${PROJECT_SOURCE_DIR}/data/changelog changelog)
+# The window's page is written by hand, in English and Japanese...
+foreach(page vistaloom vistaloom.ja)
+  configure_file(${PROJECT_SOURCE_DIR}/data/man/${page}.1 ${doc_build_dir}/${page}.1 @ONLY)
+  gzip_doc(${doc_build_dir}/${page}.1 ${page}.1)
+endforeach()
+# ...the command line's is made from its --help, so it never lags behind.
+add_custom_command(OUTPUT ${doc_build_dir}/vistaloom-cli.1
+  COMMAND ${HELP2MAN_PROGRAM} --no-info --section=1
+          "--name=make portrait slideshow videos from the command line"
+          --output=${doc_build_dir}/vistaloom-cli.1 $<TARGET_FILE:vistaloom-cli>
+  DEPENDS vistaloom-cli VERBATIM)
+gzip_doc(${doc_build_dir}/vistaloom-cli.1 vistaloom-cli.1)
+add_custom_target(package_docs ALL DEPENDS ${gzipped_docs})
+
+install(FILES ${PROJECT_SOURCE_DIR}/data/copyright ${doc_build_dir}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vistaloom)
+install(FILES ${doc_build_dir}/vistaloom.1.gz ${doc_build_dir}/vistaloom-cli.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${doc_build_dir}/vistaloom.ja.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1 RENAME vistaloom.1.gz)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vistaloom)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -74,6 +74,26 @@ TEST(CliHelp, ACommandsHelpGoesToStdoutAndSucceeds) {
     }
 }
 
+// The program's own help is the whole manual: every form in GNU style (the
+// manual page's synopsis is read from it) and every command's help.
+TEST(CliHelp, TheProgramsHelpHoldsEveryCommandsHelp) {
+    for (const char* asked : {"--help", "-h", "help"}) {
+        const Outcome outcome = run_cli({asked});
+        EXPECT_EQ(outcome.code, 0) << asked;
+        EXPECT_EQ(outcome.err, "") << asked;
+        EXPECT_TRUE(outcome.out.starts_with(std::string("Usage: ") + kStillCommand.usage + "\n  or:  " +
+                                            kRenderCommand.usage + "\n"))
+            << outcome.out;
+        for (const Command* command : {&kStillCommand, &kRenderCommand}) {
+            std::istringstream lines(command->help);
+            for (std::string line; std::getline(lines, line);) {
+                if (line.empty()) continue;
+                EXPECT_NE(outcome.out.find("  " + line + "\n"), std::string::npos) << line;
+            }
+        }
+    }
+}
+
 TEST(CliHelp, AfterADoubleDashHelpIsAFileName) {
     ScratchDirectory dir;
     const Outcome outcome = run_cli({"still", "--", "--help", (dir / "out.png").string()});

@@ -30,7 +30,10 @@ deb="$work/out/vistaloom_${version}_${arch}.deb"
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/files"
 for path in ./usr/bin/vistaloom ./usr/bin/vistaloom-cli \
             ./usr/share/applications/vistaloom.desktop \
-            ./usr/share/icons/hicolor/scalable/apps/vistaloom.svg; do
+            ./usr/share/icons/hicolor/scalable/apps/vistaloom.svg \
+            ./usr/share/doc/vistaloom/copyright ./usr/share/doc/vistaloom/changelog.gz \
+            ./usr/share/man/man1/vistaloom.1.gz ./usr/share/man/man1/vistaloom-cli.1.gz \
+            ./usr/share/man/ja/man1/vistaloom.1.gz; do
     grep -qxF "$path" "$work/files" || fail "the package lacks $path"
 done
 if grep -vE '^\./(|usr/?|usr/(bin|share)(/.*)?)$' "$work/files"; then
@@ -48,10 +51,30 @@ for package in libqt6widgets6 libavcodec libavformat libc6 \
 done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version is not $version"
 
+# Debian's own checker finds nothing wrong: no error, no warning.
+if ! lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1; then
+    cat "$work/lintian.log" >&2
+    fail "lintian reports errors or warnings (above)"
+fi
+
 # The unpacked files work.
 dpkg-deb -x "$deb" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/vistaloom.desktop" ||
     fail "the desktop entry is not valid"
+root_doc="$work/root/usr/share/doc/vistaloom"
+changelog_version="$(zcat "$root_doc/changelog.gz" | sed -n '1s/^vistaloom (\([^)]*\)).*/\1/p')"
+[ "$changelog_version" = "$version" ] ||
+    fail "the changelog's newest entry is for version '$changelog_version', not $version"
+grep -q '^Exec=vistaloom %F$' "$work/root/usr/share/applications/vistaloom.desktop" ||
+    fail "the desktop entry does not open files"
+# Every manual page reads without a complaint from man.
+for page in "$work"/root/usr/share/man/man1/*.gz "$work"/root/usr/share/man/ja/man1/*.gz; do
+    warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)"
+    [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+done
+zcat "$work/root/usr/share/man/man1/vistaloom-cli.1.gz" | grep -q -- '--music' ||
+    fail "the manual page of vistaloom-cli lacks its options"
+
 cli="$work/root/usr/bin/vistaloom-cli"
 [ "$("$cli" --version)" = "vistaloom-cli $version" ] || fail "vistaloom-cli --version: $("$cli" --version)"
 
