@@ -36,6 +36,8 @@ PreviewDialog::PreviewDialog(QStringList images, std::shared_ptr<const VideoEngi
     label = new QLabel(QStringLiteral("Loading..."), this);
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(QStringLiteral("background-color: black;"));
+    // A failure's sentence is wider than the picture area: it wraps.
+    label->setWordWrap(true);
     // The picture area is black, so its texts ("Loading...", an error) are
     // drawn in white: in the style's own text colour they would not show.
     QPalette label_palette = label->palette();

@@ -129,8 +129,11 @@ void PreviewDialogTest::failure_shows_its_message_and_keeps_the_counter() {
                  vistaloom::failure_sentence(vistaloom::ErrorKind::image_missing, images[0]));
     QVERIFY(dialog.counter->text().isEmpty());
     QVERIFY(dialog.timer->isActive());
-    // The message can be read on the black picture area.
+    // The message can be read on the black picture area, wrapped to its width.
     QVERIFY(has_bright_pixel(dialog.label->grab().toImage()));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(dialog.label->minimumSizeHint().width() <= dialog.label->contentsRect().width());
 
     dialog.next_img();
     QCOMPARE(dialog.counter->text(), QStringLiteral("2 / 3"));
