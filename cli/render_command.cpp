@@ -73,7 +73,8 @@ RenderArguments parse(std::span<const std::string> args) {
     // of them being ignored: frames carry no sound, and go to no video file.
     if (parsed.has("--frames")) {
         for (const char* other : {"-o", "--music", "--fade"}) {
-            if (parsed.has(other)) throw UsageError(std::string("--frames cannot be used with ") + other);
+            if (parsed.has(other))
+                throw UsageError(std::string("--frames cannot be used with ") + other);
         }
     }
     if (parsed.has("--fade") && !parsed.has("--music")) throw UsageError("--fade needs --music");
@@ -91,7 +92,7 @@ void write_plan(const RenderPlan& plan, const std::string& file) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << plan_json(plan) << '\n';
     out.close();
-    if (!out) throw EngineError(file + ": cannot write the plan");
+    if (!out) throw EngineError(ErrorKind::output_not_writable, file, "cannot write the plan");
 }
 
 }  // namespace

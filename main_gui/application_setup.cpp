@@ -2,9 +2,11 @@
 #include "application_setup.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QString>
+#include <QStringList>
 #include <QTranslator>
 
 #include <memory>
@@ -31,6 +33,15 @@ void set_up_application(QApplication& app) {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication::setWindowIcon(application_icon());
     QGuiApplication::setDesktopFileName(QStringLiteral("vistaloom"));
+}
+
+QStringList photo_arguments() {
+    QStringList photos;
+    // The first argument is the program itself.
+    for (const QString& argument : QCoreApplication::arguments().mid(1)) {
+        if (!argument.isEmpty()) photos.append(QFileInfo(argument).absoluteFilePath());
+    }
+    return photos;
 }
 
 }  // namespace vistaloom

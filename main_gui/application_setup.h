@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <QStringList>
+
 class QApplication;
 class QCoreApplication;
 class QIcon;
@@ -24,5 +26,11 @@ QIcon application_icon();
 // their overwrite question, the application icon, and the desktop entry's
 // name.
 void set_up_application(QApplication& app);
+
+// The photos named on the command line (`vistaloom PHOTO...`): every
+// argument QApplication has not taken as one of Qt's own options (-platform,
+// -style, ...), each a path and nothing else, a relative one resolved
+// against the working folder. Call once the application exists.
+QStringList photo_arguments();
 
 }  // namespace vistaloom

@@ -10,5 +10,6 @@ int main(int argc, char* argv[]) {
     vistaloom::set_up_application(app);
     vistaloom::MainWindow window;
     window.show();
+    window.add_image_files(vistaloom::photo_arguments());
     return QApplication::exec();
 }

@@ -89,7 +89,7 @@ void MainWindow::init_ui() {
     main_layout->addWidget(image_group, 1);
 
     auto* list_input = new ImageListInput(img_list);
-    connect(list_input, &ImageListInput::files_dropped, this, &MainWindow::_append_images);
+    connect(list_input, &ImageListInput::files_dropped, this, &MainWindow::add_image_files);
     connect(list_input, &ImageListInput::delete_pressed, this, &MainWindow::remove_image);
     connect(&_thumbnails, &ThumbnailLoader::thumbnail_ready, this, &MainWindow::_show_thumbnail,
             Qt::QueuedConnection);

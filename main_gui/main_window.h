@@ -76,6 +76,10 @@ public:
     void clear_images();
     void set_cover_image();
     void _update_count();
+    // Appends paths as the add dialog, a drop or the command line gives
+    // them, under the 50-image and duplicate rules; each row's thumbnail
+    // shows whether its file can be read.
+    void add_image_files(const QStringList& paths);
 
     // Music and fade.
     void _select_fade(const QString& key);
@@ -96,8 +100,6 @@ protected:
 
 private:
     void init_ui();
-    // Appends chosen or dropped paths under the 50-image and duplicate rules.
-    void _append_images(const QStringList& paths);
     void _show_thumbnail(const QString& path, const QImage& image);
     void _show_unreadable(const QString& path, const QString& reason);
     // Whether the output path passes the directory and existing-file checks;

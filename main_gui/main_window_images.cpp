@@ -28,10 +28,10 @@ void MainWindow::add_images() {
     const QStringList chosen = dialogs.open_files(
         this, QStringLiteral("画像を選択"), QString(),
         QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.webp *.tiff *.tif *.heic *.heif *.avif)"));
-    _append_images(chosen);
+    add_image_files(chosen);
 }
 
-void MainWindow::_append_images(const QStringList& paths) {
+void MainWindow::add_image_files(const QStringList& paths) {
     for (const QString& path : paths) {
         // The limit comes before the duplicate test: a full list warns even
         // for images it already holds.

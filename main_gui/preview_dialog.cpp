@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "failure_text.h"
 #include <vistaloom/frame_image.h>
 #include <vistaloom/video_engine.h>
 
@@ -35,6 +36,8 @@ PreviewDialog::PreviewDialog(QStringList images, std::shared_ptr<const VideoEngi
     label = new QLabel(QStringLiteral("Loading..."), this);
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(QStringLiteral("background-color: black;"));
+    // A failure's sentence is wider than the picture area: it wraps.
+    label->setWordWrap(true);
     // The picture area is black, so its texts ("Loading...", an error) are
     // drawn in white: in the style's own text colour they would not show.
     QPalette label_palette = label->palette();
@@ -83,10 +86,9 @@ void PreviewDialog::_show() {
         label->setPixmap(QPixmap::fromImage(frame_image(*frame)).scaled(PICTURE_BOUNDS, Qt::KeepAspectRatio,
                                                          Qt::SmoothTransformation));
         counter->setText(QStringLiteral("%1 / %2").arg(idx + 1).arg(images.size()));
-    } catch (const std::exception& e) {
-        label->setText(QStringLiteral("エラー:\n") + QString::fromUtf8(e.what()));
     } catch (...) {
-        label->setText(QStringLiteral("エラー:\nunknown failure"));
+        const FailureDescription failure = describe_failure(std::current_exception());
+        label->setText(QStringLiteral("エラー:\n") + failure.sentence);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QThread>
 
+#include "failure_text.h"
 #include <vistaloom/rgb_image.h>
 #include <vistaloom/thumbnails.h>
 
@@ -35,11 +36,11 @@ ThumbnailLoader::Thumbnail ThumbnailLoader::load(const QString& path, QSize boun
         QImage image(pixels->data(), pixels->width(), pixels->height(), pixels->stride(),
                      QImage::Format_RGB888, [](void* owned) { delete static_cast<RgbImage*>(owned); },
                      pixels.get());
-        if (image.isNull()) return {QImage(), QStringLiteral("the thumbnail cannot be shown")};
+        if (image.isNull()) return {QImage(), failure_sentence(ErrorKind::internal, path)};
         pixels.release();
         return {std::move(image), QString()};
-    } catch (const std::exception& error) {
-        return {QImage(), QString::fromStdString(error.what())};
+    } catch (...) {
+        return {QImage(), describe_failure(std::current_exception()).sentence};
     }
 }
 

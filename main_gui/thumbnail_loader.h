@@ -25,7 +25,7 @@ public:
 
     struct Thumbnail {
         QImage image;  // null when the file cannot be read
-        QString error; // the engine's message when it cannot
+        QString error; // the failure's sentence when it cannot
     };
     // Decodes `path` at a size within `bounds`; safe on any thread.
     static Thumbnail load(const QString& path, QSize bounds);

@@ -50,9 +50,7 @@ void VideoWorker::run() {
             mode.toStdString(), fade_audio.toStdString(), this, options);
         emit finished(QString::fromStdString(written));
     } catch (...) {
-        emit error(failure_text(std::current_exception(),
-                                QStringLiteral("VideoEngine::create_video"),
-                                QStringLiteral("VideoWorker::run")));
+        emit error(failure_text(std::current_exception()));
     }
 }
 

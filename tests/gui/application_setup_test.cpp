@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What the program sets up before its window: Qt's own texts in Japanese
 // whatever the system's language, the program still starting without them,
-// and the application icon on the window.
+// the application icon on the window, and the photos named on the command
+// line.
+#include <cstdio>
+#include <vector>
+
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,6 +26,8 @@ using vistaloom::Dialogs;
 using vistaloom::MainWindow;
 
 namespace {
+
+const QString PRINT_PHOTO_ARGUMENTS = QStringLiteral("--print-photo-arguments");
 
 // Whether `text` holds kana or kanji.
 bool is_japanese(const QString& text) {
@@ -55,6 +63,7 @@ private slots:
     void a_missing_translation_changes_nothing();
     void qt_texts_read_in_japanese_after_the_set_up();
     void window_carries_the_application_icon();
+    void photos_are_the_arguments_qt_leaves_each_a_path();
 };
 
 void ApplicationSetupTest::initTestCase() {
@@ -109,5 +118,58 @@ void ApplicationSetupTest::window_carries_the_application_icon() {
     }
 }
 
-QTEST_MAIN(ApplicationSetupTest)
+void ApplicationSetupTest::photos_are_the_arguments_qt_leaves_each_a_path() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess child;
+    child.setWorkingDirectory(dir.path());
+    child.start(QCoreApplication::applicationFilePath(),
+                {PRINT_PHOTO_ARGUMENTS, QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                 QStringLiteral("a.jpg"), QStringLiteral("-style"), QStringLiteral("windows"),
+                 QStringLiteral("写真/b c.HEIC"), QStringLiteral("-reverse"), QStringLiteral("/photos/d.png"),
+                 QString(), QStringLiteral("../e.webp"), QStringLiteral("-e.png")});
+    QVERIFY(child.waitForFinished());
+    QCOMPARE(child.exitCode(), 0);
+    const QStringList lines =
+        QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+
+    // Qt took its own options and acted on them.
+    QCOMPARE(lines.value(0), QStringLiteral("platform offscreen, style windows, right to left"));
+    // Every other argument is a path, made absolute against the working
+    // folder; an empty one names nothing.
+    const QString folder = QFileInfo(dir.path()).absoluteFilePath();
+    QCOMPARE(lines.mid(1), (QStringList{folder + "/a.jpg", folder + "/写真/b c.HEIC", "/photos/d.png",
+                                        QFileInfo(folder).path() + "/e.webp", folder + "/-e.png"}));
+}
+
+namespace {
+
+// The other side of photos_are_the_arguments_qt_leaves_each_a_path: the
+// program's own start-up, printing what Qt made of its options and then
+// the photos, one a line.
+int print_photo_arguments(int argc, char** argv) {
+    // The marker goes before Qt sees the arguments.
+    std::vector<char*> arguments(argv, argv + argc + 1);  // with the closing null
+    arguments.erase(arguments.begin() + 1);
+    int count = argc - 1;
+    QApplication app(count, arguments.data());
+    std::printf("platform %s, style %s, %s\n", QGuiApplication::platformName().toUtf8().constData(),
+                QApplication::style()->name().toUtf8().constData(),
+                QGuiApplication::isRightToLeft() ? "right to left" : "left to right");
+    for (const QString& photo : vistaloom::photo_arguments())
+        std::printf("%s\n", photo.toUtf8().constData());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == PRINT_PHOTO_ARGUMENTS)
+        return print_photo_arguments(argc, argv);
+    QApplication app(argc, argv);
+    ApplicationSetupTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "application_setup_test.moc"

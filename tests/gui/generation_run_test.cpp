@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include "app_constants.h"
+#include "failure_text.h"
 #include "generation_settings.h"
 #include <vistaloom/cover_order.h>
 #include "main_window.h"
@@ -385,10 +386,13 @@ void GenerationRunTest::failure_resets_keeps_every_choice_and_allows_a_new_run()
     const auto& failure = dialogs.messages[0];
     QCOMPARE(failure.icon, QMessageBox::Critical);
     QCOMPARE(failure.title, QStringLiteral("エラーが発生しました"));
+    // The sentence for the missing image, then what happened where, in English.
     const QStringList parts = failure.text.split(QStringLiteral("\n\n"));
-    QVERIFY2(parts.size() >= 2, qPrintable(failure.text));
-    QVERIFY2(parts[0].contains(QStringLiteral("missing.png")), qPrintable(failure.text));
-    QVERIFY2(parts[1].contains(QStringLiteral("VideoWorker::run")), qPrintable(failure.text));
+    QCOMPARE(parts.size(), 2);
+    QCOMPARE(parts[0], vistaloom::failure_sentence(vistaloom::ErrorKind::image_missing, images[1]));
+    QVERIFY2(parts[1].startsWith(QStringLiteral("詳細: %1: the file does not exist\n発生箇所: ")
+                                     .arg(images[1])),
+             qPrintable(parts[1]));
     QVERIFY(!QFile::exists(dir.filePath("out.mp4")));
 
     verify_idle(window);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The image list: choosing, the limit and duplicate rules, ordering,
-// removal and the cover, dropped files, the Delete key and thumbnails.
+// removal and the cover, dropped files, photos named at start, the Delete
+// key and thumbnails.
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -8,10 +9,13 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "failure_text.h"
 #include "main_window.h"
 #include "support/dialog_script.h"
 #include "support/test_images.h"
 
+using vistaloom::ErrorKind;
+using vistaloom::failure_sentence;
 using vistaloom::MainWindow;
 using vistaloom::test_support::DialogScript;
 using vistaloom::test_support::write_garbage;
@@ -68,6 +72,7 @@ private slots:
     void clear_resets_list_and_cover();
     void dropped_files_are_added_like_chosen_ones();
     void drop_without_image_files_is_refused();
+    void photos_named_at_start_follow_the_drop_rules();
     void delete_key_removes_the_selected_rows();
     void thumbnails_arrive_for_the_right_rows();
 };
@@ -349,6 +354,30 @@ void ImageListTest::drop_without_image_files_is_refused() {
     QVERIFY(window.image_files.isEmpty());
 }
 
+void ImageListTest::photos_named_at_start_follow_the_drop_rules() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString photo = write_image(dir, QStringLiteral("photo.jpg"), 40, 30);
+    const QString notes = write_garbage(dir, QStringLiteral("notes.txt"));
+    const QString gone = dir.filePath(QStringLiteral("gone.heic"));
+    MainWindow window;
+    DialogScript dialogs(window);
+    add(window, dialogs, fake_paths(0, 47));
+
+    // Every name is taken as a photo, an unreadable one marked with its sentence.
+    window.add_image_files({photo, notes, photo, gone, dir.filePath(QStringLiteral("late.png"))});
+    QCOMPARE(window.image_files.mid(47), (QStringList{photo, notes, gone}));
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(dialogs.messages[0].title, QStringLiteral("上限"));
+    QListWidgetItem* photo_row = window.img_list->item(47);
+    QListWidgetItem* notes_row = window.img_list->item(48);
+    QListWidgetItem* gone_row = window.img_list->item(49);
+    QTRY_VERIFY(!photo_row->icon().isNull());
+    QTRY_COMPARE(notes_row->toolTip(), failure_sentence(ErrorKind::image_unsupported, notes));
+    QTRY_COMPARE(gone_row->toolTip(), failure_sentence(ErrorKind::image_missing, gone));
+    QVERIFY(photo_row->toolTip().isEmpty());
+}
+
 void ImageListTest::delete_key_removes_the_selected_rows() {
     MainWindow window;
     DialogScript dialogs(window);
@@ -384,7 +413,8 @@ void ImageListTest::thumbnails_arrive_for_the_right_rows() {
     QCOMPARE(wide_row->icon().availableSizes(), QList<QSize>{QSize(64, 32)});
     QVERIFY(wide_row->toolTip().isEmpty());
     QVERIFY(!broken_row->icon().isNull());
-    QVERIFY(broken_row->toolTip() != missing_row->toolTip());
+    QCOMPARE(broken_row->toolTip(), failure_sentence(ErrorKind::image_unsupported, broken));
+    QCOMPARE(missing_row->toolTip(), failure_sentence(ErrorKind::image_missing, missing));
     // Row texts stay the base names with the cover's star.
     QCOMPARE(row_texts(window.img_list),
              (QStringList{"wide.jpg", "⭐ broken.png", "missing.png"}));

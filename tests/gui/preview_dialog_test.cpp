@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "failure_text.h"
 #include "main_window.h"
 #include "preview_dialog.h"
 #include "support/dialog_script.h"
@@ -122,14 +123,17 @@ void PreviewDialogTest::failure_shows_its_message_and_keeps_the_counter() {
     QVERIFY(QFile::remove(images[0]));
     PreviewDialog dialog(images, std::make_shared<VideoEngine>(), "fit");
 
-    // The first image is gone: the message in the picture area, no counter.
-    const QString text = dialog.label->text();
-    QVERIFY2(text.startsWith(QStringLiteral("エラー:\n")), qPrintable(text));
-    QVERIFY(text.size() > QStringLiteral("エラー:\n").size());
+    // The first image is gone: its sentence in the picture area, no counter.
+    QCOMPARE(dialog.label->text(),
+             QStringLiteral("エラー:\n") +
+                 vistaloom::failure_sentence(vistaloom::ErrorKind::image_missing, images[0]));
     QVERIFY(dialog.counter->text().isEmpty());
     QVERIFY(dialog.timer->isActive());
-    // The message can be read on the black picture area.
+    // The message can be read on the black picture area, wrapped to its width.
     QVERIFY(has_bright_pixel(dialog.label->grab().toImage()));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(dialog.label->minimumSizeHint().width() <= dialog.label->contentsRect().width());
 
     dialog.next_img();
     QCOMPARE(dialog.counter->text(), QStringLiteral("2 / 3"));

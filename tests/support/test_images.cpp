@@ -15,6 +15,7 @@
 
 #include <vistaloom/engine_error.h>
 #include "image_decoder.h"
+#include "support/engine_failure.h"
 
 namespace vistaloom::test_support {
 
@@ -74,12 +75,8 @@ std::string ImageFiles::write(const QString& name, const QByteArray& bytes) cons
 }
 
 std::string decode_error(const std::string& path) {
-    try {
-        decode_image(path);
-    } catch (const EngineError& error) {
-        return error.what();
-    }
-    return "";
+    const auto failure = engine_failure([&] { decode_image(path); });
+    return failure ? failure->what() : "";
 }
 
 QByteArray file_bytes(const std::string& path) {

@@ -24,12 +24,15 @@ std::int64_t samples_before(double seconds) {
 AacStream::AacStream(MusicTrack track)
     : track_(std::move(track)), frame_(av_frame_alloc()), packet_(av_packet_alloc()) {
     const std::string& path = track_.path();
-    if (!frame_ || !packet_) throw EngineError(path + ": out of memory for the AAC encoder");
+    if (!frame_ || !packet_)
+        throw EngineError(ErrorKind::out_of_memory, path, "out of memory for the AAC encoder");
     const AVCodec* codec = avcodec_find_encoder_by_name("aac");
-    if (!codec) throw EngineError(path + ": the AAC encoder \"aac\" is not available");
+    if (!codec)
+        throw EngineError(ErrorKind::internal, path, "the AAC encoder \"aac\" is not available");
 
     encoder_.reset(avcodec_alloc_context3(codec));
-    if (!encoder_) throw EngineError(path + ": out of memory for the AAC encoder");
+    if (!encoder_)
+        throw EngineError(ErrorKind::out_of_memory, path, "out of memory for the AAC encoder");
     encoder_->sample_fmt = MUSIC_SAMPLE_FORMAT;
     encoder_->sample_rate = MUSIC_SAMPLE_RATE;
     encoder_->bit_rate = AAC_BIT_RATE;
@@ -37,24 +40,26 @@ AacStream::AacStream(MusicTrack track)
     // MP4 keeps the decoder setup in the file header, not in every packet.
     encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (int code = av_channel_layout_copy(&encoder_->ch_layout, &MUSIC_CHANNEL_LAYOUT); code < 0)
-        throw_ffmpeg_error(path, "cannot set up the AAC encoder", code);
+        throw_ffmpeg_error(ErrorKind::internal, path, "cannot set up the AAC encoder", code);
     if (int code = avcodec_open2(encoder_.get(), codec, nullptr); code < 0)
-        throw_ffmpeg_error(path, "cannot open the AAC encoder", code);
+        throw_ffmpeg_error(ErrorKind::internal, path, "cannot open the AAC encoder", code);
 
     frame_->format = MUSIC_SAMPLE_FORMAT;
     frame_->sample_rate = MUSIC_SAMPLE_RATE;
     frame_->nb_samples = encoder_->frame_size;
     if (int code = av_channel_layout_copy(&frame_->ch_layout, &MUSIC_CHANNEL_LAYOUT); code < 0 ||
         (code = av_frame_get_buffer(frame_.get(), 0)) < 0)
-        throw_ffmpeg_error(path, "out of memory for the AAC encoder", code);
+        throw_ffmpeg_error(ErrorKind::out_of_memory, path, "out of memory for the AAC encoder", code);
 }
 
 void AacStream::add_stream(AVFormatContext* muxer) {
     const std::string& path = track_.path();
     stream_ = avformat_new_stream(muxer, nullptr);
-    if (!stream_) throw EngineError(path + ": cannot add the music stream to the video file");
+    if (!stream_)
+        throw EngineError(ErrorKind::out_of_memory, path,
+                          "cannot add the music stream to the video file");
     if (int code = avcodec_parameters_from_context(stream_->codecpar, encoder_.get()); code < 0)
-        throw_ffmpeg_error(path, "cannot describe the music stream", code);
+        throw_ffmpeg_error(ErrorKind::internal, path, "cannot describe the music stream", code);
     stream_->time_base = encoder_->time_base;
 }
 
@@ -75,7 +80,8 @@ void AacStream::finish(double video_seconds, const PacketWriter& write) {
 
 void AacStream::encode_frame(int max_samples, const PacketWriter& write) {
     if (int code = av_frame_make_writable(frame_.get()); code < 0)
-        throw_ffmpeg_error(track_.path(), "out of memory for the AAC encoder", code);
+        throw_ffmpeg_error(ErrorKind::out_of_memory, track_.path(),
+                           "out of memory for the AAC encoder", code);
     const int count = track_.read(frame_->data, max_samples);
     // Only the last frame may be shorter than the encoder's frame size.
     if (count < encoder_->frame_size) track_ended_ = true;
@@ -89,11 +95,12 @@ void AacStream::encode_frame(int max_samples, const PacketWriter& write) {
 void AacStream::send_and_write(const AVFrame* frame, const PacketWriter& write) {
     const std::string& path = track_.path();
     if (int code = avcodec_send_frame(encoder_.get(), frame); code < 0)
-        throw_ffmpeg_error(path, "the AAC encoder failed", code);
+        throw_ffmpeg_error(ErrorKind::music_unusable, path, "the AAC encoder failed", code);
     for (;;) {
         const int code = avcodec_receive_packet(encoder_.get(), packet_.get());
         if (code == AVERROR(EAGAIN) || code == AVERROR_EOF) return;
-        if (code < 0) throw_ffmpeg_error(path, "the AAC encoder failed", code);
+        if (code < 0)
+            throw_ffmpeg_error(ErrorKind::music_unusable, path, "the AAC encoder failed", code);
         packet_->stream_index = stream_->index;
         av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
         write(packet_.get());

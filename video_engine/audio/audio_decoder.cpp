@@ -21,7 +21,8 @@ constexpr const char* MUSIC_CONTAINERS = "mp3,wav,mov,aac,ogg,flac,matroska";
 
 AudioDecoder::AudioDecoder(const std::string& path)
     : path_(path), packet_(av_packet_alloc()), decoded_(av_frame_alloc()) {
-    if (!packet_ || !decoded_) throw EngineError(path_ + ": out of memory for the music decoder");
+    if (!packet_ || !decoded_)
+        throw EngineError(ErrorKind::out_of_memory, path_, "out of memory for the music decoder");
 
     const std::string url = file_url(path_);
     auto options = make_options(path_, {{"protocol_whitelist", FILES_ONLY},
@@ -31,16 +32,19 @@ AudioDecoder::AudioDecoder(const std::string& path)
         return avformat_open_input(&context, url.c_str(), nullptr, raw);
     });
     // A container off the list fails here too, as "Invalid argument".
-    if (opened < 0) throw_ffmpeg_error(path_, "cannot open the music file", opened);
+    if (opened < 0)
+        throw_ffmpeg_error(ErrorKind::music_unusable, path_, "cannot open the music file", opened);
     input_.reset(context);
     check_options_taken(path_, "the music demuxer", options);
     if (int code = avformat_find_stream_info(input_.get(), nullptr); code < 0)
-        throw_ffmpeg_error(path_, "cannot read the music file's streams", code);
+        throw_ffmpeg_error(ErrorKind::music_unusable, path_,
+                           "cannot read the music file's streams", code);
 
     const AVCodec* codec = nullptr;
     stream_index_ = av_find_best_stream(input_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (stream_index_ < 0) {
-        throw_ffmpeg_error(path_, "no playable sound in the music file", stream_index_);
+        throw_ffmpeg_error(ErrorKind::music_unusable, path_,
+                           "no playable sound in the music file", stream_index_);
     }
     // Cover art and other streams are never read.
     for (unsigned i = 0; i < input_->nb_streams; ++i)
@@ -48,12 +52,13 @@ AudioDecoder::AudioDecoder(const std::string& path)
 
     const AVStream* stream = input_->streams[stream_index_];
     decoder_.reset(avcodec_alloc_context3(codec));
-    if (!decoder_) throw EngineError(path_ + ": out of memory for the music decoder");
+    if (!decoder_)
+        throw EngineError(ErrorKind::out_of_memory, path_, "out of memory for the music decoder");
     if (int code = avcodec_parameters_to_context(decoder_.get(), stream->codecpar); code < 0)
-        throw_ffmpeg_error(path_, "cannot set up the music decoder", code);
+        throw_ffmpeg_error(ErrorKind::music_unusable, path_, "cannot set up the music decoder", code);
     decoder_->pkt_timebase = stream->time_base;
     if (int code = avcodec_open2(decoder_.get(), codec, nullptr); code < 0)
-        throw_ffmpeg_error(path_, "cannot open the music decoder", code);
+        throw_ffmpeg_error(ErrorKind::music_unusable, path_, "cannot open the music decoder", code);
 }
 
 bool AudioDecoder::decode_more(AVAudioFifo& out) {
@@ -112,8 +117,9 @@ void AudioDecoder::configure_resampler(const AVFrame& frame, AVAudioFifo& out) {
     // resampling from them costs out of all proportion: a few bytes of WAV
     // announcing 500 MHz would take minutes and gigabytes.
     if (frame.sample_rate < MIN_MUSIC_INPUT_RATE || frame.sample_rate > MAX_MUSIC_INPUT_RATE) {
-        throw EngineError(path_ + ": the music's sample rate of " +
-                          std::to_string(frame.sample_rate) + " Hz is not supported");
+        throw EngineError(ErrorKind::music_unusable, path_,
+                          "the music's sample rate of " + std::to_string(frame.sample_rate) +
+                              " Hz is not supported");
     }
     // Samples still held by a resampler for the old format are kept.
     drain_resampler(out);
@@ -125,9 +131,11 @@ void AudioDecoder::configure_resampler(const AVFrame& frame, AVAudioFifo& out) {
         AVChannelLayout guessed{};
         av_channel_layout_default(&guessed, frame.ch_layout.nb_channels);
         if (int code = input_layout.assign(guessed); code < 0)
-            throw_ffmpeg_error(path_, "cannot read the music's channel layout", code);
+            throw_ffmpeg_error(ErrorKind::music_unusable, path_,
+                               "cannot read the music's channel layout", code);
     } else if (int code = input_layout.assign(frame.ch_layout); code < 0) {
-        throw_ffmpeg_error(path_, "cannot read the music's channel layout", code);
+        throw_ffmpeg_error(ErrorKind::music_unusable, path_,
+                           "cannot read the music's channel layout", code);
     }
 
     // FFmpeg 5.1 takes the layouts through non-const pointers but only reads them.
@@ -138,23 +146,25 @@ void AudioDecoder::configure_resampler(const AVFrame& frame, AVAudioFifo& out) {
                                        static_cast<AVSampleFormat>(frame.format),
                                        frame.sample_rate, 0, nullptr);
         code < 0)
-        throw_ffmpeg_error(path_, "cannot set up the music resampler", code);
+        throw_ffmpeg_error(ErrorKind::music_unusable, path_, "cannot set up the music resampler", code);
     ResamplerPtr resampler(allocated);
     if (input_layout.get().nb_channels == 1) {
         // Mono plays at full level on both sides, as it sounds from one speaker
         // (the default mix would lower it by 3 dB).
         const double both_sides[MUSIC_CHANNELS] = {1.0, 1.0};
         if (int code = swr_set_matrix(resampler.get(), both_sides, 1); code < 0)
-            throw_ffmpeg_error(path_, "cannot set up the music resampler", code);
+            throw_ffmpeg_error(ErrorKind::music_unusable, path_,
+                               "cannot set up the music resampler", code);
     }
     if (int code = swr_init(resampler.get()); code < 0)
-        throw_ffmpeg_error(path_, "cannot set up the music resampler", code);
+        throw_ffmpeg_error(ErrorKind::music_unusable, path_, "cannot set up the music resampler", code);
 
     resampler_ = std::move(resampler);
     resampler_format_ = frame.format;
     resampler_rate_ = frame.sample_rate;
     if (int code = resampler_layout_.assign(frame.ch_layout); code < 0)
-        throw_ffmpeg_error(path_, "cannot read the music's channel layout", code);
+        throw_ffmpeg_error(ErrorKind::music_unusable, path_,
+                           "cannot read the music's channel layout", code);
 }
 
 void AudioDecoder::drain_resampler(AVAudioFifo& out) {
@@ -163,26 +173,28 @@ void AudioDecoder::drain_resampler(AVAudioFifo& out) {
 
 void AudioDecoder::write_converted(const uint8_t* const* input, int input_samples, AVAudioFifo& out) {
     const int room = swr_get_out_samples(resampler_.get(), input_samples);
-    if (room < 0) throw_ffmpeg_error(path_, "cannot resample the music", room);
+    if (room < 0)
+        throw_ffmpeg_error(ErrorKind::music_unusable, path_, "cannot resample the music", room);
     if (room == 0) return;
     if (!converted_ || converted_->nb_samples < room) {
         AvFramePtr frame(av_frame_alloc());
-        if (!frame) throw EngineError(path_ + ": out of memory for the music");
+        if (!frame) throw EngineError(ErrorKind::out_of_memory, path_, "out of memory for the music");
         frame->format = MUSIC_SAMPLE_FORMAT;
         frame->sample_rate = MUSIC_SAMPLE_RATE;
         frame->nb_samples = room;
         if (int code = av_channel_layout_copy(&frame->ch_layout, &MUSIC_CHANNEL_LAYOUT); code < 0)
-            throw_ffmpeg_error(path_, "out of memory for the music", code);
+            throw_ffmpeg_error(ErrorKind::out_of_memory, path_, "out of memory for the music", code);
         if (int code = av_frame_get_buffer(frame.get(), 0); code < 0)
-            throw_ffmpeg_error(path_, "out of memory for the music", code);
+            throw_ffmpeg_error(ErrorKind::out_of_memory, path_, "out of memory for the music", code);
         converted_ = std::move(frame);
     }
     const int produced =
         swr_convert(resampler_.get(), converted_->data, room, const_cast<const uint8_t**>(input), input_samples);
-    if (produced < 0) throw_ffmpeg_error(path_, "cannot resample the music", produced);
+    if (produced < 0)
+        throw_ffmpeg_error(ErrorKind::music_unusable, path_, "cannot resample the music", produced);
     if (produced == 0) return;
     if (av_audio_fifo_write(&out, reinterpret_cast<void**>(converted_->data), produced) < produced)
-        throw EngineError(path_ + ": out of memory for the music");
+        throw EngineError(ErrorKind::out_of_memory, path_, "out of memory for the music");
 }
 
 }  // namespace vistaloom

@@ -17,7 +17,7 @@ std::int64_t samples_in(double seconds) {
 
 AudioFifoPtr make_fifo(const std::string& path) {
     AudioFifoPtr fifo(av_audio_fifo_alloc(MUSIC_SAMPLE_FORMAT, MUSIC_CHANNELS, MUSIC_SAMPLE_RATE));
-    if (!fifo) throw EngineError(path + ": out of memory for the music");
+    if (!fifo) throw EngineError(ErrorKind::out_of_memory, path, "out of memory for the music");
     return fifo;
 }
 
@@ -29,7 +29,9 @@ MusicTrack::MusicTrack(const std::string& path)
     // frames at all) is refused here rather than giving an empty track.
     decoder_.decode_more(*pending_);
     decoded_ = av_audio_fifo_size(pending_.get());
-    if (decoded_ == 0) throw EngineError(path_ + ": no sound could be decoded from the music file");
+    if (decoded_ == 0)
+        throw EngineError(ErrorKind::music_unusable, path_,
+                          "no sound could be decoded from the music file");
 }
 
 void MusicTrack::cut(double end_sec) { limit_ = std::min(limit_, samples_in(end_sec)); }
@@ -66,7 +68,7 @@ int MusicTrack::read(uint8_t** planes, int max_samples) {
     if (count <= 0) return 0;
 
     if (av_audio_fifo_read(pending_.get(), reinterpret_cast<void**>(planes), count) < count)
-        throw EngineError(path_ + ": the decoded music could not be read back");
+        throw EngineError(ErrorKind::internal, path_, "the decoded music could not be read back");
     shape(planes, count);
     emitted_ += count;
     return count;

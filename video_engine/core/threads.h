@@ -31,7 +31,7 @@ std::jthread start_thread(const char* purpose, Body&& body) {
     } catch (const std::system_error& error) {
         std::string message = "cannot start a thread to ";
         message.append(purpose).append(" (").append(error.code().message()).append(")");
-        throw ThreadStartError(message);
+        throw ThreadStartError(ErrorKind::out_of_threads, message);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vistaloom/engine_error.h>
 #include <vistaloom/output_file.h>
 #include "platform.h"
+#include "system_error_kind.h"
 
 namespace vistaloom {
 namespace {
@@ -41,10 +42,13 @@ fs::path follow_links(const fs::path& target) {
         std::error_code error;
         if (!fs::is_symlink(path, error)) return path;
         const fs::path link = fs::read_symlink(path, error);
-        if (error) throw EngineError(target.string() + ": cannot read the link: " + error.message());
+        if (error) {
+            throw EngineError(kind_of_system_error(error, ErrorKind::output_not_writable),
+                              target.string(), "cannot read the link: " + error.message());
+        }
         path = link.is_absolute() ? link : path.parent_path() / link;
     }
-    throw EngineError(target.string() + ": " +
+    throw EngineError(ErrorKind::output_not_writable, target.string(),
                       std::make_error_code(std::errc::too_many_symbolic_link_levels).message());
 }
 
@@ -54,28 +58,39 @@ void check_output_file(const std::string& path) {
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (status.type() == fs::file_type::not_found) return;
-    if (error) throw EngineError(path + ": cannot look at the file: " + error.message());
-    if (status.type() == fs::file_type::directory) throw EngineError(path + ": the output path names a folder");
+    if (error) {
+        throw EngineError(kind_of_system_error(error, ErrorKind::output_not_writable), path,
+                          "cannot look at the file: " + error.message());
+    }
+    if (status.type() == fs::file_type::directory) {
+        throw EngineError(ErrorKind::output_not_writable, path, "the output path names a folder");
+    }
     if (status.type() != fs::file_type::regular) {
-        throw EngineError(path + ": the output path names a device or other special file");
+        throw EngineError(ErrorKind::output_not_writable, path,
+                          "the output path names a device or other special file");
     }
     constexpr fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if ((status.permissions() & writable) == fs::perms::none) throw EngineError(path + ": the file is read-only");
+    if ((status.permissions() & writable) == fs::perms::none) {
+        throw EngineError(ErrorKind::output_not_writable, path, "the file is read-only");
+    }
     // Opened for appending and closed at once, writing nothing: a file the
     // system will not let this process write shows now.
     errno = 0;
     std::FILE* trial = std::fopen(path.c_str(), "ab");
     if (!trial) {
         const int reason = errno;
-        throw EngineError(path + ": cannot write to the file: " +
-                          (reason ? std::generic_category().message(reason) : "refused"));
+        throw EngineError(kind_of_system_error(reason, ErrorKind::output_not_writable), path,
+                          "cannot write to the file: " +
+                              (reason ? std::generic_category().message(reason) : "refused"));
     }
     std::fclose(trial);
 }
 
 AtomicOutputFile::AtomicOutputFile(fs::path target) : target_(std::move(target)) {
     if (!target_.has_filename()) {
-        throw EngineError("\"" + target_.string() + "\": the output path names no file");
+        // Nothing here is a file to name: the message quotes the path as given.
+        throw EngineError(ErrorKind::output_not_writable,
+                          "\"" + target_.string() + "\": the output path names no file");
     }
     check_output_file(target_.string());
     destination_ = follow_links(target_);
@@ -87,7 +102,8 @@ AtomicOutputFile::AtomicOutputFile(fs::path target) : target_(std::move(target))
     try {
         temporary_ = platform::create_unique_file(directory_, prefix, ".part");
     } catch (const std::system_error& error) {
-        throw EngineError(target_.string() + ": cannot create the file: " + error.code().message());
+        throw EngineError(kind_of_system_error(error.code(), ErrorKind::output_not_writable),
+                          target_.string(), "cannot create the file: " + error.code().message());
     }
 }
 
@@ -107,15 +123,22 @@ void AtomicOutputFile::commit() {
     try {
         platform::finish_file(temporary_, kept);
     } catch (const std::system_error& failure) {
-        throw EngineError(target_.string() + ": cannot complete the file on disk: " + failure.what());
+        throw EngineError(kind_of_system_error(failure.code(), ErrorKind::output_not_writable),
+                          target_.string(),
+                          std::string("cannot complete the file on disk: ") + failure.what());
     }
     fs::rename(temporary_, destination_, error);
-    if (error) throw EngineError(target_.string() + ": cannot replace the file: " + error.message());
+    if (error) {
+        throw EngineError(kind_of_system_error(error, ErrorKind::output_not_writable),
+                          target_.string(), "cannot replace the file: " + error.message());
+    }
     committed_ = true;
     try {
         platform::flush_directory(directory_);
     } catch (const std::system_error& failure) {
-        throw EngineError(target_.string() + ": cannot complete the folder on disk: " + failure.what());
+        throw EngineError(kind_of_system_error(failure.code(), ErrorKind::output_not_writable),
+                          target_.string(),
+                          std::string("cannot complete the folder on disk: ") + failure.what());
     }
 }
 

@@ -6,6 +6,7 @@ extern "C" {
 }
 
 #include <vistaloom/engine_error.h>
+#include "system_error_kind.h"
 
 namespace vistaloom {
 
@@ -15,8 +16,11 @@ std::string av_error_text(int code) {
     return text;
 }
 
-void throw_ffmpeg_error(const std::string& name, const std::string& what, int code) {
-    throw EngineError(name + ": " + what + " (" + av_error_text(code) + ")");
+void throw_ffmpeg_error(ErrorKind kind, const std::string& name, const std::string& what, int code,
+                        std::source_location where) {
+    // AVERROR(e) is -e: the system's errors keep their number.
+    throw EngineError(kind_of_system_error(-code, kind), name,
+                      what + " (" + av_error_text(code) + ")", where);
 }
 
 }  // namespace vistaloom

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <source_location>
 #include <string>
+
+#include <vistaloom/engine_error.h>
 
 namespace vistaloom {
 
@@ -10,7 +13,10 @@ std::string av_error_text(int code);
 
 // Throws EngineError("{name}: {what} ({FFmpeg's reason})"), the form of every
 // failure of an FFmpeg call: the file involved, what could not be done, and
-// why.
-[[noreturn]] void throw_ffmpeg_error(const std::string& name, const std::string& what, int code);
+// why. Its kind is `kind`, the step's, unless the code says that memory or
+// the disk ran out.
+[[noreturn]] void throw_ffmpeg_error(ErrorKind kind, const std::string& name, const std::string& what,
+                                     int code,
+                                     std::source_location where = std::source_location::current());
 
 }  // namespace vistaloom

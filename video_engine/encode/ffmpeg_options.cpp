@@ -19,7 +19,8 @@ DictionaryPtr make_options(const std::string& name,
             return av_dict_set(raw, entry.first, entry.second, 0);
         });
         if (set < 0) {
-            throw_ffmpeg_error(name, std::string("cannot set the option \"") + entry.first + "\"", set);
+            throw_ffmpeg_error(ErrorKind::internal, name,
+                               std::string("cannot set the option \"") + entry.first + "\"", set);
         }
     }
     return options;
@@ -27,7 +28,9 @@ DictionaryPtr make_options(const std::string& name,
 
 void check_options_taken(const std::string& name, const std::string& who, const DictionaryPtr& left) {
     if (const AVDictionaryEntry* entry = av_dict_get(left.get(), "", nullptr, AV_DICT_IGNORE_SUFFIX)) {
-        throw_ffmpeg_error(name, who + " does not take the option \"" + entry->key + "\" = \"" + entry->value + "\"",
+        throw_ffmpeg_error(ErrorKind::internal, name,
+                           who + " does not take the option \"" + entry->key + "\" = \"" +
+                               entry->value + "\"",
                            AVERROR_OPTION_NOT_FOUND);
     }
 }

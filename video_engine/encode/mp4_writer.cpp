@@ -30,24 +30,25 @@ Mp4Writer::Mp4Writer(const std::filesystem::path& file, std::string shown_name,
     quiet_ffmpeg_log();
     if (format_.width <= 0 || format_.height <= 0 || format_.width % 2 || format_.height % 2 ||
         format_.fps <= 0) {
-        throw EngineError(shown_name_ + ": cannot write a video of " +
-                          std::to_string(format_.width) + " x " + std::to_string(format_.height) +
-                          " pixels at " + std::to_string(format_.fps) + " frames per second");
+        throw EngineError(ErrorKind::internal, shown_name_,
+                          "cannot write a video of " + std::to_string(format_.width) + " x " +
+                              std::to_string(format_.height) + " pixels at " +
+                              std::to_string(format_.fps) + " frames per second");
     }
     const std::string url = file_url(file);
     AVFormatContext* muxer = nullptr;
     const int allocated = avformat_alloc_output_context2(&muxer, nullptr, "mp4", url.c_str());
-    if (allocated < 0) fail("cannot set up the MP4 container", allocated);
+    if (allocated < 0) fail(ErrorKind::internal, "cannot set up the MP4 container", allocated);
     muxer_.reset(muxer);
 
     open_encoder();
 
     stream_ = avformat_new_stream(muxer_.get(), nullptr);
-    if (!stream_) fail("cannot add the video stream", AVERROR(ENOMEM));
+    if (!stream_) fail(ErrorKind::out_of_memory, "cannot add the video stream", AVERROR(ENOMEM));
     stream_->time_base = encoder_->time_base;
     stream_->avg_frame_rate = encoder_->framerate;
     const int copied = avcodec_parameters_from_context(stream_->codecpar, encoder_.get());
-    if (copied < 0) fail("cannot describe the video stream", copied);
+    if (copied < 0) fail(ErrorKind::internal, "cannot describe the video stream", copied);
 
     packet_writer_ = [this](AVPacket* packet) { write_packet(packet); };
     if (extra_) extra_->add_stream(muxer_.get());
@@ -56,7 +57,7 @@ Mp4Writer::Mp4Writer(const std::filesystem::path& file, std::string shown_name,
     const int opened = with_options(file_options, [&](AVDictionary** raw) {
         return avio_open2(&muxer_->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, raw);
     });
-    if (opened < 0) fail("cannot open the file for writing", opened);
+    if (opened < 0) fail(ErrorKind::output_not_writable, "cannot open the file for writing", opened);
     check_options_taken(shown_name_, "the file protocol", file_options);
     // Fast start: the index goes before the media data so the file plays
     // while it is still being downloaded. The muxer reopens the file for
@@ -65,12 +66,13 @@ Mp4Writer::Mp4Writer(const std::filesystem::path& file, std::string shown_name,
     const int header = with_options(options, [&](AVDictionary** raw) {
         return avformat_write_header(muxer_.get(), raw);
     });
-    if (header < 0) fail("cannot write the file header", header);
+    if (header < 0) fail(ErrorKind::output_not_writable, "cannot write the file header", header);
     check_options_taken(shown_name_, "the MP4 muxer", options);
 
     picture_.reset(av_frame_alloc());
     packet_.reset(av_packet_alloc());
-    if (!picture_ || !packet_) fail("cannot allocate the encoder's buffers", AVERROR(ENOMEM));
+    if (!picture_ || !packet_)
+        fail(ErrorKind::out_of_memory, "cannot allocate the encoder's buffers", AVERROR(ENOMEM));
     picture_->format = AV_PIX_FMT_YUV420P;
     picture_->width = format_.width;
     picture_->height = format_.height;
@@ -80,16 +82,20 @@ Mp4Writer::Mp4Writer(const std::filesystem::path& file, std::string shown_name,
     picture_->color_range = AVCOL_RANGE_MPEG;
     picture_->chroma_location = AVCHROMA_LOC_CENTER;
     const int buffer = av_frame_get_buffer(picture_.get(), 0);
-    if (buffer < 0) fail("cannot allocate a video frame", buffer);
+    if (buffer < 0) fail(ErrorKind::out_of_memory, "cannot allocate a video frame", buffer);
 }
 
 Mp4Writer::~Mp4Writer() = default;
 
 void Mp4Writer::open_encoder() {
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
-    if (!codec) fail("the H.264 encoder libx264 is not available", AVERROR_ENCODER_NOT_FOUND);
+    if (!codec)
+        fail(ErrorKind::internal, "the H.264 encoder libx264 is not available",
+             AVERROR_ENCODER_NOT_FOUND);
     encoder_.reset(avcodec_alloc_context3(codec));
-    if (!encoder_) fail("cannot allocate the H.264 encoder", AVERROR(ENOMEM));
+    if (!encoder_) {
+        fail(ErrorKind::out_of_memory, "cannot allocate the H.264 encoder", AVERROR(ENOMEM));
+    }
     encoder_->width = format_.width;
     encoder_->height = format_.height;
     encoder_->pix_fmt = AV_PIX_FMT_YUV420P;
@@ -110,7 +116,7 @@ void Mp4Writer::open_encoder() {
     const int opened = with_options(options, [&](AVDictionary** raw) {
         return avcodec_open2(encoder_.get(), codec, raw);
     });
-    if (opened < 0) fail("cannot open the H.264 encoder", opened);
+    if (opened < 0) fail(ErrorKind::internal, "cannot open the H.264 encoder", opened);
     check_options_taken(shown_name_, "the H.264 encoder", options);
 }
 
@@ -129,22 +135,27 @@ void Mp4Writer::write_frame(const FramePtr& frame) {
 }
 
 void Mp4Writer::convert(const Frame& frame) {
-    if (finished_) throw EngineError(shown_name_ + ": the video is already complete");
+    if (finished_) {
+        throw EngineError(ErrorKind::internal, shown_name_, "the video is already complete");
+    }
     if (frame.width() != format_.width || frame.height() != format_.height) {
-        throw EngineError(shown_name_ + ": a frame of " + std::to_string(frame.width()) + " x " +
-                          std::to_string(frame.height()) + " pixels does not fit a video of " +
-                          std::to_string(format_.width) + " x " + std::to_string(format_.height));
+        throw EngineError(ErrorKind::internal, shown_name_,
+                          "a frame of " + std::to_string(frame.width()) + " x " +
+                              std::to_string(frame.height()) + " pixels does not fit a video of " +
+                              std::to_string(format_.width) + " x " + std::to_string(format_.height));
     }
     // The encoder copies each picture it is given, so the buffer is free;
     // should it ever keep one, this gives the picture a buffer of its own.
     const int writable = av_frame_make_writable(picture_.get());
-    if (writable < 0) fail("cannot allocate a video frame", writable);
+    if (writable < 0) fail(ErrorKind::out_of_memory, "cannot allocate a video frame", writable);
     to_yuv_(frame.view(), {picture_->data[0], picture_->data[1], picture_->data[2],
                            picture_->linesize[0], picture_->linesize[1], picture_->linesize[2]});
 }
 
 void Mp4Writer::encode_picture() {
-    if (finished_) throw EngineError(shown_name_ + ": the video is already complete");
+    if (finished_) {
+        throw EngineError(ErrorKind::internal, shown_name_, "the video is already complete");
+    }
     picture_->pts = frames_written_;
     encode(picture_.get());
     ++frames_written_;
@@ -156,9 +167,9 @@ void Mp4Writer::finish() {
     encode(nullptr);
     if (extra_) extra_->finish(seconds_written(), packet_writer_);
     const int trailer = av_write_trailer(muxer_.get());
-    if (trailer < 0) fail("cannot complete the file", trailer);
+    if (trailer < 0) fail(ErrorKind::output_not_writable, "cannot complete the file", trailer);
     const int closed = avio_closep(&muxer_->pb);
-    if (closed < 0) fail("cannot close the file", closed);
+    if (closed < 0) fail(ErrorKind::output_not_writable, "cannot close the file", closed);
     finished_ = true;
 }
 
@@ -170,11 +181,11 @@ double Mp4Writer::seconds_written() const {
 // the encoder has ready; the same loop serves the final flush.
 void Mp4Writer::encode(const AVFrame* frame) {
     const int sent = avcodec_send_frame(encoder_.get(), frame);
-    if (sent < 0) fail("the H.264 encoder refused a frame", sent);
+    if (sent < 0) fail(ErrorKind::internal, "the H.264 encoder refused a frame", sent);
     while (true) {
         const int received = avcodec_receive_packet(encoder_.get(), packet_.get());
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
-        if (received < 0) fail("the H.264 encoder failed", received);
+        if (received < 0) fail(ErrorKind::internal, "the H.264 encoder failed", received);
         // Every picture lasts one frame; without it the last one would get
         // no length in the file.
         if (packet_->duration == 0) packet_->duration = 1;
@@ -187,11 +198,12 @@ void Mp4Writer::encode(const AVFrame* frame) {
 void Mp4Writer::write_packet(AVPacket* packet) {
     // The muxer takes the packet's data and leaves it blank, even on failure.
     const int written = av_interleaved_write_frame(muxer_.get(), packet);
-    if (written < 0) fail("cannot write to the file", written);
+    if (written < 0) fail(ErrorKind::output_not_writable, "cannot write to the file", written);
 }
 
-void Mp4Writer::fail(const std::string& what, int error) const {
-    throw_ffmpeg_error(shown_name_, what, error);
+void Mp4Writer::fail(ErrorKind kind, const std::string& what, int error,
+                     std::source_location where) const {
+    throw_ffmpeg_error(kind, shown_name_, what, error, where);
 }
 
 }  // namespace vistaloom

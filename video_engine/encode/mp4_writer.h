@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <source_location>
 #include <string>
 
+#include <vistaloom/engine_error.h>
 #include <vistaloom/frame.h>
 #include "ffmpeg_ptr.h"
 #include "muxed_stream.h"
@@ -57,7 +59,8 @@ public:
     double seconds_written() const;
 
 private:
-    [[noreturn]] void fail(const std::string& what, int error) const;
+    [[noreturn]] void fail(ErrorKind kind, const std::string& what, int error,
+                           std::source_location where = std::source_location::current()) const;
     void open_encoder();
     void convert(const Frame& frame);
     void encode_picture();

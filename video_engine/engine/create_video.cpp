@@ -20,6 +20,7 @@
 #include "process_image.h"
 #include "progress_watcher.h"
 #include "random_choices.h"
+#include "system_error_kind.h"
 #include "threads.h"
 #include "timeline.h"
 #include "yuv420_bt709.h"
@@ -83,7 +84,7 @@ public:
         try {
             entry = frame_source_entry(t, fps_, stream_.size());
         } catch (const EngineError& error) {
-            throw EngineError(name_ + ": " + error.what());
+            throw EngineError(error.kind(), name_, error.what(), error.where());
         }
         return stream_.frame(entry);
     }
@@ -121,7 +122,10 @@ void write_pngs(Clip& clip, double total_sec, const std::string& frames_dir,
                 const RenderOptions& options, ProgressWatcher& watcher) {
     std::error_code error;
     std::filesystem::create_directories(frames_dir, error);
-    if (error) throw EngineError(frames_dir + ": cannot create the folder: " + error.message());
+    if (error) {
+        throw EngineError(kind_of_system_error(error, ErrorKind::output_not_writable), frames_dir,
+                          "cannot create the folder: " + error.message());
+    }
     clip.for_each_frame(total_sec, options, [&](std::int64_t k, const FramePtr& frame) {
         char name[32];
         std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(k));
@@ -245,10 +249,11 @@ std::string VideoEngine::create_video(const std::vector<std::string>& image_path
         return generate(*this, image_paths, audio_path, output_path, duration_per_img,
                         transition_interval, mode, fade_audio, logger, options);
     } catch (const std::bad_alloc&) {
-        throw EngineError(video_name(output_path, options) +
-                          ": not enough memory to make the video");
+        throw EngineError(ErrorKind::out_of_memory, video_name(output_path, options),
+                          "not enough memory to make the video");
     } catch (const ThreadStartError& error) {
-        throw EngineError(video_name(output_path, options) + ": " + error.what());
+        throw EngineError(ErrorKind::out_of_threads, video_name(output_path, options), error.what(),
+                          error.where());
     }
 }
 

@@ -24,8 +24,9 @@ int halve(int pixels) { return pixels / 2; }
 // wrapped.
 int truncate_size(double size, const std::string& path, int iw, int ih) {
     if (!(size < static_cast<double>(INT_MAX))) {
-        throw EngineError(path + ": the image (" + std::to_string(iw) + " × " + std::to_string(ih) +
-                          " pixels) is too narrow to be enlarged to the canvas");
+        throw EngineError(ErrorKind::image_extreme_shape, path,
+                          "the image (" + std::to_string(iw) + " × " + std::to_string(ih) +
+                              " pixels) is too narrow to be enlarged to the canvas");
     }
     return static_cast<int>(size);
 }
@@ -72,10 +73,10 @@ FramePtr fit_image(const std::string& image_path, ResizeMode mode, int width, in
         nw = static_cast<int>(H * ir);
     }
     if (nw == 0 || nh == 0) {
-        throw EngineError(image_path + ": the image (" + size_text(iw, ih) +
-                          " pixels) is too " + (nh == 0 ? "wide" : "tall") +
-                          " to fit the canvas: it would be shown " + size_text(nw, nh) +
-                          " pixels");
+        throw EngineError(ErrorKind::image_extreme_shape, image_path,
+                          "the image (" + size_text(iw, ih) + " pixels) is too " +
+                              (nh == 0 ? "wide" : "tall") + " to fit the canvas: it would be shown " +
+                              size_text(nw, nh) + " pixels");
     }
     RgbImage foreground = resample_lanczos(image.view(), nw, nh);
     if (nw == W && nh == H) return make_frame(std::move(foreground));  // covers the background

@@ -14,8 +14,8 @@ void write_frame_png(const Frame& frame, const std::filesystem::path& file) {
     // write than the default, for a somewhat larger file.
     writer.setQuality(80);
     if (!writer.write(frame_image(frame))) {
-        throw EngineError(file.string() + ": the PNG cannot be written (" +
-                          writer.errorString().toStdString() + ")");
+        throw EngineError(ErrorKind::output_not_writable, file.string(),
+                          "the PNG cannot be written (" + writer.errorString().toStdString() + ")");
     }
 }
 

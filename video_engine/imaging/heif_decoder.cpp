@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <source_location>
 #include <vector>
 
 #include <vistaloom/engine_error.h>
@@ -12,8 +13,24 @@
 namespace vistaloom {
 namespace {
 
-[[noreturn]] void fail(const std::string& path, const std::string& what, const heif_error& error) {
-    throw EngineError(path + ": " + what + " (" + error.message + ")");
+// libheif's code tells exhausted memory and a picture it has no decoder
+// for (a codec or a feature it lacks) from a damaged file. Its security
+// limits come under memory too, but here they only stop a file whose
+// picture is far larger than it announces: a damaged one.
+ErrorKind kind_of(const heif_error& error) {
+    switch (error.code) {
+    case heif_error_Memory_allocation_error:
+        return error.subcode == heif_suberror_Security_limit_exceeded ? ErrorKind::image_undecodable
+                                                                      : ErrorKind::out_of_memory;
+    case heif_error_Unsupported_filetype:
+    case heif_error_Unsupported_feature: return ErrorKind::image_unsupported;
+    default: return ErrorKind::image_undecodable;
+    }
+}
+
+[[noreturn]] void fail(const std::string& path, const std::string& what, const heif_error& error,
+                       std::source_location where = std::source_location::current()) {
+    throw EngineError(kind_of(error), path, what + " (" + error.message + ")", where);
 }
 
 // The interleaved plane of a decoded image and its row length in bytes.
@@ -61,7 +78,8 @@ bool is_heif(std::span<const std::uint8_t> bytes) {
 
 HeifImage::HeifImage(const std::string& path, std::span<const std::uint8_t> bytes)
     : path_(path), context_(heif_context_alloc()) {
-    if (!context_) throw EngineError(path + ": the HEIF reader cannot be started");
+    if (!context_)
+        throw EngineError(ErrorKind::out_of_memory, path, "the HEIF reader cannot be started");
     heif_error error = heif_context_read_from_memory_without_copy(context_.get(), bytes.data(),
                                                                   bytes.size(), nullptr);
     if (error.code != heif_error_Ok) fail(path, "the HEIF file is damaged or incomplete", error);
@@ -98,16 +116,18 @@ RgbImage HeifImage::decode() const {
     const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
     const int bits = heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved);
     if (width <= 0 || height <= 0 || !heif_image_has_channel(image.get(), heif_channel_interleaved)) {
-        throw EngineError(path_ + ": the image cannot be decoded (it has no pixels)");
+        throw EngineError(ErrorKind::image_undecodable, path_,
+                          "the image cannot be decoded (it has no pixels)");
     }
     // The coded picture can disagree with the size the file's header
     // announces, which the pixel limit was checked against: such a file is
     // damaged.
     if (width != this->width() || height != this->height()) {
-        throw EngineError(path_ + ": the HEIF file is damaged (its picture is " +
-                          std::to_string(width) + " × " + std::to_string(height) +
-                          " pixels, not the " + std::to_string(this->width()) + " × " +
-                          std::to_string(this->height()) + " it announces)");
+        throw EngineError(ErrorKind::image_undecodable, path_,
+                          "the HEIF file is damaged (its picture is " + std::to_string(width) +
+                              " × " + std::to_string(height) + " pixels, not the " +
+                              std::to_string(this->width()) + " × " +
+                              std::to_string(this->height()) + " it announces)");
     }
     return bits > 8 ? round_to_8_bits(image.get(), width, height, bits)
                     : copy_rows(image.get(), width, height);

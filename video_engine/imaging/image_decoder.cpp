@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <mutex>
+#include <source_location>
 #include <span>
 #include <utility>
 
@@ -27,8 +28,9 @@ namespace {
 constexpr const char* kExpectedFormats = "PNG, JPEG, BMP, WebP, TIFF, HEIC or AVIF";
 constexpr std::array<const char*, 5> kSupportedFormats = {"png", "jpeg", "bmp", "webp", "tiff"};
 
-[[noreturn]] void fail(const std::string& path, const std::string& reason) {
-    throw EngineError(path + ": " + reason);
+[[noreturn]] void fail(ErrorKind kind, const std::string& path, const std::string& reason,
+                       std::source_location where = std::source_location::current()) {
+    throw EngineError(kind, path, reason, where);
 }
 
 // Our own pixel limit is checked before decoding, so Qt's is raised to cover
@@ -43,15 +45,17 @@ void allow_large_images() {
 QByteArray read_file(const std::string& path) {
     const QString name = QString::fromStdString(path);
     const QFileInfo info(name);
-    if (!info.exists()) fail(path, "the file does not exist");
-    if (info.isDir()) fail(path, "this is a folder, not an image file");
+    if (!info.exists()) fail(ErrorKind::image_missing, path, "the file does not exist");
+    if (info.isDir()) fail(ErrorKind::image_unsupported, path, "this is a folder, not an image file");
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
-        fail(path, "the file cannot be read (" + file.errorString().toStdString() + ")");
+        fail(ErrorKind::image_unreadable, path,
+             "the file cannot be read (" + file.errorString().toStdString() + ")");
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        fail(path, "the file cannot be read (" + file.errorString().toStdString() + ")");
+        fail(ErrorKind::image_unreadable, path,
+             "the file cannot be read (" + file.errorString().toStdString() + ")");
     }
     return bytes;
 }
@@ -84,14 +88,18 @@ void check_complete(const std::string& path, const QByteArray& format, const QBy
                           : format == "png" ? png_is_complete(as_span(bytes))
                           : format == "bmp" ? bmp_is_complete(as_span(bytes))
                                             : true;
-    if (!complete) fail(path, "the image data is truncated (the file is incomplete or damaged)");
+    if (!complete) {
+        fail(ErrorKind::image_undecodable, path,
+             "the image data is truncated (the file is incomplete or damaged)");
+    }
 }
 
 void check_pixel_count(const std::string& path, int width, int height) {
     if (static_cast<long long>(width) * height > kMaxImagePixels) {
-        fail(path, "the image is too large (" + std::to_string(width) + " × " + std::to_string(height) +
-                       " pixels; at most " + std::to_string(kMaxImagePixels / 1'000'000) +
-                       " megapixels can be loaded)");
+        fail(ErrorKind::image_too_large, path,
+             "the image is too large (" + std::to_string(width) + " × " + std::to_string(height) +
+                 " pixels; at most " + std::to_string(kMaxImagePixels / 1'000'000) +
+                 " megapixels can be loaded)");
     }
 }
 
@@ -136,7 +144,8 @@ RgbImage read_pixels(const std::string& path, QImageReader& reader, QSize size) 
         image = QImage(storage.get(), size.width(), size.height(), row_bytes, format);
     }
     if (!reader.read(&image) || image.isNull()) {
-        fail(path, "the image cannot be decoded (" + reader.errorString().toStdString() + ")");
+        fail(ErrorKind::image_undecodable, path,
+             "the image cannot be decoded (" + reader.errorString().toStdString() + ")");
     }
     if (storage && image.constBits() == storage.get() && image.format() == format) {
         const int width = image.width(), height = image.height();
@@ -169,14 +178,17 @@ DecodedImage decode_image(const std::string& path, const SizeNeed& need) {
     const QByteArray format = reader.format().toLower();
     if (format.isEmpty()) {
         if (const char* foreign = foreign_image_format(bytes)) {
-            fail(path, std::string("unsupported image format (") + foreign + "); " + kExpectedFormats +
-                           " expected");
+            fail(ErrorKind::image_unsupported, path,
+                 std::string("unsupported image format (") + foreign + "); " + kExpectedFormats +
+                     " expected");
         }
-        fail(path, std::string("not an image file (") + kExpectedFormats + " expected)");
+        fail(ErrorKind::image_unsupported, path,
+             std::string("not an image file (") + kExpectedFormats + " expected)");
     }
     if (!is_supported(format)) {
-        fail(path, "unsupported image format (" + format.toUpper().toStdString() + "); " +
-                       kExpectedFormats + " expected");
+        fail(ErrorKind::image_unsupported, path,
+             "unsupported image format (" + format.toUpper().toStdString() + "); " +
+                 kExpectedFormats + " expected");
     }
 
     const QSize stored = reader.size();

@@ -20,9 +20,11 @@ namespace {
 
 void require_same_size(const Frame& a, const Frame& b) {
     if (a.width() != b.width() || a.height() != b.height()) {
-        throw EngineError("cannot join a " + std::to_string(a.width()) + "x" +
-                          std::to_string(a.height()) + " frame to a " + std::to_string(b.width()) +
-                          "x" + std::to_string(b.height()) + " frame");
+        throw EngineError(ErrorKind::internal,
+                          "cannot join a " + std::to_string(a.width()) + "x" +
+                              std::to_string(a.height()) + " frame to a " +
+                              std::to_string(b.width()) + "x" + std::to_string(b.height()) +
+                              " frame");
     }
 }
 
@@ -251,8 +253,9 @@ double transition_time(int index, int n_frames) {
 FramePtr transition_frame(const Frame& outgoing, const Frame& incoming, TransitionKind kind,
                           int index, int n_frames) {
     if (index < 0 || index >= n_frames) {
-        throw EngineError("transition frame " + std::to_string(index) + " is outside a " +
-                          std::to_string(n_frames) + "-frame transition");
+        throw EngineError(ErrorKind::internal, "transition frame " + std::to_string(index) +
+                                                   " is outside a " + std::to_string(n_frames) +
+                                                   "-frame transition");
     }
     require_same_size(outgoing, incoming);
     return make_frame(make_transition(outgoing, incoming, kind,

@@ -20,8 +20,8 @@ constexpr double max_scaled_side = 1 << 30;
 int truncated_side(int side, double scale) {
     const double scaled = side * scale;
     if (!(scaled >= 1.0) || scaled > max_scaled_side) {
-        throw EngineError("cannot zoom a " + std::to_string(side) + "-pixel side by " +
-                          std::to_string(scale));
+        throw EngineError(ErrorKind::internal, "cannot zoom a " + std::to_string(side) +
+                                                   "-pixel side by " + std::to_string(scale));
     }
     return static_cast<int>(scaled);
 }
@@ -35,8 +35,9 @@ int run_frame_count(double duration_sec, int fps) {
     const double frames = duration_sec * fps;
     if (!(frames >= 1.0)) return 0;
     if (frames > max_scaled_side) {
-        throw EngineError("a display time of " + std::to_string(duration_sec) +
-                          " seconds is too long");
+        throw EngineError(ErrorKind::internal, "a display time of " +
+                                                   std::to_string(duration_sec) +
+                                                   " seconds is too long");
     }
     return static_cast<int>(frames);
 }

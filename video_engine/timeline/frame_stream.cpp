@@ -176,11 +176,13 @@ FramePtr FrameStream::obtain(std::size_t recipe) {
 FramePtr FrameStream::frame(std::size_t entry) {
     const auto& entries = timeline_.entries;
     if (entry >= entries.size()) {
-        throw EngineError("frame " + std::to_string(entry) + " asked of a video of " +
-                          std::to_string(entries.size()) + " frames");
+        throw EngineError(ErrorKind::internal, "frame " + std::to_string(entry) +
+                                                   " asked of a video of " +
+                                                   std::to_string(entries.size()) + " frames");
     }
     std::unique_lock lock(mutex_);
-    if (entry < consumer_entry_) throw EngineError("frames must be asked for in order");
+    if (entry < consumer_entry_)
+        throw EngineError(ErrorKind::internal, "frames must be asked for in order");
     // Frames needed only by earlier entries are done with.
     while (released_ < release_order_.size() && last_use_[release_order_[released_]] < entry) {
         slots_[release_order_[released_++]] = Slot{};

@@ -44,10 +44,10 @@ void TimelineBuilder::add_image(const TimelineImage& image, double duration_per_
     if (i >= 1 && use_transition(transition_interval_, i)) {
         const TransitionKind kind = pool_[static_cast<std::size_t>(i) % pool_.size()];
         if (entries.empty() || run.empty()) {
-            throw EngineError(image.path + ": no frame to " +
-                              (entries.empty() ? "start" : "end") +
-                              " the transition into this image on (the images are shown for "
-                              "less than one frame)");
+            throw EngineError(ErrorKind::internal, image.path,
+                              std::string("no frame to ") + (entries.empty() ? "start" : "end") +
+                                  " the transition into this image on (the images are shown for "
+                                  "less than one frame)");
         }
         // The outgoing frame is taken before the overlap goes; with runs
         // shorter than the overlap it can itself be a transition frame.

@@ -10,6 +10,7 @@
 #include "audio_format.h"
 #include <vistaloom/engine_error.h>
 #include "music_fades.h"
+#include "support/engine_failure.h"
 #include "support/scratch_directory.h"
 #include "support/music_fixtures.h"
 #include "music_track.h"
@@ -268,12 +269,11 @@ TEST(MusicTrack, RefusesWhatHoldsNoSound) {
 
     for (const std::string& path :
          {text, empty_wav, folder, absurd_rate, (dir / "missing.ogg").string()}) {
-        try {
-            MusicTrack track(path);
-            ADD_FAILURE() << path << " opened";
-        } catch (const EngineError& error) {
-            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
-        }
+        const auto failure = test_support::engine_failure([&] { MusicTrack track(path); });
+        ASSERT_TRUE(failure) << path << " opened";
+        EXPECT_NE(std::string(failure->what()).find(path), std::string::npos) << failure->what();
+        EXPECT_EQ(failure->kind(), ErrorKind::music_unusable) << failure->what();
+        EXPECT_EQ(failure->file(), path);
     }
 }
 

@@ -6,12 +6,14 @@
 #include <optional>
 
 #include "atomic_output_file.h"
+#include "support/engine_failure.h"
 #include "support/scratch_directory.h"
 #include <vistaloom/engine_error.h>
 
 namespace vistaloom {
 namespace {
 
+using test_support::engine_failure;
 using test_support::ScratchDirectory;
 
 std::string read_all(const std::filesystem::path& file) {
@@ -82,12 +84,11 @@ TEST(AtomicOutputFile, ADirectoryThatCannotTakeTheFileIsAnErrorNamingIt) {
     ScratchDirectory dir;
     for (const std::filesystem::path& target :
          std::vector<std::filesystem::path>{dir / "missing" / "video.mp4", "/proc/vistaloom-video.mp4"}) {
-        try {
-            AtomicOutputFile output(target);
-            ADD_FAILURE() << "created a file for " << target;
-        } catch (const EngineError& error) {
-            EXPECT_NE(std::string(error.what()).find(target.string()), std::string::npos) << error.what();
-        }
+        const auto failure = engine_failure([&] { AtomicOutputFile output(target); });
+        ASSERT_TRUE(failure) << "created a file for " << target;
+        EXPECT_NE(std::string(failure->what()).find(target.string()), std::string::npos) << failure->what();
+        EXPECT_EQ(failure->kind(), ErrorKind::output_not_writable);
+        EXPECT_EQ(failure->file(), target.string());
     }
     EXPECT_TRUE(dir.entries().empty());
 }
@@ -115,13 +116,12 @@ TEST(AtomicOutputFile, RefusesWhatItMayNotReplaceAndLeavesIt) {
         SCOPED_TRACE(c.name);
         const auto target = dir / c.name;
         c.make(target);
-        try {
-            AtomicOutputFile output(target);
-            ADD_FAILURE() << "took " << target;
-        } catch (const EngineError& error) {
-            EXPECT_TRUE(std::string(error.what()).starts_with(target.string() + ": ")) << error.what();
-            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
-        }
+        const auto failure = engine_failure([&] { AtomicOutputFile output(target); });
+        ASSERT_TRUE(failure) << "took " << target;
+        EXPECT_TRUE(std::string(failure->what()).starts_with(target.string() + ": ")) << failure->what();
+        EXPECT_NE(std::string(failure->what()).find(c.reason), std::string::npos) << failure->what();
+        EXPECT_EQ(failure->kind(), ErrorKind::output_not_writable);
+        EXPECT_EQ(failure->file(), target.string());
         EXPECT_TRUE(temporaries(dir.path()).empty());
     }
     EXPECT_EQ(read_all(dir / "locked.mp4"), "earlier");

@@ -8,6 +8,7 @@
 
 #include <vistaloom/engine_error.h>
 #include "mp4_writer.h"
+#include "support/engine_failure.h"
 #include "support/scratch_directory.h"
 #include "support/silent_stream.h"
 #include "support/video_probe.h"
@@ -16,6 +17,7 @@
 namespace vistaloom {
 namespace {
 
+using test_support::engine_failure;
 using test_support::ScratchDirectory;
 
 constexpr VideoFormat small_format{64, 112, 24};
@@ -118,12 +120,13 @@ TEST(Mp4Writer, RejectsSizesItCannotEncodeAndFramesOfAnotherSize) {
 
 TEST(Mp4Writer, AFileThatCannotBeOpenedIsAnErrorNamingIt) {
     ScratchDirectory dir;
-    try {
+    const auto failure = engine_failure([&] {
         Mp4Writer writer(dir / "missing" / "clip.mp4", "my-output.mp4", small_format, rgb_to_yuv420_bt709);
-        FAIL() << "opened a file in a missing directory";
-    } catch (const EngineError& error) {
-        EXPECT_NE(std::string(error.what()).find("my-output.mp4"), std::string::npos) << error.what();
-    }
+    });
+    ASSERT_TRUE(failure) << "opened a file in a missing directory";
+    EXPECT_NE(std::string(failure->what()).find("my-output.mp4"), std::string::npos) << failure->what();
+    EXPECT_EQ(failure->kind(), ErrorKind::output_not_writable);
+    EXPECT_EQ(failure->file(), "my-output.mp4");
 }
 
 // Caps the size of files this process may write, as a full disk would, and
@@ -147,19 +150,17 @@ private:
     void (*previous_handler_)(int) = nullptr;
 };
 
-TEST(Mp4Writer, AWriteThatRunsOutOfSpaceIsAFailureNamingTheFile) {
+TEST(Mp4Writer, AWriteThatRunsOutOfSpaceIsADiskFullFailureNamingTheFile) {
     ScratchDirectory dir;
     const auto file = dir / "full.mp4";
     // Noise does not compress, so a second of it outgrows the cap at once.
     FrameSequence frames;
     for (unsigned i = 0; i < 24; ++i) frames.push_back(noise_frame(64, 112, i));
     FileSizeLimit limit(16 * 1024);
-    try {
-        write_video(file, frames);
-        FAIL() << "a write past the size limit was reported as a success";
-    } catch (const EngineError& error) {
-        EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
-    }
+    const auto failure = engine_failure([&] { write_video(file, frames); });
+    ASSERT_TRUE(failure) << "a write past the size limit was reported as a success";
+    EXPECT_NE(std::string(failure->what()).find(file.string()), std::string::npos) << failure->what();
+    EXPECT_EQ(failure->kind(), ErrorKind::disk_full) << failure->what();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "fault_injection.h"
+#include "support/engine_failure.h"
 #include "support/report_recorder.h"
 #include "support/scratch_directory.h"
 #include "support/video_probe.h"
@@ -22,6 +23,7 @@
 namespace vistaloom {
 namespace {
 
+using test_support::engine_failure;
 using test_support::Report;
 using test_support::ReportRecorder;
 using test_support::ScratchDirectory;
@@ -121,12 +123,12 @@ TEST_F(CreateVideo, AFailingImageStopsTheReportsAtItsOwnAndLeavesAnEarlierFile) 
         for (const int i : c.missing) images[i] = (dir / ("missing-" + std::to_string(i) + ".png")).string();
         const auto output = dir / "video.mp4";
         std::ofstream(output) << "an earlier file";
-        try {
-            engine.create_video(images, "", output.string(), 1, 0, "fit", "none", &reports);
-            FAIL() << "a missing image made a video";
-        } catch (const EngineError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
-        }
+        const auto failure = engine_failure(
+            [&] { engine.create_video(images, "", output.string(), 1, 0, "fit", "none", &reports); });
+        ASSERT_TRUE(failure) << "a missing image made a video";
+        EXPECT_NE(std::string(failure->what()).find(c.named), std::string::npos) << failure->what();
+        EXPECT_EQ(failure->kind(), ErrorKind::image_missing);
+        EXPECT_EQ(failure->file(), images[c.missing.front()]);
         std::vector<Report> expected;
         for (int i = 0; i <= c.missing.front(); ++i) {
             expected.push_back({i * 25 / 4, "画像処理中 (" + std::to_string(i + 1) + "/4)"});
@@ -194,12 +196,16 @@ TEST_F(CreateVideo, RunningOutOfMemoryOrThreadsEndsInAnError) {
         Fault fault;
         int successes;
         const char* reason;
+        ErrorKind kind;
     } cases[] = {
-        {"no thread for any frame maker", Fault::thread_start, 0, "cannot start a thread to make the video's frames"},
+        {"no thread for any frame maker", Fault::thread_start, 0, "cannot start a thread to make the video's frames",
+         ErrorKind::out_of_threads},
         {"no thread for the second frame maker", Fault::thread_start, 1,
-         "cannot start a thread to make the video's frames"},
-        {"no memory for any frame", Fault::pixel_allocation, 0, "not enough memory to make the video"},
-        {"no memory once writing is under way", Fault::pixel_allocation, 10, "not enough memory to make the video"},
+         "cannot start a thread to make the video's frames", ErrorKind::out_of_threads},
+        {"no memory for any frame", Fault::pixel_allocation, 0, "not enough memory to make the video",
+         ErrorKind::out_of_memory},
+        {"no memory once writing is under way", Fault::pixel_allocation, 10, "not enough memory to make the video",
+         ErrorKind::out_of_memory},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -209,12 +215,12 @@ TEST_F(CreateVideo, RunningOutOfMemoryOrThreadsEndsInAnError) {
         // Armed once the images are loaded: from here on the frames are made.
         options.on_plan = [&](const RenderPlan&) { armed.emplace(c.fault, c.successes); };
         ReportRecorder reports;
-        try {
-            engine.create_video(images, "", output.string(), 1, 0, "fit", "none", &reports, options);
-            ADD_FAILURE() << "made a video";
-        } catch (const EngineError& error) {
-            EXPECT_TRUE(std::string(error.what()).starts_with(output.string() + ": " + c.reason)) << error.what();
-        }
+        const auto failure = engine_failure(
+            [&] { engine.create_video(images, "", output.string(), 1, 0, "fit", "none", &reports, options); });
+        ASSERT_TRUE(failure) << "made a video";
+        EXPECT_TRUE(std::string(failure->what()).starts_with(output.string() + ": " + c.reason)) << failure->what();
+        EXPECT_EQ(failure->kind(), c.kind);
+        EXPECT_EQ(failure->file(), output.string());
         armed.reset();
         ASSERT_FALSE(reports.reports().empty());
         EXPECT_NE(reports.reports().back().first, 100);

@@ -9,12 +9,14 @@
 #include "gaussian_blur.h"
 #include "lanczos_resample.h"
 #include "nearest_resize.h"
+#include "support/engine_failure.h"
 #include "support/test_images.h"
 #include <vistaloom/video_engine.h>
 
 namespace vistaloom {
 namespace {
 
+using test_support::engine_failure;
 using test_support::ImageFiles;
 using test_support::photo_like;
 using test_support::photo_like_qimage;
@@ -129,23 +131,28 @@ TEST(ProcessImage, FillOfAnExtremeBannerMakesOnlyTheCanvas) {
     EXPECT_TRUE(same_pixels(*frame, expected));
 }
 
-TEST(ProcessImage, FitFailsWhenTheForegroundWouldVanish) {
+TEST(ProcessImage, ShapesAModeCannotShowFailAsExtremeShapesNamingTheFile) {
     ImageFiles files;
-    const VideoEngine engine;
-    struct Case { int width, height; const char* says; };
-    for (const Case& c : {Case{2000, 1, "too wide"}, Case{1, 1921, "too tall"}}) {
+    struct Case { int width, height; const char* mode; const char* says; int canvas_width = 1080; };
+    // Fit would show a sliver of no pixels; fill would enlarge a thread of a
+    // picture beyond any size (on a wide canvas, so that PNG can hold it).
+    for (const Case& c : {Case{2000, 1, "fit", "too wide"}, Case{1, 1921, "fit", "too tall"},
+                          Case{1, 200'000, "fill", "too narrow to be enlarged", 20'000}}) {
+        SCOPED_TRACE(c.says);
+        const VideoEngine engine(c.canvas_width, c.canvas_width * 16 / 9);
         const std::string path = files.save(photo_like_qimage(c.width, c.height),
                                             QString("sliver_%1x%2.png").arg(c.width).arg(c.height));
-        try {
-            engine.process_image(path, "fit");
-            ADD_FAILURE() << c.width << "x" << c.height << " should fail";
-        } catch (const EngineError& error) {
-            const std::string message = error.what();
-            EXPECT_EQ(message.rfind(path + ": ", 0), 0u) << message;
-            EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        const auto failure = engine_failure([&] { engine.process_image(path, c.mode); });
+        ASSERT_TRUE(failure);
+        const std::string message = failure->what();
+        EXPECT_EQ(message.rfind(path + ": ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        EXPECT_EQ(failure->kind(), ErrorKind::image_extreme_shape);
+        EXPECT_EQ(failure->file(), path);
+        // Fill never shrinks below the canvas, so a sliver too thin to fit fills fine.
+        if (std::strcmp(c.mode, "fit") == 0) {
+            EXPECT_EQ(engine.process_image(path, "fill")->width(), 1080);
         }
-        // Fill never shrinks below the canvas, so the same file fills fine.
-        EXPECT_EQ(engine.process_image(path, "fill")->width(), 1080);
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <vistaloom/engine_error.h>
 #include "image_decoder.h"
+#include "support/engine_failure.h"
 #include "support/heif_files.h"
 #include "support/test_images.h"
 #include "thumbnail_decoder.h"
@@ -20,7 +21,6 @@
 namespace vistaloom {
 namespace {
 
-using test_support::decode_error;
 using test_support::encode_heif;
 using test_support::HeifCodec;
 using test_support::HeifEncoding;
@@ -160,29 +160,34 @@ QByteArray claimed_size(QByteArray file, std::uint32_t width, std::uint32_t heig
     return file;
 }
 
-TEST(HeifDecoder, DamagedFilesFailNamingTheFileAndTheReason) {
+TEST(HeifDecoder, DamagedFilesFailNamingTheFileTheReasonAndTheKind) {
+    using enum ErrorKind;
     ImageFiles files;
-    struct Case { const char* name; QByteArray bytes; const char* reason; };
+    struct Case { const char* name; QByteArray bytes; const char* reason; ErrorKind kind; };
     for (const char* suffix : {".heic", ".avif"}) {
         const HeifCodec codec = std::strcmp(suffix, ".heic") == 0 ? HeifCodec::hevc : HeifCodec::av1;
         // 64 × 64 is coded as one image: one ispe box holds its size.
         const QByteArray whole = encode_heif(heif_picture(smooth_picture(64, 64)), {.codec = codec});
         const std::vector<Case> cases = {
-            {"cut_in_the_data", whole.left(whole.size() * 9 / 10), "damaged or incomplete"},
-            {"cut_in_the_header", whole.left(whole.size() / 4), "damaged or incomplete"},
-            {"junk_data", spoiled_data(whole, '\xFF'), "cannot be decoded"},
-            {"zeroed_data", spoiled_data(whole, '\0'), "cannot be decoded"},
+            {"cut_in_the_data", whole.left(whole.size() * 9 / 10), "damaged or incomplete", image_undecodable},
+            {"cut_in_the_header", whole.left(whole.size() / 4), "damaged or incomplete", image_undecodable},
+            {"junk_data", spoiled_data(whole, '\xFF'), "cannot be decoded", image_undecodable},
+            {"zeroed_data", spoiled_data(whole, '\0'), "cannot be decoded", image_undecodable},
             // 20000 × 20000 is 400 megapixels: refused before any decoding.
-            {"huge", claimed_size(whole, 20000, 20000), "too large (20000 × 20000 pixels"},
+            {"huge", claimed_size(whole, 20000, 20000), "too large (20000 × 20000 pixels", image_too_large},
             // A picture of another size than announced is refused: the
             // limit was checked against the announced size.
-            {"larger_than_announced", claimed_size(whole, 16, 12), "damaged (its picture is 64 × 64"},
+            {"larger_than_announced", claimed_size(whole, 16, 12), "damaged (its picture is 64 × 64",
+             image_undecodable},
         };
         for (const Case& c : cases) {
             const std::string path = files.write(QString(c.name) + suffix, c.bytes);
-            const std::string message = decode_error(path);
+            const auto failure = test_support::engine_failure([&] { decode_image(path); });
+            ASSERT_TRUE(failure) << path;
+            const std::string message = failure->what();
             EXPECT_EQ(message.rfind(path + ": ", 0), 0u) << path << ": " << message;
             EXPECT_NE(message.find(c.reason), std::string::npos) << path << ": " << message;
+            EXPECT_EQ(failure->kind(), c.kind) << path << ": " << message;
         }
     }
 }
@@ -193,9 +198,12 @@ TEST(HeifDecoder, AGridFarBeyondItsAnnouncedSizeIsRefusedBeforeItsCanvasIsMade) 
     // could be compared.
     const std::string path =
         std::string(VISTALOOM_FUZZ_REGRESSIONS) + "/image_fit/grid-canvas-far-beyond-announced-size.heic";
-    const std::string message = decode_error(path);
-    EXPECT_NE(message.find("Security limit exceeded: Image size 25701x26209"), std::string::npos)
-        << message;
+    const auto failure = test_support::engine_failure([&] { decode_image(path); });
+    ASSERT_TRUE(failure);
+    EXPECT_NE(std::string(failure->what()).find("Security limit exceeded: Image size 25701x26209"),
+              std::string::npos)
+        << failure->what();
+    EXPECT_EQ(failure->kind(), ErrorKind::image_undecodable);
 }
 
 }  // namespace

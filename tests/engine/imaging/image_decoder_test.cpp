@@ -11,12 +11,14 @@
 
 #include <vistaloom/engine_error.h>
 #include "image_decoder.h"
+#include "support/engine_failure.h"
 #include "support/test_images.h"
 
 namespace vistaloom {
 namespace {
 
 using test_support::decode_error;
+using test_support::engine_failure;
 using test_support::ImageFiles;
 
 std::vector<std::uint8_t> pixel_at(const RgbImage& image, int x, int y) {
@@ -131,6 +133,7 @@ struct FailureCase {
     const char* name;
     QByteArray bytes;
     const char* reason;  // expected in the message, after the file's name
+    ErrorKind kind;
 };
 
 // Cuts a valid file of `format` at `fraction` of its length.
@@ -151,30 +154,50 @@ QByteArray oversized_bmp(const ImageFiles& files) {
     return bytes;
 }
 
-TEST(DecodeImage, FailuresNameTheFileAndTheReason) {
+TEST(DecodeImage, FailuresNameTheFileTheReasonAndTheKind) {
+    using enum ErrorKind;
     ImageFiles files;
     const std::vector<FailureCase> cases = {
-        {"notes.jpg", "just some text, not a picture at all", "not an image file"},
-        {"empty.png", "", "not an image file"},
-        {"bare.heic", QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24), "damaged or incomplete"},
-        {"drawing.psd", QByteArray("8BPS\0\x01\0\0\0\0\0\0", 12), "unsupported image format (Photoshop)"},
-        {"animation.gif", QByteArray("GIF89a\x02\0\x02\0\0\0\0", 13), "unsupported image format (GIF)"},
-        {"cut.jpg", truncated(files, "jpeg", 0.6), "truncated"},
-        {"cut_header.jpg", truncated(files, "jpeg", 0.02), "truncated"},
-        {"cut.png", truncated(files, "png", 0.6), "truncated"},
-        {"huge.bmp", oversized_bmp(files), "too large (16000 × 16000 pixels; at most 250 megapixels"},
+        {"notes.jpg", "just some text, not a picture at all", "not an image file", image_unsupported},
+        {"empty.png", "", "not an image file", image_unsupported},
+        {"bare.heic", QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24), "damaged or incomplete",
+         image_undecodable},
+        {"drawing.psd", QByteArray("8BPS\0\x01\0\0\0\0\0\0", 12), "unsupported image format (Photoshop)",
+         image_unsupported},
+        {"animation.gif", QByteArray("GIF89a\x02\0\x02\0\0\0\0", 13), "unsupported image format (GIF)",
+         image_unsupported},
+        {"cut.jpg", truncated(files, "jpeg", 0.6), "truncated", image_undecodable},
+        {"cut_header.jpg", truncated(files, "jpeg", 0.02), "truncated", image_undecodable},
+        {"cut.png", truncated(files, "png", 0.6), "truncated", image_undecodable},
+        {"huge.bmp", oversized_bmp(files), "too large (16000 × 16000 pixels; at most 250 megapixels",
+         image_too_large},
     };
     for (const FailureCase& c : cases) {
         const std::string path = files.write(c.name, c.bytes);
-        const std::string message = decode_error(path);
+        const auto failure = engine_failure([&] { decode_image(path); });
+        ASSERT_TRUE(failure) << c.name;
+        const std::string message = failure->what();
         EXPECT_EQ(message.rfind(path + ": ", 0), 0u) << c.name << ": " << message;
         EXPECT_NE(message.find(c.reason), std::string::npos) << c.name << ": " << message;
+        EXPECT_EQ(failure->kind(), c.kind) << c.name << ": " << message;
+        EXPECT_EQ(failure->file(), path);
     }
 
     const std::string missing = files.path("missing.png");
-    EXPECT_EQ(decode_error(missing), missing + ": the file does not exist");
+    const auto gone = engine_failure([&] { decode_image(missing); });
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(std::string(gone->what()), missing + ": the file does not exist");
+    EXPECT_EQ(gone->kind(), image_missing);
     const std::string folder = files.path("");
-    EXPECT_NE(decode_error(folder).find("folder"), std::string::npos);
+    const auto not_a_file = engine_failure([&] { decode_image(folder); });
+    ASSERT_TRUE(not_a_file);
+    EXPECT_NE(std::string(not_a_file->what()).find("folder"), std::string::npos);
+    EXPECT_EQ(not_a_file->kind(), image_unsupported);
+    // A file that opens but cannot be read: the kernel refuses reads of
+    // this process's memory at address 0.
+    const auto unreadable = engine_failure([] { decode_image("/proc/self/mem"); });
+    ASSERT_TRUE(unreadable);
+    EXPECT_EQ(unreadable->kind(), image_unreadable) << unreadable->what();
 }
 
 TEST(DecodeImage, CompleteFilesWithUnusualLayoutsAreNotMistakenForCutOnes) {
