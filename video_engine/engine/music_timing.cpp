@@ -15,8 +15,8 @@ constexpr int MUSIC_STEP_PERCENT = 52;
 const char* notice_text(TimingNotice notice) {
     switch (notice) {
         case TimingNotice::no_pulse: return "ビートを検出できないため、一定の間隔で切り替えます";
-        case TimingNotice::music_too_short: return "音楽が短いため、1枚1秒で切り替えます";
-        case TimingNotice::music_too_long: return "音楽が長いため、1枚15秒で切り替えます";
+        case TimingNotice::music_too_short: return "音楽が短いため、動画は音楽より長くなります";
+        case TimingNotice::music_too_long: return "音楽が長いため、音楽の途中で動画が終わります";
     }
     return "";
 }

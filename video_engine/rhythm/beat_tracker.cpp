@@ -22,16 +22,17 @@ constexpr double MIN_SECONDS = 8.0;
 constexpr std::ptrdiff_t ONSET_REACH = 2;
 constexpr double ONSET_OVER_MEDIAN = 2.0;
 constexpr std::ptrdiff_t MEDIAN_REACH = 2 * ONSET_RATE / ONSET_STEP;
-// A pulse: at least this many beats, three in four on onsets, and the
-// spacing within 2 % of its local median on average. Measured on made-up
-// sounds, drums and soft chords stay far inside (at least 88 % on onsets,
-// spacing within 1.7 %); noise and ambient chords put almost no beat on an
-// onset, and the tracker chases speech syllables with spacing off by 3.2 %
-// or more.
+// A pulse: at least this many beats, three in four on onsets, and at most
+// one interval in ten more than 6 % off the median of its neighbours.
+// Measured on made-up sounds, drums and soft chords stay far inside (at
+// least 88 % on onsets, at most 1 % of the intervals uneven); noise and
+// ambient chords put almost no beat on an onset, and the tracker chases
+// speech syllables with a quarter of the intervals uneven.
 constexpr std::size_t MIN_PULSE_BEATS = 8;
 constexpr double MIN_ON_ONSET_SHARE = 0.75;
-constexpr double MAX_SPACING_JITTER = 0.02;
-constexpr std::ptrdiff_t JITTER_REACH = 4;
+constexpr double UNEVEN_INTERVAL = 0.06;
+constexpr double MAX_UNEVEN_SHARE = 0.1;
+constexpr std::ptrdiff_t NEIGHBOUR_REACH = 4;
 
 double seconds_of(double position) {
     return (position + SETTLING_VALUES) * ONSET_STEP / ONSET_RATE;
@@ -59,19 +60,20 @@ bool onset_at(std::span<const double> curve, std::ptrdiff_t index) {
     return peak > 0 && peak > ONSET_OVER_MEDIAN * median(around(curve, index, MEDIAN_REACH));
 }
 
-// The mean of |interval − local median| / local median over all intervals.
-double spacing_jitter(const std::vector<TrackedBeat>& beats) {
+// The share of intervals between beats that differ from the median of
+// their neighbours' by more than UNEVEN_INTERVAL of it.
+double uneven_share(const std::vector<TrackedBeat>& beats) {
     std::vector<double> intervals;
     for (std::size_t i = 1; i < beats.size(); ++i) {
         intervals.push_back(beats[i].seconds - beats[i - 1].seconds);
     }
     if (intervals.empty()) return 0;
-    double sum = 0;
+    std::size_t uneven = 0;
     for (std::size_t i = 0; i < intervals.size(); ++i) {
-        const double local = median(around(intervals, static_cast<std::ptrdiff_t>(i), JITTER_REACH));
-        sum += std::abs(intervals[i] - local) / local;
+        const double local = median(around(intervals, static_cast<std::ptrdiff_t>(i), NEIGHBOUR_REACH));
+        if (std::abs(intervals[i] - local) > UNEVEN_INTERVAL * local) ++uneven;
     }
-    return sum / static_cast<double>(intervals.size());
+    return static_cast<double>(uneven) / static_cast<double>(intervals.size());
 }
 
 bool follows_a_pulse(const std::vector<TrackedBeat>& beats) {
@@ -79,7 +81,7 @@ bool follows_a_pulse(const std::vector<TrackedBeat>& beats) {
     const auto on_onsets = std::count_if(beats.begin(), beats.end(),
                                          [](const TrackedBeat& beat) { return beat.on_onset; });
     return static_cast<double>(on_onsets) >= MIN_ON_ONSET_SHARE * static_cast<double>(beats.size()) &&
-           spacing_jitter(beats) <= MAX_SPACING_JITTER;
+           uneven_share(beats) <= MAX_UNEVEN_SHARE;
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ struct TrackedBeats {
     std::vector<TrackedBeat> beats;  // in time order
     // Whether the beats follow a pulse that the music really has. The
     // tracker finds beats in anything, noise and speech included; these are
-    // told apart by how few of the beats fall on onsets and how unevenly
-    // they are spaced.
+    // told apart by how few of the beats fall on onsets and how many are
+    // unevenly spaced.
     bool pulse = false;
 };
 

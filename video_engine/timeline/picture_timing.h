@@ -38,12 +38,16 @@ struct TimingRequest {
     std::vector<Beat> beats;  // empty when the music has no usable pulse
     // The target becomes the music's length over the number of pictures, so
     // that the video ends with the music: to the frame, or on beats within
-    // one beat. Outside 1–15 s the nearer bound holds instead.
+    // one beat. Outside 1–15 s the nearer bound holds instead, and so the
+    // music is too short or too long; on beats it can also be too short or
+    // too long for holds of whole beats to add up to it.
     bool fit_music = false;
     double music_seconds = 0;
     bool music_longer = false;  // the music goes on past music_seconds
 };
 
+// Why the timing is not what was asked: no pulse to follow (the timing is
+// fixed, or only fitted), or the video ends after or before the music.
 enum class TimingNotice { no_pulse, music_too_short, music_too_long };
 
 struct PictureTiming {
