@@ -19,13 +19,17 @@ static_assert(MUSIC_SAMPLE_RATE % ONSET_RATE == 0, "the analysis rate divides th
 constexpr int DECIMATION = MUSIC_SAMPLE_RATE / ONSET_RATE;
 constexpr int CHUNK = 4096;
 
+// Damaged float sound can hold NaN, infinities or huge values: silence or
+// full scale here, as under the video.
+float clean(float sample) { return std::isfinite(sample) ? std::clamp(sample, -1.0f, 1.0f) : 0.0f; }
+
 // Turns music-format samples into mono at ONSET_RATE by averaging both
 // channels over each group of DECIMATION samples; groups run on across calls.
 class MonoDecimator {
 public:
     void add(const float* left, const float* right, int count, std::vector<float>& out) {
         for (int i = 0; i < count; ++i) {
-            sum_ += left[i] + right[i];
+            sum_ += clean(left[i]) + clean(right[i]);
             if (++filled_ == DECIMATION) {
                 out.push_back(sum_ / (2 * DECIMATION));
                 sum_ = 0;

@@ -93,9 +93,11 @@ TEST(MusicRhythm, SoundWithoutAPulseHasNone) {
     test_support::write_noise_wav(noise, 44100, 30, 0.5);
     const std::string tone = (dir / "tone.wav").string();
     test_support::write_wav(tone, {48000, 1, 30, 0.5});
+    const std::string damaged = (dir / "damaged.wav").string();
+    test_support::write_poisoned_float_wav(damaged, {44100, 2, 30, 0.5});
     const std::string short_clicks = (dir / "short.wav").string();
     test_support::write_click_wav(short_clicks, {44100, 2, 6, steady_beats(120, 0.2, 6)});
-    for (const std::string& path : {silence, noise, tone, short_clicks}) {
+    for (const std::string& path : {silence, noise, tone, damaged, short_clicks}) {
         SCOPED_TRACE(path);
         const MusicRhythm rhythm = analyse_music(path, 600, true);
         EXPECT_FALSE(rhythm.beats.pulse);
