@@ -144,18 +144,22 @@ void write_noise_wav(const std::string& path, int sample_rate, double seconds, d
     });
 }
 
-void write_poisoned_float_wav(const std::string& path, const Tone& tone) {
-    const auto frames = static_cast<std::uint32_t>(tone.seconds * tone.sample_rate);
-    const std::uint32_t block = 4 * tone.channels;
+namespace {
+
+// A 32-bit float WAV of `frames` samples given one by one (the same on every
+// channel), its middle tenth NaN, infinities and huge values.
+void write_poisoned(const std::string& path, int sample_rate, int channels, std::uint32_t frames,
+                    const std::function<double(std::int64_t)>& sample_at) {
+    const std::uint32_t block = 4 * channels;
     std::ofstream out(path, std::ios::binary);
     out.write("RIFF", 4);
     put_le(out, 36 + frames * block, 4);
     out.write("WAVEfmt ", 8);
     put_le(out, 16, 4);
     put_le(out, 3, 2);  // IEEE float
-    put_le(out, tone.channels, 2);
-    put_le(out, tone.sample_rate, 4);
-    put_le(out, tone.sample_rate * block, 4);
+    put_le(out, channels, 2);
+    put_le(out, sample_rate, 4);
+    put_le(out, sample_rate * block, 4);
     put_le(out, block, 2);
     put_le(out, 32, 2);
     out.write("data", 4);
@@ -164,10 +168,24 @@ void write_poisoned_float_wav(const std::string& path, const Tone& tone) {
                             -std::numeric_limits<float>::infinity(), 3e38f, -1e30f};
     for (std::uint32_t i = 0; i < frames; ++i) {
         const bool damaged = i >= frames * 9 / 20 && i < frames * 11 / 20;
-        const float value = damaged ? poison[i % 5] : static_cast<float>(tone_at(tone, i));
-        for (int c = 0; c < tone.channels; ++c) out.write(reinterpret_cast<const char*>(&value), 4);
+        const float value = damaged ? poison[i % 5] : static_cast<float>(sample_at(i));
+        for (int c = 0; c < channels; ++c) out.write(reinterpret_cast<const char*>(&value), 4);
     }
     if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace
+
+void write_poisoned_float_wav(const std::string& path, const Tone& tone) {
+    write_poisoned(path, tone.sample_rate, tone.channels,
+                   static_cast<std::uint32_t>(tone.seconds * tone.sample_rate),
+                   [&](std::int64_t i) { return tone_at(tone, i); });
+}
+
+void write_poisoned_float_wav(const std::string& path, const ClickTrack& track) {
+    const std::vector<double> samples = click_samples(track);
+    write_poisoned(path, track.sample_rate, track.channels, static_cast<std::uint32_t>(samples.size()),
+                   [&](std::int64_t i) { return samples[static_cast<std::size_t>(i)]; });
 }
 
 std::string hls_playlist(const std::string& segment, int seconds) {

@@ -45,6 +45,7 @@ void write_noise_wav(const std::string& path, int sample_rate, double seconds, d
 // A 32-bit float WAV of the tone whose middle tenth holds NaN, infinities
 // and huge values, as a damaged float file can.
 void write_poisoned_float_wav(const std::string& path, const Tone& tone);
+void write_poisoned_float_wav(const std::string& path, const ClickTrack& track);
 
 // Encodes the tone with the named libavcodec encoder into a container chosen
 // by the file's extension (.mp3, .ogg, .m4a, .aac, .flac, .opus, .webm,

@@ -85,6 +85,28 @@ TEST(MusicRhythm, ATempoChangeKeepsThePulseAndMarksTheBeatsBetweenClicks) {
     EXPECT_GE(on_onsets, static_cast<int>(track.beats.size()) - 6);
 }
 
+// Damaged float sound (NaN, infinities, huge values) in the middle of the
+// clicks: the beats on either side are still found.
+TEST(MusicRhythm, DamageInTheMiddleKeepsTheBeatsAroundIt) {
+    ScratchDirectory dir;
+    ClickTrack track;
+    track.seconds = 30;
+    track.beats = steady_beats(100, 0.3137, track.seconds);
+    const std::string path = (dir / "damaged.wav").string();
+    test_support::write_poisoned_float_wav(path, track);
+    const MusicRhythm rhythm = analyse_music(path, 600, true);
+    EXPECT_TRUE(rhythm.beats.pulse);
+    std::vector<double> on_onsets;
+    for (const TrackedBeat& beat : rhythm.beats.beats) {
+        if (beat.on_onset) on_onsets.push_back(beat.seconds);
+    }
+    for (const double beat : track.beats) {
+        if (beat < 13 || beat > 17) {
+            EXPECT_LE(distance_to_nearest(beat, on_onsets), HALF_FRAME) << beat;
+        }
+    }
+}
+
 TEST(MusicRhythm, SoundWithoutAPulseHasNone) {
     ScratchDirectory dir;
     const std::string silence = (dir / "silence.wav").string();
@@ -93,11 +115,9 @@ TEST(MusicRhythm, SoundWithoutAPulseHasNone) {
     test_support::write_noise_wav(noise, 44100, 30, 0.5);
     const std::string tone = (dir / "tone.wav").string();
     test_support::write_wav(tone, {48000, 1, 30, 0.5});
-    const std::string damaged = (dir / "damaged.wav").string();
-    test_support::write_poisoned_float_wav(damaged, {44100, 2, 30, 0.5});
     const std::string short_clicks = (dir / "short.wav").string();
     test_support::write_click_wav(short_clicks, {44100, 2, 6, steady_beats(120, 0.2, 6)});
-    for (const std::string& path : {silence, noise, tone, damaged, short_clicks}) {
+    for (const std::string& path : {silence, noise, tone, short_clicks}) {
         SCOPED_TRACE(path);
         const MusicRhythm rhythm = analyse_music(path, 600, true);
         EXPECT_FALSE(rhythm.beats.pulse);
