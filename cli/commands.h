@@ -33,7 +33,7 @@ inline constexpr Command kRenderCommand{
     "render",
     "vistaloom-cli render [--seconds 1-15] [--transitions all|1|3|5|none] [--resize fit|fill]"
     " [--cover N] [--seed N] [--plan FILE] [--frames DIR] [--music FILE]"
-    " [--fade none|in|out|both] [--quiet] -o OUTPUT.mp4 IMAGE...",
+    " [--fade none|in|out|both] [--beat-sync] [--fit-music] [--quiet] -o OUTPUT.mp4 IMAGE...",
     "Makes the slideshow video of the images: 1080 × 1920, 24 fps, H.264 (AAC with music).\n"
     "\n"
     "  -o OUTPUT.mp4            the video to write; it appears only once complete\n"
@@ -49,6 +49,10 @@ inline constexpr Command kRenderCommand{
     "                           (not with -o, --music or --fade)\n"
     "  --music FILE             music under the video, cut to its length\n"
     "  --fade none|in|out|both  which ends of the music fade (needs --music; default none)\n"
+    "  --beat-sync              change pictures on the music's beats, each held the number\n"
+    "                           of beats closest to --seconds (needs --music)\n"
+    "  --fit-music              choose the seconds per image so that the video ends with\n"
+    "                           the music, 1 to 15 each (needs --music)\n"
     "  --quiet                  no progress line on stderr\n"
     "  -h, --help               show this help\n",
     run_render};

@@ -52,6 +52,7 @@ public:
 
     void number(const char* key, double value) { append_number(start(key), value); }
     void string(const char* key, std::string_view value) { append_string(start(key), value); }
+    void boolean(const char* key, bool value) { start(key) += value ? "true" : "false"; }
     // An array member: write_item(out, item) writes each element.
     template <typename Items, typename WriteItem>
     void array(const char* key, const Items& items, WriteItem write_item) {
@@ -90,10 +91,12 @@ std::string plan_json(const RenderPlan& plan) {
     root.number("transition_interval", plan.transition_interval);
     root.string("resize", name_of(plan.resize));
     root.number("total_frames", plan.total_frames);
-    root.array("images", plan.images, [](std::string& json, const RenderPlan::Image& image) {
+    const bool timed = plan.music_timing.has_value();
+    root.array("images", plan.images, [timed](std::string& json, const RenderPlan::Image& image) {
         JsonObject entry(json);
         entry.string("path", image.path);
         entry.string("zoom", name_of(image.zoom));
+        if (timed) entry.number("start", image.start);
         entry.close();
     });
     root.array("transition_pool", plan.transition_pool,
@@ -105,6 +108,11 @@ std::string plan_json(const RenderPlan& plan) {
                    entry.string("kind", name_of(transition.kind));
                    entry.close();
                });
+    if (timed) {
+        root.boolean("on_beats", plan.music_timing->on_beats);
+        root.array("beats", plan.music_timing->beats,
+                   [](std::string& json, double beat) { append_number(json, beat); });
+    }
     root.close();
     return out;
 }

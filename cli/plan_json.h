@@ -12,6 +12,9 @@ namespace vistaloom::cli {
 //  "transition_interval":0,"resize":"fit","total_frames":216,
 //  "images":[{"path":"a.jpg","zoom":"in"},...],
 //  "transition_pool":[12 names],"transitions":[{"boundary":1,"kind":"zoom_cross"},...]}
+// When the timing followed the music, each image also has its "start" in
+// seconds, and "on_beats" (whether the joins lie on beats) and "beats" (the
+// beats found, in seconds) close the object.
 std::string plan_json(const RenderPlan& plan);
 
 }  // namespace vistaloom::cli

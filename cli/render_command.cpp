@@ -30,6 +30,8 @@ struct RenderArguments {
     std::string frames_dir;
     std::string music;
     std::string fade = "none";
+    bool beat_sync = false;
+    bool fit_music = false;
     bool quiet = false;
 };
 
@@ -50,7 +52,8 @@ RenderArguments parse(std::span<const std::string> args) {
         {"all", 0}, {"1", 1}, {"3", 3}, {"5", 5}, {"none", NO_TRANSITIONS}};
     const ParsedArguments parsed(args, {{"-o"}, {"--seconds"}, {"--transitions"}, {"--resize"},
                                         {"--cover"}, {"--seed"}, {"--plan"}, {"--frames"},
-                                        {"--music"}, {"--fade"}, {"--quiet", false}});
+                                        {"--music"}, {"--fade"}, {"--beat-sync", false},
+                                        {"--fit-music", false}, {"--quiet", false}});
     RenderArguments arguments;
     arguments.images = parsed.positionals();
     arguments.output = parsed.value("-o").value_or("");
@@ -67,6 +70,8 @@ RenderArguments parse(std::span<const std::string> args) {
     arguments.frames_dir = parsed.value("--frames").value_or("");
     arguments.music = parsed.value("--music").value_or("");
     arguments.fade = parsed.choice("--fade", {"none", "in", "out", "both"}, "none");
+    arguments.beat_sync = parsed.has("--beat-sync");
+    arguments.fit_music = parsed.has("--fit-music");
     arguments.quiet = parsed.has("--quiet");
 
     // Options that cannot take effect together are refused rather than one
@@ -77,7 +82,11 @@ RenderArguments parse(std::span<const std::string> args) {
                 throw UsageError(std::string("--frames cannot be used with ") + other);
         }
     }
-    if (parsed.has("--fade") && !parsed.has("--music")) throw UsageError("--fade needs --music");
+    for (const char* music_option : {"--fade", "--beat-sync", "--fit-music"}) {
+        if (parsed.has(music_option) && !parsed.has("--music")) {
+            throw UsageError(std::string(music_option) + " needs --music");
+        }
+    }
     if (arguments.images.empty()) throw UsageError("no images given");
     if (arguments.output.empty() && arguments.frames_dir.empty()) {
         throw UsageError("no output given (-o OUTPUT.mp4, or --frames DIR)");
@@ -107,6 +116,8 @@ int run_render(std::span<const std::string> args, std::ostream&, std::ostream& e
     RenderOptions options;
     options.seed = arguments.seed;
     options.frames_dir = arguments.frames_dir;
+    options.beat_sync = arguments.beat_sync;
+    options.fit_music = arguments.fit_music;
     if (!arguments.plan_file.empty()) {
         options.on_plan = [&](const RenderPlan& plan) { write_plan(plan, arguments.plan_file); };
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "main_window.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -149,6 +150,20 @@ void MainWindow::init_ui() {
     fade_note->setStyleSheet(QStringLiteral("color: #666; font-size: 10px;"));
     fade_row->addWidget(fade_note);
     music_layout->addLayout(fade_row);
+
+    auto* timing_row = new QHBoxLayout();
+    chk_beat_sync = new QCheckBox(QStringLiteral("ビートに合わせる"), music_group);
+    chk_beat_sync->setToolTip(
+        QStringLiteral("曲のビートで画像を切り替えます（1枚の滞在時間に近い拍数で）"));
+    chk_fit_music = new QCheckBox(QStringLiteral("動画の長さを音楽に合わせる"), music_group);
+    chk_fit_music->setToolTip(
+        QStringLiteral("曲の終わりで動画が終わるよう、1枚の滞在時間を自動で決めます"));
+    for (QCheckBox* box : {chk_beat_sync, chk_fit_music}) {
+        box->setEnabled(false);  // until a music file is chosen
+        timing_row->addWidget(box);
+    }
+    timing_row->addStretch();
+    music_layout->addLayout(timing_row);
     main_layout->addWidget(music_group);
 
     // 3. Video settings.

@@ -14,6 +14,7 @@
 #include <vistaloom/video_engine.h>
 #include "video_worker.h"
 
+class QCheckBox;
 class QCloseEvent;
 class QComboBox;
 class QLabel;
@@ -58,6 +59,9 @@ public:
     QPushButton* btn_fade_in = nullptr;
     QPushButton* btn_fade_out = nullptr;
     QPushButton* btn_fade_both = nullptr;
+    // Timing that follows the music; usable only while a music file is chosen.
+    QCheckBox* chk_beat_sync = nullptr;
+    QCheckBox* chk_fit_music = nullptr;
     QSpinBox* spin_duration = nullptr;
     QComboBox* combo_interval = nullptr;
     QComboBox* combo_resize = nullptr;

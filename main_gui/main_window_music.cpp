@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The music file and the fade applied to its ends.
+// The music file, the fade applied to its ends and whether the pictures'
+// timing follows it.
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -18,12 +20,16 @@ void MainWindow::add_audio() {
     audio_file = chosen;
     audio_label->setText(QFileInfo(chosen).fileName());
     audio_label->setStyleSheet(AUDIO_CHOSEN_STYLE);
+    chk_beat_sync->setEnabled(true);
+    chk_fit_music->setEnabled(true);
 }
 
 void MainWindow::remove_audio() {
     audio_file.clear();
     audio_label->setText(AUDIO_NONE_TEXT);
     audio_label->setStyleSheet(AUDIO_NONE_STYLE);
+    chk_beat_sync->setEnabled(false);
+    chk_fit_music->setEnabled(false);
 }
 
 void MainWindow::_select_fade(const QString& key) {

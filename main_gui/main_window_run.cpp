@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -60,9 +61,13 @@ void MainWindow::generate_video() {
     // The previous worker has reported its end; let its thread finish
     // before it is released.
     if (worker) worker->wait();
+    // A box left ticked while no music is chosen asks for nothing.
+    const bool with_music = !audio_file.isEmpty();
     worker = std::make_unique<VideoWorker>(engine, cover_first(image_files, cover_index),
                                            audio_file, output, spin_duration->value(), interval,
-                                           mode, _fade_mode);
+                                           mode, _fade_mode,
+                                           with_music && chk_beat_sync->isChecked(),
+                                           with_music && chk_fit_music->isChecked());
     connect(worker.get(), &VideoWorker::progress, this, &MainWindow::on_progress,
             Qt::QueuedConnection);
     connect(worker.get(), &VideoWorker::finished, this, &MainWindow::on_finished,

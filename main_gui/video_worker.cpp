@@ -12,7 +12,7 @@ namespace vistaloom {
 
 VideoWorker::VideoWorker(std::shared_ptr<const VideoEngine> engine, QStringList images,
                          QString audio, QString output, int duration, int interval, QString mode,
-                         QString fade_audio)
+                         QString fade_audio, bool beat_sync, bool fit_music)
     : engine(std::move(engine)),
       images(std::move(images)),
       audio(std::move(audio)),
@@ -20,7 +20,9 @@ VideoWorker::VideoWorker(std::shared_ptr<const VideoEngine> engine, QStringList 
       duration(duration),
       interval(interval),
       mode(std::move(mode)),
-      fade_audio(std::move(fade_audio)) {}
+      fade_audio(std::move(fade_audio)),
+      beat_sync(beat_sync),
+      fit_music(fit_music) {}
 
 VideoWorker::~VideoWorker() {
     // Whoever owns the worker lets its thread end first; this is the last
@@ -45,6 +47,8 @@ void VideoWorker::run() {
 
         RenderOptions options;
         options.cancel = &cancel_requested_;
+        options.beat_sync = beat_sync;
+        options.fit_music = fit_music;
         const std::string written = engine->create_video(
             paths, audio.toStdString(), output.toStdString(), duration, interval,
             mode.toStdString(), fade_audio.toStdString(), this, options);

@@ -21,7 +21,8 @@ class VideoWorker : public QThread, public ProgressSink {
 public:
     VideoWorker(std::shared_ptr<const VideoEngine> engine, QStringList images, QString audio,
                 QString output, int duration, int interval, QString mode,
-                QString fade_audio = QStringLiteral("none"));
+                QString fade_audio = QStringLiteral("none"), bool beat_sync = false,
+                bool fit_music = false);
     ~VideoWorker() override;
 
     // Relays one report as `progress`. Safe from any thread.
@@ -40,6 +41,9 @@ public:
     const int interval;
     const QString mode;
     const QString fade_audio;
+    // RenderOptions::beat_sync and fit_music.
+    const bool beat_sync;
+    const bool fit_music;
 
 signals:
     // The worker's own result signal; it hides QThread::finished, which

@@ -139,6 +139,8 @@ TEST(RenderCommand, OptionsThatCannotWorkTogetherAreAUsageError) {
         {{"-o", video, "--fade", "in"}, "--fade needs --music"},
         // Even the default fade names no music to fade.
         {{"-o", video, "--fade=none"}, "--fade needs --music"},
+        {{"-o", video, "--beat-sync"}, "--beat-sync needs --music"},
+        {{"--frames", frames, "--fit-music"}, "--fit-music needs --music"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"render", "--quiet", "--seconds", "1"};

@@ -179,5 +179,18 @@ TEST(PlanJson, EscapesTextAndWritesFractionalSeconds) {
               plan.images[0].path);
 }
 
+TEST(PlanJson, AddsStartsAndBeatsOnlyWhenTheTimingFollowedTheMusic) {
+    RenderPlan plan;
+    plan.images = {{"a.png", ZoomType::in, 0}, {"b.png", ZoomType::out, 3.25}};
+    EXPECT_EQ(plan_json(plan).find("start"), std::string::npos);
+    EXPECT_EQ(plan_json(plan).find("beats"), std::string::npos);
+
+    plan.music_timing = RenderPlan::MusicTiming{true, {0.3125, 0.8}};
+    const std::string json = plan_json(plan);
+    EXPECT_NE(json.find(R"({"path":"b.png","zoom":"out","start":3.25})"), std::string::npos) << json;
+    EXPECT_TRUE(json.ends_with(R"(],"on_beats":true,"beats":[0.3125,0.8]})")) << json;
+    EXPECT_FALSE(QJsonDocument::fromJson(QByteArray::fromStdString(json)).isNull());
+}
+
 }  // namespace
 }  // namespace vistaloom::cli

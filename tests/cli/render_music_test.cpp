@@ -3,8 +3,13 @@
 
 #include <QColor>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "support/cli_run.h"
 #include "support/music_fixtures.h"
@@ -58,6 +63,43 @@ TEST(RenderMusic, PutsTheMusicUnderTheVideoOrGoesOnWithoutIt) {
             EXPECT_NEAR(probe.audio_seconds, 1.0, 1e-3);
         }
     }
+}
+
+TEST(RenderMusic, FollowsTheBeatsAndTheLengthOfTheMusic) {
+    ScratchDirectory dir;
+    QImage image(60, 40, QImage::Format_RGB888);
+    image.fill(QColor(200, 120, 40));
+    const std::string picture = (dir / "a.png").string();
+    ASSERT_TRUE(image.save(QString::fromStdString(picture), "PNG"));
+    const std::vector<double> beats = vistaloom::test_support::steady_beats(100, 0.3137, 9.3);
+    const std::string music = (dir / "clicks.wav").string();
+    vistaloom::test_support::write_click_wav(music, {44100, 2, 9.3, beats});
+    const std::string plan_file = (dir / "plan.json").string();
+    const std::string video = (dir / "out.mp4").string();
+
+    const auto outcome = run_cli({"render", "--quiet", "--beat-sync", "--fit-music", "--music", music,
+                                  "--fade", "out", "--plan", plan_file, "-o", video, picture, picture,
+                                  picture});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    std::ifstream in(plan_file);
+    const QJsonObject plan =
+        QJsonDocument::fromJson(QByteArray::fromStdString({std::istreambuf_iterator<char>(in), {}})).object();
+    EXPECT_TRUE(plan["on_beats"].toBool());
+    EXPECT_FALSE(plan["beats"].toArray().isEmpty());
+    const double end = plan["total_frames"].toDouble() / 24;
+    EXPECT_LE(std::abs(end - 9.3), 0.6);
+    const QJsonArray images = plan["images"].toArray();
+    ASSERT_EQ(images.size(), 3);
+    for (int i = 1; i < 3; ++i) {
+        const double start = images[i].toObject()["start"].toDouble();
+        double nearest = 1e9;
+        for (const double beat : beats) nearest = std::min(nearest, std::abs(beat - start));
+        EXPECT_LE(nearest, 1.0 / 24) << start;
+    }
+    // The music is cut to the new length.
+    const auto probe = vistaloom::test_support::probe_video(video);
+    EXPECT_EQ(probe.audio_codec, "aac");
+    EXPECT_NEAR(probe.audio_seconds, std::min(end, 9.3), 0.05);
 }
 
 TEST(RenderMusic, RefusesAnUnknownFade) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -250,6 +251,8 @@ void GenerationRunTest::worker_gets_the_window_settings() {
     dialogs.open_file_answers = {"/music/song.m4a"};
     window.add_audio();
     window.btn_fade_both->click();
+    window.chk_beat_sync->setChecked(true);
+    window.chk_fit_music->setChecked(true);
     window.spin_duration->setValue(7);
     window.combo_interval->setCurrentText(QStringLiteral("なし"));
     window.combo_resize->setCurrentText(QStringLiteral("画面いっぱいに拡大"));
@@ -265,6 +268,8 @@ void GenerationRunTest::worker_gets_the_window_settings() {
     QCOMPARE(worker.interval, 999);
     QCOMPARE(worker.mode, QStringLiteral("fill"));
     QCOMPARE(worker.fade_audio, QStringLiteral("both"));
+    QVERIFY(worker.beat_sync);
+    QVERIFY(worker.fit_music);
     QCOMPARE(worker.engine, window.engine);
     // The window's own list keeps its order.
     QCOMPARE(window.image_files, images);
@@ -283,6 +288,15 @@ void GenerationRunTest::worker_gets_the_window_settings() {
     window.generate_video();
     QCOMPARE(window.worker->interval, 1);
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 2, RUN_TIMEOUT_MS);
+
+    // Without music the ticked boxes ask for nothing.
+    window.remove_audio();
+    dialogs.save_file_answers = {dir.filePath("out.mp4")};
+    window.generate_video();
+    QVERIFY(window.worker->audio.isEmpty());
+    QVERIFY(!window.worker->beat_sync);
+    QVERIFY(!window.worker->fit_music);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 3, RUN_TIMEOUT_MS);
 }
 
 void GenerationRunTest::writing_look_applies_once_from_55() {

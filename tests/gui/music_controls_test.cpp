@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The music file choice and the fade buttons.
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -31,6 +32,7 @@ class MusicControlsTest : public QObject {
 private slots:
     void choosing_replacing_and_cancelling();
     void removing_restores_the_grey_label_and_keeps_the_fade();
+    void timing_boxes_are_usable_only_while_music_is_chosen();
     void exactly_one_fade_button_is_shown_on_data();
     void exactly_one_fade_button_is_shown_on();
 };
@@ -74,6 +76,30 @@ void MusicControlsTest::removing_restores_the_grey_label_and_keeps_the_fade() {
     QCOMPARE(window.audio_label->styleSheet(), QStringLiteral("color: gray;"));
     QCOMPARE(window._fade_mode, QStringLiteral("out"));
     QCOMPARE(keys_shown_on(window), QStringList{"out"});
+}
+
+void MusicControlsTest::timing_boxes_are_usable_only_while_music_is_chosen() {
+    MainWindow window;
+    DialogScript dialogs(window);
+    const QList<QCheckBox*> boxes = {window.chk_beat_sync, window.chk_fit_music};
+    QCOMPARE(window.chk_beat_sync->text(), QStringLiteral("ビートに合わせる"));
+    QCOMPARE(window.chk_fit_music->text(), QStringLiteral("動画の長さを音楽に合わせる"));
+    for (QCheckBox* box : boxes) {
+        QVERIFY(!box->isEnabled());
+        QVERIFY(!box->isChecked());
+    }
+
+    dialogs.open_file_answers = {"/music/a.wav"};
+    window.add_audio();
+    for (QCheckBox* box : boxes) QVERIFY(box->isEnabled());
+    QTest::mouseClick(window.chk_beat_sync, Qt::LeftButton);
+    QVERIFY(window.chk_beat_sync->isChecked());
+
+    window.add_audio();  // cancelled: the music and the boxes stay
+    for (QCheckBox* box : boxes) QVERIFY(box->isEnabled());
+
+    window.remove_audio();
+    for (QCheckBox* box : boxes) QVERIFY(!box->isEnabled());
 }
 
 void MusicControlsTest::exactly_one_fade_button_is_shown_on_data() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -77,6 +78,25 @@ double tone_at(const Tone& tone, std::int64_t i) {
     return tone.amplitude * std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(i) / tone.sample_rate);
 }
 
+// The click track's samples, one channel.
+std::vector<double> click_samples(const ClickTrack& track) {
+    std::vector<double> samples(static_cast<std::size_t>(track.seconds * track.sample_rate));
+    const auto burst = static_cast<std::int64_t>(0.05 * track.sample_rate);
+    for (const double beat : track.beats) {
+        const auto start = static_cast<std::int64_t>(std::ceil(beat * track.sample_rate));
+        std::uint32_t noise = 2024;
+        for (std::int64_t i = start; i < start + burst && i < static_cast<std::int64_t>(samples.size()); ++i) {
+            if (i < 0) continue;
+            noise = noise * 1103515245u + 12345u;
+            const double t = static_cast<double>(i) / track.sample_rate - beat;
+            const double white = static_cast<double>((noise >> 8) & 0xFFFF) / 32768.0 - 1.0;
+            samples[static_cast<std::size_t>(i)] +=
+                0.8 * std::exp(-t / 0.008) * (0.6 * white + 0.4 * std::sin(2 * std::numbers::pi * 1000.0 * t));
+        }
+    }
+    return samples;
+}
+
 void drain_encoder(AVCodecContext* encoder, AVFormatContext* output, AVStream* stream, AVPacket* packet) {
     for (;;) {
         const int code = avcodec_receive_packet(encoder, packet);
@@ -102,18 +122,44 @@ void write_constant_wav(const std::string& path, int sample_rate, double seconds
     write_pcm_wav(path, sample_rate, 2, frames, frames, [&](std::int64_t) { return value; });
 }
 
-void write_poisoned_float_wav(const std::string& path, const Tone& tone) {
-    const auto frames = static_cast<std::uint32_t>(tone.seconds * tone.sample_rate);
-    const std::uint32_t block = 4 * tone.channels;
+std::vector<double> steady_beats(double bpm, double first, double until) {
+    std::vector<double> beats;
+    for (int k = 0; first + k * 60.0 / bpm < until; ++k) beats.push_back(first + k * 60.0 / bpm);
+    return beats;
+}
+
+void write_click_wav(const std::string& path, const ClickTrack& track) {
+    const std::vector<double> samples = click_samples(track);
+    const auto frames = static_cast<std::int64_t>(samples.size());
+    write_pcm_wav(path, track.sample_rate, track.channels, frames, frames,
+                  [&](std::int64_t i) { return samples[static_cast<std::size_t>(i)]; });
+}
+
+void write_noise_wav(const std::string& path, int sample_rate, double seconds, double amplitude) {
+    const auto frames = static_cast<std::int64_t>(seconds * sample_rate);
+    std::uint32_t noise = 777;
+    write_pcm_wav(path, sample_rate, 2, frames, frames, [&](std::int64_t) {
+        noise = noise * 1103515245u + 12345u;
+        return amplitude * (static_cast<double>((noise >> 8) & 0xFFFF) / 32768.0 - 1.0);
+    });
+}
+
+namespace {
+
+// A 32-bit float WAV of `frames` samples given one by one (the same on every
+// channel), its middle tenth NaN, infinities and huge values.
+void write_poisoned(const std::string& path, int sample_rate, int channels, std::uint32_t frames,
+                    const std::function<double(std::int64_t)>& sample_at) {
+    const std::uint32_t block = 4 * channels;
     std::ofstream out(path, std::ios::binary);
     out.write("RIFF", 4);
     put_le(out, 36 + frames * block, 4);
     out.write("WAVEfmt ", 8);
     put_le(out, 16, 4);
     put_le(out, 3, 2);  // IEEE float
-    put_le(out, tone.channels, 2);
-    put_le(out, tone.sample_rate, 4);
-    put_le(out, tone.sample_rate * block, 4);
+    put_le(out, channels, 2);
+    put_le(out, sample_rate, 4);
+    put_le(out, sample_rate * block, 4);
     put_le(out, block, 2);
     put_le(out, 32, 2);
     out.write("data", 4);
@@ -122,10 +168,24 @@ void write_poisoned_float_wav(const std::string& path, const Tone& tone) {
                             -std::numeric_limits<float>::infinity(), 3e38f, -1e30f};
     for (std::uint32_t i = 0; i < frames; ++i) {
         const bool damaged = i >= frames * 9 / 20 && i < frames * 11 / 20;
-        const float value = damaged ? poison[i % 5] : static_cast<float>(tone_at(tone, i));
-        for (int c = 0; c < tone.channels; ++c) out.write(reinterpret_cast<const char*>(&value), 4);
+        const float value = damaged ? poison[i % 5] : static_cast<float>(sample_at(i));
+        for (int c = 0; c < channels; ++c) out.write(reinterpret_cast<const char*>(&value), 4);
     }
     if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace
+
+void write_poisoned_float_wav(const std::string& path, const Tone& tone) {
+    write_poisoned(path, tone.sample_rate, tone.channels,
+                   static_cast<std::uint32_t>(tone.seconds * tone.sample_rate),
+                   [&](std::int64_t i) { return tone_at(tone, i); });
+}
+
+void write_poisoned_float_wav(const std::string& path, const ClickTrack& track) {
+    const std::vector<double> samples = click_samples(track);
+    write_poisoned(path, track.sample_rate, track.channels, static_cast<std::uint32_t>(samples.size()),
+                   [&](std::int64_t i) { return samples[static_cast<std::size_t>(i)]; });
 }
 
 std::string hls_playlist(const std::string& segment, int seconds) {
@@ -134,7 +194,12 @@ std::string hls_playlist(const std::string& segment, int seconds) {
            "\n#EXT-X-ENDLIST\n";
 }
 
-bool encode_tone(const std::string& path, const std::string& encoder_name, const Tone& tone) {
+namespace {
+
+// Encodes `seconds` of the sound given sample by sample (the same on every
+// channel); see encode_tone.
+bool encode_sound(const std::string& path, const std::string& encoder_name, int sample_rate,
+                  int channels, double seconds, const std::function<double(std::int64_t)>& sample_at) {
     const AVCodec* codec = avcodec_find_encoder_by_name(encoder_name.c_str());
     if (!codec) return false;
     bool planar_float = false, interleaved_16 = false;
@@ -148,10 +213,10 @@ bool encode_tone(const std::string& path, const std::string& encoder_name, const
     OutputPtr output = open_output(path, nullptr);
     CodecPtr encoder(avcodec_alloc_context3(codec));
     encoder->sample_fmt = format;
-    encoder->sample_rate = tone.sample_rate;
+    encoder->sample_rate = sample_rate;
     encoder->bit_rate = 128000;
-    encoder->time_base = AVRational{1, tone.sample_rate};
-    av_channel_layout_default(&encoder->ch_layout, tone.channels);
+    encoder->time_base = AVRational{1, sample_rate};
+    av_channel_layout_default(&encoder->ch_layout, channels);
     if (output->oformat->flags & AVFMT_GLOBALHEADER) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     check(avcodec_open2(encoder.get(), codec, nullptr), "open " + encoder_name);
 
@@ -164,21 +229,21 @@ bool encode_tone(const std::string& path, const std::string& encoder_name, const
     FramePtr frame(av_frame_alloc());
     PacketPtr packet(av_packet_alloc());
     const int frame_size = encoder->frame_size > 0 ? encoder->frame_size : 1024;
-    const auto total = static_cast<std::int64_t>(tone.seconds * tone.sample_rate);
+    const auto total = static_cast<std::int64_t>(seconds * sample_rate);
     for (std::int64_t start = 0; start < total; start += frame_size) {
         av_frame_unref(frame.get());
         frame->format = format;
-        frame->sample_rate = tone.sample_rate;
+        frame->sample_rate = sample_rate;
         frame->nb_samples = static_cast<int>(std::min<std::int64_t>(frame_size, total - start));
         check(av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout), "layout");
         check(av_frame_get_buffer(frame.get(), 0), "frame buffer");
         for (int i = 0; i < frame->nb_samples; ++i) {
-            const double value = tone_at(tone, start + i);
-            for (int c = 0; c < tone.channels; ++c) {
+            const double value = sample_at(start + i);
+            for (int c = 0; c < channels; ++c) {
                 if (planar_float) {
                     reinterpret_cast<float*>(frame->data[c])[i] = static_cast<float>(value);
                 } else {
-                    reinterpret_cast<std::int16_t*>(frame->data[0])[i * tone.channels + c] =
+                    reinterpret_cast<std::int16_t*>(frame->data[0])[i * channels + c] =
                         static_cast<std::int16_t>(std::lround(value * 32767.0));
                 }
             }
@@ -191,6 +256,19 @@ bool encode_tone(const std::string& path, const std::string& encoder_name, const
     drain_encoder(encoder.get(), output.get(), stream, packet.get());
     check(av_write_trailer(output.get()), "trailer");
     return true;
+}
+
+}  // namespace
+
+bool encode_tone(const std::string& path, const std::string& encoder, const Tone& tone) {
+    return encode_sound(path, encoder, tone.sample_rate, tone.channels, tone.seconds,
+                        [&](std::int64_t i) { return tone_at(tone, i); });
+}
+
+bool encode_clicks(const std::string& path, const std::string& encoder, const ClickTrack& track) {
+    const std::vector<double> samples = click_samples(track);
+    return encode_sound(path, encoder, track.sample_rate, track.channels, track.seconds,
+                        [&](std::int64_t i) { return samples[static_cast<std::size_t>(i)]; });
 }
 
 void damage_file(const std::string& path, double fraction, std::size_t length) {

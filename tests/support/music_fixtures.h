@@ -26,15 +26,34 @@ void write_wav(const std::string& path, const Tone& tone, double announced_secon
 // off sample by sample).
 void write_constant_wav(const std::string& path, int sample_rate, double seconds, double value);
 
+// Beat times `60 / bpm` seconds apart from `first` on, before `until`.
+std::vector<double> steady_beats(double bpm, double first, double until);
+
+// A click track: at each beat a short decaying burst (noise and a 1 kHz
+// tone, gone within 50 ms) over silence, the same on every channel.
+struct ClickTrack {
+    int sample_rate = 44100;
+    int channels = 2;
+    double seconds = 30;
+    std::vector<double> beats;
+};
+void write_click_wav(const std::string& path, const ClickTrack& track);
+
+// 16-bit PCM WAV of white noise with the given peak amplitude.
+void write_noise_wav(const std::string& path, int sample_rate, double seconds, double amplitude);
+
 // A 32-bit float WAV of the tone whose middle tenth holds NaN, infinities
 // and huge values, as a damaged float file can.
 void write_poisoned_float_wav(const std::string& path, const Tone& tone);
+void write_poisoned_float_wav(const std::string& path, const ClickTrack& track);
 
 // Encodes the tone with the named libavcodec encoder into a container chosen
 // by the file's extension (.mp3, .ogg, .m4a, .aac, .flac, .opus, .webm,
 // .mov). Returns false when this FFmpeg lacks the encoder or it takes neither
 // planar-float nor interleaved 16-bit input.
 bool encode_tone(const std::string& path, const std::string& encoder, const Tone& tone);
+// The same for a click track.
+bool encode_clicks(const std::string& path, const std::string& encoder, const ClickTrack& track);
 
 // An HLS playlist of one segment of `seconds` whole seconds: a file that
 // names another file to read. FFmpeg's own HLS reader takes MP3 segments

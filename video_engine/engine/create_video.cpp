@@ -14,7 +14,9 @@
 #include "frame_stream.h"
 #include "mp4_writer.h"
 #include "music_step.h"
+#include "music_timing.h"
 #include "muxed_stream.h"
+#include "picture_timing.h"
 #include "plan.h"
 #include "prefetch_queue.h"
 #include "process_image.h"
@@ -71,6 +73,20 @@ PrefetchQueue::Options loading_options(const RenderOptions& options) {
     loading.workers = 2;
     loading.cancel = options.cancel;
     return loading;
+}
+
+// Splice phase, on recipes: no frame is made here. Reports after each image
+// when given a logger.
+Timeline splice(const std::vector<TimelineImage>& images, const std::vector<int>& run_frames,
+                TimelineBuilder builder, const RenderOptions& options, ProgressSink* logger) {
+    const std::size_t n_img = images.size();
+    for (std::size_t i = 0; i < n_img; ++i) {
+        check_cancel(options);
+        builder.add_image_frames(images[i], run_frames[i]);
+        report(logger, 25 + phase_percent(i + 1, n_img),
+               position_text("トランジション合成中", i + 1, n_img));
+    }
+    return builder.take();
 }
 
 // The clip: the frame of the timeline shown at a time of the video.
@@ -172,16 +188,31 @@ std::string generate(const VideoEngine& engine, const std::vector<std::string>& 
 
     const TransitionPool trans_pool = random.shuffled(ALL_TRANSITIONS);
 
-    // Splice phase, on recipes: no frame is made here.
-    TimelineBuilder builder(fps, trans_frames_n, transition_interval, trans_pool);
-    for (std::size_t i = 0; i < n_img; ++i) {
-        check_cancel(options);
-        builder.add_image(images[i], duration_per_img);
-        report(logger, 25 + phase_percent(i + 1, n_img),
-               position_text("トランジション合成中", i + 1, n_img));
-    }
+    const TimelineBuilder builder(fps, trans_frames_n, transition_interval, trans_pool);
+    PictureTiming timing = fixed_timing(n_img, duration_per_img, fps);
+    Timeline timeline = splice(images, timing.run_frames, builder, options, logger);
     report(logger, 50, "動画クリップを構築中...");
-    const Timeline timeline = builder.take();
+
+    // Timing that follows the music is known only once the music step has
+    // analysed it, after the splice has made its reports; splicing again
+    // moves only recipe indexes.
+    std::optional<RenderPlan::MusicTiming> music_timing;
+    TimingRequest request;
+    request.pictures = n_img;
+    request.seconds_per_image = duration_per_img;
+    request.fps = fps;
+    request.trans_frames_n = trans_frames_n;
+    request.transition_interval = transition_interval;
+    if (auto timed = time_to_music(audio_path, options, request, logger)) {
+        timing = std::move(timed->timing);
+        timeline = splice(images, timing.run_frames, builder, options, nullptr);
+        music_timing.emplace();
+        music_timing->on_beats = timing.on_beats;
+        const double video_sec = static_cast<double>(timeline.entries.size()) / fps;
+        for (const double beat : timed->beats) {
+            if (beat <= video_sec) music_timing->beats.push_back(beat);
+        }
+    }
     const std::size_t total_frames = timeline.entries.size();
     const double total_sec = static_cast<double>(total_frames) / fps;
     if (options.on_plan) {
@@ -189,10 +220,12 @@ std::string generate(const VideoEngine& engine, const std::vector<std::string>& 
         settings.fps = fps;
         settings.width = width;
         settings.height = height;
-        settings.seconds_per_image = duration_per_img;
+        settings.seconds_per_image = timing.seconds_per_image;
         settings.transition_interval = transition_interval;
         settings.resize = resize;
-        options.on_plan(describe_plan(std::move(settings), images, trans_pool, timeline));
+        RenderPlan plan = describe_plan(std::move(settings), images, trans_pool, timeline);
+        plan.music_timing = std::move(music_timing);
+        options.on_plan(plan);
     }
 
     // The clip. Its size is that of its first frame, which an empty

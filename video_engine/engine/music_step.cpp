@@ -10,20 +10,17 @@
 
 namespace vistaloom {
 
-namespace {
-
-bool something_exists_at(const std::string& utf8_path) {
-    const std::u8string text(utf8_path.begin(), utf8_path.end());
+bool music_chosen(const std::string& audio_path) {
+    if (audio_path.empty()) return false;
+    const std::u8string text(audio_path.begin(), audio_path.end());
     std::error_code error;
     return std::filesystem::exists(std::filesystem::path(text), error);
 }
 
-}  // namespace
-
 std::unique_ptr<MuxedStream> attach_music(const std::string& audio_path,
                                           FadeMode fade_audio, double total_sec,
                                           ProgressSink* logger) {
-    if (audio_path.empty() || !something_exists_at(audio_path)) return nullptr;
+    if (!music_chosen(audio_path)) return nullptr;
     if (logger) logger->update_progress(52, "音楽を合成中...");
     try {
         MusicTrack track(audio_path);

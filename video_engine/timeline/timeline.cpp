@@ -21,10 +21,9 @@ TimelineBuilder::TimelineBuilder(int fps, int trans_frames_n, int transition_int
 
 // The recipes of one image's run, in display order: one recipe per distinct
 // picture of the run.
-std::vector<std::size_t> TimelineBuilder::add_run(const TimelineImage& image,
-                                                  double duration_per_img) {
-    const RunPictures pictures = run_pictures(image.width, image.height, image.zoom_type,
-                                              run_frame_count(duration_per_img, fps_));
+std::vector<std::size_t> TimelineBuilder::add_run(const TimelineImage& image, int run_frames) {
+    const RunPictures pictures =
+        run_pictures(image.width, image.height, image.zoom_type, run_frames);
     const std::size_t first_recipe = timeline_.recipes.size();
     for (const double scale : pictures.scales) {
         timeline_.recipes.emplace_back(ShotRecipe{images_added_, scale});
@@ -38,8 +37,12 @@ std::vector<std::size_t> TimelineBuilder::add_run(const TimelineImage& image,
 }
 
 void TimelineBuilder::add_image(const TimelineImage& image, double duration_per_img) {
+    add_image_frames(image, run_frame_count(duration_per_img, fps_));
+}
+
+void TimelineBuilder::add_image_frames(const TimelineImage& image, int run_frames) {
     const int i = images_added_;
-    const std::vector<std::size_t> run = add_run(image, duration_per_img);
+    const std::vector<std::size_t> run = add_run(image, run_frames);
     auto& entries = timeline_.entries;
     if (i >= 1 && use_transition(transition_interval_, i)) {
         const TransitionKind kind = pool_[static_cast<std::size_t>(i) % pool_.size()];

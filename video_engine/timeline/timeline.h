@@ -76,12 +76,14 @@ public:
     // Throws EngineError when a transition has no frame to start or end on
     // (runs of no frames).
     void add_image(const TimelineImage& image, double duration_per_img);
+    // The same with the run's length in frames, for runs of differing lengths.
+    void add_image_frames(const TimelineImage& image, int run_frames);
 
     const Timeline& timeline() const { return timeline_; }
     Timeline take() { return std::move(timeline_); }
 
 private:
-    std::vector<std::size_t> add_run(const TimelineImage& image, double duration_per_img);
+    std::vector<std::size_t> add_run(const TimelineImage& image, int run_frames);
 
     int fps_;
     int trans_frames_n_;

@@ -25,6 +25,15 @@ struct RenderOptions {
     // When not empty, every frame is written there as a lossless PNG
     // (frame-000000.png, ...) instead of an MP4 at the output path.
     std::string frames_dir;
+    // Timing that follows the music, when a music file is given and exists.
+    // beat_sync: every join of two pictures (the first frame of the
+    // transition, or the cut) on a beat, each picture held the whole number
+    // of beats or bars closest to the seconds per image. fit_music: the
+    // seconds per image chosen so that the video ends with the music.
+    // Music without a usable pulse, or too short or too long to fit 1–15 s
+    // per picture, is reported as a status line and timed as well as it can.
+    bool beat_sync = false;
+    bool fit_music = false;
 };
 
 }  // namespace vistaloom

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct RenderPlan {
     struct Image {
         std::string path;  // as given, in video order
         ZoomType zoom = ZoomType::none;
+        double start = 0;  // seconds: where it starts to show (its transition's first frame)
     };
     struct Transition {
         int boundary = 0;  // the index of the image it leads into
@@ -31,6 +33,13 @@ struct RenderPlan {
     std::vector<Image> images;
     std::vector<TransitionKind> transition_pool;  // all twelve kinds, in pool order
     std::vector<Transition> transitions;          // only the boundaries that got one
+    // Present when the timing was to follow the music (RenderOptions::beat_sync
+    // or fit_music); seconds_per_image is then the target the holds came from.
+    struct MusicTiming {
+        bool on_beats = false;      // the joins lie on beats
+        std::vector<double> beats;  // the beats found, in seconds, up to the video's end
+    };
+    std::optional<MusicTiming> music_timing;
 };
 
 }  // namespace vistaloom

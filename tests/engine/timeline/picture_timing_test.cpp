@@ -1,0 +1,303 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "picture_timing.h"
+#include "support/music_fixtures.h"
+#include "timeline.h"
+#include "zoom.h"
+
+namespace vistaloom {
+namespace {
+
+using test_support::steady_beats;
+
+constexpr int fps = 24;
+constexpr double ONE_FRAME = 1.0 / fps;
+
+std::vector<Beat> beats_at(const std::vector<double>& times) {
+    std::vector<Beat> beats;
+    for (const double time : times) beats.push_back({time, true});
+    return beats;
+}
+
+TimingRequest request_for(std::size_t pictures, double seconds, int interval) {
+    TimingRequest request;
+    request.pictures = pictures;
+    request.seconds_per_image = seconds;
+    request.fps = fps;
+    request.trans_frames_n = 24;
+    request.transition_interval = interval;
+    return request;
+}
+
+Timeline splice(const std::vector<int>& runs, int interval) {
+    TimelineBuilder builder(fps, 24, interval, ALL_TRANSITIONS);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        builder.add_image_frames({"image" + std::to_string(i) + ".png", 1080, 1920, ZoomType::in}, runs[i]);
+    }
+    return builder.take();
+}
+
+int image_of(const Timeline& timeline, std::size_t recipe) {
+    while (const auto* transition = std::get_if<TransitionRecipe>(&timeline.recipes[recipe])) {
+        recipe = transition->incoming;
+    }
+    return std::get<ShotRecipe>(timeline.recipes[recipe]).image;
+}
+
+// The frame at which each picture after the first starts to show (the first
+// frame of its transition, or its cut), then the video's end, as the
+// spliced timeline has them.
+std::vector<double> joins_in_seconds(const std::vector<int>& runs, int interval) {
+    const Timeline timeline = splice(runs, interval);
+    std::vector<double> joins;
+    int next = 1;
+    for (std::size_t entry = 0; entry < timeline.entries.size(); ++entry) {
+        if (image_of(timeline, timeline.entries[entry]) == next) {
+            joins.push_back(static_cast<double>(entry) / fps);
+            ++next;
+        }
+    }
+    EXPECT_EQ(next, static_cast<int>(runs.size())) << "a picture never shows";
+    joins.push_back(static_cast<double>(timeline.entries.size()) / fps);
+    return joins;
+}
+
+double distance_to_nearest(double time, const std::vector<double>& beats) {
+    double best = 1e9;
+    for (const double beat : beats) best = std::min(best, std::abs(beat - time));
+    return best;
+}
+
+// Holds between consecutive joins, the first from the start of the video.
+std::vector<double> holds_of(const std::vector<double>& joins) {
+    std::vector<double> holds;
+    double previous = 0;
+    for (const double join : joins) {
+        holds.push_back(join - previous);
+        previous = join;
+    }
+    return holds;
+}
+
+void expect_holds_within_bounds(const std::vector<double>& joins) {
+    for (const double hold : holds_of(joins)) {
+        EXPECT_GE(hold, 1.0 - 1e-9);
+        EXPECT_LE(hold, 15.0 + 1e-9);
+    }
+}
+
+TEST(PictureTiming, WithoutMusicTimingTheRunsAndTheTimelineAreTodays) {
+    const struct {
+        std::size_t pictures;
+        double seconds;
+        int interval;
+    } cases[] = {{3, 3.0, 0}, {7, 2.5, 3}, {13, 1.0, 5}, {4, 15.0, 999}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pictures) + " pictures of " + std::to_string(c.seconds) + " s");
+        TimingRequest request = request_for(c.pictures, c.seconds, c.interval);
+        // Beats and a length given, but neither option: they change nothing.
+        request.beats = beats_at(steady_beats(120, 0.3, 300));
+        request.music_seconds = 100;
+        const PictureTiming timing = time_pictures(request);
+        EXPECT_EQ(timing.run_frames,
+                  std::vector<int>(c.pictures, run_frame_count(c.seconds, fps)));
+        EXPECT_EQ(timing.seconds_per_image, c.seconds);
+        EXPECT_FALSE(timing.on_beats);
+        EXPECT_TRUE(timing.notices.empty());
+
+        TimelineBuilder by_duration(fps, 24, c.interval, ALL_TRANSITIONS);
+        for (std::size_t i = 0; i < c.pictures; ++i) {
+            by_duration.add_image({"image" + std::to_string(i) + ".png", 1080, 1920, ZoomType::in}, c.seconds);
+        }
+        const Timeline expected = by_duration.take();
+        const Timeline actual = splice(timing.run_frames, c.interval);
+        EXPECT_EQ(actual.entries, expected.entries);
+        ASSERT_EQ(actual.recipes.size(), expected.recipes.size());
+        for (std::size_t r = 0; r < expected.recipes.size(); ++r) {
+            EXPECT_EQ(actual.recipes[r].index(), expected.recipes[r].index()) << "recipe " << r;
+        }
+    }
+}
+
+TEST(PictureTiming, EveryJoinLandsOnABeatAndEveryHoldIsTheClosestCountOfBars) {
+    const struct {
+        double bpm;
+        double first;
+        double seconds;
+        int interval;
+    } cases[] = {
+        {72, 0.3137, 3, 0}, {100, 0.3137, 1, 0}, {128, 0.05, 3, 3}, {150, 1.0021, 7, 999},
+        {90, 0.3137, 15, 5}, {174, 0.2, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bpm) + " bpm, " + std::to_string(c.seconds) + " s, interval " +
+                     std::to_string(c.interval));
+        constexpr std::size_t pictures = 7;
+        const std::vector<double> beats = steady_beats(c.bpm, c.first, pictures * 15.0 + 10);
+        TimingRequest request = request_for(pictures, c.seconds, c.interval);
+        request.beat_sync = true;
+        request.beats = beats_at(beats);
+        const PictureTiming timing = time_pictures(request);
+        EXPECT_TRUE(timing.on_beats);
+        EXPECT_TRUE(timing.notices.empty());
+
+        const std::vector<double> joins = joins_in_seconds(timing.run_frames, c.interval);
+        for (const double join : joins) EXPECT_LE(distance_to_nearest(join, beats), ONE_FRAME) << join;
+        expect_holds_within_bounds(joins);
+        // The bar is 4, 2 or 1 beats; a closer count of bars would be within
+        // half a bar of the target.
+        const double period = 60 / c.bpm;
+        const double beats_in_target = c.seconds / period;
+        const double bar = period * (beats_in_target >= 8 ? 4 : beats_in_target >= 4 ? 2 : 1);
+        const std::vector<double> holds = holds_of(joins);
+        for (std::size_t i = 1; i < holds.size(); ++i) {
+            EXPECT_LE(std::abs(holds[i] - std::round(holds[i] / bar) * bar), ONE_FRAME)
+                << "hold " << i << ": " << holds[i];
+            const bool bound = holds[i] + bar > 15 || holds[i] - bar < 1;
+            if (!bound) {
+                EXPECT_LE(std::abs(holds[i] - c.seconds), bar / 2 + ONE_FRAME) << "hold " << i;
+            }
+        }
+    }
+}
+
+TEST(PictureTiming, JoinsAvoidBeatsWithoutAnOnsetWhileOthersAreNear) {
+    // 120 bpm, 3 s: joins at whole bars of 2 beats. The beat at 3.1 s, where
+    // the first join would go, has nothing starting in the sound.
+    std::vector<Beat> beats = beats_at(steady_beats(120, 0.1, 60));
+    for (Beat& beat : beats) beat.on_onset = std::abs(beat.seconds - 3.1) > 1e-9;
+    TimingRequest request = request_for(3, 3, 999);
+    request.beat_sync = true;
+    request.beats = beats;
+    const std::vector<double> joins = joins_in_seconds(time_pictures(request).run_frames, 999);
+    EXPECT_GT(std::abs(joins[0] - 3.1), 0.25);
+    for (const double join : joins) EXPECT_LE(distance_to_nearest(join, steady_beats(120, 0.1, 60)), ONE_FRAME);
+}
+
+TEST(PictureTiming, OnceTheBeatsRunOutTheHoldsAreFixed) {
+    const std::vector<double> beats = steady_beats(120, 0.25, 10);
+    TimingRequest request = request_for(6, 3, 0);
+    request.beat_sync = true;
+    request.beats = beats_at(beats);
+    const PictureTiming timing = time_pictures(request);
+    const std::vector<double> joins = joins_in_seconds(timing.run_frames, 0);
+    for (const double join : joins) {
+        if (join <= 10) {
+            EXPECT_LE(distance_to_nearest(join, beats), ONE_FRAME) << join;
+        }
+    }
+    const std::vector<double> holds = holds_of(joins);
+    EXPECT_DOUBLE_EQ(holds.back(), 3.0);
+    EXPECT_DOUBLE_EQ(holds[holds.size() - 2], 3.0);
+}
+
+TEST(PictureTiming, FittedToTheMusicTheVideoEndsWithIt) {
+    const struct {
+        std::size_t pictures;
+        double music;
+        bool beat_sync;
+        int interval;
+    } cases[] = {{7, 37.3, false, 0}, {3, 44.98, false, 999}, {9, 40.0, true, 0},
+                 {5, 61.7, true, 3}, {20, 31.5, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pictures) + " pictures, " + std::to_string(c.music) + " s");
+        const std::vector<double> beats = steady_beats(128, 0.3137, c.music);
+        TimingRequest request = request_for(c.pictures, 3, c.interval);
+        request.fit_music = true;
+        request.music_seconds = c.music;
+        request.beat_sync = c.beat_sync;
+        request.beats = beats_at(beats);
+        const PictureTiming timing = time_pictures(request);
+        EXPECT_TRUE(timing.notices.empty());
+        EXPECT_DOUBLE_EQ(timing.seconds_per_image, c.music / static_cast<double>(c.pictures));
+        EXPECT_EQ(timing.on_beats, c.beat_sync);
+
+        const std::vector<double> joins = joins_in_seconds(timing.run_frames, c.interval);
+        expect_holds_within_bounds(joins);
+        const double end = joins.back();
+        EXPECT_LE(std::abs(end - c.music), c.beat_sync ? 60.0 / 128 : ONE_FRAME / 2);
+        if (c.beat_sync) {
+            for (std::size_t i = 0; i + 1 < joins.size(); ++i) {
+                EXPECT_LE(distance_to_nearest(joins[i], beats), ONE_FRAME) << joins[i];
+            }
+        } else {
+            const auto [shortest, longest] = std::minmax_element(timing.run_frames.begin(), timing.run_frames.end());
+            EXPECT_LE(*longest - *shortest, 1);
+        }
+    }
+}
+
+TEST(PictureTiming, MusicTooShortOrTooLongToFitKeepsTheNearerBound) {
+    const struct {
+        const char* label;
+        std::size_t pictures;
+        double music;
+        bool longer;
+        bool beat_sync;
+        double target;
+        TimingNotice notice;
+    } cases[] = {
+        {"too short", 4, 3.5, false, false, 1, TimingNotice::music_too_short},
+        {"too long", 4, 61, false, false, 15, TimingNotice::music_too_long},
+        {"longer than the limit", 4, 60, true, false, 15, TimingNotice::music_too_long},
+        {"too short, on beats", 4, 3.5, false, true, 1, TimingNotice::music_too_short},
+        {"too long, on beats", 4, 200, false, true, 15, TimingNotice::music_too_long},
+        // 1.075 s a picture, but at 128 bpm a hold of at least 1 s is 3 beats.
+        {"too short for holds of whole beats", 20, 21.5, false, true, 1.075,
+         TimingNotice::music_too_short},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::vector<double> beats = steady_beats(128, 0.3137, 200);
+        TimingRequest request = request_for(c.pictures, 3, 0);
+        request.fit_music = true;
+        request.music_seconds = c.music;
+        request.music_longer = c.longer;
+        request.beat_sync = c.beat_sync;
+        request.beats = beats_at(beats);
+        const PictureTiming timing = time_pictures(request);
+        EXPECT_EQ(timing.notices, std::vector<TimingNotice>{c.notice});
+        EXPECT_EQ(timing.seconds_per_image, c.target);
+        const std::vector<double> joins = joins_in_seconds(timing.run_frames, 0);
+        if (c.beat_sync) {
+            expect_holds_within_bounds(joins);
+            for (const double join : joins) EXPECT_LE(distance_to_nearest(join, beats), ONE_FRAME);
+        } else {
+            // The fixed timing of that many seconds.
+            EXPECT_EQ(timing.run_frames, std::vector<int>(c.pictures, static_cast<int>(c.target * fps)));
+        }
+        if (c.notice == TimingNotice::music_too_short) {
+            EXPECT_GT(joins.back(), c.music);
+        } else {
+            EXPECT_LE(joins.back(), c.music);
+        }
+    }
+}
+
+TEST(PictureTiming, WithoutAPulseTheTimingIsFixedAndSaysSo) {
+    TimingRequest request = request_for(5, 3, 0);
+    request.beat_sync = true;
+    PictureTiming timing = time_pictures(request);
+    EXPECT_EQ(timing.run_frames, std::vector<int>(5, 72));
+    EXPECT_FALSE(timing.on_beats);
+    EXPECT_EQ(timing.notices, std::vector<TimingNotice>{TimingNotice::no_pulse});
+
+    // Fitting still fits, without beats.
+    request.fit_music = true;
+    request.music_seconds = 20.5;
+    timing = time_pictures(request);
+    EXPECT_EQ(timing.notices, std::vector<TimingNotice>{TimingNotice::no_pulse});
+    int total = 0;
+    for (const int run : timing.run_frames) total += run;
+    EXPECT_EQ(total, 492);
+}
+
+}  // namespace
+}  // namespace vistaloom

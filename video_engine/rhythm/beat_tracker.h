@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <span>
+#include <vector>
+
+namespace vistaloom {
+
+// One beat found in the music.
+struct TrackedBeat {
+    double seconds = 0;
+    // Whether something clearly starts in the sound at the beat. The tracker
+    // also places beats where the music only implies them (a rest, a tempo
+    // change it smooths over); those are poor places for a cut.
+    bool on_onset = false;
+};
+
+struct TrackedBeats {
+    std::vector<TrackedBeat> beats;  // in time order
+    // Whether the beats follow a pulse that the music really has. The
+    // tracker finds beats in anything, noise and speech included; these are
+    // told apart by how few of the beats fall on onsets and how many are
+    // unevenly spaced.
+    bool pulse = false;
+};
+
+// The beats of a whole onset curve (OnsetCurve::values()) at once: qm-dsp's
+// TempoTrackV2 follows the beat period through the whole curve, then places
+// the beats. Fewer than 8 seconds of sound give no beats.
+TrackedBeats track_beats(std::span<const double> onset_curve);
+
+}  // namespace vistaloom

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "music_rhythm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <vistaloom/engine_error.h>
+#include "audio_decoder.h"
+#include "audio_format.h"
+#include "audio_handles.h"
+#include "onset_curve.h"
+
+namespace vistaloom {
+namespace {
+
+static_assert(MUSIC_SAMPLE_RATE % ONSET_RATE == 0, "the analysis rate divides the music rate");
+constexpr int DECIMATION = MUSIC_SAMPLE_RATE / ONSET_RATE;
+constexpr int CHUNK = 4096;
+
+// Damaged float sound can hold NaN, infinities or huge values: silence or
+// full scale here, as under the video.
+float clean(float sample) { return std::isfinite(sample) ? std::clamp(sample, -1.0f, 1.0f) : 0.0f; }
+
+// Turns music-format samples into mono at ONSET_RATE by averaging both
+// channels over each group of DECIMATION samples; groups run on across calls.
+class MonoDecimator {
+public:
+    void add(const float* left, const float* right, int count, std::vector<float>& out) {
+        for (int i = 0; i < count; ++i) {
+            sum_ += clean(left[i]) + clean(right[i]);
+            if (++filled_ == DECIMATION) {
+                out.push_back(sum_ / (2 * DECIMATION));
+                sum_ = 0;
+                filled_ = 0;
+            }
+        }
+    }
+
+private:
+    float sum_ = 0;
+    int filled_ = 0;
+};
+
+}  // namespace
+
+MusicRhythm analyse_music(const std::string& path, double limit_sec, bool with_beats,
+                          const std::atomic<bool>* cancel) {
+    AudioDecoder decoder(path);
+    AudioFifoPtr fifo(av_audio_fifo_alloc(MUSIC_SAMPLE_FORMAT, MUSIC_CHANNELS, CHUNK));
+    if (!fifo) throw EngineError(path + ": out of memory for the music");
+    const auto limit = static_cast<std::int64_t>(std::ceil(std::max(0.0, limit_sec) * MUSIC_SAMPLE_RATE));
+
+    OnsetCurve onsets;
+    MonoDecimator mono;
+    std::vector<float> left(CHUNK), right(CHUNK), reduced;
+    std::int64_t decoded = 0;
+    // One sample past the limit tells that the music goes on.
+    while (decoded <= limit) {
+        if (cancel && cancel->load()) throw RenderCancelled();
+        bool more = false;
+        try {
+            more = decoder.decode_more(*fifo);
+        } catch (const EngineError&) {
+            // As under the video: a failure once sound has come ends it there.
+            if (decoded == 0 && av_audio_fifo_size(fifo.get()) == 0) throw;
+        }
+        while (av_audio_fifo_size(fifo.get()) > 0 && decoded <= limit) {
+            void* planes[MUSIC_CHANNELS] = {left.data(), right.data()};
+            const int count = av_audio_fifo_read(fifo.get(), planes, CHUNK);
+            if (count <= 0) throw EngineError(path + ": the decoded music could not be read back");
+            if (with_beats) {
+                const auto within = static_cast<int>(std::clamp<std::int64_t>(limit - decoded, 0, count));
+                reduced.clear();
+                mono.add(left.data(), right.data(), within, reduced);
+                onsets.add(reduced);
+            }
+            decoded += count;
+        }
+        if (!more) break;
+    }
+    if (decoded == 0) throw EngineError(path + ": no sound could be decoded from the music file");
+
+    MusicRhythm rhythm;
+    rhythm.longer = decoded > limit;
+    rhythm.seconds = static_cast<double>(std::min(decoded, limit)) / MUSIC_SAMPLE_RATE;
+    if (with_beats) rhythm.beats = track_beats(onsets.values());
+    return rhythm;
+}
+
+}  // namespace vistaloom

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "beat_tracker.h"
+
+namespace vistaloom {
+
+// What the timing of the pictures needs to know of the music.
+struct MusicRhythm {
+    double seconds = 0;  // how long the sound lasts, at most the limit asked for
+    bool longer = false;  // whether it goes on past that limit
+    TrackedBeats beats;   // empty unless asked for
+};
+
+// Decodes the first `limit_sec` seconds of the music file with the engine's
+// own music decoder (so the same files are taken, and the same refused) and,
+// when `with_beats`, tracks its beats over them. The decoded length is the
+// true one, not what the file announces. A file that cannot be opened or
+// gives no sound throws EngineError naming it; a decoding failure later on
+// ends the sound there, as it does under the video. Setting `cancel` stops
+// the decoding with RenderCancelled.
+MusicRhythm analyse_music(const std::string& path, double limit_sec, bool with_beats,
+                          const std::atomic<bool>* cancel = nullptr);
+
+}  // namespace vistaloom

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace vistaloom {
+
+// How long each picture stays, given as the runs of frames that
+// TimelineBuilder::add_image_frames takes: today's fixed timing, or timing
+// that follows the music.
+//
+// A join is where the next picture starts to show: the first frame of the
+// transition into it, or the cut. A transition reaches half its length back
+// into the run before it, so with transitions a join lies that much before
+// the run's own start. A picture's hold is the time from its join to the
+// next (or to the end of the video), never under 1 s or over 15 s.
+
+inline constexpr double MIN_SECONDS_PER_IMAGE = 1.0;
+inline constexpr double MAX_SECONDS_PER_IMAGE = 15.0;
+
+// A beat of the music, in seconds of the video (the music starts with it).
+struct Beat {
+    double seconds = 0;
+    bool on_onset = false;  // a cut falls well here: something starts in the sound
+};
+
+struct TimingRequest {
+    std::size_t pictures = 0;
+    double seconds_per_image = 3;  // the setting; a target when following the music
+    int fps = 24;
+    int trans_frames_n = 24;
+    int transition_interval = 0;
+    // Joins on beats: each hold is the whole number of beats closest to the
+    // target, in bars of 4 beats once the target spans two such bars, of 2
+    // once it spans two of those.
+    bool beat_sync = false;
+    std::vector<Beat> beats;  // empty when the music has no usable pulse
+    // The target becomes the music's length over the number of pictures, so
+    // that the video ends with the music: to the frame, or on beats within
+    // one beat. Outside 1–15 s the nearer bound holds instead, and so the
+    // music is too short or too long; on beats it can also be too short or
+    // too long for holds of whole beats to add up to it.
+    bool fit_music = false;
+    double music_seconds = 0;
+    bool music_longer = false;  // the music goes on past music_seconds
+};
+
+// Why the timing is not what was asked: no pulse to follow (the timing is
+// fixed, or only fitted), or the video ends after or before the music.
+enum class TimingNotice { no_pulse, music_too_short, music_too_long };
+
+struct PictureTiming {
+    std::vector<int> run_frames;  // one per picture
+    double seconds_per_image = 0;  // the target the runs were made from
+    bool on_beats = false;         // whether the joins follow the beats
+    std::vector<TimingNotice> notices;
+};
+
+// Every run trunc(seconds × fps) frames, as without music timing.
+PictureTiming fixed_timing(std::size_t pictures, double seconds_per_image, int fps);
+
+PictureTiming time_pictures(const TimingRequest& request);
+
+}  // namespace vistaloom
