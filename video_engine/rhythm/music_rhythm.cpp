@@ -49,7 +49,7 @@ MusicRhythm analyse_music(const std::string& path, double limit_sec, bool with_b
                           const std::atomic<bool>* cancel) {
     AudioDecoder decoder(path);
     AudioFifoPtr fifo(av_audio_fifo_alloc(MUSIC_SAMPLE_FORMAT, MUSIC_CHANNELS, CHUNK));
-    if (!fifo) throw EngineError(path + ": out of memory for the music");
+    if (!fifo) throw EngineError(ErrorKind::out_of_memory, path, "out of memory for the music");
     const auto limit = static_cast<std::int64_t>(std::ceil(std::max(0.0, limit_sec) * MUSIC_SAMPLE_RATE));
 
     OnsetCurve onsets;
@@ -69,7 +69,8 @@ MusicRhythm analyse_music(const std::string& path, double limit_sec, bool with_b
         while (av_audio_fifo_size(fifo.get()) > 0 && decoded <= limit) {
             void* planes[MUSIC_CHANNELS] = {left.data(), right.data()};
             const int count = av_audio_fifo_read(fifo.get(), planes, CHUNK);
-            if (count <= 0) throw EngineError(path + ": the decoded music could not be read back");
+            if (count <= 0)
+                throw EngineError(ErrorKind::internal, path, "the decoded music could not be read back");
             if (with_beats) {
                 const auto within = static_cast<int>(std::clamp<std::int64_t>(limit - decoded, 0, count));
                 reduced.clear();
@@ -80,7 +81,8 @@ MusicRhythm analyse_music(const std::string& path, double limit_sec, bool with_b
         }
         if (!more) break;
     }
-    if (decoded == 0) throw EngineError(path + ": no sound could be decoded from the music file");
+    if (decoded == 0)
+        throw EngineError(ErrorKind::music_unusable, path, "no sound could be decoded from the music file");
 
     MusicRhythm rhythm;
     rhythm.longer = decoded > limit;
