@@ -22,9 +22,10 @@ TimelineBuilder::TimelineBuilder(int fps, int trans_frames_n, int transition_int
 // The recipes of one image's run, in display order: one recipe per distinct
 // picture of the run.
 std::vector<std::size_t> TimelineBuilder::add_run(const TimelineImage& image,
-                                                  double duration_per_img) {
-    const RunPictures pictures = run_pictures(image.width, image.height, image.zoom_type,
-                                              run_frame_count(duration_per_img, fps_));
+                                                  double duration_per_img, bool sub_pixel_zoom) {
+    const RunPictures pictures =
+        run_pictures(image.width, image.height, image.zoom_type,
+                     run_frame_count(duration_per_img, fps_), !sub_pixel_zoom);
     const std::size_t first_recipe = timeline_.recipes.size();
     for (const double scale : pictures.scales) {
         timeline_.recipes.emplace_back(ShotRecipe{images_added_, scale});
@@ -37,9 +38,10 @@ std::vector<std::size_t> TimelineBuilder::add_run(const TimelineImage& image,
     return run;
 }
 
-void TimelineBuilder::add_image(const TimelineImage& image, double duration_per_img) {
+void TimelineBuilder::add_image(const TimelineImage& image, double duration_per_img,
+                                bool sub_pixel_zoom) {
     const int i = images_added_;
-    const std::vector<std::size_t> run = add_run(image, duration_per_img);
+    const std::vector<std::size_t> run = add_run(image, duration_per_img, sub_pixel_zoom);
     auto& entries = timeline_.entries;
     if (i >= 1 && use_transition(transition_interval_, i)) {
         const TransitionKind kind = pool_[static_cast<std::size_t>(i) % pool_.size()];
