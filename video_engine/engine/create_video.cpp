@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 #include <thread>
+#include <utility>
 
 #include <vistaloom/engine_error.h>
 #include <vistaloom/frame_png.h>
@@ -70,6 +71,20 @@ PrefetchQueue::Options loading_options(const RenderOptions& options) {
     loading.workers = 2;
     loading.cancel = options.cancel;
     return loading;
+}
+
+// The faces, window and zoom centre of each image, in the plan.
+void describe_framing(RenderPlan& plan, const std::vector<FittedImage>& framings) {
+    const auto box = [](const Box& b) { return RenderPlan::Box{b.x, b.y, b.width, b.height}; };
+    for (const FittedImage& fitted : framings) {
+        RenderPlan::ImageFraming& framing = plan.framings.emplace_back();
+        for (const Box& face : fitted.faces) framing.faces.push_back(box(face));
+        framing.window = box(fitted.window);
+        const ZoomCentre centre =
+            fitted.zoom_centre.value_or(ZoomCentre{plan.width / 2.0, plan.height / 2.0});
+        framing.zoom_centre_x = centre.x;
+        framing.zoom_centre_y = centre.y;
+    }
 }
 
 // The clip: the frame of the timeline shown at a time of the video.
@@ -152,9 +167,16 @@ std::string generate(const VideoEngine& engine, const std::vector<std::string>& 
     // order that fails ends the call.
     std::vector<FramePtr> fitted;
     std::vector<TimelineImage> images;
+    // Each loader fills its image's entry before handing the frame over;
+    // the frame is taken only after that.
+    std::vector<FittedImage> framings(n_img);
     {
         PrefetchQueue loading(
-            n_img, [&](std::size_t i) { return fit_image(image_paths[i], resize, width, height); },
+            n_img,
+            [&](std::size_t i) {
+                framings[i] = fit_image(image_paths[i], resize, options.framing, width, height);
+                return std::exchange(framings[i].frame, nullptr);
+            },
             loading_options(options));
         for (std::size_t i = 0; i < n_img; ++i) {
             check_cancel(options);
@@ -172,7 +194,7 @@ std::string generate(const VideoEngine& engine, const std::vector<std::string>& 
     TimelineBuilder builder(fps, trans_frames_n, transition_interval, trans_pool);
     for (std::size_t i = 0; i < n_img; ++i) {
         check_cancel(options);
-        builder.add_image(images[i], duration_per_img);
+        builder.add_image(images[i], duration_per_img, framings[i].zoom_centre.has_value());
         report(logger, 25 + phase_percent(i + 1, n_img),
                position_text("トランジション合成中", i + 1, n_img));
     }
@@ -188,12 +210,18 @@ std::string generate(const VideoEngine& engine, const std::vector<std::string>& 
         settings.seconds_per_image = duration_per_img;
         settings.transition_interval = transition_interval;
         settings.resize = resize;
-        options.on_plan(describe_plan(std::move(settings), images, trans_pool, timeline));
+        settings.framing = options.framing;
+        RenderPlan plan = describe_plan(std::move(settings), images, trans_pool, timeline);
+        if (options.framing == Framing::faces) describe_framing(plan, framings);
+        options.on_plan(plan);
     }
 
     // The clip. Its size is that of its first frame, which an empty
     // timeline does not have.
-    FrameStream stream(timeline, fitted_image_maker(std::move(fitted)), stream_options(options));
+    std::vector<std::optional<ZoomCentre>> centres;
+    for (const FittedImage& framing : framings) centres.push_back(framing.zoom_centre);
+    FrameStream stream(timeline, fitted_image_maker(std::move(fitted), std::move(centres)),
+                       stream_options(options));
     Clip clip(stream, fps, video_name(output_path, options));
     VideoFormat format{0, 0, fps};
     {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine_layer.h"
+#include "modes.h"
 #include "render_plan.h"
 
 namespace vistaloom {
@@ -25,6 +26,9 @@ struct RenderOptions {
     // When not empty, every frame is written there as a lossless PNG
     // (frame-000000.png, ...) instead of an MP4 at the output path.
     std::string frames_dir;
+    // Where each frame stands on its image; faces looks for faces in every
+    // image while loading it.
+    Framing framing = Framing::center;
 };
 
 }  // namespace vistaloom

@@ -12,9 +12,25 @@ namespace vistaloom {
 // The choices of one generation, made before any frame: what the video will
 // show, in order. Handed to RenderOptions::on_plan.
 struct RenderPlan {
+    // A rectangle in pixels, sub-pixel: left edge x, top edge y.
+    struct Box {
+        double x = 0;
+        double y = 0;
+        double width = 0;
+        double height = 0;
+    };
     struct Image {
         std::string path;  // as given, in video order
         ZoomType zoom = ZoomType::none;
+    };
+    // Where one image's frame stands: the faces found and the part of the
+    // image the frame shows, both in pixels of the upright image, and the
+    // point the zoom grows around, in pixels of the frame.
+    struct ImageFraming {
+        std::vector<Box> faces;
+        Box window;
+        double zoom_centre_x = 0;
+        double zoom_centre_y = 0;
     };
     struct Transition {
         int boundary = 0;  // the index of the image it leads into
@@ -27,10 +43,12 @@ struct RenderPlan {
     double seconds_per_image = 3;
     int transition_interval = 1;
     ResizeMode resize = ResizeMode::fit;
+    Framing framing = Framing::center;
     std::size_t total_frames = 0;
     std::vector<Image> images;
     std::vector<TransitionKind> transition_pool;  // all twelve kinds, in pool order
     std::vector<Transition> transitions;          // only the boundaries that got one
+    std::vector<ImageFraming> framings;           // Framing::faces only: one per image, in order
 };
 
 }  // namespace vistaloom
