@@ -12,6 +12,10 @@ namespace vistaloom::cli {
 //  "transition_interval":0,"resize":"fit","total_frames":216,
 //  "images":[{"path":"a.jpg","zoom":"in"},...],
 //  "transition_pool":[12 names],"transitions":[{"boundary":1,"kind":"zoom_cross"},...]}
+// With faces framing, "framing":"faces" follows "resize", and each image
+// adds "faces":[{"x":..,"y":..,"width":..,"height":..},...], "window":{...}
+// (both in pixels of the upright image) and "zoom_centre":[x,y] (in pixels
+// of the frame).
 std::string plan_json(const RenderPlan& plan);
 
 }  // namespace vistaloom::cli
