@@ -175,6 +175,11 @@ void MainWindow::init_ui() {
     combo_resize->addItems(
         {QStringLiteral("画面に収める (ぼかし背景)"), QStringLiteral("画面いっぱいに拡大")});
     settings_row->addWidget(combo_resize);
+    settings_row->addSpacing(16);
+    settings_row->addWidget(new QLabel(QStringLiteral("構図:"), settings_group));
+    combo_framing = new QComboBox(settings_group);
+    combo_framing->addItems({QStringLiteral("中央"), QStringLiteral("顔を優先")});
+    settings_row->addWidget(combo_framing);
     settings_row->addStretch();
     main_layout->addWidget(settings_group);
 
@@ -239,7 +244,8 @@ void MainWindow::show_preview() {
                         QStringLiteral("画像を選択してください。"));
         return;
     }
-    PreviewDialog dialog(image_files, engine, resize_mode_for(combo_resize->currentText()), this);
+    PreviewDialog dialog(image_files, engine, resize_mode_for(combo_resize->currentText()),
+                         framing_for(combo_framing->currentText()), this);
     dialogs.run_modal(dialog);
 }
 

@@ -48,6 +48,7 @@ void MainWindow::generate_video() {
 
     const int interval = transition_interval_for(combo_interval->currentText());
     const QString mode = resize_mode_for(combo_resize->currentText());
+    const Framing framing = framing_for(combo_framing->currentText());
 
     btn_generate->setEnabled(false);
     btn_preview->setEnabled(false);
@@ -62,7 +63,7 @@ void MainWindow::generate_video() {
     if (worker) worker->wait();
     worker = std::make_unique<VideoWorker>(engine, cover_first(image_files, cover_index),
                                            audio_file, output, spin_duration->value(), interval,
-                                           mode, _fade_mode);
+                                           mode, _fade_mode, framing);
     connect(worker.get(), &VideoWorker::progress, this, &MainWindow::on_progress,
             Qt::QueuedConnection);
     connect(worker.get(), &VideoWorker::finished, this, &MainWindow::on_finished,

@@ -12,7 +12,7 @@ namespace vistaloom {
 
 VideoWorker::VideoWorker(std::shared_ptr<const VideoEngine> engine, QStringList images,
                          QString audio, QString output, int duration, int interval, QString mode,
-                         QString fade_audio)
+                         QString fade_audio, Framing framing)
     : engine(std::move(engine)),
       images(std::move(images)),
       audio(std::move(audio)),
@@ -20,7 +20,8 @@ VideoWorker::VideoWorker(std::shared_ptr<const VideoEngine> engine, QStringList 
       duration(duration),
       interval(interval),
       mode(std::move(mode)),
-      fade_audio(std::move(fade_audio)) {}
+      fade_audio(std::move(fade_audio)),
+      framing(framing) {}
 
 VideoWorker::~VideoWorker() {
     // Whoever owns the worker lets its thread end first; this is the last
@@ -45,6 +46,7 @@ void VideoWorker::run() {
 
         RenderOptions options;
         options.cancel = &cancel_requested_;
+        options.framing = framing;
         const std::string written = engine->create_video(
             paths, audio.toStdString(), output.toStdString(), duration, interval,
             mode.toStdString(), fade_audio.toStdString(), this, options);

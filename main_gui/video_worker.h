@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <vistaloom/modes.h>
 #include <vistaloom/progress_sink.h>
 
 namespace vistaloom {
@@ -21,7 +22,8 @@ class VideoWorker : public QThread, public ProgressSink {
 public:
     VideoWorker(std::shared_ptr<const VideoEngine> engine, QStringList images, QString audio,
                 QString output, int duration, int interval, QString mode,
-                QString fade_audio = QStringLiteral("none"));
+                QString fade_audio = QStringLiteral("none"),
+                Framing framing = Framing::center);
     ~VideoWorker() override;
 
     // Relays one report as `progress`. Safe from any thread.
@@ -40,6 +42,7 @@ public:
     const int interval;
     const QString mode;
     const QString fade_audio;
+    const Framing framing;
 
 signals:
     // The worker's own result signal; it hides QThread::finished, which
