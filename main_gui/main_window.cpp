@@ -153,7 +153,9 @@ void MainWindow::init_ui() {
 
     // 3. Video settings.
     auto* settings_group = new QGroupBox(QStringLiteral("3. 動画設定"), central);
-    auto* settings_row = new QHBoxLayout(settings_group);
+    auto* settings_layout = new QVBoxLayout(settings_group);
+    auto* settings_row = new QHBoxLayout();
+    settings_layout->addLayout(settings_row);
     settings_row->addWidget(new QLabel(QStringLiteral("1枚の滞在時間 (秒):"), settings_group));
     spin_duration = new QSpinBox(settings_group);
     spin_duration->setRange(1, 15);
@@ -175,12 +177,16 @@ void MainWindow::init_ui() {
     combo_resize->addItems(
         {QStringLiteral("画面に収める (ぼかし背景)"), QStringLiteral("画面いっぱいに拡大")});
     settings_row->addWidget(combo_resize);
-    settings_row->addSpacing(16);
-    settings_row->addWidget(new QLabel(QStringLiteral("構図:"), settings_group));
+    settings_row->addStretch();
+    // The framing on a row of its own: the first row already fills the
+    // window's narrowest width.
+    auto* framing_row = new QHBoxLayout();
+    framing_row->addWidget(new QLabel(QStringLiteral("構図:"), settings_group));
     combo_framing = new QComboBox(settings_group);
     combo_framing->addItems({QStringLiteral("中央"), QStringLiteral("顔を優先")});
-    settings_row->addWidget(combo_framing);
-    settings_row->addStretch();
+    framing_row->addWidget(combo_framing);
+    framing_row->addStretch();
+    settings_layout->addLayout(framing_row);
     main_layout->addWidget(settings_group);
 
     // Status and progress.
