@@ -20,33 +20,37 @@
 #include <dlib/image_processing/frontal_face_detector.h>
 #include <dlib/image_transforms/interpolation.h>
 
+#include "fault_injection.h"
+
 namespace vistaloom {
 namespace {
 
 // dlib's detector scans an 80-pixel window over a pyramid that shrinks by
-// 5/6 a level, so it finds faces from about 80 pixels up.
-constexpr double kWindowSide = 80;
+// 5/6 a level; the smallest faces it boxes are about 70 pixels across.
+constexpr double kSmallestFound = 70;
 constexpr double kPyramidStep = 6.0 / 5.0;
 // The first pass looks at the image with its long side this long: it finds
-// faces from 80 / 1600 = 5 % of the long side, for about a quarter of the
-// time a pass at twice the size takes.
+// faces from 70 / 1600 = 4.4 % of the long side, for about a third of the
+// time a pass at the size below takes.
 constexpr double kFirstPassSide = 1600;
 // Only when it finds none does a second pass look again at the size where
 // the smallest face wanted fills the window, over just the pyramid levels
-// that the first pass did not reach.
-constexpr double kSecondPassSide = kWindowSide / kSmallestFace;
+// that the first pass did not reach, and for faces turned to the camera
+// only (the first of the model's five filters; the others find faces
+// turned aside or tilted): small faces are people posing in a group. That
+// takes two thirds of the time all five would.
+constexpr double kSecondPassSide = kSmallestFound / kSmallestFace;
 
 using Detector = dlib::frontal_face_detector;
 using GreyImage = dlib::array2d<unsigned char>;
 
-// The same detector limited to the first `levels` levels of its pyramid.
-Detector with_levels(const Detector& full, unsigned long levels) {
+// The same detector's first filter alone, limited to the first `levels`
+// levels of its pyramid.
+Detector frontal_with_levels(const Detector& full, unsigned long levels) {
     dlib::scan_fhog_pyramid<dlib::pyramid_down<6>> scanner;
     scanner.copy_configuration(full.get_scanner());
     scanner.set_max_pyramid_levels(levels);
-    std::vector<Detector::feature_vector_type> weights;
-    for (unsigned long i = 0; i < full.num_detectors(); ++i) weights.push_back(full.get_w(i));
-    return Detector(scanner, full.get_overlap_tester(), weights);
+    return Detector(scanner, full.get_overlap_tester(), full.get_w(0));
 }
 
 // The detectors of one thread: dlib's scanners keep working memory and are
@@ -55,7 +59,7 @@ struct Detectors {
     Detector full = dlib::get_frontal_face_detector();
     // The levels from a face filling the window up to the smallest face the
     // first pass finds in an image at least kFirstPassSide long.
-    Detector small_faces = with_levels(
+    Detector small_faces = frontal_with_levels(
         full, static_cast<unsigned long>(std::ceil(std::log(kSecondPassSide / kFirstPassSide) /
                                                    std::log(kPyramidStep))) + 1);
 };
@@ -117,9 +121,12 @@ GreyImage grey_at(ImageView image, double long_side) {
     return enlarged;
 }
 
-// The faces `detector` finds in the image seen with its long side
-// `long_side` pixels long, in the image's own pixels.
-std::vector<Box> faces_at(Detector& detector, ImageView image, double long_side) {
+// The faces `prototype` finds in the image seen with its long side
+// `long_side` pixels long, in the image's own pixels. The search runs on a
+// copy, which takes the prototype's model but not its working memory (the
+// feature pyramid, tens of megabytes), and releases its own at the end.
+std::vector<Box> faces_at(const Detector& prototype, ImageView image, double long_side) {
+    Detector detector = prototype;
     const GreyImage grey = grey_at(image, long_side);
     const double scale_x = static_cast<double>(image.width) / static_cast<double>(grey.nc());
     const double scale_y = static_cast<double>(image.height) / static_cast<double>(grey.nr());
@@ -141,6 +148,7 @@ std::vector<Box> faces_at(Detector& detector, ImageView image, double long_side)
 std::vector<Box> detect_faces(ImageView image) {
     if (image.width <= 0 || image.height <= 0) return {};
     try {
+        fault_injection::fail_if_due(fault_injection::Fault::face_detection);
         Detectors& detectors = thread_detectors();
         const double long_side = std::max(image.width, image.height);
         // A small image is seen at its own size first, and then enlarged

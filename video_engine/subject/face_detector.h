@@ -10,7 +10,9 @@ namespace vistaloom {
 
 // The frontal faces in `image`, as boxes in its pixels (the box of dlib's
 // HOG detector: brows to chin, ear to ear), clipped to the image. Finds
-// faces down to kSmallestFace of the image's long side. The detector's own
+// faces down to kSmallestFace of the image's long side; those under twice
+// that are looked for only when no larger face shows, and only faces
+// turned to the camera. The detector's own
 // failure (memory) finds no faces: the caller then frames the image as if
 // it showed none. Any thread; each thread keeps its own detector.
 std::vector<Box> detect_faces(ImageView image);

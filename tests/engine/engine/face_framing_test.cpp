@@ -11,6 +11,7 @@
 
 #include <QTransform>
 
+#include "fault_injection.h"
 #include "process_image.h"
 #include "support/face_photos.h"
 #include "support/pattern_frames.h"
@@ -129,6 +130,19 @@ TEST(FaceFraming, HoldsTheLargestGroupWhenNotAllFacesFit) {
             }
         }
     }
+}
+
+// The detector's own failure (memory) frames the photo as the centre,
+// without an error.
+TEST(FaceFraming, ADetectorFailureFramesTheCentre) {
+    ImageFiles files;
+    const std::string path =
+        files.save(portraits_on_canvas(1600, 700, {{1088, 50}}), "photo.png");
+    const fault_injection::ArmedFault no_memory(fault_injection::Fault::face_detection);
+    const FittedImage fitted = fit_image(path, ResizeMode::fill, Framing::faces, W, H);
+    EXPECT_TRUE(fitted.faces.empty());
+    EXPECT_FALSE(fitted.zoom_centre);
+    EXPECT_TRUE(same_pixels(fitted.frame->view(), fit_image(path, ResizeMode::fill, W, H)->view()));
 }
 
 // No face: the same frame as centre framing, and the centre's zoom.
