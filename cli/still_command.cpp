@@ -13,7 +13,8 @@ namespace vistaloom::cli {
 int run_still(std::span<const std::string> args, std::ostream& out, std::ostream&) {
     const ParsedArguments parsed(args, {{"--resize"}, {"--framing"}});
     const std::string mode = parsed.choice("--resize", {"fit", "fill"}, "fit");
-    const Framing framing = parse_framing(parsed.choice("--framing", {"center", "faces"}, "center"));
+    const Framing framing =
+        parse_framing(parsed.choice("--framing", {"center", "faces"}, "center"));
     parsed.expect_positionals(2);
     const std::string& image_path = parsed.positionals()[0];
     const std::string& output_path = parsed.positionals()[1];
