@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Whole-generation speed against the encoder's own limit, and peak memory.
 #
-# Usage: bench/render_bench.sh [speed|phases|memory|all] [BUILD_DIR]
+# Usage: bench/render_bench.sh [speed|phases|memory|faces|all] [BUILD_DIR]
 #   BUILD_DIR defaults to build/release and must hold cli/vistaloom-cli
 #   (scripts/build.sh release). Work files go to $BENCH_DIR (default
 #   /tmp/vistaloom-render-bench) and stay for later runs.
@@ -20,6 +20,10 @@
 #         the writing progress every report showed, to see it climb.
 # memory: peak resident memory (/usr/bin/time -v) of a render of 50
 #         12-megapixel JPEGs at 3 and at 15 seconds per image. Target ≤ 800 MB.
+# faces:  a render of the 50 photos (fill, 3 seconds) with --framing faces
+#         against --framing center, in turn: wall time and peak memory. The
+#         photos show no face, so every one takes both detection passes, the
+#         slowest case. Targets: ≤ 1.15 × the wall time, ≤ +80 MB peak.
 #
 # Run it on an otherwise idle machine; run it a few times and keep the best.
 set -euo pipefail
@@ -99,10 +103,23 @@ memory() {
     done
 }
 
+faces() {
+    make_photos 50
+    local runs="${FACES_RUNS:-3}"
+    for run in $(seq 1 "$runs"); do
+        for framing in center faces; do
+            read -r wall cpu rss < <(measure "$cli" render --quiet --seconds 3 --seed 1 --resize fill \
+                --framing "$framing" -o "$work/faces-$framing.mp4" $(photos 50))
+            echo "run $run: render 50 photos x 3 s, --framing $framing: ${wall} s wall, ${cpu} s CPU, peak ${rss} MB"
+        done
+    done
+}
+
 case "$mode" in
     speed) speed ;;
     memory) memory ;;
     phases) phases ;;
-    all) speed; phases; memory ;;
-    *) echo "usage: $0 [speed|phases|memory|all] [BUILD_DIR]" >&2; exit 2 ;;
+    faces) faces ;;
+    all) speed; phases; memory; faces ;;
+    *) echo "usage: $0 [speed|phases|memory|faces|all] [BUILD_DIR]" >&2; exit 2 ;;
 esac

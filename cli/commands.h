@@ -20,11 +20,13 @@ struct Command {
 
 int run_still(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 inline constexpr Command kStillCommand{
-    "still", "vistaloom-cli still [--resize fit|fill] IMAGE OUTPUT.png",
+    "still", "vistaloom-cli still [--resize fit|fill] [--framing center|faces] IMAGE OUTPUT.png",
     "Writes the fitted 1080 × 1920 frame of one image as a lossless PNG.\n"
     "\n"
     "  --resize fit|fill        fit: the whole image over a blurred copy of itself;\n"
     "                           fill: enlarged to cover the frame, then cropped (default fit)\n"
+    "  --framing center|faces   center: the crop at the middle; faces: the crop placed to\n"
+    "                           keep the faces in the picture (default center)\n"
     "  -h, --help               show this help\n",
     run_still};
 
@@ -32,7 +34,7 @@ int run_render(std::span<const std::string> args, std::ostream& out, std::ostrea
 inline constexpr Command kRenderCommand{
     "render",
     "vistaloom-cli render [--seconds 1-15] [--transitions all|1|3|5|none] [--resize fit|fill]"
-    " [--cover N] [--seed N] [--plan FILE] [--frames DIR] [--music FILE]"
+    " [--framing center|faces] [--cover N] [--seed N] [--plan FILE] [--frames DIR] [--music FILE]"
     " [--fade none|in|out|both] [--beat-sync] [--fit-music] [--quiet] -o OUTPUT.mp4 IMAGE...",
     "Makes the slideshow video of the images: 1080 × 1920, 24 fps, H.264 (AAC with music).\n"
     "\n"
@@ -42,6 +44,8 @@ inline constexpr Command kRenderCommand{
     "                           third or fifth join; none: never (default all)\n"
     "  --resize fit|fill        fit: the whole image over a blurred copy of itself;\n"
     "                           fill: enlarged to cover the frame, then cropped (default fit)\n"
+    "  --framing center|faces   center: crop and zoom at the middle; faces: the crop placed\n"
+    "                           to keep the faces, the zoom grown around them (default center)\n"
     "  --cover N                the image (1-based) that opens the video (default 1)\n"
     "  --seed N                 repeat the random choices of an earlier run\n"
     "  --plan FILE              write the random choices as JSON\n"

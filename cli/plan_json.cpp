@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "plan_json.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -66,6 +67,8 @@ public:
         out_ += ']';
     }
     void close() { out_ += '}'; }
+    // Starts a member whose value the caller writes.
+    std::string& key(const char* key) { return start(key); }
 
 private:
     std::string& start(const char* key) {
@@ -79,6 +82,16 @@ private:
     bool empty_ = true;
 };
 
+// {"x":..,"y":..,"width":..,"height":..}, in pixels.
+void append_box(std::string& out, const RenderPlan::Box& box) {
+    JsonObject object(out);
+    object.number("x", box.x);
+    object.number("y", box.y);
+    object.number("width", box.width);
+    object.number("height", box.height);
+    object.close();
+}
+
 }  // namespace
 
 std::string plan_json(const RenderPlan& plan) {
@@ -90,13 +103,25 @@ std::string plan_json(const RenderPlan& plan) {
     root.number("seconds_per_image", plan.seconds_per_image);
     root.number("transition_interval", plan.transition_interval);
     root.string("resize", name_of(plan.resize));
+    // Centre framing adds nothing: its plan reads as it always has.
+    const bool faces = plan.framing == Framing::faces;
+    if (faces) root.string("framing", name_of(plan.framing));
     root.number("total_frames", plan.total_frames);
     const bool timed = plan.music_timing.has_value();
-    root.array("images", plan.images, [timed](std::string& json, const RenderPlan::Image& image) {
+    std::size_t index = 0;
+    root.array("images", plan.images, [&](std::string& json, const RenderPlan::Image& image) {
         JsonObject entry(json);
         entry.string("path", image.path);
         entry.string("zoom", name_of(image.zoom));
         if (timed) entry.number("start", image.start);
+        if (faces && index < plan.framings.size()) {
+            const RenderPlan::ImageFraming& framing = plan.framings[index];
+            entry.array("faces", framing.faces, append_box);
+            append_box(entry.key("window"), framing.window);
+            entry.array("zoom_centre", std::array{framing.zoom_centre_x, framing.zoom_centre_y},
+                        append_number);
+        }
+        ++index;
         entry.close();
     });
     root.array("transition_pool", plan.transition_pool,

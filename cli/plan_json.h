@@ -15,6 +15,10 @@ namespace vistaloom::cli {
 // When the timing followed the music, each image also has its "start" in
 // seconds, and "on_beats" (whether the joins lie on beats) and "beats" (the
 // beats found, in seconds) close the object.
+// With faces framing, "framing":"faces" follows "resize", and each image
+// adds "faces":[{"x":..,"y":..,"width":..,"height":..},...], "window":{...}
+// (both in pixels of the upright image) and "zoom_centre":[x,y] (in pixels
+// of the frame).
 std::string plan_json(const RenderPlan& plan);
 
 }  // namespace vistaloom::cli

@@ -24,6 +24,7 @@ struct RenderArguments {
     int seconds = 3;
     int transition_interval = 0;
     std::string resize = "fit";
+    Framing framing = Framing::center;
     std::size_t cover = 1;
     std::optional<std::uint64_t> seed;
     std::string plan_file;
@@ -53,7 +54,7 @@ RenderArguments parse(std::span<const std::string> args) {
     const ParsedArguments parsed(args, {{"-o"}, {"--seconds"}, {"--transitions"}, {"--resize"},
                                         {"--cover"}, {"--seed"}, {"--plan"}, {"--frames"},
                                         {"--music"}, {"--fade"}, {"--beat-sync", false},
-                                        {"--fit-music", false}, {"--quiet", false}});
+                                        {"--fit-music", false}, {"--quiet", false}, {"--framing"}});
     RenderArguments arguments;
     arguments.images = parsed.positionals();
     arguments.output = parsed.value("-o").value_or("");
@@ -64,6 +65,7 @@ RenderArguments parse(std::span<const std::string> args) {
     arguments.transition_interval =
         intervals.at(parsed.choice("--transitions", {"all", "1", "3", "5", "none"}, "all"));
     arguments.resize = parsed.choice("--resize", {"fit", "fill"}, "fit");
+    arguments.framing = parse_framing(parsed.choice("--framing", {"center", "faces"}, "center"));
     arguments.cover = number_option<std::size_t>(parsed, "--cover").value_or(1);
     arguments.seed = number_option<std::uint64_t>(parsed, "--seed");
     arguments.plan_file = parsed.value("--plan").value_or("");
@@ -116,6 +118,7 @@ int run_render(std::span<const std::string> args, std::ostream&, std::ostream& e
     RenderOptions options;
     options.seed = arguments.seed;
     options.frames_dir = arguments.frames_dir;
+    options.framing = arguments.framing;
     options.beat_sync = arguments.beat_sync;
     options.fit_music = arguments.fit_music;
     if (!arguments.plan_file.empty()) {

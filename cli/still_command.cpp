@@ -11,13 +11,15 @@ namespace vistaloom::cli {
 // Writes one image's fitted canvas frame, the same frame the video and the
 // preview show, as a lossless PNG.
 int run_still(std::span<const std::string> args, std::ostream& out, std::ostream&) {
-    const ParsedArguments parsed(args, {{"--resize"}});
+    const ParsedArguments parsed(args, {{"--resize"}, {"--framing"}});
     const std::string mode = parsed.choice("--resize", {"fit", "fill"}, "fit");
+    const Framing framing =
+        parse_framing(parsed.choice("--framing", {"center", "faces"}, "center"));
     parsed.expect_positionals(2);
     const std::string& image_path = parsed.positionals()[0];
     const std::string& output_path = parsed.positionals()[1];
 
-    const FramePtr frame = VideoEngine().process_image(image_path, mode);
+    const FramePtr frame = VideoEngine().process_image(image_path, mode, framing);
     write_frame_png(*frame, output_path);
     out << output_path << ": " << frame->width() << " × " << frame->height() << " " << mode
         << " frame written\n";

@@ -14,6 +14,10 @@ int transition_interval_for(const QString& combo_text) {
     return 0;
 }
 
+Framing framing_for(const QString& combo_text) {
+    return combo_text == QStringLiteral("顔を優先") ? Framing::faces : Framing::center;
+}
+
 QString resize_mode_for(const QString& combo_text) {
     return combo_text.contains(QStringLiteral("収める")) ? QStringLiteral("fit")
                                                       : QStringLiteral("fill");

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <vistaloom/modes.h>
+
 namespace vistaloom {
 
 // How the window's controls turn into the engine's arguments.
@@ -13,5 +15,8 @@ int transition_interval_for(const QString& combo_text);
 
 // "fit" when the resize combo's text is the "fit to screen" item, else "fill".
 QString resize_mode_for(const QString& combo_text);
+
+// Framing::faces for the framing combo's "faces first" item, else centre.
+Framing framing_for(const QString& combo_text);
 
 }  // namespace vistaloom

@@ -168,7 +168,9 @@ void MainWindow::init_ui() {
 
     // 3. Video settings.
     auto* settings_group = new QGroupBox(QStringLiteral("3. 動画設定"), central);
-    auto* settings_row = new QHBoxLayout(settings_group);
+    auto* settings_layout = new QVBoxLayout(settings_group);
+    auto* settings_row = new QHBoxLayout();
+    settings_layout->addLayout(settings_row);
     settings_row->addWidget(new QLabel(QStringLiteral("1枚の滞在時間 (秒):"), settings_group));
     spin_duration = new QSpinBox(settings_group);
     spin_duration->setRange(1, 15);
@@ -191,6 +193,15 @@ void MainWindow::init_ui() {
         {QStringLiteral("画面に収める (ぼかし背景)"), QStringLiteral("画面いっぱいに拡大")});
     settings_row->addWidget(combo_resize);
     settings_row->addStretch();
+    // The framing on a row of its own: the first row already fills the
+    // window's narrowest width.
+    auto* framing_row = new QHBoxLayout();
+    framing_row->addWidget(new QLabel(QStringLiteral("構図:"), settings_group));
+    combo_framing = new QComboBox(settings_group);
+    combo_framing->addItems({QStringLiteral("中央"), QStringLiteral("顔を優先")});
+    framing_row->addWidget(combo_framing);
+    framing_row->addStretch();
+    settings_layout->addLayout(framing_row);
     main_layout->addWidget(settings_group);
 
     // Status and progress.
@@ -254,7 +265,8 @@ void MainWindow::show_preview() {
                         QStringLiteral("画像を選択してください。"));
         return;
     }
-    PreviewDialog dialog(image_files, engine, resize_mode_for(combo_resize->currentText()), this);
+    PreviewDialog dialog(image_files, engine, resize_mode_for(combo_resize->currentText()),
+                         framing_for(combo_framing->currentText()), this);
     dialogs.run_modal(dialog);
 }
 

@@ -65,6 +65,7 @@ public:
     QSpinBox* spin_duration = nullptr;
     QComboBox* combo_interval = nullptr;
     QComboBox* combo_resize = nullptr;
+    QComboBox* combo_framing = nullptr;
     QLabel* status_label = nullptr;
     QProgressBar* progress_bar = nullptr;
     QPushButton* btn_preview = nullptr;

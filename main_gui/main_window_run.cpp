@@ -49,6 +49,7 @@ void MainWindow::generate_video() {
 
     const int interval = transition_interval_for(combo_interval->currentText());
     const QString mode = resize_mode_for(combo_resize->currentText());
+    const Framing framing = framing_for(combo_framing->currentText());
 
     btn_generate->setEnabled(false);
     btn_preview->setEnabled(false);
@@ -65,7 +66,7 @@ void MainWindow::generate_video() {
     const bool with_music = !audio_file.isEmpty();
     worker = std::make_unique<VideoWorker>(engine, cover_first(image_files, cover_index),
                                            audio_file, output, spin_duration->value(), interval,
-                                           mode, _fade_mode,
+                                           mode, _fade_mode, framing,
                                            with_music && chk_beat_sync->isChecked(),
                                            with_music && chk_fit_music->isChecked());
     connect(worker.get(), &VideoWorker::progress, this, &MainWindow::on_progress,

@@ -26,9 +26,9 @@ constexpr QSize PICTURE_BOUNDS(300, 540);
 }  // namespace
 
 PreviewDialog::PreviewDialog(QStringList images, std::shared_ptr<const VideoEngine> engine,
-                             QString mode, QWidget* parent)
+                             QString mode, Framing framing, QWidget* parent)
     : QDialog(parent), images(std::move(images)), engine(std::move(engine)),
-      mode(std::move(mode)) {
+      mode(std::move(mode)), framing(framing) {
     setWindowTitle(QStringLiteral("プレビュー"));
     setFixedSize(320, 600);
 
@@ -81,7 +81,7 @@ void PreviewDialog::_show() {
     try {
         if (idx < 0 || idx >= images.size()) throw std::out_of_range("no image to show");
         const FramePtr frame = engine->process_image(images.at(idx).toStdString(),
-                                                     mode.toStdString());
+                                                     mode.toStdString(), framing);
         // fromImage copies the frame's pixels before `frame` goes.
         label->setPixmap(QPixmap::fromImage(frame_image(*frame)).scaled(PICTURE_BOUNDS, Qt::KeepAspectRatio,
                                                          Qt::SmoothTransformation));

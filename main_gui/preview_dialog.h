@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vistaloom/modes.h>
+
 class QLabel;
 class QTimer;
 
@@ -20,7 +22,7 @@ class PreviewDialog : public QDialog {
     Q_OBJECT
 public:
     PreviewDialog(QStringList images, std::shared_ptr<const VideoEngine> engine, QString mode,
-                  QWidget* parent = nullptr);
+                  Framing framing = Framing::center, QWidget* parent = nullptr);
 
     void next_img();
     void prev();
@@ -30,6 +32,7 @@ public:
     const QStringList images;
     const std::shared_ptr<const VideoEngine> engine;
     const QString mode;
+    const Framing framing;
     int idx = 0;
     QLabel* label = nullptr;
     QLabel* counter = nullptr;

@@ -12,7 +12,7 @@ namespace vistaloom {
 
 VideoWorker::VideoWorker(std::shared_ptr<const VideoEngine> engine, QStringList images,
                          QString audio, QString output, int duration, int interval, QString mode,
-                         QString fade_audio, bool beat_sync, bool fit_music)
+                         QString fade_audio, Framing framing, bool beat_sync, bool fit_music)
     : engine(std::move(engine)),
       images(std::move(images)),
       audio(std::move(audio)),
@@ -21,6 +21,7 @@ VideoWorker::VideoWorker(std::shared_ptr<const VideoEngine> engine, QStringList 
       interval(interval),
       mode(std::move(mode)),
       fade_audio(std::move(fade_audio)),
+      framing(framing),
       beat_sync(beat_sync),
       fit_music(fit_music) {}
 
@@ -47,6 +48,7 @@ void VideoWorker::run() {
 
         RenderOptions options;
         options.cancel = &cancel_requested_;
+        options.framing = framing;
         options.beat_sync = beat_sync;
         options.fit_music = fit_music;
         const std::string written = engine->create_video(

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <vistaloom/modes.h>
 #include <vistaloom/progress_sink.h>
 
 namespace vistaloom {
@@ -21,7 +22,8 @@ class VideoWorker : public QThread, public ProgressSink {
 public:
     VideoWorker(std::shared_ptr<const VideoEngine> engine, QStringList images, QString audio,
                 QString output, int duration, int interval, QString mode,
-                QString fade_audio = QStringLiteral("none"), bool beat_sync = false,
+                QString fade_audio = QStringLiteral("none"),
+                Framing framing = Framing::center, bool beat_sync = false,
                 bool fit_music = false);
     ~VideoWorker() override;
 
@@ -41,6 +43,7 @@ public:
     const int interval;
     const QString mode;
     const QString fade_audio;
+    const Framing framing;
     // RenderOptions::beat_sync and fit_music.
     const bool beat_sync;
     const bool fit_music;

@@ -17,6 +17,7 @@
 #include "cli.h"
 #include "plan_json.h"
 #include "support/cli_run.h"
+#include "support/face_photos.h"
 #include "support/scratch_directory.h"
 
 namespace vistaloom::cli {
@@ -46,6 +47,7 @@ TEST(RenderCommand, BadArgumentsExitWithUsage) {
         {"render", "-o", "out.mp4", "--transitions", "2", "a.png"},
         {"render", "-o", "out.mp4", "--transitions", "every", "a.png"},
         {"render", "-o", "out.mp4", "--resize", "crop", "a.png"},
+        {"render", "-o", "out.mp4", "--framing", "people", "a.png"},
         {"render", "-o", "out.mp4", "--cover", "0", "a.png"},
         {"render", "-o", "out.mp4", "--cover", "3", "a.png", "b.png"},
         {"render", "-o", "out.mp4", "--seed", "-1", "a.png"},
@@ -153,6 +155,49 @@ TEST(RenderCommand, WritesThePlanAndEveryFrameWithTheCoverFirst) {
     const QColor centre = opening.pixelColor(540, 960);
     EXPECT_GT(centre.blue(), 200);
     EXPECT_LT(centre.red(), 50);
+}
+
+// With faces framing the plan says so and gives each image its faces, the
+// part of it the frame shows and the zoom's centre; a faceless image keeps
+// the centre's window.
+TEST(RenderCommand, ThePlanRecordsFacesAndWindows) {
+    ScratchDirectory dir;
+    const std::string portrait = (dir / "portrait.png").string();
+    ASSERT_TRUE(test_support::portraits_on_canvas(1000, 400, {{750, 50}}, {250, 293})
+                    .save(QString::fromStdString(portrait)));
+    const auto plain = write_image(dir, "plain.png", Qt::blue);
+    const auto plan_file = dir / "plan.json";
+    const Outcome outcome = run_cli({"render", "--seconds", "1", "--resize", "fill", "--framing",
+                                     "faces", "--plan", plan_file.string(), "-o",
+                                     (dir / "video.mp4").string(), "--quiet", portrait, plain});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+
+    std::ifstream in(plan_file);
+    const std::string json{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(json.find("\"resize\":\"fill\",\"framing\":\"faces\",\"total_frames\":48"), std::string::npos)
+        << json;
+    const QJsonArray images =
+        QJsonDocument::fromJson(QByteArray::fromStdString(json)).object()["images"].toArray();
+    ASSERT_EQ(images.size(), 2);
+    const QJsonObject with_face = images[0].toObject();
+    const QJsonArray faces = with_face["faces"].toArray();
+    ASSERT_EQ(faces.size(), 1) << json;
+    const QJsonObject face = faces[0].toObject();
+    const QJsonObject window = with_face["window"].toObject();
+    // The face (about 105 pixels wide, right of x = 750) and the frame's
+    // part of the picture, both in the image's pixels.
+    EXPECT_GT(face["x"].toDouble(), 750);
+    EXPECT_GE(face["x"].toDouble(), window["x"].toDouble());
+    EXPECT_LE(face["x"].toDouble() + face["width"].toDouble(),
+              window["x"].toDouble() + window["width"].toDouble() + 1);
+    EXPECT_NEAR(window["height"].toDouble(), 400, 1e-9);
+    EXPECT_EQ(with_face["zoom_centre"].toArray().size(), 2);
+
+    const QJsonObject faceless = images[1].toObject();
+    EXPECT_TRUE(faceless["faces"].toArray().isEmpty());
+    // 60 × 40 enlarged to 2880 × 1920, cropped at 900: 18.75 of its pixels.
+    EXPECT_NEAR(faceless["window"].toObject()["x"].toDouble(), 18.75, 1e-9);
+    EXPECT_EQ(faceless["zoom_centre"].toArray(), (QJsonArray{540, 960}));
 }
 
 TEST(RenderCommand, ShowsProgressAsOneUpdatingLine) {

@@ -13,12 +13,15 @@
 #include <vistaloom/video_engine.h>
 #include "cli.h"
 #include "support/cli_run.h"
+#include "support/face_photos.h"
+#include "support/pattern_frames.h"
 #include "support/test_images.h"
 
 namespace vistaloom {
 namespace {
 
 using test_support::ImageFiles;
+using test_support::same_pixels;
 
 using Outcome = test_support::CliOutcome;
 using test_support::run_cli;
@@ -35,6 +38,8 @@ TEST(CliArguments, BadCommandLinesExitWithUsage) {
         {"still", "photo.jpg", "out.png", "--resize"},
         {"still", "--zoom", "in", "photo.jpg", "out.png"},
         {"still", "--resize", "fit", "--resize", "fill", "photo.jpg", "out.png"},
+        {"still", "--framing", "face", "photo.jpg", "out.png"},
+        {"still", "--framing=CENTER", "photo.jpg", "out.png"},
     };
     for (const auto& args : cases) {
         std::string line;
@@ -42,7 +47,7 @@ TEST(CliArguments, BadCommandLinesExitWithUsage) {
         const Outcome outcome = run_cli(args);
         EXPECT_EQ(outcome.code, 2) << line;
         EXPECT_NE(outcome.err.find("usage:"), std::string::npos) << line << "\n" << outcome.err;
-        EXPECT_NE(outcome.err.find("vistaloom-cli still [--resize fit|fill] IMAGE OUTPUT.png"), std::string::npos)
+        EXPECT_NE(outcome.err.find("vistaloom-cli still [--resize fit|fill] [--framing center|faces] IMAGE OUTPUT.png"), std::string::npos)
             << line;
         EXPECT_EQ(outcome.out, "") << line;
     }
@@ -50,14 +55,22 @@ TEST(CliArguments, BadCommandLinesExitWithUsage) {
 
 TEST(CliStill, WritesTheFittedFrameAsALosslessPng) {
     ImageFiles files;
-    const std::string image = files.save(test_support::photo_like_qimage(60, 45), "photo.jpg", "jpeg", 90);
+    const std::string photo = files.save(test_support::photo_like_qimage(60, 45), "photo.jpg", "jpeg", 90);
+    const std::string portrait = files.save(
+        test_support::portraits_on_canvas(1000, 400, {{750, 50}}, {250, 293}), "portrait.png");
     const VideoEngine engine;
-    struct Case { std::vector<std::string> options; const char* mode; };
-    for (const Case& c : {Case{{}, "fit"}, Case{{"--resize=fill"}, "fill"}}) {
+    struct Case {
+        std::vector<std::string> options;
+        const char* mode;
+        const std::string& image;
+        Framing framing = Framing::center;
+    };
+    for (const Case& c : {Case{{}, "fit", photo}, Case{{"--resize=fill"}, "fill", photo},
+                          Case{{"--resize=fill", "--framing", "faces"}, "fill", portrait, Framing::faces}}) {
         const std::string output = files.path(QString("frame_%1.png").arg(c.options.size()) + c.mode);
         std::vector<std::string> args = {"still"};
         args.insert(args.end(), c.options.begin(), c.options.end());
-        args.insert(args.end(), {image, output});
+        args.insert(args.end(), {c.image, output});
         const Outcome outcome = run_cli(args);
         ASSERT_EQ(outcome.code, 0) << outcome.err;
         EXPECT_EQ(outcome.err, "");
@@ -65,7 +78,10 @@ TEST(CliStill, WritesTheFittedFrameAsALosslessPng) {
         const QImage written(QString::fromStdString(output), "png");
         ASSERT_EQ(written.size(), QSize(1080, 1920));
         const QImage rgb = written.convertToFormat(QImage::Format_RGB888);
-        const FramePtr expected = engine.process_image(image, c.mode);
+        const FramePtr expected = engine.process_image(c.image, c.mode, c.framing);
+        if (c.framing == Framing::faces) {  // the face's side, not the middle
+            EXPECT_FALSE(same_pixels(expected->view(), engine.process_image(c.image, c.mode)->view()));
+        }
         for (int y = 0; y < 1920; ++y) {
             ASSERT_EQ(std::memcmp(rgb.constScanLine(y), expected->data() + y * expected->stride(), 3 * 1080), 0)
                 << c.mode << " row " << y;

@@ -256,6 +256,7 @@ void GenerationRunTest::worker_gets_the_window_settings() {
     window.spin_duration->setValue(7);
     window.combo_interval->setCurrentText(QStringLiteral("なし"));
     window.combo_resize->setCurrentText(QStringLiteral("画面いっぱいに拡大"));
+    window.combo_framing->setCurrentText(QStringLiteral("顔を優先"));
     dialogs.save_file_answers = {dir.filePath("out.mp4")};
 
     window.generate_video();
@@ -270,6 +271,7 @@ void GenerationRunTest::worker_gets_the_window_settings() {
     QCOMPARE(worker.fade_audio, QStringLiteral("both"));
     QVERIFY(worker.beat_sync);
     QVERIFY(worker.fit_music);
+    QVERIFY(worker.framing == vistaloom::Framing::faces);
     QCOMPARE(worker.engine, window.engine);
     // The window's own list keeps its order.
     QCOMPARE(window.image_files, images);
@@ -285,8 +287,10 @@ void GenerationRunTest::worker_gets_the_window_settings() {
     // A run with the interval of every image.
     window.combo_interval->setCurrentText(QStringLiteral("1枚ごと"));
     dialogs.save_file_answers = {dir.filePath("out.mp4")};
+    window.combo_framing->setCurrentText(QStringLiteral("中央"));
     window.generate_video();
     QCOMPARE(window.worker->interval, 1);
+    QVERIFY(window.worker->framing == vistaloom::Framing::center);
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 2, RUN_TIMEOUT_MS);
 
     // Without music the ticked boxes ask for nothing.

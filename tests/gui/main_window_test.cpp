@@ -67,6 +67,8 @@ void MainWindowTest::starts_idle_with_every_control_in_its_first_state() {
     QCOMPARE(combo_items(window.combo_resize),
              (QStringList{"画面に収める (ぼかし背景)", "画面いっぱいに拡大"}));
     QCOMPARE(window.combo_resize->currentText(), QStringLiteral("画面に収める (ぼかし背景)"));
+    QCOMPARE(combo_items(window.combo_framing), (QStringList{"中央", "顔を優先"}));
+    QCOMPARE(window.combo_framing->currentText(), QStringLiteral("中央"));
     QVERIFY(window.status_label->text().isEmpty());
     QVERIFY(window.progress_bar->isHidden());
     QCOMPARE(window.progress_bar->styleSheet(), vistaloom::STYLE_PROGRESS_NORMAL);

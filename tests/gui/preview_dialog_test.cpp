@@ -12,7 +12,10 @@
 #include "failure_text.h"
 #include "main_window.h"
 #include "preview_dialog.h"
+#include <vistaloom/frame_image.h>
+#include <vistaloom/video_engine.h>
 #include "support/dialog_script.h"
+#include "support/face_photos.h"
 #include "support/find_button.h"
 #include "support/test_images.h"
 
@@ -57,6 +60,7 @@ class PreviewDialogTest : public QObject {
     Q_OBJECT
 private slots:
     void opens_on_the_first_image_scaled_into_the_picture_area();
+    void shows_the_framing_the_video_uses();
     void steps_and_wraps_both_ways();
     void one_image_is_fitted_anew_on_every_step();
     void failure_shows_its_message_and_keeps_the_counter();
@@ -78,6 +82,28 @@ void PreviewDialogTest::opens_on_the_first_image_scaled_into_the_picture_area() 
     QVERIFY(dialog.label->text().isEmpty());
     QCOMPARE(dialog.label->pixmap().size(), QSize(300, 533));
     QVERIFY(near(centre_colour(dialog.label), COLOURS[0]));
+}
+
+void PreviewDialogTest::shows_the_framing_the_video_uses() {
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("portrait.png"));
+    QVERIFY(vistaloom::test_support::portraits_on_canvas(1000, 400, {{750, 50}}, {250, 293})
+                .save(photo));
+    const auto engine = std::make_shared<VideoEngine>();
+    const auto shown = [&](vistaloom::Framing framing) {
+        const PreviewDialog dialog({photo}, engine, "fill", framing);
+        return dialog.label->pixmap().toImage();
+    };
+    const auto expected = [&](vistaloom::Framing framing) {
+        const vistaloom::FramePtr frame =
+            engine->process_image(photo.toStdString(), "fill", framing);
+        return QPixmap::fromImage(vistaloom::frame_image(*frame))
+            .scaled(QSize(300, 540), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            .toImage();
+    };
+    const QImage faces = shown(vistaloom::Framing::faces);
+    QCOMPARE(faces, expected(vistaloom::Framing::faces));
+    QVERIFY(faces != shown(vistaloom::Framing::center));
 }
 
 void PreviewDialogTest::steps_and_wraps_both_ways() {
@@ -179,23 +205,28 @@ void PreviewDialogTest::window_opens_it_with_the_list_order_and_chosen_mode() {
     struct Seen {
         QStringList images;
         QString mode;
+        vistaloom::Framing framing = vistaloom::Framing::faces;
         int idx = -1;
         QWidget* parent = nullptr;
     } seen;
     dialogs.on_modal = [&](QDialog& opened) {
         auto& preview = dynamic_cast<PreviewDialog&>(opened);
-        seen = {preview.images, preview.mode, preview.idx, preview.parentWidget()};
+        seen = {preview.images, preview.mode, preview.framing, preview.idx,
+                preview.parentWidget()};
     };
 
     window.btn_preview->click();
     QCOMPARE(seen.images, images);  // the cover is not moved to the front
     QCOMPARE(seen.mode, QStringLiteral("fit"));
+    QVERIFY(seen.framing == vistaloom::Framing::center);
     QCOMPARE(seen.idx, 0);
     QCOMPARE(seen.parent, &window);
 
     window.combo_resize->setCurrentIndex(1);
+    window.combo_framing->setCurrentIndex(1);
     window.show_preview();
     QCOMPARE(seen.mode, QStringLiteral("fill"));
+    QVERIFY(seen.framing == vistaloom::Framing::faces);
     QVERIFY(dialogs.messages.isEmpty());
     // Nothing of the dialog outlives the call.
     QVERIFY(window.findChildren<PreviewDialog*>().isEmpty());

@@ -12,7 +12,7 @@ namespace {
 constexpr long long disarmed = -1;
 
 // Per fault: how many requests still succeed, or `disarmed`.
-std::atomic<long long> remaining[2] = {disarmed, disarmed};
+std::atomic<long long> remaining[3] = {disarmed, disarmed, disarmed};
 
 std::atomic<long long>& counter(Fault fault) { return remaining[static_cast<int>(fault)]; }
 
@@ -31,6 +31,7 @@ void fail_if_due(Fault fault) {
     if (current == disarmed) return;
     switch (fault) {
         case Fault::pixel_allocation:
+        case Fault::face_detection:
             throw std::bad_alloc();
         case Fault::thread_start:
             throw std::system_error(EAGAIN, std::generic_category(), "cannot create a thread");

@@ -11,6 +11,7 @@ namespace vistaloom::fault_injection {
 enum class Fault {
     pixel_allocation,  // allocate_pixels throws std::bad_alloc
     thread_start,      // start_thread fails as std::thread does (EAGAIN)
+    face_detection,    // the face detector throws std::bad_alloc
 };
 
 // Lets `successes` more requests of the kind through, then fails every one

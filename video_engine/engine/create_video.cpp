@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 #include <thread>
+#include <utility>
 
 #include <vistaloom/engine_error.h>
 #include <vistaloom/frame_png.h>
@@ -76,17 +77,33 @@ PrefetchQueue::Options loading_options(const RenderOptions& options) {
 }
 
 // Splice phase, on recipes: no frame is made here. Reports after each image
-// when given a logger.
+// when given a logger. Images framed about a zoom centre zoom in sub-pixel
+// steps.
 Timeline splice(const std::vector<TimelineImage>& images, const std::vector<int>& run_frames,
-                TimelineBuilder builder, const RenderOptions& options, ProgressSink* logger) {
+                const std::vector<FittedImage>& framings, TimelineBuilder builder,
+                const RenderOptions& options, ProgressSink* logger) {
     const std::size_t n_img = images.size();
     for (std::size_t i = 0; i < n_img; ++i) {
         check_cancel(options);
-        builder.add_image_frames(images[i], run_frames[i]);
+        builder.add_image_frames(images[i], run_frames[i], framings[i].zoom_centre.has_value());
         report(logger, 25 + phase_percent(i + 1, n_img),
                position_text("トランジション合成中", i + 1, n_img));
     }
     return builder.take();
+}
+
+// The faces, window and zoom centre of each image, in the plan.
+void describe_framing(RenderPlan& plan, const std::vector<FittedImage>& framings) {
+    const auto box = [](const Box& b) { return RenderPlan::Box{b.x, b.y, b.width, b.height}; };
+    for (const FittedImage& fitted : framings) {
+        RenderPlan::ImageFraming& framing = plan.framings.emplace_back();
+        for (const Box& face : fitted.faces) framing.faces.push_back(box(face));
+        framing.window = box(fitted.window);
+        const ZoomCentre centre =
+            fitted.zoom_centre.value_or(ZoomCentre{plan.width / 2.0, plan.height / 2.0});
+        framing.zoom_centre_x = centre.x;
+        framing.zoom_centre_y = centre.y;
+    }
 }
 
 // The clip: the frame of the timeline shown at a time of the video.
@@ -172,9 +189,16 @@ std::string generate(const VideoEngine& engine, const std::vector<std::string>& 
     // order that fails ends the call.
     std::vector<FramePtr> fitted;
     std::vector<TimelineImage> images;
+    // Each loader fills its image's entry before handing the frame over;
+    // the frame is taken only after that.
+    std::vector<FittedImage> framings(n_img);
     {
         PrefetchQueue loading(
-            n_img, [&](std::size_t i) { return fit_image(image_paths[i], resize, width, height); },
+            n_img,
+            [&](std::size_t i) {
+                framings[i] = fit_image(image_paths[i], resize, options.framing, width, height);
+                return std::exchange(framings[i].frame, nullptr);
+            },
             loading_options(options));
         for (std::size_t i = 0; i < n_img; ++i) {
             check_cancel(options);
@@ -190,7 +214,7 @@ std::string generate(const VideoEngine& engine, const std::vector<std::string>& 
 
     const TimelineBuilder builder(fps, trans_frames_n, transition_interval, trans_pool);
     PictureTiming timing = fixed_timing(n_img, duration_per_img, fps);
-    Timeline timeline = splice(images, timing.run_frames, builder, options, logger);
+    Timeline timeline = splice(images, timing.run_frames, framings, builder, options, logger);
     report(logger, 50, "動画クリップを構築中...");
 
     // Timing that follows the music is known only once the music step has
@@ -205,7 +229,7 @@ std::string generate(const VideoEngine& engine, const std::vector<std::string>& 
     request.transition_interval = transition_interval;
     if (auto timed = time_to_music(audio_path, options, request, logger)) {
         timing = std::move(timed->timing);
-        timeline = splice(images, timing.run_frames, builder, options, nullptr);
+        timeline = splice(images, timing.run_frames, framings, builder, options, nullptr);
         music_timing.emplace();
         music_timing->on_beats = timing.on_beats;
         const double video_sec = static_cast<double>(timeline.entries.size()) / fps;
@@ -223,14 +247,19 @@ std::string generate(const VideoEngine& engine, const std::vector<std::string>& 
         settings.seconds_per_image = timing.seconds_per_image;
         settings.transition_interval = transition_interval;
         settings.resize = resize;
+        settings.framing = options.framing;
         RenderPlan plan = describe_plan(std::move(settings), images, trans_pool, timeline);
         plan.music_timing = std::move(music_timing);
+        if (options.framing == Framing::faces) describe_framing(plan, framings);
         options.on_plan(plan);
     }
 
     // The clip. Its size is that of its first frame, which an empty
     // timeline does not have.
-    FrameStream stream(timeline, fitted_image_maker(std::move(fitted)), stream_options(options));
+    std::vector<std::optional<ZoomCentre>> centres;
+    for (const FittedImage& framing : framings) centres.push_back(framing.zoom_centre);
+    FrameStream stream(timeline, fitted_image_maker(std::move(fitted), std::move(centres)),
+                       stream_options(options));
     Clip clip(stream, fps, video_name(output_path, options));
     VideoFormat format{0, 0, fps};
     {

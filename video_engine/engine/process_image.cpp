@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "process_image.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 
 #include <vistaloom/engine_error.h>
+#include "face_detector.h"
+#include "face_framing.h"
 #include "gaussian_blur.h"
 #include "image_decoder.h"
 #include "lanczos_resample.h"
@@ -41,9 +45,45 @@ PixelSize fill_size(int W, int H, int iw, int ih, const std::string& path) {
     return {W, truncate_size(W / ir, path, iw, ih)};
 }
 
+// The faces in the decoded picture, in pixels of the whole upright image.
+std::vector<Box> faces_in(const DecodedImage& decoded) {
+    std::vector<Box> faces = detect_faces(decoded.pixels.view());
+    const double sx = static_cast<double>(decoded.full.width) / decoded.pixels.width();
+    const double sy = static_cast<double>(decoded.full.height) / decoded.pixels.height();
+    for (Box& face : faces) face = {face.x * sx, face.y * sy, face.width * sx, face.height * sy};
+    return faces;
+}
+
+// The faces with their headroom, in pixels of the image resized to nw × nh.
+std::vector<Box> kept_areas(const std::vector<Box>& faces, int iw, int ih, int nw, int nh) {
+    const double sx = static_cast<double>(nw) / iw;
+    const double sy = static_cast<double>(nh) / ih;
+    std::vector<Box> areas;
+    for (const Box& face : faces) {
+        const Box area = with_headroom(face);
+        areas.push_back({area.x * sx, area.y * sy, area.width * sx, area.height * sy});
+    }
+    return areas;
+}
+
+// The crop's corner along an axis of `length` pixels for a window of
+// `extent`: centred on the kept areas.
+int crop_start(const std::vector<Box>& kept, Axis axis, int extent, int length) {
+    const Box held = union_of(kept);
+    const bool across = axis == Axis::horizontal;
+    const double start = window_start(across ? held.x : held.y, across ? held.right() : held.bottom(),
+                                      extent, length);
+    return std::clamp(static_cast<int>(std::lround(start)), 0, length - extent);
+}
+
+ZoomCentre frame_point(double x, double y, int W, int H) {
+    return {std::clamp(x, 0.0, static_cast<double>(W)), std::clamp(y, 0.0, static_cast<double>(H))};
+}
+
 }  // namespace
 
-FramePtr fit_image(const std::string& image_path, ResizeMode mode, int width, int height) {
+FittedImage fit_image(const std::string& image_path, ResizeMode mode, Framing framing, int width,
+                      int height) {
     const int W = width;
     const int H = height;
     const bool fill = mode == ResizeMode::fill;
@@ -59,11 +99,34 @@ FramePtr fit_image(const std::string& image_path, ResizeMode mode, int width, in
     const double tr = static_cast<double>(W) / H;
     const double ir = static_cast<double>(iw) / ih;
 
+    FittedImage fitted;
+    fitted.window = {0, 0, static_cast<double>(iw), static_cast<double>(ih)};
+    // Only pixels the decoder accepted reach the detector.
+    if (framing == Framing::faces) fitted.faces = faces_in(decoded);
+
     if (fill) {
         const auto [nw, nh] = fill_size(W, H, iw, ih, image_path);
+        CropRect crop{halve(nw - W), halve(nh - H), W, H};
+        if (!fitted.faces.empty()) {
+            std::vector<Box> kept = kept_areas(fitted.faces, iw, ih, nw, nh);
+            // Only the overhanging side moves; along the other the frame
+            // shows the whole image.
+            if (nw > W) {
+                kept = boxes_to_keep(kept, Axis::horizontal, W);
+                crop.x = crop_start(kept, Axis::horizontal, W, nw);
+            } else if (nh > H) {
+                kept = boxes_to_keep(kept, Axis::vertical, H);
+                crop.y = crop_start(kept, Axis::vertical, H, nh);
+            }
+            const Box held = union_of(kept);
+            fitted.zoom_centre = frame_point(held.centre_x() - crop.x, held.centre_y() - crop.y, W, H);
+        }
+        const double sx = static_cast<double>(iw) / nw;
+        const double sy = static_cast<double>(ih) / nh;
+        fitted.window = {crop.x * sx, crop.y * sy, W * sx, H * sy};
         // Only the part that survives the crop is resampled.
-        const CropRect crop{halve(nw - W), halve(nh - H), W, H};
-        return make_frame(resample_lanczos(image.view(), nw, nh, crop));
+        fitted.frame = make_frame(resample_lanczos(image.view(), nw, nh, crop));
+        return fitted;
     }
 
     int nw = W, nh = H;
@@ -78,13 +141,20 @@ FramePtr fit_image(const std::string& image_path, ResizeMode mode, int width, in
                               (nh == 0 ? "wide" : "tall") + " to fit the canvas: it would be shown " +
                               size_text(nw, nh) + " pixels");
     }
+    const int left = halve(W - nw);
+    const int top = halve(H - nh);
+    if (!fitted.faces.empty()) {
+        const Box held = union_of(kept_areas(fitted.faces, iw, ih, nw, nh));
+        fitted.zoom_centre = frame_point(left + held.centre_x(), top + held.centre_y(), W, H);
+    }
     RgbImage foreground = resample_lanczos(image.view(), nw, nh);
-    if (nw == W && nh == H) return make_frame(std::move(foreground));  // covers the background
+    if (nw == W && nh == H) {  // covers the background
+        fitted.frame = make_frame(std::move(foreground));
+        return fitted;
+    }
 
     // The blurred background shows only beside the foreground: two bands
     // above and below it, or left and right of it. Only those are blurred.
-    const int left = halve(W - nw);
-    const int top = halve(H - nh);
     const RgbImage stretched = resize_nearest(image.view(), W, H);
     const CropRect bands[2] = {
         nh < H ? CropRect{0, 0, W, top} : CropRect{0, 0, left, H},
@@ -97,7 +167,12 @@ FramePtr fit_image(const std::string& image_path, ResizeMode mode, int width, in
                      band.x, band.y);
     }
     paste_pixels(foreground.view(), canvas, left, top);
-    return make_frame(std::move(canvas));
+    fitted.frame = make_frame(std::move(canvas));
+    return fitted;
+}
+
+FramePtr fit_image(const std::string& image_path, ResizeMode mode, int width, int height) {
+    return fit_image(image_path, mode, Framing::center, width, height).frame;
 }
 
 }  // namespace vistaloom

@@ -1,12 +1,40 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <vistaloom/frame.h>
 #include <vistaloom/modes.h>
+#include "face_box.h"
+#include "zoom.h"
 
 namespace vistaloom {
+
+// An image fitted to the canvas, and where its frame stands on it.
+struct FittedImage {
+    FramePtr frame;
+    // The faces found, in pixels of the upright image; only looked for with
+    // Framing::faces.
+    std::vector<Box> faces;
+    // The part of the upright image the frame shows, in its pixels.
+    Box window;
+    // The point the zoom grows around, in pixels of the frame; none (the
+    // frame's centre, whole pixels) when no face was found.
+    std::optional<ZoomCentre> zoom_centre;
+};
+
+// Loads one image file and fits it to a width × height canvas, as below;
+// with Framing::faces, looks for faces in it and places the frame to keep
+// them: fill mode moves its crop (along the side that overhangs) to hold
+// their union with headroom, or else their largest cluster; fit mode shows
+// the whole image as always. Either way the zoom grows around the kept
+// faces' centre. An image without faces, and Framing::center, give the
+// frame and zoom of centre framing. Throws EngineError naming the file and
+// the reason.
+FittedImage fit_image(const std::string& image_path, ResizeMode mode, Framing framing, int width,
+                      int height);
 
 // Loads one image file and fits it to a width × height canvas: fill enlarges
 // it to cover the canvas and crops the overhang equally on both sides; fit

@@ -14,6 +14,11 @@ FramePtr VideoEngine::process_image(const std::string& image_path, const std::st
     return fit_image(image_path, parse_resize_mode(mode), width, height);
 }
 
+FramePtr VideoEngine::process_image(const std::string& image_path, const std::string& mode,
+                                    Framing framing) const {
+    return fit_image(image_path, parse_resize_mode(mode), framing, width, height).frame;
+}
+
 FramePtr VideoEngine::_apply_zoom(const FramePtr& frame, double scale) const {
     return zoom_frame(frame, scale);
 }

@@ -25,13 +25,13 @@ constexpr std::uint32_t weight_one = 1u << weight_bits;
 constexpr std::uint32_t rounding = 1u << (2 * weight_bits - 1);
 
 // Taps for output positions first_out .. first_out + count − 1 of an axis
-// resampled from source_length to scaled_length samples.
-std::vector<Tap> axis_taps(int source_length, int scaled_length, int first_out, int count) {
-    const double ratio = static_cast<double>(source_length) / scaled_length;
+// resampled by 1 / ratio from source_length samples: output k samples the
+// source at (first_out + k + 0.5) × ratio − 0.5.
+std::vector<Tap> axis_taps(int source_length, double ratio, double first_out, int count) {
     const int last = source_length - 1;
     std::vector<Tap> taps(count);
     for (int k = 0; k < count; ++k) {
-        const double position = (static_cast<double>(first_out) + k + 0.5) * ratio - 0.5;
+        const double position = (first_out + k + 0.5) * ratio - 0.5;
         Tap& tap = taps[k];
         if (!(position > 0.0)) {
             tap = {0, 0, 0};
@@ -98,8 +98,20 @@ BilinearWindow::BilinearWindow(ImageView source, int scaled_width, int scaled_he
         width < 0 || height < 0) {
         throw std::invalid_argument("bilinear resampling needs a non-empty source and target");
     }
-    column_taps_ = axis_taps(source.width, scaled_width, left, width);
-    row_taps_ = axis_taps(source.height, scaled_height, top, height);
+    column_taps_ = axis_taps(source.width, static_cast<double>(source.width) / scaled_width, left,
+                             width);
+    row_taps_ = axis_taps(source.height, static_cast<double>(source.height) / scaled_height, top,
+                          height);
+}
+
+BilinearWindow::BilinearWindow(ImageView source, double scale, double left, double top,
+                               int width, int height)
+    : source_(source), width_(width), height_(height) {
+    if (source.width <= 0 || source.height <= 0 || !(scale > 0) || width < 0 || height < 0) {
+        throw std::invalid_argument("bilinear resampling needs a non-empty source and target");
+    }
+    column_taps_ = axis_taps(source.width, 1.0 / scale, left, width);
+    row_taps_ = axis_taps(source.height, 1.0 / scale, top, height);
 }
 
 RgbImage BilinearWindow::render() const {

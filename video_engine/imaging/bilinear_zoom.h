@@ -20,6 +20,12 @@ class BilinearWindow {
 public:
     BilinearWindow(ImageView source, int scaled_width, int scaled_height, int left, int top,
                    int width, int height);
+    // The same with sub-pixel geometry: the source enlarged by `scale` on
+    // both axes, without rounding its size, and the window's corner at the
+    // point (left, top) of that enlargement. Output pixel (x, y) samples the
+    // source at ((left + x + 0.5) / scale − 0.5, (top + y + 0.5) / scale − 0.5).
+    BilinearWindow(ImageView source, double scale, double left, double top, int width,
+                   int height);
 
     int width() const { return width_; }
     int height() const { return height_; }

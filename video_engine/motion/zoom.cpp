@@ -66,14 +66,26 @@ BilinearWindow zoom_window(ImageView source, double scale) {
                           source.height);
 }
 
+BilinearWindow zoom_window(ImageView source, double scale, ZoomCentre centre) {
+    // The same checks of the scale as a whole-pixel zoom.
+    zoom_scaled_size(source.width, source.height, scale);
+    // Scaling about a point of the frame keeps every shown point inside it.
+    const double x = std::clamp(centre.x, 0.0, static_cast<double>(source.width));
+    const double y = std::clamp(centre.y, 0.0, static_cast<double>(source.height));
+    // The enlargement's point (x × scale, y × scale) lands on (x, y).
+    return BilinearWindow(source, scale, x * scale - x, y * scale - y, source.width,
+                          source.height);
+}
+
 RgbImage zoom_image(ImageView source, double scale) { return zoom_window(source, scale).render(); }
 
-FramePtr zoom_frame(const FramePtr& frame, double scale) {
+FramePtr zoom_frame(const FramePtr& frame, double scale, const std::optional<ZoomCentre>& centre) {
     if (zoom_is_identity(scale)) return frame;
+    if (centre) return make_frame(zoom_window(frame->view(), scale, *centre).render());
     return make_frame(zoom_image(frame->view(), scale));
 }
 
-RunPictures run_pictures(int width, int height, ZoomType zoom, int count) {
+RunPictures run_pictures(int width, int height, ZoomType zoom, int count, bool whole_pixels) {
     RunPictures run;
     run.picture_of.reserve(static_cast<std::size_t>(std::max(count, 0)));
     std::optional<int> unzoomed;
@@ -85,6 +97,8 @@ RunPictures run_pictures(int width, int height, ZoomType zoom, int count) {
         if (zoom_is_identity(scale)) {
             if (!unzoomed) unzoomed = next;
             picture = *unzoomed;
+        } else if (!whole_pixels) {
+            zoom_scaled_size(width, height, scale);  // refuses what a whole-pixel zoom refuses
         } else {
             const ScaledSize size = zoom_scaled_size(width, height, scale);
             picture = by_scaled_size.try_emplace({size.width, size.height}, next).first->second;
@@ -95,11 +109,13 @@ RunPictures run_pictures(int width, int height, ZoomType zoom, int count) {
     return run;
 }
 
-FrameSequence zoom_run(const FramePtr& image, ZoomType zoom, int count) {
-    const RunPictures run = run_pictures(image->width(), image->height(), zoom, count);
+FrameSequence zoom_run(const FramePtr& image, ZoomType zoom, int count,
+                       const std::optional<ZoomCentre>& centre) {
+    const RunPictures run =
+        run_pictures(image->width(), image->height(), zoom, count, !centre.has_value());
     FrameSequence pictures;
     pictures.reserve(run.scales.size());
-    for (const double scale : run.scales) pictures.push_back(zoom_frame(image, scale));
+    for (const double scale : run.scales) pictures.push_back(zoom_frame(image, scale, centre));
     FrameSequence frames;
     frames.reserve(run.picture_of.size());
     for (const int picture : run.picture_of) {

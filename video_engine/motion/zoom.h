@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <vistaloom/frame.h>
@@ -33,23 +34,38 @@ struct ScaledSize {
 };
 ScaledSize zoom_scaled_size(int width, int height, double scale);
 
+// A point a zoom grows around, in pixels from the frame's top-left corner.
+// Without one a zoom grows around the frame's centre with whole-pixel sizes
+// (the scaled size truncated, the crop halved); with one it keeps that point
+// where it is, sizes and offsets sub-pixel, so a run's edges glide instead of
+// stepping a pixel at a time.
+struct ZoomCentre {
+    double x = 0;
+    double y = 0;
+};
+
 // A run as the distinct pictures it shows. The scale reaches the pixels
 // only through the scaled size, so frames of equal scaled size show the same
 // picture; each is listed once, with the first scale that gives it, in order
 // of first appearance. Unzoomed frames show the image itself (scale 1.0).
+// A sub-pixel zoom (`whole_pixels` false) shows a picture of its own at
+// every scale.
 struct RunPictures {
     std::vector<double> scales;   // one per distinct picture
     std::vector<int> picture_of;  // per frame of the run: an index into scales
 };
-RunPictures run_pictures(int width, int height, ZoomType zoom, int count);
+RunPictures run_pictures(int width, int height, ZoomType zoom, int count,
+                         bool whole_pixels = true);
 
 // The whole run of `count` frames of `image`, equal frames shared; unzoomed
 // frames are `image` itself.
-FrameSequence zoom_run(const FramePtr& image, ZoomType zoom, int count);
+FrameSequence zoom_run(const FramePtr& image, ZoomType zoom, int count,
+                       const std::optional<ZoomCentre>& centre = std::nullopt);
 
-// The frame enlarged about its centre by `scale` and cut back to its size;
-// the frame itself when zoom_is_identity(scale).
-FramePtr zoom_frame(const FramePtr& frame, double scale);
+// The frame enlarged by `scale` about its centre, or about `centre`, and
+// cut back to its size; the frame itself when zoom_is_identity(scale).
+FramePtr zoom_frame(const FramePtr& frame, double scale,
+                    const std::optional<ZoomCentre>& centre = std::nullopt);
 
 // The same zoom as a new image whatever the scale: only the central window
 // that survives the crop is resampled, never the whole enlarged picture.
@@ -59,5 +75,9 @@ RgbImage zoom_image(ImageView source, double scale);
 // The zoom as a window that makes its rows on demand, for kernels that
 // consume a zoomed picture row by row without storing it.
 BilinearWindow zoom_window(ImageView source, double scale);
+
+// The sub-pixel zoom about `centre`, kept within the frame so the picture
+// never leaves it.
+BilinearWindow zoom_window(ImageView source, double scale, ZoomCentre centre);
 
 }  // namespace vistaloom

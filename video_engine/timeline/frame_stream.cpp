@@ -23,11 +23,14 @@ constexpr std::chrono::milliseconds cancel_poll{20};
 
 }  // namespace
 
-RecipeMaker fitted_image_maker(std::vector<FramePtr> fitted) {
-    return [fitted = std::move(fitted)](const FrameRecipe& recipe,
-                                        std::span<const FramePtr> inputs) -> FramePtr {
+RecipeMaker fitted_image_maker(std::vector<FramePtr> fitted,
+                               std::vector<std::optional<ZoomCentre>> centres) {
+    centres.resize(fitted.size());
+    return [fitted = std::move(fitted), centres = std::move(centres)](
+               const FrameRecipe& recipe, std::span<const FramePtr> inputs) -> FramePtr {
         if (const auto* shot = std::get_if<ShotRecipe>(&recipe)) {
-            return zoom_frame(fitted.at(static_cast<std::size_t>(shot->image)), shot->scale);
+            const auto image = static_cast<std::size_t>(shot->image);
+            return zoom_frame(fitted.at(image), shot->scale, centres.at(image));
         }
         const auto& transition = std::get<TransitionRecipe>(recipe);
         return transition_frame(*inputs[0], *inputs[1], transition.kind, transition.index,

@@ -6,12 +6,14 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <thread>
 #include <vector>
 
 #include <vistaloom/frame.h>
 #include "timeline.h"
+#include "zoom.h"
 
 namespace vistaloom {
 
@@ -20,8 +22,10 @@ namespace vistaloom {
 using RecipeMaker = std::function<FramePtr(const FrameRecipe& recipe, std::span<const FramePtr> inputs)>;
 
 // The maker of the real video: shots zoom the fitted images (indexed by
-// ShotRecipe::image), transitions mix their inputs.
-RecipeMaker fitted_image_maker(std::vector<FramePtr> fitted);
+// ShotRecipe::image) about their zoom centres (when `centres` has one for
+// the image), transitions mix their inputs.
+RecipeMaker fitted_image_maker(std::vector<FramePtr> fitted,
+                               std::vector<std::optional<ZoomCentre>> centres = {});
 
 // Hands out the frames of a timeline in order while a small pool of threads
 // makes the next ones ahead of time. Each recipe is made once and kept only

@@ -21,9 +21,10 @@ TimelineBuilder::TimelineBuilder(int fps, int trans_frames_n, int transition_int
 
 // The recipes of one image's run, in display order: one recipe per distinct
 // picture of the run.
-std::vector<std::size_t> TimelineBuilder::add_run(const TimelineImage& image, int run_frames) {
+std::vector<std::size_t> TimelineBuilder::add_run(const TimelineImage& image, int run_frames,
+                                                  bool sub_pixel_zoom) {
     const RunPictures pictures =
-        run_pictures(image.width, image.height, image.zoom_type, run_frames);
+        run_pictures(image.width, image.height, image.zoom_type, run_frames, !sub_pixel_zoom);
     const std::size_t first_recipe = timeline_.recipes.size();
     for (const double scale : pictures.scales) {
         timeline_.recipes.emplace_back(ShotRecipe{images_added_, scale});
@@ -36,13 +37,15 @@ std::vector<std::size_t> TimelineBuilder::add_run(const TimelineImage& image, in
     return run;
 }
 
-void TimelineBuilder::add_image(const TimelineImage& image, double duration_per_img) {
-    add_image_frames(image, run_frame_count(duration_per_img, fps_));
+void TimelineBuilder::add_image(const TimelineImage& image, double duration_per_img,
+                                bool sub_pixel_zoom) {
+    add_image_frames(image, run_frame_count(duration_per_img, fps_), sub_pixel_zoom);
 }
 
-void TimelineBuilder::add_image_frames(const TimelineImage& image, int run_frames) {
+void TimelineBuilder::add_image_frames(const TimelineImage& image, int run_frames,
+                                       bool sub_pixel_zoom) {
     const int i = images_added_;
-    const std::vector<std::size_t> run = add_run(image, run_frames);
+    const std::vector<std::size_t> run = add_run(image, run_frames, sub_pixel_zoom);
     auto& entries = timeline_.entries;
     if (i >= 1 && use_transition(transition_interval_, i)) {
         const TransitionKind kind = pool_[static_cast<std::size_t>(i) % pool_.size()];

@@ -73,17 +73,19 @@ public:
     TimelineBuilder(int fps, int trans_frames_n, int transition_interval, TransitionPool pool);
 
     // Adds the next image's run of trunc(duration_per_img × fps) frames.
-    // Throws EngineError when a transition has no frame to start or end on
-    // (runs of no frames).
-    void add_image(const TimelineImage& image, double duration_per_img);
+    // A sub-pixel zoom (about a zoom centre) shows a picture of its own at
+    // every scale. Throws EngineError when a transition has no frame to
+    // start or end on (runs of no frames).
+    void add_image(const TimelineImage& image, double duration_per_img,
+                   bool sub_pixel_zoom = false);
     // The same with the run's length in frames, for runs of differing lengths.
-    void add_image_frames(const TimelineImage& image, int run_frames);
+    void add_image_frames(const TimelineImage& image, int run_frames, bool sub_pixel_zoom = false);
 
     const Timeline& timeline() const { return timeline_; }
     Timeline take() { return std::move(timeline_); }
 
 private:
-    std::vector<std::size_t> add_run(const TimelineImage& image, int run_frames);
+    std::vector<std::size_t> add_run(const TimelineImage& image, int run_frames, bool sub_pixel_zoom);
 
     int fps_;
     int trans_frames_n_;

@@ -14,6 +14,7 @@
 #include "bilinear_zoom.h"
 #include "blend.h"
 #include "pixel_copy.h"
+#include "support/edge_track.h"
 #include "support/pattern_frames.h"
 #include "zoom.h"
 
@@ -193,6 +194,44 @@ TEST(MakeFrames, OneFrameZoomOutRunIsTheCentreOfTheTenPercentEnlargement) {
     ASSERT_EQ(run.size(), 1u);
     const RgbImage whole = bilinear_resample(frame->view(), 1188, 2112);
     EXPECT_TRUE(same_pixels(run[0]->view(), whole.view().crop(54, 96, 1080, 1920)));
+}
+
+// A zoom about a point keeps that point still: about the top-left corner by
+// an exact 2 it is the corner of the whole doubled picture, and a point
+// beyond the frame is held at its edge.
+TEST(ZoomAboutAPoint, KeepsThePointWhereItIs) {
+    const FramePtr source = random_frame(40, 30, 11);
+    const RgbImage doubled = bilinear_resample(source->view(), 80, 60);
+    EXPECT_TRUE(same_pixels(zoom_window(source->view(), 2.0, ZoomCentre{0, 0}).render().view(),
+                            crop(doubled, 0, 0, 40, 30).view()));
+    EXPECT_TRUE(same_pixels(zoom_window(source->view(), 2.0, ZoomCentre{40, 30}).render().view(),
+                            crop(doubled, 40, 30, 40, 30).view()));
+    EXPECT_TRUE(same_pixels(zoom_window(source->view(), 1.3, ZoomCentre{-5, 99}).render().view(),
+                            zoom_window(source->view(), 1.3, ZoomCentre{0, 30}).render().view()));
+    // Within the tolerance the frame itself, as for the centre's zoom.
+    EXPECT_EQ(zoom_frame(source, 1.0005, ZoomCentre{3, 4}), source);
+}
+
+// A run zooming about a point gives every scale a picture of its own, so an
+// edge glides; the whole-pixel zoom about the centre steps by up to a pixel.
+TEST(ZoomAboutAPoint, EdgesGlideWhereWholePixelsStep) {
+    const FramePtr frame = test_support::edge_frame(1080, 4, 300);
+    const int count = 72;
+    // Where whole pixels repeat pictures (240 for the 360 frames of 15
+    // seconds), each scaled frame of a sub-pixel run is its own: 356, and the
+    // unzoomed image for the first four.
+    EXPECT_EQ(run_pictures(1080, 1920, ZoomType::in, 360).scales.size(), 240u);
+    EXPECT_EQ(run_pictures(1080, 1920, ZoomType::in, 360, false).scales.size(), 357u);
+
+    const auto deviation = [&](const std::optional<ZoomCentre>& centre) {
+        std::vector<double> columns;
+        for (const FramePtr& f : zoom_run(frame, ZoomType::in, count, centre)) {
+            columns.push_back(test_support::edge_column(*f, 1, 130));
+        }
+        return test_support::deviation_from_line(columns);
+    };
+    EXPECT_LT(deviation(ZoomCentre{540, 2}), 0.05);
+    EXPECT_GT(deviation(std::nullopt), 0.2);
 }
 
 }  // namespace

@@ -18,6 +18,10 @@ enum class ResizeMode { fit, fill };
 // Which ends of the music fade.
 enum class FadeMode { none, in, out, both };
 
+// Where a frame stands on its image: at the centre, or placed to keep the
+// faces in the picture, with the zoom grown around them.
+enum class Framing { center, faces };
+
 // How one image's run of frames moves.
 enum class ZoomType { in, out, none };
 
@@ -53,6 +57,11 @@ constexpr FadeMode parse_fade_mode(std::string_view name) {
     return FadeMode::none;
 }
 
+// "faces"; anything else, "center" among them, frames the centre.
+constexpr Framing parse_framing(std::string_view name) {
+    return name == "faces" ? Framing::faces : Framing::center;
+}
+
 // "in" and "out"; anything else stays still.
 constexpr ZoomType parse_zoom_type(std::string_view name) {
     if (name == "in") return ZoomType::in;
@@ -80,6 +89,10 @@ constexpr std::string_view name_of(FadeMode mode) {
         case FadeMode::none: break;
     }
     return "none";
+}
+
+constexpr std::string_view name_of(Framing framing) {
+    return framing == Framing::faces ? "faces" : "center";
 }
 
 constexpr std::string_view name_of(ZoomType zoom) {

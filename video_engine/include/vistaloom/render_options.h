@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine_layer.h"
+#include "modes.h"
 #include "render_plan.h"
 
 namespace vistaloom {
@@ -34,6 +35,9 @@ struct RenderOptions {
     // per picture, is reported as a status line and timed as well as it can.
     bool beat_sync = false;
     bool fit_music = false;
+    // Where each frame stands on its image; faces looks for faces in every
+    // image while loading it.
+    Framing framing = Framing::center;
 };
 
 }  // namespace vistaloom

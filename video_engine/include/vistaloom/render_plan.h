@@ -13,10 +13,26 @@ namespace vistaloom {
 // The choices of one generation, made before any frame: what the video will
 // show, in order. Handed to RenderOptions::on_plan.
 struct RenderPlan {
+    // A rectangle in pixels, sub-pixel: left edge x, top edge y.
+    struct Box {
+        double x = 0;
+        double y = 0;
+        double width = 0;
+        double height = 0;
+    };
     struct Image {
         std::string path;  // as given, in video order
         ZoomType zoom = ZoomType::none;
         double start = 0;  // seconds: where it starts to show (its transition's first frame)
+    };
+    // Where one image's frame stands: the faces found and the part of the
+    // image the frame shows, both in pixels of the upright image, and the
+    // point the zoom grows around, in pixels of the frame.
+    struct ImageFraming {
+        std::vector<Box> faces;
+        Box window;
+        double zoom_centre_x = 0;
+        double zoom_centre_y = 0;
     };
     struct Transition {
         int boundary = 0;  // the index of the image it leads into
@@ -29,10 +45,12 @@ struct RenderPlan {
     double seconds_per_image = 3;
     int transition_interval = 1;
     ResizeMode resize = ResizeMode::fit;
+    Framing framing = Framing::center;
     std::size_t total_frames = 0;
     std::vector<Image> images;
     std::vector<TransitionKind> transition_pool;  // all twelve kinds, in pool order
     std::vector<Transition> transitions;          // only the boundaries that got one
+    std::vector<ImageFraming> framings;           // Framing::faces only: one per image, in order
     // Present when the timing was to follow the music (RenderOptions::beat_sync
     // or fit_music); seconds_per_image is then the target the holds came from.
     struct MusicTiming {

@@ -34,6 +34,12 @@ public:
     // blurred copy of itself. Throws EngineError naming the file and the reason.
     FramePtr process_image(const std::string& image_path, const std::string& mode = "fit") const;
 
+    // The same with a framing: Framing::faces places the frame to keep the
+    // faces the image shows (fill mode moves the crop; fit mode shows the
+    // whole image as always). Framing::center gives the frame above.
+    FramePtr process_image(const std::string& image_path, const std::string& mode,
+                           Framing framing) const;
+
     // Enlarges `frame` about its centre by `scale` and cuts it back to its own
     // size. Within 0.001 of 1.0 the frame itself is returned.
     FramePtr _apply_zoom(const FramePtr& frame, double scale) const;
