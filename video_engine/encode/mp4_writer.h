@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <vistaloom/frame.h>
+#include "encoder_drain.h"
 #include "ffmpeg_ptr.h"
 #include "muxed_stream.h"
 #include "yuv420_planes.h"
@@ -61,7 +63,6 @@ private:
     void open_encoder();
     void convert(const Frame& frame);
     void encode_picture();
-    void encode(const AVFrame* frame);
     void write_packet(AVPacket* packet);
 
     std::string shown_name_;
@@ -73,7 +74,7 @@ private:
     AVStream* stream_ = nullptr;
     AvFramePtr picture_;
     FramePtr last_converted_;  // what picture_ holds, when known
-    PacketPtr packet_;
+    std::optional<EncoderDrain> drain_;  // once the stream exists
     PacketWriter packet_writer_;
     std::int64_t frames_written_ = 0;
     bool finished_ = false;
