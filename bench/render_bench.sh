@@ -10,8 +10,8 @@
 # speed:  makes 20 photo-like 4000 × 3000 JPEGs, times
 #         `vistaloom-cli render --seconds 3` on them (1440 frames), then times
 #         the ffmpeg tool encoding 1440 raw 1080 × 1920 rgb24 frames with the
-#         same encoder settings (libx264, preset ultrafast, 4 threads,
-#         yuv420p). The raw frames are 3 seconds of our own video (a
+#         same encoder settings (libx264, preset ultrafast with deblocking,
+#         4 threads, yuv420p). The raw frames are 3 seconds of our own video (a
 #         transition and a zoom) played in a loop, read from memory, so both
 #         encode comparable pictures. Target: render ≤ 1.3 × encode.
 # phases: the time from the start to the report of 25 % (all 50 12-megapixel
@@ -63,7 +63,7 @@ speed() {
     ffmpeg -hide_banner -loglevel error -y -ss 2.5 -i "$output" -frames:v 72 -f rawvideo -pix_fmt rgb24 "$raw"
     read -r encode_wall encode_cpu encode_rss < <(measure ffmpeg -hide_banner -loglevel error -y \
         -stream_loop -1 -f rawvideo -pix_fmt rgb24 -s 1080x1920 -r 24 -i "$raw" -frames:v "$frames" \
-        -c:v libx264 -preset ultrafast -threads 4 -pix_fmt yuv420p "$work/encode-only.mp4")
+        -c:v libx264 -preset ultrafast -deblock 0:0 -threads 4 -pix_fmt yuv420p "$work/encode-only.mp4")
     rm -f "$raw"
     echo "render 20 photos x 3 s ($frames frames): ${render_wall} s wall, ${render_cpu} s CPU, peak ${render_rss} MB"
     echo "ffmpeg encode of $frames raw frames:        ${encode_wall} s wall, ${encode_cpu} s CPU, peak ${encode_rss} MB"

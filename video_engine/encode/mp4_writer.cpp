@@ -106,7 +106,11 @@ void Mp4Writer::open_encoder() {
     if (muxer_->oformat->flags & AVFMT_GLOBALHEADER) {
         encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
-    auto options = make_options(shown_name_, {{"preset", "ultrafast"}});
+    // "ultrafast" turns the in-loop deblocking filter off; on, it costs a few
+    // percent of the encoding and smooths the block edges of every frame.
+    // CABAC stays off: it saves a sixth of the size but slows the whole
+    // render by a fifth or more.
+    auto options = make_options(shown_name_, {{"preset", "ultrafast"}, {"deblock", "0:0"}});
     const int opened = with_options(options, [&](AVDictionary** raw) {
         return avcodec_open2(encoder_.get(), codec, raw);
     });

@@ -26,12 +26,13 @@ struct VideoFormat {
 // is tagged with.
 using PictureConverter = void (*)(ImageView rgb, const Yuv420Planes& out);
 
-// Writes an MP4 of H.264 video (libx264, preset "ultrafast", 4 threads,
-// yuv420p in BT.709 limited range, tagged as such) with the index at the
-// front of the file, plus an optional extra stream such as the music track.
-// Frames go in one at a time with write_frame(); finish() completes the
-// file. A writer destroyed before finish() leaves an incomplete file, which
-// its owner is expected to discard.
+// Writes an MP4 of H.264 video (libx264, preset "ultrafast" with the
+// deblocking filter on, 4 threads, yuv420p in BT.709 limited range, tagged
+// as such) with the index at the front of the file, plus an optional extra
+// stream such as the music track. Frames go in one at a time with
+// write_frame(); finish() completes the file. A writer destroyed before
+// finish() leaves an incomplete file, which its owner is expected to
+// discard.
 class Mp4Writer {
 public:
     // Opens `file` for writing and writes the header. `shown_name` is the
