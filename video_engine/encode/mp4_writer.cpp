@@ -109,7 +109,7 @@ void Mp4Writer::open_encoder() {
     // "ultrafast" turns the in-loop deblocking filter off; on, it costs a few
     // percent of the encoding and smooths the block edges of every frame.
     // CABAC stays off: it saves a sixth of the size but slows the whole
-    // render by a fifth or more.
+    // render by a sixth to a half, the more the busier the pictures.
     auto options = make_options(shown_name_, {{"preset", "ultrafast"}, {"deblock", "0:0"}});
     const int opened = with_options(options, [&](AVDictionary** raw) {
         return avcodec_open2(encoder_.get(), codec, raw);
