@@ -11,6 +11,8 @@
 #include <string>
 
 #include "image_decoder.h"
+#include "prefetch_queue.h"
+#include "process_image.h"
 #include <vistaloom/video_engine.h>
 
 namespace vistaloom {
@@ -64,6 +66,20 @@ void BM_DecodePhoto(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DecodePhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The load phase of a render: photos fitted two at a time ahead of the
+// caller, as create_video loads them. The CPU time is the whole process's.
+void BM_LoadPhotos(benchmark::State& state) {
+    const std::string& path = landscape_photo();
+    const auto count = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) {
+        PrefetchQueue loading(
+            count, [&](std::size_t) { return fit_image(path, ResizeMode::fit, 1080, 1920); }, {2});
+        for (std::size_t i = 0; i < count; ++i) benchmark::DoNotOptimize(loading.take(i)->data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LoadPhotos)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace vistaloom

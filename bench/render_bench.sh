@@ -10,14 +10,16 @@
 # speed:  makes 20 photo-like 4000 × 3000 JPEGs, times
 #         `vistaloom-cli render --seconds 3` on them (1440 frames), then times
 #         the ffmpeg tool encoding 1440 raw 1080 × 1920 rgb24 frames with the
-#         same encoder settings (libx264, preset ultrafast, 4 threads,
-#         yuv420p). The raw frames are 3 seconds of our own video (a
+#         same encoder settings (libx264, preset ultrafast with deblocking,
+#         4 threads, yuv420p). The raw frames are 3 seconds of our own video (a
 #         transition and a zoom) played in a loop, read from memory, so both
 #         encode comparable pictures. Target: render ≤ 1.3 × encode.
 # phases: the time from the start to the report of 25 % (all 50 12-megapixel
 #         photos loaded and fitted) and from 55 % to 100 % (writing), read
-#         off the progress line of a render of 50 photos at 3 seconds; also
-#         the writing progress every report showed, to see it climb.
+#         off the progress line of a render of 50 photos at 3 seconds; the
+#         most threads the process had in each of those phases (sampled every
+#         5 ms, the encoder's own included); and the writing progress every
+#         report showed, to see it climb.
 # memory: peak resident memory (/usr/bin/time -v) of a render of 50
 #         12-megapixel JPEGs at 3 and at 15 seconds per image. Target ≤ 800 MB.
 # faces:  a render of the 50 photos (fill, 3 seconds) with --framing faces
@@ -65,7 +67,7 @@ speed() {
     ffmpeg -hide_banner -loglevel error -y -ss 2.5 -i "$output" -frames:v 72 -f rawvideo -pix_fmt rgb24 "$raw"
     read -r encode_wall encode_cpu encode_rss < <(measure ffmpeg -hide_banner -loglevel error -y \
         -stream_loop -1 -f rawvideo -pix_fmt rgb24 -s 1080x1920 -r 24 -i "$raw" -frames:v "$frames" \
-        -c:v libx264 -preset ultrafast -threads 4 -pix_fmt yuv420p "$work/encode-only.mp4")
+        -c:v libx264 -preset ultrafast -deblock 0:0 -threads 4 -pix_fmt yuv420p "$work/encode-only.mp4")
     rm -f "$raw"
     echo "render 20 photos x 3 s ($frames frames): ${render_wall} s wall, ${render_cpu} s CPU, peak ${render_rss} MB"
     echo "ffmpeg encode of $frames raw frames:        ${encode_wall} s wall, ${encode_cpu} s CPU, peak ${encode_rss} MB"
@@ -73,11 +75,30 @@ speed() {
         'BEGIN { printf "ratio render / encode: %.2f wall (target <= 1.30), %.2f CPU\n", r / e, rc / ec }'
 }
 
-# Prints each progress report of a render with the seconds since its start.
+# Prints each progress report of a render with the seconds since its start,
+# and between them "threads N": the render's thread count, sampled from
+# /proc every 5 ms.
 timed_reports() {
-    "$cli" render --seconds 3 --seed 1 -o "$work/phases.mp4" "$@" 2>&1 >/dev/null |
-        perl -MTime::HiRes=time -e '$/ = "\r"; my $start = time;
-            while (<STDIN>) { s/\s+$//; printf "%.2f %s\n", time - $start, $_ if length }'
+    perl -MTime::HiRes=time -e '
+        my $pid = open(my $in, "-|", "sh", "-c", q{exec "$0" "$@" 2>&1 >/dev/null}, @ARGV) or die "$!";
+        my ($start, $buffer, $peak) = (time, "", 0);
+        while (1) {
+            my $ready = "";
+            vec($ready, fileno($in), 1) = 1;
+            if (select($ready, undef, undef, 0.005) > 0) {
+                last unless sysread($in, my $chunk, 4096);
+                $buffer .= $chunk;
+                while ($buffer =~ s/^([^\r\n]*)[\r\n]//) {
+                    my $line = $1;
+                    $line =~ s/\s+$//;
+                    printf "%.2f %s\n", time - $start, $line if length $line;
+                }
+            }
+            if (open(my $status, "<", "/proc/$pid/status")) {
+                while (<$status>) { printf "%.2f threads %d\n", time - $start, $1 if /^Threads:\s+(\d+)/ }
+            }
+        }
+        close $in;' "$cli" render --seconds 3 --seed 1 -o "$work/phases.mp4" "$@"
 }
 
 phases() {
@@ -85,12 +106,14 @@ phases() {
     local log="$work/phases.log"
     timed_reports $(photos 50) > "$log"
     awk '
+        / threads / { if (writing) write_peak = ($3 > write_peak ? $3 : write_peak); else if (!loaded) load_peak = ($3 > load_peak ? $3 : load_peak); next }
         / 25% / && !loaded { loaded = $1 }
         / 55% / && !writing { writing = $1 }
         /100% / { done = $1 }
         /MP4書き出し中\.\.\. / { shown = shown " " $(NF) }
         END {
             printf "render 50 photos x 3 s: loaded in %.2f s, written in %.2f s (55 %% to 100 %%), %.2f s in all\n", loaded, done - writing, done
+            printf "threads at most: %d while loading, %d while writing\n", load_peak, write_peak
             printf "writing progress shown:%s\n", shown
         }' "$log"
 }

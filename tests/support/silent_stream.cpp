@@ -31,51 +31,39 @@ void SilentStream::add_stream(AVFormatContext* muxer) {
     av_channel_layout_default(&encoder_->ch_layout, 2);
     if (muxer->oformat->flags & AVFMT_GLOBALHEADER) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     check(avcodec_open2(encoder_.get(), codec, nullptr), "open aac");
-    stream_ = avformat_new_stream(muxer, nullptr);
-    stream_->time_base = encoder_->time_base;
-    check(avcodec_parameters_from_context(stream_->codecpar, encoder_.get()), "aac parameters");
+    AVStream* stream = avformat_new_stream(muxer, nullptr);
+    stream->time_base = encoder_->time_base;
+    check(avcodec_parameters_from_context(stream->codecpar, encoder_.get()), "aac parameters");
+    drain_.emplace(*encoder_, *stream, "silence", "the AAC encoder", ErrorKind::music_unusable);
     frame_.reset(av_frame_alloc());
     frame_->format = encoder_->sample_fmt;
     frame_->sample_rate = sample_rate;
     frame_->nb_samples = encoder_->frame_size;
     check(av_channel_layout_copy(&frame_->ch_layout, &encoder_->ch_layout), "layout");
     check(av_frame_get_buffer(frame_.get(), 0), "aac buffer");
-    packet_.reset(av_packet_alloc());
 }
 
 void SilentStream::encode_until(double seconds, const PacketWriter& write) {
     ++calls_before_finish;
     while (static_cast<double>(next_sample_) / sample_rate < seconds) {
-        check(av_frame_make_writable(frame_.get()), "writable");
-        av_samples_set_silence(frame_->data, 0, frame_->nb_samples, 2, encoder_->sample_fmt);
-        frame_->pts = next_sample_;
-        next_sample_ += frame_->nb_samples;
-        encode(frame_.get(), write);
+        encode_silence(write);
     }
 }
 
 void SilentStream::finish(double video_seconds, const PacketWriter& write) {
     // Whole frames only, never past the video's end.
     while (static_cast<double>(next_sample_ + encoder_->frame_size) / sample_rate <= video_seconds) {
-        check(av_frame_make_writable(frame_.get()), "writable");
-        av_samples_set_silence(frame_->data, 0, frame_->nb_samples, 2, encoder_->sample_fmt);
-        frame_->pts = next_sample_;
-        next_sample_ += frame_->nb_samples;
-        encode(frame_.get(), write);
+        encode_silence(write);
     }
-    encode(nullptr, write);
+    drain_->flush(write);
 }
 
-void SilentStream::encode(const AVFrame* frame, const PacketWriter& write) {
-    check(avcodec_send_frame(encoder_.get(), frame), "send audio");
-    while (true) {
-        const int received = avcodec_receive_packet(encoder_.get(), packet_.get());
-        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
-        check(received, "receive audio");
-        av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
-        packet_->stream_index = stream_->index;
-        write(packet_.get());
-    }
+void SilentStream::encode_silence(const PacketWriter& write) {
+    check(av_frame_make_writable(frame_.get()), "writable");
+    av_samples_set_silence(frame_->data, 0, frame_->nb_samples, 2, encoder_->sample_fmt);
+    frame_->pts = next_sample_;
+    next_sample_ += frame_->nb_samples;
+    drain_->send(frame_.get(), write);
 }
 
 }  // namespace vistaloom::test_support

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "encoder_drain.h"
 #include "ffmpeg_ptr.h"
 #include "muxed_stream.h"
 
@@ -19,12 +21,12 @@ public:
     int calls_before_finish = 0;
 
 private:
-    void encode(const AVFrame* frame, const PacketWriter& write);
+    // One whole frame of silence.
+    void encode_silence(const PacketWriter& write);
 
     CodecContextPtr encoder_;
-    AVStream* stream_ = nullptr;
     AvFramePtr frame_;
-    PacketPtr packet_;
+    std::optional<EncoderDrain> drain_;
     std::int64_t next_sample_ = 0;
 };
 

@@ -21,11 +21,9 @@ std::int64_t samples_before(double seconds) {
 
 }  // namespace
 
-AacStream::AacStream(MusicTrack track)
-    : track_(std::move(track)), frame_(av_frame_alloc()), packet_(av_packet_alloc()) {
+AacStream::AacStream(MusicTrack track) : track_(std::move(track)), frame_(av_frame_alloc()) {
     const std::string& path = track_.path();
-    if (!frame_ || !packet_)
-        throw EngineError(ErrorKind::out_of_memory, path, "out of memory for the AAC encoder");
+    if (!frame_) throw EngineError(ErrorKind::out_of_memory, path, "out of memory for the AAC encoder");
     const AVCodec* codec = avcodec_find_encoder_by_name("aac");
     if (!codec)
         throw EngineError(ErrorKind::internal, path, "the AAC encoder \"aac\" is not available");
@@ -54,13 +52,14 @@ AacStream::AacStream(MusicTrack track)
 
 void AacStream::add_stream(AVFormatContext* muxer) {
     const std::string& path = track_.path();
-    stream_ = avformat_new_stream(muxer, nullptr);
-    if (!stream_)
+    AVStream* stream = avformat_new_stream(muxer, nullptr);
+    if (!stream)
         throw EngineError(ErrorKind::out_of_memory, path,
                           "cannot add the music stream to the video file");
-    if (int code = avcodec_parameters_from_context(stream_->codecpar, encoder_.get()); code < 0)
+    if (int code = avcodec_parameters_from_context(stream->codecpar, encoder_.get()); code < 0)
         throw_ffmpeg_error(ErrorKind::internal, path, "cannot describe the music stream", code);
-    stream_->time_base = encoder_->time_base;
+    stream->time_base = encoder_->time_base;
+    drain_.emplace(*encoder_, *stream, path, "the AAC encoder", ErrorKind::music_unusable);
 }
 
 void AacStream::encode_until(double seconds, const PacketWriter& write) {
@@ -75,7 +74,7 @@ void AacStream::finish(double video_seconds, const PacketWriter& write) {
     while (!track_ended_ && next_pts_ < target)
         encode_frame(static_cast<int>(std::min<std::int64_t>(encoder_->frame_size, target - next_pts_)), write);
     finished_ = true;
-    send_and_write(nullptr, write);
+    drain_.value().flush(write);
 }
 
 void AacStream::encode_frame(int max_samples, const PacketWriter& write) {
@@ -89,23 +88,7 @@ void AacStream::encode_frame(int max_samples, const PacketWriter& write) {
     frame_->nb_samples = count;
     frame_->pts = next_pts_;
     next_pts_ += count;
-    send_and_write(frame_.get(), write);
-}
-
-void AacStream::send_and_write(const AVFrame* frame, const PacketWriter& write) {
-    const std::string& path = track_.path();
-    if (int code = avcodec_send_frame(encoder_.get(), frame); code < 0)
-        throw_ffmpeg_error(ErrorKind::music_unusable, path, "the AAC encoder failed", code);
-    for (;;) {
-        const int code = avcodec_receive_packet(encoder_.get(), packet_.get());
-        if (code == AVERROR(EAGAIN) || code == AVERROR_EOF) return;
-        if (code < 0)
-            throw_ffmpeg_error(ErrorKind::music_unusable, path, "the AAC encoder failed", code);
-        packet_->stream_index = stream_->index;
-        av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
-        write(packet_.get());
-        av_packet_unref(packet_.get());
-    }
+    drain_.value().send(frame_.get(), write);
 }
 
 }  // namespace vistaloom

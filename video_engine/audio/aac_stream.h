@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "audio_handles.h"
+#include "encoder_drain.h"
 #include "music_track.h"
 #include "muxed_stream.h"
 
@@ -28,14 +30,12 @@ public:
 
 private:
     void encode_frame(int max_samples, const PacketWriter& write);
-    void send_and_write(const AVFrame* frame, const PacketWriter& write);
 
     MusicTrack track_;
     CodecContextPtr encoder_;
     AvFramePtr frame_;
-    PacketPtr packet_;
-    AVStream* stream_ = nullptr;  // owned by the muxer
-    std::int64_t next_pts_ = 0;   // in samples
+    std::optional<EncoderDrain> drain_;  // once the stream exists
+    std::int64_t next_pts_ = 0;          // in samples
     bool track_ended_ = false;
     bool finished_ = false;
 };

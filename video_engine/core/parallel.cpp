@@ -2,21 +2,17 @@
 #include "parallel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
-#include <thread>
 #include <vector>
 
-#include "threads.h"
+#include "task_group.h"
+#include "worker_pool.h"
 
 namespace vistaloom {
 namespace {
 
 thread_local bool kernels_serial = false;
-
-int hardware_threads() {
-    static const int count = std::max(1u, std::thread::hardware_concurrency());
-    return count;
-}
 
 }  // namespace
 
@@ -32,25 +28,29 @@ void parallel_for(int count, const std::function<void(int, int)>& body, int min_
         return;
     }
     std::vector<std::exception_ptr> errors(bands);
-    auto run_band = [&](int band) {
-        const int begin = static_cast<int>(static_cast<long long>(count) * band / bands);
-        const int end = static_cast<int>(static_cast<long long>(count) * (band + 1) / bands);
+    std::atomic<int> next_band = 0;
+    // Takes bands until none is left. The caller does this too, so it never
+    // waits for a helper that the pool has not started: when every worker is
+    // busy elsewhere, the caller runs all the bands itself.
+    auto run_bands = [&] {
         ScopedSerialKernels nested;
-        try {
-            body(begin, end);
-        } catch (...) {
-            errors[band] = std::current_exception();
+        for (int band = next_band++; band < bands; band = next_band++) {
+            const int begin = static_cast<int>(static_cast<long long>(count) * band / bands);
+            const int end = static_cast<int>(static_cast<long long>(count) * (band + 1) / bands);
+            try {
+                body(begin, end);
+            } catch (...) {
+                errors[band] = std::current_exception();
+            }
         }
     };
     {
-        std::vector<std::jthread> helpers;
-        helpers.reserve(bands - 1);
-        // A helper that cannot start fails the loop; those already started
-        // finish their bands before the error leaves.
-        for (int band = 1; band < bands; ++band) {
-            helpers.push_back(start_thread("work on a picture", [&run_band, band] { run_band(band); }));
+        TaskGroup helpers(WorkerPool::shared());
+        for (int helper = 1; helper < bands; ++helper) {
+            helpers.submit(run_bands, WorkerPool::Place::front);
         }
-        run_band(0);
+        run_bands();
+        // Helpers still queued are dropped; those running finish their bands.
     }
     for (const auto& error : errors) {
         if (error) std::rethrow_exception(error);

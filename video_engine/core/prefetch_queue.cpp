@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include <vistaloom/engine_error.h>
-#include "threads.h"
 
 namespace vistaloom {
 namespace {
@@ -18,17 +17,14 @@ constexpr std::chrono::milliseconds cancel_poll{20};
 }  // namespace
 
 PrefetchQueue::PrefetchQueue(std::size_t count, Maker make, Options options)
-    : count_(count), make_(std::move(make)), options_(options) {
-    const int workers = std::max(1, options_.workers);
-    workers_.reserve(static_cast<std::size_t>(workers));
-    try {
-        for (int i = 0; i < workers; ++i) {
-            workers_.push_back(start_thread("load the images", [this] { work(); }));
-        }
-    } catch (const ThreadStartError&) {
-        // Fewer threads only load more slowly; none cannot load at all.
-        if (workers_.empty()) throw;
-    }
+    : count_(count),
+      make_(std::move(make)),
+      options_(options),
+      ahead_(static_cast<std::size_t>(std::max(1, options.workers))),
+      slots_(count),
+      tasks_(WorkerPool::shared()) {
+    std::lock_guard lock(mutex_);
+    send_work();
 }
 
 PrefetchQueue::~PrefetchQueue() {
@@ -36,43 +32,52 @@ PrefetchQueue::~PrefetchQueue() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    changed_.notify_all();
-    workers_.clear();  // joins
+    tasks_.close();
 }
 
 bool PrefetchQueue::cancelled() const { return options_.cancel && options_.cancel->load(); }
 
-void PrefetchQueue::work() {
-    const std::size_t ahead = static_cast<std::size_t>(std::max(1, options_.workers));
-    std::unique_lock lock(mutex_);
-    while (true) {
-        changed_.wait(lock, [&] { return stopping_ || (next_ < count_ && next_ < taken_ + ahead); });
-        if (stopping_ || cancelled()) return;
-        const std::size_t index = next_++;
-        lock.unlock();
-        Slot slot;
-        try {
-            slot.frame = make_(index);
-        } catch (...) {
-            slot.error = std::current_exception();
-        }
-        lock.lock();
-        done_.emplace(index, std::move(slot));
-        changed_.notify_all();
+// One task per item, each sent once the item may start: no task holds a
+// pool thread while it waits for the caller. Called with mutex_ held.
+void PrefetchQueue::send_work() {
+    while (!stopping_ && !cancelled() && next_ + queued_ < std::min(count_, taken_ + ahead_)) {
+        tasks_.submit([this] { make_next(); });
+        ++queued_;
     }
+}
+
+// A task takes its item when it starts, not when it is sent.
+void PrefetchQueue::make_next() {
+    std::unique_lock lock(mutex_);
+    --queued_;
+    if (stopping_ || cancelled() || next_ >= std::min(count_, taken_ + ahead_)) return;
+    const std::size_t index = next_++;
+    lock.unlock();
+    Slot slot;
+    try {
+        slot.frame = make_(index);
+    } catch (...) {
+        slot.error = std::current_exception();
+    }
+    slot.ready = true;
+    lock.lock();
+    slots_[index] = std::move(slot);
+    changed_.notify_all();
 }
 
 FramePtr PrefetchQueue::take(std::size_t index) {
     if (index >= count_) throw std::out_of_range("no such item to take");
     std::unique_lock lock(mutex_);
-    while (!done_.contains(index)) {
+    while (!slots_[index].ready) {
         if (cancelled()) throw RenderCancelled();
+        // Sends again what a cancel flag, since cleared, held back.
+        send_work();
         changed_.wait_for(lock, cancel_poll);
     }
-    Slot slot = std::move(done_.at(index));
-    done_.erase(index);
+    Slot slot = std::move(slots_[index]);
+    slots_[index] = Slot{};
     taken_ = std::max(taken_, index + 1);
-    changed_.notify_all();
+    send_work();
     if (slot.error) std::rethrow_exception(slot.error);
     return std::move(slot.frame);
 }

@@ -50,6 +50,7 @@ Mp4Writer::Mp4Writer(const std::filesystem::path& file, std::string shown_name,
     const int copied = avcodec_parameters_from_context(stream_->codecpar, encoder_.get());
     if (copied < 0) fail(ErrorKind::internal, "cannot describe the video stream", copied);
 
+    drain_.emplace(*encoder_, *stream_, shown_name_, "the H.264 encoder", ErrorKind::internal);
     packet_writer_ = [this](AVPacket* packet) { write_packet(packet); };
     if (extra_) extra_->add_stream(muxer_.get());
 
@@ -70,9 +71,7 @@ Mp4Writer::Mp4Writer(const std::filesystem::path& file, std::string shown_name,
     check_options_taken(shown_name_, "the MP4 muxer", options);
 
     picture_.reset(av_frame_alloc());
-    packet_.reset(av_packet_alloc());
-    if (!picture_ || !packet_)
-        fail(ErrorKind::out_of_memory, "cannot allocate the encoder's buffers", AVERROR(ENOMEM));
+    if (!picture_) fail(ErrorKind::out_of_memory, "cannot allocate a video frame", AVERROR(ENOMEM));
     picture_->format = AV_PIX_FMT_YUV420P;
     picture_->width = format_.width;
     picture_->height = format_.height;
@@ -112,7 +111,11 @@ void Mp4Writer::open_encoder() {
     if (muxer_->oformat->flags & AVFMT_GLOBALHEADER) {
         encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
-    auto options = make_options(shown_name_, {{"preset", "ultrafast"}});
+    // "ultrafast" turns the in-loop deblocking filter off; on, it costs a few
+    // percent of the encoding and smooths the block edges of every frame.
+    // CABAC stays off: it saves a sixth of the size but slows the whole
+    // render by a sixth to a half, the more the busier the pictures.
+    auto options = make_options(shown_name_, {{"preset", "ultrafast"}, {"deblock", "0:0"}});
     const int opened = with_options(options, [&](AVDictionary** raw) {
         return avcodec_open2(encoder_.get(), codec, raw);
     });
@@ -157,14 +160,14 @@ void Mp4Writer::encode_picture() {
         throw EngineError(ErrorKind::internal, shown_name_, "the video is already complete");
     }
     picture_->pts = frames_written_;
-    encode(picture_.get());
+    drain_->send(picture_.get(), packet_writer_);
     ++frames_written_;
     if (extra_) extra_->encode_until(seconds_written(), packet_writer_);
 }
 
 void Mp4Writer::finish() {
     if (finished_) return;
-    encode(nullptr);
+    drain_->flush(packet_writer_);
     if (extra_) extra_->finish(seconds_written(), packet_writer_);
     const int trailer = av_write_trailer(muxer_.get());
     if (trailer < 0) fail(ErrorKind::output_not_writable, "cannot complete the file", trailer);
@@ -175,24 +178,6 @@ void Mp4Writer::finish() {
 
 double Mp4Writer::seconds_written() const {
     return static_cast<double>(frames_written_) / format_.fps;
-}
-
-// Sends one picture (nullptr: the end of the stream) and drains every packet
-// the encoder has ready; the same loop serves the final flush.
-void Mp4Writer::encode(const AVFrame* frame) {
-    const int sent = avcodec_send_frame(encoder_.get(), frame);
-    if (sent < 0) fail(ErrorKind::internal, "the H.264 encoder refused a frame", sent);
-    while (true) {
-        const int received = avcodec_receive_packet(encoder_.get(), packet_.get());
-        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
-        if (received < 0) fail(ErrorKind::internal, "the H.264 encoder failed", received);
-        // Every picture lasts one frame; without it the last one would get
-        // no length in the file.
-        if (packet_->duration == 0) packet_->duration = 1;
-        av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
-        packet_->stream_index = stream_->index;
-        write_packet(packet_.get());
-    }
 }
 
 void Mp4Writer::write_packet(AVPacket* packet) {

@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <source_location>
 #include <string>
 
 #include <vistaloom/engine_error.h>
 #include <vistaloom/frame.h>
+#include "encoder_drain.h"
 #include "ffmpeg_ptr.h"
 #include "muxed_stream.h"
 #include "yuv420_planes.h"
@@ -26,12 +28,13 @@ struct VideoFormat {
 // is tagged with.
 using PictureConverter = void (*)(ImageView rgb, const Yuv420Planes& out);
 
-// Writes an MP4 of H.264 video (libx264, preset "ultrafast", 4 threads,
-// yuv420p in BT.709 limited range, tagged as such) with the index at the
-// front of the file, plus an optional extra stream such as the music track.
-// Frames go in one at a time with write_frame(); finish() completes the
-// file. A writer destroyed before finish() leaves an incomplete file, which
-// its owner is expected to discard.
+// Writes an MP4 of H.264 video (libx264, preset "ultrafast" with the
+// deblocking filter on, 4 threads, yuv420p in BT.709 limited range, tagged
+// as such) with the index at the front of the file, plus an optional extra
+// stream such as the music track. Frames go in one at a time with
+// write_frame(); finish() completes the file. A writer destroyed before
+// finish() leaves an incomplete file, which its owner is expected to
+// discard.
 class Mp4Writer {
 public:
     // Opens `file` for writing and writes the header. `shown_name` is the
@@ -64,7 +67,6 @@ private:
     void open_encoder();
     void convert(const Frame& frame);
     void encode_picture();
-    void encode(const AVFrame* frame);
     void write_packet(AVPacket* packet);
 
     std::string shown_name_;
@@ -76,7 +78,7 @@ private:
     AVStream* stream_ = nullptr;
     AvFramePtr picture_;
     FramePtr last_converted_;  // what picture_ holds, when known
-    PacketPtr packet_;
+    std::optional<EncoderDrain> drain_;  // once the stream exists
     PacketWriter packet_writer_;
     std::int64_t frames_written_ = 0;
     bool finished_ = false;

@@ -9,7 +9,6 @@
 
 #include <vistaloom/engine_error.h>
 #include "parallel.h"
-#include "threads.h"
 #include "transitions.h"
 #include "zoom.h"
 
@@ -39,31 +38,31 @@ RecipeMaker fitted_image_maker(std::vector<FramePtr> fitted,
 }
 
 FrameStream::FrameStream(const Timeline& timeline, RecipeMaker maker, Options options)
-    : timeline_(timeline), maker_(std::move(maker)), options_(options) {
+    : timeline_(timeline),
+      maker_(std::move(maker)),
+      options_(options),
+      tasks_(WorkerPool::shared()) {
+    options_.workers = std::max(1, options_.workers);
+    options_.lookahead = std::max(1, options_.lookahead);
     plan_work();
     slots_.resize(timeline_.recipes.size());
-    const int workers = std::max(1, options_.workers);
-    workers_.reserve(workers);
     try {
-        for (int i = 0; i < workers; ++i) {
-            workers_.push_back(start_thread("make the video's frames", [this] { work(); }));
-        }
+        std::lock_guard lock(mutex_);
+        send_work();
     } catch (...) {
-        // The workers already started would wait for work forever.
-        stop_workers();
+        stop_tasks();
         throw;
     }
 }
 
-FrameStream::~FrameStream() { stop_workers(); }
+FrameStream::~FrameStream() { stop_tasks(); }
 
-void FrameStream::stop_workers() {
+void FrameStream::stop_tasks() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    changed_.notify_all();
-    workers_.clear();  // joins
+    tasks_.close();
 }
 
 // Orders the work by first display and finds how long each frame is needed:
@@ -105,31 +104,51 @@ bool FrameStream::cancelled() const {
     return options_.cancel && options_.cancel->load(std::memory_order_relaxed);
 }
 
-void FrameStream::work() {
+// The end of the units that may be started: the look-ahead past the one
+// the caller shows.
+std::size_t FrameStream::window_end() const {
+    return std::min(units_.size(), consumer_unit_ + static_cast<std::size_t>(options_.lookahead));
+}
+
+// Sends a task for each frame that may be started now: at most `workers`
+// at a time, none beyond the look-ahead. A task waits for nothing but frames
+// that other running tasks are making, so it never holds a pool thread
+// idle. Called with mutex_ held.
+void FrameStream::send_work() {
+    while (!stopping_ && !cancelled() && queued_ + running_ < options_.workers &&
+           next_unit_ + static_cast<std::size_t>(queued_) < window_end()) {
+        tasks_.submit([this] { make_next(); });
+        ++queued_;
+    }
+}
+
+// A task takes its frame when it starts, not when it is sent, so that it
+// skips what the caller has passed meanwhile.
+void FrameStream::make_next() {
     std::optional<ScopedSerialKernels> serial;
     if (options_.serial_kernels) serial.emplace();
     std::unique_lock lock(mutex_);
-    while (true) {
-        changed_.wait(lock, [&] {
-            return stopping_ || (next_unit_ < units_.size() &&
-                                 next_unit_ < consumer_unit_ + static_cast<std::size_t>(options_.lookahead));
-        });
-        if (stopping_) return;
-        if (cancelled()) {
-            // The caller notices at its next frame; making more is wasted.
-            changed_.wait_for(lock, cancel_poll);
-            continue;
-        }
-        const std::size_t recipe = units_[next_unit_++];
+    --queued_;
+    std::size_t recipe = not_used;
+    while (recipe == not_used && !stopping_ && !cancelled() && next_unit_ < window_end()) {
+        const std::size_t unit = units_[next_unit_++];
         // Skipped entries need nothing made.
-        if (last_use_[recipe] < consumer_entry_) continue;
-        lock.unlock();
-        try {
-            obtain(recipe);
-        } catch (...) {
-            // Kept in the recipe's slot; the caller rethrows it when it gets there.
-        }
-        lock.lock();
+        if (last_use_[unit] >= consumer_entry_) recipe = unit;
+    }
+    if (recipe == not_used) return;
+    ++running_;
+    lock.unlock();
+    try {
+        obtain(recipe);
+    } catch (...) {
+        // Kept in the recipe's slot; the caller rethrows it when it gets there.
+    }
+    lock.lock();
+    --running_;
+    try {
+        send_work();
+    } catch (...) {
+        // No memory to queue the next task: the waiting caller sends it again.
     }
 }
 
@@ -192,11 +211,13 @@ FramePtr FrameStream::frame(std::size_t entry) {
     }
     consumer_entry_ = entry;
     consumer_unit_ = unit_of_entry_[entry];
-    changed_.notify_all();
 
     const std::size_t recipe = entries[entry];
     while (true) {
         if (cancelled()) throw RenderCancelled();
+        // The look-ahead has moved with the caller. Sending again on every
+        // pass also restarts work that a cancel flag, since cleared, held back.
+        send_work();
         const Slot& slot = slots_[recipe];
         if (slot.state == Slot::State::ready) {
             if (slot.error) std::rethrow_exception(slot.error);

@@ -8,10 +8,10 @@
 #include <mutex>
 #include <optional>
 #include <span>
-#include <thread>
 #include <vector>
 
 #include <vistaloom/frame.h>
+#include "task_group.h"
 #include "timeline.h"
 #include "zoom.h"
 
@@ -27,27 +27,28 @@ using RecipeMaker = std::function<FramePtr(const FrameRecipe& recipe, std::span<
 RecipeMaker fitted_image_maker(std::vector<FramePtr> fitted,
                                std::vector<std::optional<ZoomCentre>> centres = {});
 
-// Hands out the frames of a timeline in order while a small pool of threads
-// makes the next ones ahead of time. Each recipe is made once and kept only
-// while a later entry (or a transition made from it) still needs it, so
-// memory holds a few frames, not the video.
+// Hands out the frames of a timeline in order while the shared worker pool
+// makes the next ones ahead of time, one task per frame. Each recipe is made
+// once and kept only while a later entry (or a transition made from it)
+// still needs it, so memory holds a few frames, not the video.
 class FrameStream {
 public:
     struct Options {
+        // How many frames are made at once.
         int workers = 2;
         // How many distinct frames may be made ahead of the one asked for.
         int lookahead = 4;
-        // Keep each worker's kernels on its own thread rather than splitting
-        // them across cores that the other workers and the encoder use.
+        // Keep the kernels of each frame on the thread making it rather than
+        // splitting them across cores that other frames and the encoder use.
         bool serial_kernels = true;
         // Tested between frames; when set, frame() throws RenderCancelled.
         const std::atomic<bool>* cancel = nullptr;
     };
 
-    // Starts the workers. Throws ThreadStartError when one cannot be started
-    // (those already started are stopped first).
+    // Sends the first frames to the pool. Throws ThreadStartError when the
+    // pool cannot be started.
     FrameStream(const Timeline& timeline, RecipeMaker maker, Options options);
-    // Stops the workers and waits for the frames they are making.
+    // Waits for the frames being made; those not yet started are not made.
     ~FrameStream();
     FrameStream(const FrameStream&) = delete;
     FrameStream& operator=(const FrameStream&) = delete;
@@ -72,8 +73,10 @@ private:
     };
 
     void plan_work();
-    void stop_workers();
-    void work();
+    void stop_tasks();
+    std::size_t window_end() const;
+    void send_work();
+    void make_next();
     FramePtr obtain(std::size_t recipe);
     bool cancelled() const;
 
@@ -94,9 +97,11 @@ private:
     std::size_t next_unit_ = 0;
     std::size_t consumer_unit_ = 0;
     std::size_t consumer_entry_ = 0;
+    int queued_ = 0;   // tasks sent that have not started
+    int running_ = 0;  // tasks making a frame
     bool stopping_ = false;
 
-    std::vector<std::jthread> workers_;
+    TaskGroup tasks_;
 };
 
 }  // namespace vistaloom

@@ -2,15 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "fault_injection.h"
 #include "parallel.h"
-#include "threads.h"
+#include "support/gate.h"
+#include "worker_pool.h"
 
 namespace vistaloom {
 namespace {
+
+using test_support::Gate;
 
 TEST(ParallelFor, CoversEveryIndexExactlyOnce) {
     for (int count : {0, 1, 15, 16, 17, 1000, 1920}) {
@@ -28,10 +34,32 @@ TEST(ParallelFor, RethrowsAnExceptionFromAnyBand) {
     }), std::runtime_error);
 }
 
-TEST(ParallelFor, AHelperThatCannotStartFailsTheLoop) {
-    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one core: no helpers are started";
+TEST(ParallelFor, StartsNoThreadsOfItsOwn) {
+    WorkerPool::shared();
     const fault_injection::ArmedFault no_threads(fault_injection::Fault::thread_start);
-    EXPECT_THROW(parallel_for(1000, [](int, int) {}), ThreadStartError);
+    std::atomic<int> covered = 0;
+    parallel_for(1000, [&](int begin, int end) { covered += end - begin; });
+    EXPECT_EQ(covered, 1000);
+}
+
+// The caller takes bands itself rather than waiting for help: with every
+// thread of the pool busy elsewhere it runs them all.
+TEST(ParallelFor, FinishesAloneWhenThePoolIsBusy) {
+    Gate gate;
+    WorkerPool& pool = WorkerPool::shared();
+    for (int i = 0; i < pool.size(); ++i) pool.submit([&] { gate.pass(); });
+    gate.wait_for_arrivals(pool.size());
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    std::atomic<int> covered = 0;
+    parallel_for(1000, [&](int begin, int end) {
+        covered += end - begin;
+        std::lock_guard lock(mutex);
+        threads.insert(std::this_thread::get_id());
+    });
+    gate.open();
+    EXPECT_EQ(covered, 1000);
+    EXPECT_EQ(threads, std::set{std::this_thread::get_id()});
 }
 
 TEST(ParallelFor, NestedAndSerialScopesRunInline) {

@@ -12,7 +12,7 @@
 #include <vistaloom/engine_error.h>
 #include "fault_injection.h"
 #include "prefetch_queue.h"
-#include "threads.h"
+#include "worker_pool.h"
 
 namespace vistaloom {
 namespace {
@@ -87,6 +87,7 @@ TEST(PrefetchQueue, HandsOutEveryItemInOrderWithABoundedNumberUnderWayAhead) {
 }
 
 TEST(PrefetchQueue, MakesTwoItemsAtOnceWhileTheCallerWaits) {
+    if (WorkerPool::shared().size() < 2) GTEST_SKIP() << "one core: the pool makes one item at a time";
     Workshop workshop;
     workshop.hold();
     PrefetchQueue queue(4, [&](std::size_t i) { return workshop.make(i); }, {2});
@@ -132,15 +133,11 @@ TEST(PrefetchQueue, GoingAwayEarlyWaitsOnlyForTheItemsUnderWay) {
     EXPECT_LE(workshop.started().size(), 3u);
 }
 
-TEST(PrefetchQueue, LoadsWithFewerThreadsWhenTheSystemRefusesSomeAndFailsWithNone) {
-    {
-        // Only the first thread starts: every item still comes.
-        const fault_injection::ArmedFault refused(fault_injection::Fault::thread_start, 1);
-        PrefetchQueue queue(4, frame_of, {2});
-        for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(queue.take(i)->data()[0], i);
-    }
-    const fault_injection::ArmedFault refused(fault_injection::Fault::thread_start);
-    EXPECT_THROW(PrefetchQueue(4, frame_of, {2}), ThreadStartError);
+TEST(PrefetchQueue, LoadsWithoutStartingThreadsOfItsOwn) {
+    WorkerPool::shared();
+    const fault_injection::ArmedFault no_threads(fault_injection::Fault::thread_start);
+    PrefetchQueue queue(4, frame_of, {2});
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(queue.take(i)->data()[0], i);
 }
 
 }  // namespace

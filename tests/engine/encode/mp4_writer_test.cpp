@@ -4,6 +4,8 @@
 
 #include <csignal>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include <vistaloom/engine_error.h>
@@ -92,6 +94,12 @@ TEST(Mp4Writer, WritesAPlayableTaggedH264FileWithTheIndexFirst) {
     ASSERT_NE(moov, boxes.end());
     ASSERT_NE(mdat, boxes.end());
     EXPECT_LT(moov, mdat) << "the index must come before the media data";
+
+    // libx264 notes its settings in the stream: the deblocking filter that
+    // "ultrafast" turns off is on.
+    std::ifstream stream(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(stream), {}};
+    EXPECT_NE(bytes.find(" deblock=1:0:0 "), std::string::npos);
 }
 
 TEST(Mp4Writer, MuxesAnExtraStreamFedAfterEveryFrame) {

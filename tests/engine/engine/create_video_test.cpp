@@ -185,7 +185,9 @@ TEST_F(CreateVideo, CancellingLeavesNoFileAndAnEarlierOneUntouched) {
 
 // Running out of memory or threads while the frames are made ends the call
 // with an error naming the video and the reason, never a hang or a crash,
-// and an earlier file stays.
+// and an earlier file stays. The frames are made on the worker pool, which
+// the loading has started; the thread still started here is the progress
+// watcher's.
 TEST_F(CreateVideo, RunningOutOfMemoryOrThreadsEndsInAnError) {
     using fault_injection::Fault;
     const auto images = write_images(dir, 2);
@@ -198,10 +200,8 @@ TEST_F(CreateVideo, RunningOutOfMemoryOrThreadsEndsInAnError) {
         const char* reason;
         ErrorKind kind;
     } cases[] = {
-        {"no thread for any frame maker", Fault::thread_start, 0, "cannot start a thread to make the video's frames",
+        {"no thread for the progress watcher", Fault::thread_start, 0, "cannot start a thread to watch the writing",
          ErrorKind::out_of_threads},
-        {"no thread for the second frame maker", Fault::thread_start, 1,
-         "cannot start a thread to make the video's frames", ErrorKind::out_of_threads},
         {"no memory for any frame", Fault::pixel_allocation, 0, "not enough memory to make the video",
          ErrorKind::out_of_memory},
         {"no memory once writing is under way", Fault::pixel_allocation, 10, "not enough memory to make the video",

@@ -11,9 +11,9 @@
 #include "support/pattern_frames.h"
 #include <vistaloom/engine_error.h>
 #include "frame_stream.h"
-#include "threads.h"
 #include "timeline.h"
 #include <vistaloom/video_engine.h>
+#include "worker_pool.h"
 #include "zoom.h"
 
 namespace vistaloom {
@@ -188,18 +188,13 @@ TEST(FrameStream, CancellingStopsTheNextFrame) {
     EXPECT_THROW(stream.frame(1), RenderCancelled);
 }
 
-// A worker the system refuses, whichever it is, fails the stream at once;
-// the workers already started are stopped rather than left waiting.
-TEST(FrameStream, AWorkerThatCannotStartFailsTheStreamWithoutAHang) {
+TEST(FrameStream, MakesItsFramesWithoutStartingThreadsOfItsOwn) {
     const Timeline timeline = zooming_timeline(2, 1.0, 0);
     CountingMaker counting(timeline);
-    FrameStream::Options options;
-    options.workers = 3;
-    for (int started = 0; started < options.workers; ++started) {
-        SCOPED_TRACE(started);
-        const fault_injection::ArmedFault no_more_threads(fault_injection::Fault::thread_start, started);
-        EXPECT_THROW(FrameStream(timeline, counting.maker(), options), ThreadStartError);
-    }
+    WorkerPool::shared();
+    const fault_injection::ArmedFault no_threads(fault_injection::Fault::thread_start);
+    FrameStream stream(timeline, counting.maker(), {});
+    for (std::size_t entry = 0; entry < stream.size(); ++entry) EXPECT_NO_THROW(stream.frame(entry));
 }
 
 TEST(FrameStream, EntriesAreAskedForInOrderAndWithinTheVideo) {
