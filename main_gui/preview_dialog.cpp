@@ -61,7 +61,15 @@ PreviewDialog::PreviewDialog(QStringList images, std::shared_ptr<const VideoEngi
     connect(timer, &QTimer::timeout, this, &PreviewDialog::next_img);
     timer->start(STEP_INTERVAL_MS);
 
+    // One image at a time: the preview shows one, and the window keeps a
+    // core for itself.
+    _fitting.setMaxThreadCount(1);
     _show();
+}
+
+PreviewDialog::~PreviewDialog() {
+    _fitting.clear();
+    _fitting.waitForDone();
 }
 
 void PreviewDialog::next_img() {
@@ -78,18 +86,40 @@ void PreviewDialog::prev() {
 }
 
 void PreviewDialog::_show() {
+    const int request = ++_request;
+    const int index = idx;
+    _fitting.clear();
+    _fitting.start([this, index, request] { _fit(index, request); });
+}
+
+void PreviewDialog::_fit(int index, int request) {
+    Fitted fitted;
+    fitted.index = index;
     try {
-        if (idx < 0 || idx >= images.size()) throw std::out_of_range("no image to show");
-        const FramePtr frame = engine->process_image(images.at(idx).toStdString(),
-                                                     mode.toStdString(), framing);
-        // fromImage copies the frame's pixels before `frame` goes.
-        label->setPixmap(QPixmap::fromImage(frame_image(*frame)).scaled(PICTURE_BOUNDS, Qt::KeepAspectRatio,
-                                                         Qt::SmoothTransformation));
-        counter->setText(QStringLiteral("%1 / %2").arg(idx + 1).arg(images.size()));
+        if (index < 0 || index >= images.size()) throw std::out_of_range("no image to show");
+        const FramePtr frame =
+            engine->process_image(images.at(index).toStdString(), mode.toStdString(), framing);
+        // scaled() makes a picture of its own before `frame` goes.
+        fitted.picture = frame_image(*frame).scaled(PICTURE_BOUNDS, Qt::KeepAspectRatio,
+                                                     Qt::SmoothTransformation);
     } catch (...) {
-        const FailureDescription failure = describe_failure(std::current_exception());
-        label->setText(QStringLiteral("エラー:\n") + failure.sentence);
+        fitted.error = describe_failure(std::current_exception()).sentence;
     }
+    // Runs on the interface thread; the dialog waits for this thread before
+    // it goes, so `this` is still there when the call is queued.
+    QMetaObject::invokeMethod(
+        this, [this, fitted, request] { if (request == _request) _present(fitted); },
+        Qt::QueuedConnection);
+}
+
+void PreviewDialog::_present(const Fitted& fitted) {
+    if (fitted.picture.isNull()) {
+        label->setText(QStringLiteral("エラー:\n") + fitted.error);
+    } else {
+        label->setPixmap(QPixmap::fromImage(fitted.picture));
+        counter->setText(QStringLiteral("%1 / %2").arg(fitted.index + 1).arg(images.size()));
+    }
+    emit shown(fitted.index);
 }
 
 }  // namespace vistaloom

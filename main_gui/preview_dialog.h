@@ -4,8 +4,10 @@
 #include <memory>
 
 #include <QDialog>
+#include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <vistaloom/modes.h>
 
@@ -18,11 +20,16 @@ class VideoEngine;
 
 // Shows each image framed exactly as the video frames it, one at a time,
 // stepping by hand or by itself every 2.5 seconds, wrapping at both ends.
+// Images are fitted on a thread of the dialog's own, so a large photo (or
+// the search for faces) never holds up the window; the picture and the
+// counter change once the image is ready.
 class PreviewDialog : public QDialog {
     Q_OBJECT
 public:
     PreviewDialog(QStringList images, std::shared_ptr<const VideoEngine> engine, QString mode,
                   Framing framing = Framing::center, QWidget* parent = nullptr);
+    // Drops a fitting not yet begun and waits for the one under way.
+    ~PreviewDialog() override;
 
     void next_img();
     void prev();
@@ -38,10 +45,28 @@ public:
     QLabel* counter = nullptr;
     QTimer* timer = nullptr;
 
+signals:
+    // Image `index` is on show: its picture, or its failure's sentence.
+    void shown(int index);
+
 private:
-    // Fits image `idx` anew (nothing is cached) and shows it scaled into the
-    // picture area; a failure shows its message there instead.
+    // The result of fitting one image, made on the fitting thread.
+    struct Fitted {
+        int index = 0;
+        QImage picture;  // scaled into the picture area; null on a failure
+        QString error;   // the failure's sentence
+    };
+
+    // Starts fitting image `idx` anew (nothing is cached); a fitting asked
+    // for earlier and not yet begun is dropped.
     void _show();
+    // On the interface thread: shows a result if it is still the one wanted.
+    void _present(const Fitted& fitted);
+    // Fits image `index` (any thread) and hands the result to _present.
+    void _fit(int index, int request);
+
+    int _request = 0;  // the latest request; older results are stale
+    QThreadPool _fitting;
 };
 
 }  // namespace vistaloom

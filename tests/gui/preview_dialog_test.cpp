@@ -47,6 +47,19 @@ bool near(QColor a, QColor b) {
            std::abs(a.blue() - b.blue()) <= 2;
 }
 
+// Does `step` and waits until the dialog shows the image it asked for.
+template <typename Step>
+bool shows_after(PreviewDialog& dialog, Step&& step) {
+    QSignalSpy shown(&dialog, &PreviewDialog::shown);
+    step();
+    return shown.wait(60000);
+}
+
+// Waits for the image the dialog asked for when it opened.
+bool shows_first(PreviewDialog& dialog) {
+    return shows_after(dialog, [] {});
+}
+
 bool has_bright_pixel(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -63,6 +76,8 @@ private slots:
     void shows_the_framing_the_video_uses();
     void steps_and_wraps_both_ways();
     void one_image_is_fitted_anew_on_every_step();
+    void steps_faster_than_the_fitting_show_only_the_last();
+    void closing_while_an_image_is_fitted_is_safe();
     void failure_shows_its_message_and_keeps_the_counter();
     void timer_steps_forward_and_buttons_keep_its_rhythm();
     void window_opens_it_with_the_list_order_and_chosen_mode();
@@ -72,6 +87,10 @@ private slots:
 void PreviewDialogTest::opens_on_the_first_image_scaled_into_the_picture_area() {
     QTemporaryDir dir;
     PreviewDialog dialog(three_images(dir), std::make_shared<VideoEngine>(), "fill");
+    // It opens at once; the picture follows once fitted off the window's thread.
+    QCOMPARE(dialog.label->text(), QStringLiteral("Loading..."));
+    QVERIFY(dialog.counter->text().isEmpty());
+    QVERIFY(shows_first(dialog));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("プレビュー"));
     QCOMPARE(dialog.minimumSize(), QSize(320, 600));
     QCOMPARE(dialog.maximumSize(), QSize(320, 600));
@@ -91,7 +110,8 @@ void PreviewDialogTest::shows_the_framing_the_video_uses() {
                 .save(photo));
     const auto engine = std::make_shared<VideoEngine>();
     const auto shown = [&](vistaloom::Framing framing) {
-        const PreviewDialog dialog({photo}, engine, "fill", framing);
+        PreviewDialog dialog({photo}, engine, "fill", framing);
+        if (!shows_first(dialog)) return QImage();
         return dialog.label->pixmap().toImage();
     };
     const auto expected = [&](vistaloom::Framing framing) {
@@ -109,6 +129,7 @@ void PreviewDialogTest::shows_the_framing_the_video_uses() {
 void PreviewDialogTest::steps_and_wraps_both_ways() {
     QTemporaryDir dir;
     PreviewDialog dialog(three_images(dir), std::make_shared<VideoEngine>(), "fill");
+    QVERIFY(shows_first(dialog));
     QPushButton* back = find_button(dialog, QStringLiteral("◀ 前へ"));
     QPushButton* forward = find_button(dialog, QStringLiteral("次へ ▶"));
     QVERIFY(back && forward);
@@ -119,7 +140,7 @@ void PreviewDialogTest::steps_and_wraps_both_ways() {
     };
     const Step steps[] = {{back, 2}, {back, 1}, {forward, 2}, {forward, 0}, {forward, 1}};
     for (const Step& step : steps) {
-        step.button->click();
+        QVERIFY(shows_after(dialog, [&] { step.button->click(); }));
         QCOMPARE(dialog.idx, step.shown);
         QCOMPARE(dialog.counter->text(), QStringLiteral("%1 / 3").arg(step.shown + 1));
         QVERIFY(near(centre_colour(dialog.label), COLOURS[step.shown]));
@@ -130,17 +151,44 @@ void PreviewDialogTest::one_image_is_fitted_anew_on_every_step() {
     QTemporaryDir dir;
     const QString only = write_image(dir, "only.png", 90, 160);
     PreviewDialog dialog({only}, std::make_shared<VideoEngine>(), "fit");
-    dialog.next_img();
+    QVERIFY(shows_first(dialog));
+    QVERIFY(shows_after(dialog, [&] { dialog.next_img(); }));
     QCOMPARE(dialog.counter->text(), QStringLiteral("1 / 1"));
-    dialog.prev();
+    QVERIFY(shows_after(dialog, [&] { dialog.prev(); }));
     QCOMPARE(dialog.counter->text(), QStringLiteral("1 / 1"));
     QCOMPARE(dialog.idx, 0);
 
     // Nothing is cached: once the file is gone the next step fails.
     QVERIFY(QFile::remove(only));
-    dialog.next_img();
+    QVERIFY(shows_after(dialog, [&] { dialog.next_img(); }));
     QVERIFY(dialog.label->text().startsWith(QStringLiteral("エラー:\n")));
     QCOMPARE(dialog.counter->text(), QStringLiteral("1 / 1"));
+}
+
+void PreviewDialogTest::steps_faster_than_the_fitting_show_only_the_last() {
+    QTemporaryDir dir;
+    PreviewDialog dialog(three_images(dir), std::make_shared<VideoEngine>(), "fill");
+    QVERIFY(shows_first(dialog));
+    QSignalSpy shown(&dialog, &PreviewDialog::shown);
+    // Both steps are taken before the window hears of any result, so the
+    // green image's, if it was fitted at all, is stale and never shown.
+    dialog.next_img();
+    dialog.next_img();
+    QVERIFY(shown.wait(60000));
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0][0].toInt(), 2);
+    QCOMPARE(dialog.counter->text(), QStringLiteral("3 / 3"));
+    QVERIFY(near(centre_colour(dialog.label), COLOURS[2]));
+}
+
+void PreviewDialogTest::closing_while_an_image_is_fitted_is_safe() {
+    QTemporaryDir dir;
+    const QString large = write_image(dir, "large.png", 3000, 2000, COLOURS[1]);
+    auto dialog = std::make_unique<PreviewDialog>(QStringList{large},
+                                                  std::make_shared<VideoEngine>(), "fit");
+    // Gone before its image is ready: the result must not reach it.
+    dialog.reset();
+    QCoreApplication::processEvents();
 }
 
 void PreviewDialogTest::failure_shows_its_message_and_keeps_the_counter() {
@@ -148,6 +196,7 @@ void PreviewDialogTest::failure_shows_its_message_and_keeps_the_counter() {
     QStringList images = three_images(dir);
     QVERIFY(QFile::remove(images[0]));
     PreviewDialog dialog(images, std::make_shared<VideoEngine>(), "fit");
+    QVERIFY(shows_first(dialog));
 
     // The first image is gone: its sentence in the picture area, no counter.
     QCOMPARE(dialog.label->text(),
@@ -161,13 +210,13 @@ void PreviewDialogTest::failure_shows_its_message_and_keeps_the_counter() {
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QVERIFY(dialog.label->minimumSizeHint().width() <= dialog.label->contentsRect().width());
 
-    dialog.next_img();
+    QVERIFY(shows_after(dialog, [&] { dialog.next_img(); }));
     QCOMPARE(dialog.counter->text(), QStringLiteral("2 / 3"));
     QVERIFY(dialog.label->text().isEmpty());
 
     // Failing after a success leaves the last good counter.
-    dialog.next_img();
-    dialog.next_img();
+    QVERIFY(shows_after(dialog, [&] { dialog.next_img(); }));
+    QVERIFY(shows_after(dialog, [&] { dialog.next_img(); }));
     QCOMPARE(dialog.idx, 0);
     QVERIFY(dialog.label->text().startsWith(QStringLiteral("エラー:\n")));
     QCOMPARE(dialog.counter->text(), QStringLiteral("3 / 3"));
@@ -176,6 +225,7 @@ void PreviewDialogTest::failure_shows_its_message_and_keeps_the_counter() {
 void PreviewDialogTest::timer_steps_forward_and_buttons_keep_its_rhythm() {
     QTemporaryDir dir;
     PreviewDialog dialog(three_images(dir), std::make_shared<VideoEngine>(), "fit");
+    QVERIFY(shows_first(dialog));
     QVERIFY(dialog.timer->isActive());
     QVERIFY(!dialog.timer->isSingleShot());
     QCOMPARE(dialog.timer->interval(), 2500);
@@ -189,7 +239,7 @@ void PreviewDialogTest::timer_steps_forward_and_buttons_keep_its_rhythm() {
     QSignalSpy ticks(dialog.timer, &QTimer::timeout);
     QVERIFY(ticks.wait(5000));
     QCOMPARE(dialog.idx, 2);
-    QCOMPARE(dialog.counter->text(), QStringLiteral("3 / 3"));
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.counter->text(), QStringLiteral("3 / 3"), 60000);
 }
 
 void PreviewDialogTest::window_opens_it_with_the_list_order_and_chosen_mode() {
