@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <source_location>
 #include <string_view>
 #include <typeinfo>
 
@@ -102,7 +101,7 @@ QString readable_type_name(const std::type_info& type) {
 // "image_decoder.cpp:48, read_file": the source file, the line, and the
 // function's qualified name without its return type, parameters and the
 // program's own namespaces.
-QString place_text(const std::source_location& where) {
+QString place_text(const SourceLocation& where) {
     std::string_view function = where.function_name();
     function = function.substr(0, function.find('('));
     if (const auto space = function.rfind(' '); space != std::string_view::npos)

@@ -36,7 +36,7 @@ void EncoderDrain::send(const AVFrame* frame, const PacketWriter& write) {
     }
 }
 
-void EncoderDrain::fail(const std::string& what, int error, std::source_location where) const {
+void EncoderDrain::fail(const std::string& what, int error, SourceLocation where) const {
     throw_ffmpeg_error(failure_kind_, name_, what, error, where);
 }
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <source_location>
 #include <string>
 
 #include <vistaloom/engine_error.h>
+#include <vistaloom/source_location.h>
 
 #include "ffmpeg_ptr.h"
 #include "muxed_stream.h"
@@ -30,7 +30,7 @@ public:
 
 private:
     [[noreturn]] void fail(const std::string& what, int error,
-                           std::source_location where = std::source_location::current()) const;
+                           SourceLocation where = SourceLocation::current()) const;
 
     AVCodecContext& encoder_;
     const AVStream& stream_;

@@ -17,7 +17,7 @@ std::string av_error_text(int code) {
 }
 
 void throw_ffmpeg_error(ErrorKind kind, const std::string& name, const std::string& what, int code,
-                        std::source_location where) {
+                        SourceLocation where) {
     // AVERROR(e) is -e: the system's errors keep their number.
     throw EngineError(kind_of_system_error(-code, kind), name,
                       what + " (" + av_error_text(code) + ")", where);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <source_location>
 #include <string>
 
 #include <vistaloom/engine_error.h>
+#include <vistaloom/source_location.h>
 
 namespace vistaloom {
 
@@ -17,6 +17,6 @@ std::string av_error_text(int code);
 // the disk ran out.
 [[noreturn]] void throw_ffmpeg_error(ErrorKind kind, const std::string& name, const std::string& what,
                                      int code,
-                                     std::source_location where = std::source_location::current());
+                                     SourceLocation where = SourceLocation::current());
 
 }  // namespace vistaloom

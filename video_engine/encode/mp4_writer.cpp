@@ -187,7 +187,7 @@ void Mp4Writer::write_packet(AVPacket* packet) {
 }
 
 void Mp4Writer::fail(ErrorKind kind, const std::string& what, int error,
-                     std::source_location where) const {
+                     SourceLocation where) const {
     throw_ffmpeg_error(kind, shown_name_, what, error, where);
 }
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <source_location>
 #include <string>
 
 #include <vistaloom/engine_error.h>
+#include <vistaloom/source_location.h>
 #include <vistaloom/frame.h>
 #include "encoder_drain.h"
 #include "ffmpeg_ptr.h"
@@ -63,7 +63,7 @@ public:
 
 private:
     [[noreturn]] void fail(ErrorKind kind, const std::string& what, int error,
-                           std::source_location where = std::source_location::current()) const;
+                           SourceLocation where = SourceLocation::current()) const;
     void open_encoder();
     void convert(const Frame& frame);
     void encode_picture();

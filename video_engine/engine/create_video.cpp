@@ -230,8 +230,7 @@ std::string generate(const VideoEngine& engine, const std::vector<std::string>& 
     if (auto timed = time_to_music(audio_path, options, request, logger)) {
         timing = std::move(timed->timing);
         timeline = splice(images, timing.run_frames, framings, builder, options, nullptr);
-        music_timing.emplace();
-        music_timing->on_beats = timing.on_beats;
+        music_timing = RenderPlan::MusicTiming{timing.on_beats, {}};
         const double video_sec = static_cast<double>(timeline.entries.size()) / fps;
         for (const double beat : timed->beats) {
             if (beat <= video_sec) music_timing->beats.push_back(beat);

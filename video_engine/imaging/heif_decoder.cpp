@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <source_location>
 #include <vector>
 
 #include <vistaloom/engine_error.h>
+#include <vistaloom/source_location.h>
 #include "parallel.h"
 #include "pixel_copy.h"
 
@@ -29,7 +29,7 @@ ErrorKind kind_of(const heif_error& error) {
 }
 
 [[noreturn]] void fail(const std::string& path, const std::string& what, const heif_error& error,
-                       std::source_location where = std::source_location::current()) {
+                       SourceLocation where = SourceLocation::current()) {
     throw EngineError(kind_of(error), path, what + " (" + error.message + ")", where);
 }
 

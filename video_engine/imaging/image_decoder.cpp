@@ -11,11 +11,11 @@
 #include <algorithm>
 #include <array>
 #include <mutex>
-#include <source_location>
 #include <span>
 #include <utility>
 
 #include <vistaloom/engine_error.h>
+#include <vistaloom/source_location.h>
 #include <vistaloom/pixel_buffer.h>
 #include "heif_decoder.h"
 #include "image_completeness.h"
@@ -29,7 +29,7 @@ constexpr const char* kExpectedFormats = "PNG, JPEG, BMP, WebP, TIFF, HEIC or AV
 constexpr std::array<const char*, 5> kSupportedFormats = {"png", "jpeg", "bmp", "webp", "tiff"};
 
 [[noreturn]] void fail(ErrorKind kind, const std::string& path, const std::string& reason,
-                       std::source_location where = std::source_location::current()) {
+                       SourceLocation where = SourceLocation::current()) {
     throw EngineError(kind, path, reason, where);
 }
 

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <utility>
+
+#include <vistaloom/source_location.h>
 
 namespace vistaloom {
 
@@ -32,34 +33,34 @@ class EngineError : public std::runtime_error {
 public:
     // A failure concerning `file`: the message is "{file}: {reason}".
     EngineError(ErrorKind kind, std::string file, const std::string& reason,
-                std::source_location where = std::source_location::current())
+                SourceLocation where = SourceLocation::current())
         : std::runtime_error(file.empty() ? reason : file + ": " + reason),
           kind_(kind), file_(std::move(file)), where_(where) {}
     // A failure concerning no file in particular: the message as it is.
     EngineError(ErrorKind kind, const std::string& message,
-                std::source_location where = std::source_location::current())
+                SourceLocation where = SourceLocation::current())
         : std::runtime_error(message), kind_(kind), where_(where) {}
     // An internal failure concerning no file.
     explicit EngineError(const std::string& message,
-                         std::source_location where = std::source_location::current())
+                         SourceLocation where = SourceLocation::current())
         : EngineError(ErrorKind::internal, message, where) {}
 
     ErrorKind kind() const noexcept { return kind_; }
     // The file as the engine was given it; empty when the failure concerns none.
     const std::string& file() const noexcept { return file_; }
     // Where in the program the failure was raised.
-    const std::source_location& where() const noexcept { return where_; }
+    const SourceLocation& where() const noexcept { return where_; }
 
 private:
     ErrorKind kind_;
     std::string file_;
-    std::source_location where_;
+    SourceLocation where_;
 };
 
 // A generation stopped on request through RenderOptions::cancel.
 class RenderCancelled : public EngineError {
 public:
-    explicit RenderCancelled(std::source_location where = std::source_location::current())
+    explicit RenderCancelled(SourceLocation where = SourceLocation::current())
         : EngineError(ErrorKind::cancelled, "the video generation was cancelled", where) {}
 };
 
