@@ -83,7 +83,7 @@ private:
 };
 
 // {"x":..,"y":..,"width":..,"height":..}, in pixels.
-void append_box(std::string& out, const RenderPlan::Box& box) {
+void append_box(std::string& out, const Box& box) {
     JsonObject object(out);
     object.number("x", box.x);
     object.number("y", box.y);

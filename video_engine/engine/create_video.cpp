@@ -94,11 +94,10 @@ Timeline splice(const std::vector<TimelineImage>& images, const std::vector<int>
 
 // The faces, window and zoom centre of each image, in the plan.
 void describe_framing(RenderPlan& plan, const std::vector<FittedImage>& framings) {
-    const auto box = [](const Box& b) { return RenderPlan::Box{b.x, b.y, b.width, b.height}; };
     for (const FittedImage& fitted : framings) {
         RenderPlan::ImageFraming& framing = plan.framings.emplace_back();
-        for (const Box& face : fitted.faces) framing.faces.push_back(box(face));
-        framing.window = box(fitted.window);
+        framing.faces = fitted.faces;
+        framing.window = fitted.window;
         const ZoomCentre centre =
             fitted.zoom_centre.value_or(ZoomCentre{plan.width / 2.0, plan.height / 2.0});
         framing.zoom_centre_x = centre.x;

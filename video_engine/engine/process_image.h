@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <vistaloom/box.h>
 #include <vistaloom/frame.h>
 #include <vistaloom/modes.h>
-#include "face_box.h"
 #include "zoom.h"
 
 namespace vistaloom {

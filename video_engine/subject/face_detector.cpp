@@ -58,10 +58,12 @@ Detector frontal_with_levels(const Detector& full, unsigned long levels) {
 struct Detectors {
     Detector full = dlib::get_frontal_face_detector();
     // The levels from a face filling the window up to the smallest face the
-    // first pass finds in an image at least kFirstPassSide long.
+    // first pass finds in an image at least kFirstPassSide long, less one:
+    // the last level's faces and the first pass's smallest then differ by
+    // the pyramid's own step (to within 2 %), the gap every level leaves.
     Detector small_faces = frontal_with_levels(
-        full, static_cast<unsigned long>(std::ceil(std::log(kSecondPassSide / kFirstPassSide) /
-                                                   std::log(kPyramidStep))) + 1);
+        full, static_cast<unsigned long>(std::lround(std::log(kSecondPassSide / kFirstPassSide) /
+                                                     std::log(kPyramidStep))));
 };
 
 Detectors& thread_detectors() {

@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include <vistaloom/box.h>
 #include <vistaloom/rgb_image.h>
-#include "face_box.h"
 
 namespace vistaloom {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "face_box.h"
+#include <vistaloom/box.h>
 
 namespace vistaloom {
 

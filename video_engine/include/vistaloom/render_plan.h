@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "box.h"
 #include "modes.h"
 
 namespace vistaloom {
@@ -13,13 +14,6 @@ namespace vistaloom {
 // The choices of one generation, made before any frame: what the video will
 // show, in order. Handed to RenderOptions::on_plan.
 struct RenderPlan {
-    // A rectangle in pixels, sub-pixel: left edge x, top edge y.
-    struct Box {
-        double x = 0;
-        double y = 0;
-        double width = 0;
-        double height = 0;
-    };
     struct Image {
         std::string path;  // as given, in video order
         ZoomType zoom = ZoomType::none;

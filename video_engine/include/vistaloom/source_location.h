@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <version>
+
+#if defined(__cpp_lib_source_location)
+#include <source_location>
+#endif
+
 namespace vistaloom {
 
-// Where in the program something happened, taken at the call site like
-// std::source_location. Ours rests on the compiler builtins that GCC and
-// Clang both have, because the standard one needs a newer Clang than the
-// one the fuzzing build uses with this standard library.
+// Where in the program something happened, taken at the call site.
+#if defined(__cpp_lib_source_location)
+using SourceLocation = std::source_location;
+#else
+// Clang before 15 cannot build the standard library's own with GCC 12's
+// library (the fuzzing build); the compiler builtins that both have give
+// the same, though the function's name comes without its class.
 class SourceLocation {
 public:
     static constexpr SourceLocation current(const char* file = __builtin_FILE(),
@@ -28,5 +37,6 @@ private:
     unsigned line_ = 0;
     const char* function_ = "";
 };
+#endif
 
 }  // namespace vistaloom
