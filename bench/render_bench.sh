@@ -22,10 +22,14 @@
 #         report showed, to see it climb.
 # memory: peak resident memory (/usr/bin/time -v) of a render of 50
 #         12-megapixel JPEGs at 3 and at 15 seconds per image. Target ≤ 800 MB.
-# faces:  a render of the 50 photos (fill, 3 seconds) with --framing faces
-#         against --framing center, in turn: wall time and peak memory. The
-#         photos show no face, so every one takes both detection passes, the
-#         slowest case. Targets: ≤ 1.15 × the wall time, ≤ +80 MB peak.
+# faces:  a render of 50 photos (fill, 3 seconds) with --framing faces
+#         against --framing center, in turn: wall time and peak memory. Twice:
+#         on the photos above, which show no face, so every one takes both
+#         detection passes (the slowest case), and on the same photos with a
+#         portrait pasted on each at phone-photo scale (a face about 430
+#         pixels across, found by the first pass: the usual case). The
+#         portrait is python-matplotlib-data's. Targets: ≤ 1.15 × the wall
+#         time, ≤ +80 MB peak.
 #
 # Run it on an otherwise idle machine; run it a few times and keep the best.
 set -euo pipefail
@@ -39,6 +43,7 @@ work="${BENCH_DIR:-/tmp/vistaloom-render-bench}"
 raw_dir="/dev/shm"
 [ -x "$cli" ] || { echo "no $cli: build it first (scripts/build.sh release)" >&2; exit 2; }
 photo_dir="$work/photos-textured"
+portrait_dir="$work/photos-with-a-face"
 mkdir -p "$photo_dir"
 
 # Photo-like JPEGs, 4000 × 3000 (12 megapixels), about 6.5 MB each at
@@ -126,14 +131,30 @@ memory() {
     done
 }
 
-faces() {
+# The 50 photos with the portrait pasted on each, right of the middle.
+make_portrait_photos() {
     make_photos 50
+    local portrait=/usr/share/matplotlib/mpl-data/sample_data/grace_hopper.jpg
+    mkdir -p "$portrait_dir"
+    for photo in $(photos 50); do
+        local file="$portrait_dir/$(basename "$photo")"
+        [ -s "$file" ] && continue
+        ffmpeg -hide_banner -loglevel error -y -i "$photo" -i "$portrait" \
+            -filter_complex "[1]scale=1024:1200[face];[0][face]overlay=2400:600" \
+            -frames:v 1 -q:v 5 "$file"
+    done
+}
+
+faces() {
+    make_portrait_photos
     local runs="${FACES_RUNS:-3}"
-    for run in $(seq 1 "$runs"); do
-        for framing in center faces; do
-            read -r wall cpu rss < <(measure "$cli" render --quiet --seconds 3 --seed 1 --resize fill \
-                --framing "$framing" -o "$work/faces-$framing.mp4" $(photos 50))
-            echo "run $run: render 50 photos x 3 s, --framing $framing: ${wall} s wall, ${cpu} s CPU, peak ${rss} MB"
+    for set in "$photo_dir" "$portrait_dir"; do
+        for run in $(seq 1 "$runs"); do
+            for framing in center faces; do
+                read -r wall cpu rss < <(measure "$cli" render --quiet --seconds 3 --seed 1 --resize fill \
+                    --framing "$framing" -o "$work/faces-$framing.mp4" $(ls "$set"/photo-*.jpg | head -n 50))
+                echo "$(basename "$set"), run $run: render 50 photos x 3 s, --framing $framing: ${wall} s wall, ${cpu} s CPU, peak ${rss} MB"
+            done
         done
     done
 }

@@ -78,6 +78,8 @@ std::uint32_t weighted_luma(const std::uint8_t* rgb) {
 
 // The image in grey, reduced by `factor` >= 1: each grey pixel is the mean
 // of the source pixels its square covers, so the reduction does not alias.
+// The luma of a band of source rows is summed column by column first, a
+// loop the compiler vectorises, and the columns are then summed in spans.
 GreyImage grey_reduced(ImageView image, double factor) {
     const long width = std::max(1L, std::lround(image.width / factor));
     const long height = std::max(1L, std::lround(image.height / factor));
@@ -89,25 +91,24 @@ GreyImage grey_reduced(ImageView image, double factor) {
         const auto last = static_cast<int>((x + 1) * image.width / width);
         columns[static_cast<std::size_t>(x)] = {first, std::max(last, first + 1)};
     }
-    std::vector<std::uint32_t> sums(static_cast<std::size_t>(width));
+    std::vector<std::uint32_t> column_sums(static_cast<std::size_t>(image.width));
     for (long y = 0; y < height; ++y) {
         const auto first_row = static_cast<int>(y * image.height / height);
         const int last_row =
             std::max(static_cast<int>((y + 1) * image.height / height), first_row + 1);
-        std::fill(sums.begin(), sums.end(), 0u);
+        std::fill(column_sums.begin(), column_sums.end(), 0u);
         for (int row = first_row; row < last_row; ++row) {
             const std::uint8_t* pixels = image.row(row);
-            for (long x = 0; x < width; ++x) {
-                const auto [from, to] = columns[static_cast<std::size_t>(x)];
-                std::uint32_t sum = 0;
-                for (int c = from; c < to; ++c) sum += weighted_luma(pixels + 3 * c);
-                sums[static_cast<std::size_t>(x)] += sum;
+            for (int c = 0; c < image.width; ++c) {
+                column_sums[static_cast<std::size_t>(c)] += weighted_luma(pixels + 3 * c);
             }
         }
         for (long x = 0; x < width; ++x) {
             const auto [from, to] = columns[static_cast<std::size_t>(x)];
+            std::uint32_t sum = 0;
+            for (int c = from; c < to; ++c) sum += column_sums[static_cast<std::size_t>(c)];
             const auto count = static_cast<std::uint32_t>((to - from) * (last_row - first_row));
-            grey[y][x] = static_cast<unsigned char>(sums[static_cast<std::size_t>(x)] / (256u * count));
+            grey[y][x] = static_cast<unsigned char>(sum / (256u * count));
         }
     }
     return grey;
