@@ -6,6 +6,7 @@
 
 #include <vistaloom/engine_error.h>
 #include "audio_format.h"
+#include "music_samples.h"
 
 namespace vistaloom {
 
@@ -15,16 +16,10 @@ std::int64_t samples_in(double seconds) {
     return std::max<std::int64_t>(0, std::llround(seconds * MUSIC_SAMPLE_RATE));
 }
 
-AudioFifoPtr make_fifo(const std::string& path) {
-    AudioFifoPtr fifo(av_audio_fifo_alloc(MUSIC_SAMPLE_FORMAT, MUSIC_CHANNELS, MUSIC_SAMPLE_RATE));
-    if (!fifo) throw EngineError(ErrorKind::out_of_memory, path, "out of memory for the music");
-    return fifo;
-}
-
 }  // namespace
 
 MusicTrack::MusicTrack(const std::string& path)
-    : path_(path), decoder_(path), pending_(make_fifo(path)) {
+    : path_(path), decoder_(path), pending_(make_music_fifo(path, MUSIC_SAMPLE_RATE)) {
     // A file that opens but yields no sound (all of it damaged, or no audio
     // frames at all) is refused here rather than giving an empty track.
     decoder_.decode_more(*pending_);
@@ -86,9 +81,7 @@ void MusicTrack::shape(uint8_t** planes, int count) const {
             gain *= static_cast<double>(end - position) / static_cast<double>(fade_out_samples_);
         for (int channel = 0; channel < MUSIC_CHANNELS; ++channel) {
             float& sample = reinterpret_cast<float*>(planes[channel])[j];
-            // Damaged float sound can hold NaN, infinities or huge values,
-            // which the AAC encoder refuses: they become silence or full scale.
-            const float clean = std::isfinite(sample) ? std::clamp(sample, -1.0f, 1.0f) : 0.0f;
+            const float clean = clean_sample(sample);
             sample = gain == 1.0 ? clean : static_cast<float>(clean * gain);
         }
     }

@@ -10,6 +10,7 @@
 #include "audio_decoder.h"
 #include "audio_format.h"
 #include "audio_handles.h"
+#include "music_samples.h"
 #include "onset_curve.h"
 
 namespace vistaloom {
@@ -19,17 +20,13 @@ static_assert(MUSIC_SAMPLE_RATE % ONSET_RATE == 0, "the analysis rate divides th
 constexpr int DECIMATION = MUSIC_SAMPLE_RATE / ONSET_RATE;
 constexpr int CHUNK = 4096;
 
-// Damaged float sound can hold NaN, infinities or huge values: silence or
-// full scale here, as under the video.
-float clean(float sample) { return std::isfinite(sample) ? std::clamp(sample, -1.0f, 1.0f) : 0.0f; }
-
 // Turns music-format samples into mono at ONSET_RATE by averaging both
 // channels over each group of DECIMATION samples; groups run on across calls.
 class MonoDecimator {
 public:
     void add(const float* left, const float* right, int count, std::vector<float>& out) {
         for (int i = 0; i < count; ++i) {
-            sum_ += clean(left[i]) + clean(right[i]);
+            sum_ += clean_sample(left[i]) + clean_sample(right[i]);
             if (++filled_ == DECIMATION) {
                 out.push_back(sum_ / (2 * DECIMATION));
                 sum_ = 0;
@@ -48,8 +45,7 @@ private:
 MusicRhythm analyse_music(const std::string& path, double limit_sec, bool with_beats,
                           const std::atomic<bool>* cancel) {
     AudioDecoder decoder(path);
-    AudioFifoPtr fifo(av_audio_fifo_alloc(MUSIC_SAMPLE_FORMAT, MUSIC_CHANNELS, CHUNK));
-    if (!fifo) throw EngineError(ErrorKind::out_of_memory, path, "out of memory for the music");
+    AudioFifoPtr fifo = make_music_fifo(path, CHUNK);
     const auto limit = static_cast<std::int64_t>(std::ceil(std::max(0.0, limit_sec) * MUSIC_SAMPLE_RATE));
 
     OnsetCurve onsets;
