@@ -182,16 +182,17 @@ PictureTiming time_pictures(const TimingRequest& request) {
     if (on_beats) {
         std::optional<std::vector<Frames>> joins;
         if (fit) joins = fitted_beat_joins(request.beats, n, request.music_seconds, request.fps);
-        if (fit && !joins) {
-            // Holds of whole beats within the bounds cannot add up to the
-            // music: the pictures keep to the beats, and the video misses
-            // the music's end by more than a beat.
+        if (!joins) {
             joins = beat_joins(request.beats, n, target, request.fps);
-            const double end = static_cast<double>(joins->back()) / request.fps;
-            notices.push_back(end > request.music_seconds ? TimingNotice::music_too_short
-                                                          : TimingNotice::music_too_long);
+            if (fit) {
+                // Holds of whole beats within the bounds cannot add up to
+                // the music: the pictures keep to the beats, and the video
+                // misses the music's end by more than a beat.
+                const double end = static_cast<double>(joins->back()) / request.fps;
+                notices.push_back(end > request.music_seconds ? TimingNotice::music_too_short
+                                                              : TimingNotice::music_too_long);
+            }
         }
-        if (!joins) joins = beat_joins(request.beats, n, target, request.fps);
         timing = {runs_from_joins(*joins, request.trans_frames_n, request.transition_interval),
                   target, true, {}};
     } else if (fit) {
