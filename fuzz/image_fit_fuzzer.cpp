@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The whole way of an image file into the video: the decoding entry (format
 // sniffing, completeness checks, Qt's and libheif's decoders, orientation)
-// and the fitting to a small canvas in both modes, and the thumbnail the
-// window shows. Bytes in, a fitted frame or a clean EngineError out.
+// and the fitting to a small canvas in both modes, with the search for faces
+// in fill mode, and the thumbnail the window shows. Bytes in, a fitted frame or a clean EngineError out.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 #include <vistaloom/engine_error.h>
 #include <vistaloom/thumbnails.h>
@@ -22,9 +23,11 @@ const vistaloom::VideoEngine engine(54, 96);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static vistaloom::fuzz::FuzzInputFile input("image");
     const std::string& path = input.write(data, size);
-    for (const char* mode : {"fit", "fill"}) {
+    using vistaloom::Framing;
+    for (const auto& [mode, framing] :
+         {std::pair{"fit", Framing::center}, {"fill", Framing::center}, {"fill", Framing::faces}}) {
         try {
-            const vistaloom::FramePtr frame = engine.process_image(path, mode);
+            const vistaloom::FramePtr frame = engine.process_image(path, mode, framing);
             if (frame->width() != 54 || frame->height() != 96) {
                 throw std::logic_error("a fitted frame of the wrong size");
             }

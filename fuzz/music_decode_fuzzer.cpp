@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A music file through the track the video carries: opening (FFmpeg's
 // demuxers and decoders behind our format rules), resampling, the cut, the
-// fades and reading every sample. Bytes in, samples or a clean EngineError
-// out.
+// fades and reading every sample; then through the beat analysis. Bytes in,
+// samples and beats or a clean EngineError out.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <vistaloom/engine_error.h>
 #include "audio_format.h"
 #include "fuzz_input_file.h"
+#include "music_rhythm.h"
 #include "music_track.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -35,6 +36,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (const vistaloom::EngineError&) {
         // A clean refusal is a correct answer to damaged bytes.
+    }
+    try {
+        // Long enough for the tracker to look for beats at all.
+        constexpr double seconds = 10;
+        const vistaloom::MusicRhythm rhythm = vistaloom::analyse_music(path, seconds, true);
+        double previous = -1;
+        for (const vistaloom::TrackedBeat& beat : rhythm.beats.beats) {
+            if (!(beat.seconds > previous) || beat.seconds > seconds) {
+                throw std::logic_error("a beat out of order or past the sound analysed");
+            }
+            previous = beat.seconds;
+        }
+    } catch (const vistaloom::EngineError&) {
     }
     return 0;
 }

@@ -40,6 +40,11 @@ constexpr double kFirstPassSide = 1600;
 // turned aside or tilted): small faces are people posing in a group. That
 // takes two thirds of the time all five would.
 constexpr double kSecondPassSide = kSmallestFound / kSmallestFace;
+// A small image is enlarged for that pass at most this much: enlarging adds
+// no detail, and a face under about 18 pixels in the image itself is too
+// small to be told. Without the bound, a thumbnail of a few pixels would be
+// searched as a 2800-pixel picture, for longer than a whole phone photo.
+constexpr double kMostEnlargement = 4;
 
 using Detector = dlib::frontal_face_detector;
 using GreyImage = dlib::array2d<unsigned char>;
@@ -161,7 +166,7 @@ std::vector<Box> detect_faces(ImageView image) {
             faces_at(detectors.full, image, reduced ? kFirstPassSide : long_side);
         if (faces.empty()) {
             faces = faces_at(reduced ? detectors.small_faces : detectors.full, image,
-                             kSecondPassSide);
+                             std::min(kSecondPassSide, long_side * kMostEnlargement));
         }
         return faces;
     } catch (const std::exception&) {

@@ -10,11 +10,12 @@ namespace vistaloom {
 
 // The frontal faces in `image`, as boxes in its pixels (the box of dlib's
 // HOG detector: brows to chin, ear to ear), clipped to the image. Finds
-// faces down to kSmallestFace of the image's long side; those under twice
-// that are looked for only when no larger face shows, and only faces
-// turned to the camera. The detector's own
-// failure (memory) finds no faces: the caller then frames the image as if
-// it showed none. Any thread; each thread keeps its own detector.
+// faces down to kSmallestFace of the image's long side (in an image under
+// 700 pixels long, down to about 18 pixels); those under twice that are
+// looked for only when no larger face shows, and only faces turned to the
+// camera. The detector's own failure (memory) finds no faces: the caller
+// then frames the image as if it showed none. Any thread; each thread keeps
+// its own detector.
 std::vector<Box> detect_faces(ImageView image);
 
 // The smallest face found, as a share of the image's long side.
