@@ -1,17 +1,47 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <string>
+#include <cstddef>
 
 namespace vistaloom {
 
-// Receives the progress reports of a generation: a whole-number percent and
-// a status text. Called from the generating thread and from the engine's
-// watcher thread, so implementations must accept calls from any thread.
+// The steps of a run, in the order they come. Callers turn them into words.
+enum class ProgressPhase {
+    loading,          // before image `done + 1` of `total` is loaded and fitted
+    analysing_beats,  // the music is searched for beats, for the timing
+    measuring_music,  // the music's length is measured, for the timing
+    assembling,       // `done` of `total` pictures placed (0: placing starts)
+    assembled,        // every frame of the video is planned
+    attaching_music,  // the music is opened, cut to the video and faded
+    writing_starts,   // the writer is about to take the first frame
+    writing,          // `done` of `total` frames written
+    finished,         // the video is complete
+};
+
+struct Progress {
+    ProgressPhase phase = ProgressPhase::loading;
+    std::size_t done = 0;
+    std::size_t total = 0;
+    // How much of the whole run is done, from 0 to 1.
+    double fraction = 0;
+};
+
+// Why the timing is not what was asked.
+enum class ProgressNotice {
+    music_unreadable,  // the music could not be read: even timing
+    no_pulse,          // no beat to follow: even timing
+    music_too_short,   // the video ends after the music
+    music_too_long,    // the video ends before the music
+};
+
+// Receives the progress of a run. Called from the running thread and from
+// the engine's watcher thread, so implementations must accept calls from
+// any thread.
 class ProgressSink {
 public:
     virtual ~ProgressSink() = default;
-    virtual void update_progress(int percent, const std::string& text) = 0;
+    virtual void progress(const Progress& progress) = 0;
+    virtual void notice(ProgressNotice) {}
 };
 
 }  // namespace vistaloom

@@ -7,17 +7,20 @@
 #include <vector>
 
 #include "box.h"
+#include "canvas.h"
 #include "modes.h"
 
 namespace vistaloom {
 
 // The choices of one generation, made before any frame: what the video will
-// show, in order. Handed to RenderOptions::on_plan.
+// show, in order, as a plan writes them out.
 struct RenderPlan {
     struct Image {
         std::string path;  // as given, in video order
         ZoomType zoom = ZoomType::none;
         double start = 0;  // seconds: where it starts to show (its transition's first frame)
+        std::optional<double> seconds;  // its own hold, when the slide has one
+        std::string caption;
     };
     // Where one image's frame stands: the faces found and the part of the
     // image the frame shows, both in pixels of the upright image, and the
@@ -34,6 +37,7 @@ struct RenderPlan {
     };
 
     int fps = 24;
+    CanvasShape canvas = CanvasShape::tall_9_16;
     int width = 1080;
     int height = 1920;
     double seconds_per_image = 3;

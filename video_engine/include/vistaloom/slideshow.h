@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+#include "modes.h"
+
+namespace vistaloom {
+
+// A picture's hold, in seconds: the bounds of the setting and of a slide's own.
+inline constexpr double MIN_SLIDE_SECONDS = 1.0;
+inline constexpr double MAX_SLIDE_SECONDS = 15.0;
+// The longest caption, in characters.
+inline constexpr std::size_t MAX_CAPTION_CHARACTERS = 200;
+
+// One picture of the slideshow.
+struct Slide {
+    std::string path;
+    // Its own hold (MIN_SLIDE_SECONDS to MAX_SLIDE_SECONDS, decimals allowed,
+    // rounded to whole frames); without one the slideshow's seconds_per_slide.
+    std::optional<double> seconds;
+    // UTF-8; "\n" breaks a line. Empty: no caption.
+    std::string caption;
+    friend bool operator==(const Slide&, const Slide&) = default;
+};
+
+// The music under the video. An empty path, or nothing at it, means none.
+struct MusicSettings {
+    std::string path;
+    FadeMode fade = FadeMode::none;
+    // Joins on the music's beats, each picture held the beats or bars
+    // closest to its hold.
+    bool beat_sync = false;
+    // Holds chosen so that the video ends with the music.
+    bool fit_music = false;
+    friend bool operator==(const MusicSettings&, const MusicSettings&) = default;
+};
+
+// Everything a slideshow is made of, as the window and the command line
+// describe it. A plain value: copy it, compare it, hand it to plan().
+struct Slideshow {
+    CanvasShape canvas = CanvasShape::tall_9_16;
+    std::vector<Slide> slides;  // in list order
+    std::size_t cover = 0;      // the slide (index into slides) that opens the video
+    double seconds_per_slide = 3;
+    // Every join (0), every 1st, 3rd or 5th, or never (NO_TRANSITIONS).
+    int transition_interval = 0;
+    ResizeMode resize = ResizeMode::fit;
+    Framing framing = Framing::center;
+    // With a seed the random choices (zoom kinds, transition order) repeat.
+    std::optional<std::uint64_t> seed;
+    MusicSettings music;
+    friend bool operator==(const Slideshow&, const Slideshow&) = default;
+};
+
+// The slides in the order the video shows them: the cover first, the others
+// in their own order. A cover outside the list leaves the order as it is.
+std::vector<Slide> slides_in_video_order(const Slideshow& slideshow);
+
+}  // namespace vistaloom
