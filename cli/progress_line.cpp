@@ -2,12 +2,17 @@
 #include "progress_line.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace vistaloom::cli {
 
 namespace {
 constexpr int bar_width = 30;
+}
+
+void ProgressLine::progress(const Progress& progress) {
+    update_progress(static_cast<int>(std::lround(progress.fraction * 100)), "");
 }
 
 void ProgressLine::update_progress(int percent, const std::string& text) {

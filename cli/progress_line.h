@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <mutex>
 #include <ostream>
+#include <string>
 
 #include <vistaloom/progress_sink.h>
 
@@ -14,7 +15,8 @@ namespace vistaloom::cli {
 class ProgressLine : public ProgressSink {
 public:
     explicit ProgressLine(std::ostream& out) : out_(out) {}
-    void update_progress(int percent, const std::string& text) override;
+    void progress(const Progress& progress) override;
+    void update_progress(int percent, const std::string& text);
     // Ends the line so that what follows starts on a fresh one.
     void finish();
 

@@ -215,7 +215,7 @@ TEST(RenderCommand, ShowsProgressAsOneUpdatingLine) {
 TEST(PlanJson, EscapesTextAndWritesFractionalSeconds) {
     RenderPlan plan;
     plan.seconds_per_image = 2.5;
-    plan.images.push_back({"a \"quoted\" \\ path\n.png", ZoomType::none});
+    plan.images.push_back({"a \"quoted\" \\ path\n.png", ZoomType::none, 0, std::nullopt, {}});
     const std::string json = plan_json(plan);
     EXPECT_NE(json.find("\"seconds_per_image\":2.5,"), std::string::npos) << json;
     EXPECT_NE(json.find(R"("path":"a \"quoted\" \\ path\n.png")"), std::string::npos) << json;
@@ -226,7 +226,7 @@ TEST(PlanJson, EscapesTextAndWritesFractionalSeconds) {
 
 TEST(PlanJson, AddsStartsAndBeatsOnlyWhenTheTimingFollowedTheMusic) {
     RenderPlan plan;
-    plan.images = {{"a.png", ZoomType::in, 0}, {"b.png", ZoomType::out, 3.25}};
+    plan.images = {{"a.png", ZoomType::in, 0, std::nullopt, {}}, {"b.png", ZoomType::out, 3.25, std::nullopt, {}}};
     EXPECT_EQ(plan_json(plan).find("start"), std::string::npos);
     EXPECT_EQ(plan_json(plan).find("beats"), std::string::npos);
 
