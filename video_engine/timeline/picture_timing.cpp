@@ -16,18 +16,24 @@ using Frames = std::int64_t;
 
 Frames frame_of(double seconds, int fps) { return std::llround(seconds * fps); }
 
-// The beats per hold: bars of 4 once the target spans two of them, bars of
-// 2 once it spans two of those, else single beats. From the median spacing,
-// so that one tempo change does not switch it for the whole video.
-int beats_per_bar(const std::vector<Beat>& beats, double target) {
+// The median time between beats, so that one tempo change does not switch
+// the bar for the whole video; 0 with fewer than two beats.
+double median_spacing(const std::vector<Beat>& beats) {
     std::vector<double> spacing;
     for (std::size_t k = 1; k < beats.size(); ++k) {
         spacing.push_back(beats[k].seconds - beats[k - 1].seconds);
     }
-    if (spacing.empty()) return 1;
+    if (spacing.empty()) return 0;
     const auto middle = spacing.begin() + static_cast<std::ptrdiff_t>(spacing.size() / 2);
     std::nth_element(spacing.begin(), middle, spacing.end());
-    const double beats_in_target = target / *middle;
+    return *middle;
+}
+
+// The beats per hold: bars of 4 once the target spans two of them, bars of
+// 2 once it spans two of those, else single beats.
+int beats_per_bar(double spacing, double target) {
+    if (spacing <= 0) return 1;
+    const double beats_in_target = target / spacing;
     if (beats_in_target >= 8) return 4;
     if (beats_in_target >= 4) return 2;
     return 1;
@@ -72,18 +78,24 @@ HoldBounds hold_bounds(int fps) {
 
 // The joins (frame 0 for the first picture, then one per picture after it)
 // and, last, the end of the video: each hold the number of beats closest
-// to the target. Once the beats run out the holds are fixed.
+// to the target, and within one bar of it. Where no beat lies that near
+// (the music has ended, or its pulse paused) the hold is the fixed one, so
+// the video lasts about as long as without beats.
 std::vector<Frames> beat_joins(const std::vector<Beat>& beats, std::size_t pictures,
                                double target, int fps) {
     const HoldBounds hold = hold_bounds(fps);
-    const int bar = beats_per_bar(beats, target);
+    const double spacing = median_spacing(beats);
+    const int bar = beats_per_bar(spacing, target);
+    const double bar_seconds = bar * spacing;
     std::vector<Frames> joins{0};
     std::size_t previous = 0;
     double previous_seconds = 0;
     for (std::size_t i = 1; i <= pictures; ++i) {
         const Frames from = joins.back();
-        const auto beat = next_join(beats, fps, from + hold.shortest, from + hold.longest,
-                                    previous, bar, previous_seconds + target);
+        const Frames earliest = from + std::max(hold.shortest, frame_of(target - bar_seconds, fps));
+        const Frames latest = from + std::min(hold.longest, frame_of(target + bar_seconds, fps));
+        const auto beat = next_join(beats, fps, earliest, latest, previous, bar,
+                                    previous_seconds + target);
         if (!beat) {
             joins.push_back(from + run_frame_count(target, fps));
             previous_seconds = static_cast<double>(joins.back()) / fps;
@@ -104,7 +116,7 @@ std::optional<std::vector<Frames>> fitted_beat_joins(const std::vector<Beat>& be
                                                      int fps) {
     const HoldBounds hold = hold_bounds(fps);
     const double target = music_seconds / static_cast<double>(pictures);
-    const int bar = beats_per_bar(beats, target);
+    const int bar = beats_per_bar(median_spacing(beats), target);
     const Frames end = frame_of(music_seconds, fps);
     std::vector<Frames> joins{0};
     std::size_t previous = 0;

@@ -33,7 +33,9 @@ struct TimingRequest {
     int transition_interval = 0;
     // Joins on beats: each hold is the whole number of beats closest to the
     // target, in bars of 4 beats once the target spans two such bars, of 2
-    // once it spans two of those.
+    // once it spans two of those. A hold stays within one bar of the target:
+    // where no beat lies that near (the music has ended, or its pulse
+    // paused) the picture keeps its fixed hold.
     bool beat_sync = false;
     std::vector<Beat> beats;  // empty when the music has no usable pulse
     // The target becomes the music's length over the number of pictures, so

@@ -86,6 +86,13 @@ std::vector<double> holds_of(const std::vector<double>& joins) {
     return holds;
 }
 
+// The beats in one hold of `target` seconds at `bpm`: bars of 4, 2 or 1.
+double bar_seconds(double bpm, double target) {
+    const double period = 60 / bpm;
+    const double beats_in_target = target / period;
+    return period * (beats_in_target >= 8 ? 4 : beats_in_target >= 4 ? 2 : 1);
+}
+
 void expect_holds_within_bounds(const std::vector<double>& joins) {
     for (const double hold : holds_of(joins)) {
         EXPECT_GE(hold, 1.0 - 1e-9);
@@ -165,6 +172,56 @@ TEST(PictureTiming, EveryJoinLandsOnABeatAndEveryHoldIsTheClosestCountOfBars) {
                 EXPECT_LE(std::abs(holds[i] - c.seconds), bar / 2 + ONE_FRAME) << "hold " << i;
             }
         }
+    }
+}
+
+// The music ends long before the video: while it lasts the joins follow
+// its beats, then the pictures keep their fixed holds, and no picture is
+// squeezed into what is left of the music.
+TEST(PictureTiming, MusicShorterThanTheVideoLeavesEveryHoldNearItsTarget) {
+    const struct {
+        const char* label;
+        std::size_t pictures;
+        double seconds;
+        double bpm;
+        double music;
+        int interval;
+    } cases[] = {
+        {"four photos of 15 s, 40 s at 120 bpm", 4, 15, 120, 40, 0},
+        {"ten of 3 s, 14 s at 128 bpm", 10, 3, 128, 14, 3},
+        {"six of 7 s, 20 s at 90 bpm, cuts", 6, 7, 90, 20, 999},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::vector<double> beats = steady_beats(c.bpm, 0.5, c.music);
+        TimingRequest request = request_for(c.pictures, c.seconds, c.interval);
+        request.beat_sync = true;
+        request.beats = beats_at(beats);
+        const PictureTiming timing = time_pictures(request);
+        EXPECT_TRUE(timing.on_beats);
+        EXPECT_TRUE(timing.notices.empty());
+
+        const std::vector<double> targets(c.pictures, c.seconds);
+        const std::vector<double> joins = joins_in_seconds(timing.run_frames, c.interval);
+        const std::vector<double> holds = holds_of(joins);
+        ASSERT_EQ(holds.size(), c.pictures);
+        double wanted = 0;
+        for (std::size_t i = 0; i < c.pictures; ++i) {
+            const double bar = bar_seconds(c.bpm, targets[i]);
+            EXPECT_GE(holds[i], targets[i] - bar - ONE_FRAME) << "picture " << i + 1 << " cut short";
+            EXPECT_LE(holds[i], std::min(targets[i] + bar, 15.0) + ONE_FRAME) << "picture " << i + 1;
+            wanted += targets[i];
+            // While the music goes on past where the picture could end, it
+            // ends on a beat.
+            const double start = joins[i] - holds[i];
+            if (start + targets[i] + bar <= beats.back()) {
+                EXPECT_LE(distance_to_nearest(joins[i], beats), ONE_FRAME) << "picture " << i + 1;
+            }
+        }
+        // Past the music the holds are the fixed ones: the last picture's
+        // target, to the frame, and the video about as long as without beats.
+        EXPECT_NEAR(holds.back(), targets.back(), ONE_FRAME / 2);
+        EXPECT_NEAR(joins.back(), wanted, bar_seconds(c.bpm, c.seconds) * 2);
     }
 }
 
