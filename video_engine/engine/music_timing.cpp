@@ -52,7 +52,8 @@ std::optional<MusicTimed> time_to_music(const std::string& audio_path,
     } catch (const RenderCancelled&) {
         throw;
     } catch (const std::exception&) {
-        timed.timing = fixed_timing(request.pictures, request.seconds_per_image, request.fps);
+        timed.timing = fixed_timing(request.pictures, request.seconds_per_image, request.fps,
+                                    request.own_seconds);
         report(logger, "音楽を読み込めないため、一定の間隔で切り替えます");
     }
     for (const TimingNotice notice : timed.timing.notices) report(logger, notice_text(notice));
