@@ -2,8 +2,21 @@
 #include "arguments.h"
 
 #include <algorithm>
+#include <charconv>
+
+#include <vistaloom/slideshow.h>
 
 namespace vistaloom::cli {
+
+std::optional<double> parse_seconds(std::string_view text) {
+    double seconds = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seconds, std::chars_format::fixed);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    // Written so that "nan" is refused too.
+    if (!(seconds >= MIN_SLIDE_SECONDS && seconds <= MAX_SLIDE_SECONDS)) return std::nullopt;
+    return seconds;
+}
 
 ParsedArguments::ParsedArguments(std::span<const std::string> args,
                                  std::initializer_list<OptionSpec> accepted) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vistaloom::cli {
@@ -24,6 +25,10 @@ struct OptionSpec {
     std::string name;  // with its leading dashes
     bool takes_value = true;
 };
+
+// A hold in seconds as typed: a decimal number from MIN_SLIDE_SECONDS to
+// MAX_SLIDE_SECONDS, such as "4" or "2.5"; none for anything else.
+std::optional<double> parse_seconds(std::string_view text);
 
 // A command's arguments split into options and positional arguments.
 // "--" ends the options; a lone "-" is positional.
