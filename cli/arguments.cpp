@@ -66,6 +66,16 @@ std::string ParsedArguments::choice(const std::string& option,
     throw UsageError(option + " must be " + list + ", not \"" + *given + "\"");
 }
 
+CanvasShape ParsedArguments::aspect() const {
+    const std::optional<std::string> given = value("--aspect");
+    if (!given) return CanvasShape::tall_9_16;
+    if (const std::optional<CanvasShape> shape = parse_canvas_shape(*given)) return *shape;
+    std::string list;
+    for (const CanvasShape shape : ALL_CANVAS_SHAPES)
+        list += (list.empty() ? "" : " or ") + std::string(name_of(shape));
+    throw UsageError("--aspect must be " + list + ", not \"" + *given + "\"");
+}
+
 void ParsedArguments::expect_positionals(std::size_t count) const {
     if (positionals_.size() < count) throw UsageError("missing arguments");
     if (positionals_.size() > count) throw UsageError("too many arguments");

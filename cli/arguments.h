@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <vistaloom/canvas.h>
+
 namespace vistaloom::cli {
 
 // A command line the command cannot run: wrong options, wrong count of
@@ -44,6 +46,10 @@ public:
                        const std::string& fallback) const;
     // Throws UsageError unless there are exactly `count` positional arguments.
     void expect_positionals(std::size_t count) const;
+
+    // The canvas shape --aspect names (9:16 when absent); UsageError for any
+    // other name.
+    CanvasShape aspect() const;
 
 private:
     std::map<std::string, std::string> options_;
