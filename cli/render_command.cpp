@@ -45,6 +45,7 @@ std::optional<Number> number_option(const ParsedArguments& parsed, const std::st
 std::vector<Slide> slides_of(const ParsedArguments& parsed) {
     const std::optional<std::string> story = parsed.value("--story");
     if (story) {
+        if (story->empty()) throw UsageError("--story needs a file");
         if (!parsed.positionals().empty())
             throw UsageError("--story cannot be used with image arguments");
         return read_story_file(*story);

@@ -66,6 +66,8 @@ TEST(RenderCommand, BadArgumentsExitWithUsage) {
         {"render", "-o", "out.mp4", "--seed", "-1", "a.png"},
         {"render", "-o", "out.mp4", "--fast", "a.png"},
         {"render", "a.png", "-o"},
+        {"render", "-o", "out.mp4", "--story="},
+        {"render", "-o", "out.mp4", "--story"},
     };
     for (const auto& args : cases) {
         const Outcome outcome = run_cli(args);
