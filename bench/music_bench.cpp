@@ -48,7 +48,7 @@ void BM_MusicTrackToAac(benchmark::State& state) {
         av_packet_unref(packet);
     };
     for (auto _ : state) {
-        auto stream = attach_music(music, FadeMode::both, seconds, nullptr);
+        auto stream = attach_music(music, FadeMode::both, seconds, ProgressReport(nullptr));
         if (!stream) {
             state.SkipWithError("the music could not be opened");
             break;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/test_images.h"
+#include "blend.h"
 #include "transitions.h"
 #include <vistaloom/video_engine.h>
 
@@ -13,9 +14,8 @@ namespace {
 void BM_Blend(benchmark::State& state) {
     const FramePtr a = test_support::photo_like_frame(1);
     const FramePtr b = test_support::photo_like_frame(2);
-    const VideoEngine engine;
     for (auto _ : state) {
-        FramePtr mixed = engine._blend(*a, *b, 1.0 / 3.0);
+        FramePtr mixed = blend_frames(*a, *b, 1.0 / 3.0);
         benchmark::DoNotOptimize(mixed->data());
     }
 }
@@ -39,11 +39,10 @@ BENCHMARK(BM_TransitionMiddleFrame)->DenseRange(0, 11)->Unit(benchmark::kMillise
 void BM_WholeTransition(benchmark::State& state) {
     const FramePtr a = test_support::photo_like_frame(1);
     const FramePtr b = test_support::photo_like_frame(2);
-    const VideoEngine engine;
     const std::string kind(VideoEngine::TRANSITIONS[state.range(0)]);
     state.SetLabel(kind);
     for (auto _ : state) {
-        FrameSequence frames = engine._transition_frames(a, b, kind, 24);
+        FrameSequence frames = transition_frames(*a, *b, parse_transition_kind(kind), 24);
         benchmark::DoNotOptimize(frames.data());
     }
 }

@@ -26,9 +26,8 @@ BENCHMARK(BM_ZoomFrame)->Arg(1050)->Arg(1100)->Arg(20000)->Unit(benchmark::kMill
 // A whole 3-second zoom-in run (72 frames, equal sizes shared).
 void BM_ZoomRun(benchmark::State& state) {
     const FramePtr frame = test_support::photo_like_frame(1);
-    const VideoEngine engine;
     for (auto _ : state) {
-        FrameSequence run = engine._make_frames(frame, 3.0, "in");
+        FrameSequence run = zoom_run(frame, parse_zoom_type("in"), run_frame_count(3.0, 24));
         benchmark::DoNotOptimize(run.data());
     }
 }

@@ -69,7 +69,7 @@ void MainWindow::generate_video() {
                                            mode, _fade_mode, framing,
                                            with_music && chk_beat_sync->isChecked(),
                                            with_music && chk_fit_music->isChecked());
-    connect(worker.get(), &VideoWorker::progress, this, &MainWindow::on_progress,
+    connect(worker.get(), qOverload<int, const QString&>(&VideoWorker::progress), this, &MainWindow::on_progress,
             Qt::QueuedConnection);
     connect(worker.get(), &VideoWorker::finished, this, &MainWindow::on_finished,
             Qt::QueuedConnection);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "video_worker.h"
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -30,6 +32,10 @@ VideoWorker::~VideoWorker() {
     // line of defence against destroying a running QThread.
     cancel();
     wait();
+}
+
+void VideoWorker::progress(const Progress& progress) {
+    update_progress(static_cast<int>(std::lround(progress.fraction * 100)), "");
 }
 
 void VideoWorker::update_progress(int percent, const std::string& text) {

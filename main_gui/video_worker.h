@@ -28,7 +28,8 @@ public:
     ~VideoWorker() override;
 
     // Relays one report as `progress`. Safe from any thread.
-    void update_progress(int percent, const std::string& text) override;
+    void progress(const Progress& progress) override;
+    void update_progress(int percent, const std::string& text);
 
     // Asks the running generation to stop between frames. Safe from any
     // thread; the run then ends with `error` and leaves no output file.

@@ -443,7 +443,7 @@ void GenerationRunTest::real_run_writes_a_playable_mp4() {
 
     window.btn_generate->click();
     QVERIFY(window.worker);
-    QSignalSpy reports(window.worker.get(), &VideoWorker::progress);
+    QSignalSpy reports(window.worker.get(), qOverload<int, const QString&>(&VideoWorker::progress));
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, RUN_TIMEOUT_MS);
 
     const QString output = dir.filePath("clip.mp4");
@@ -555,7 +555,7 @@ int close_during_run(int argc, char** argv) {
 
     bool closed = false;
     QObject::connect(
-        window.worker.get(), &VideoWorker::progress, &window,
+        window.worker.get(), qOverload<int, const QString&>(&VideoWorker::progress), &window,
         [&](int percent, const QString&) {
             if (closed || percent < 55) return;
             closed = true;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -11,19 +12,57 @@
 
 namespace vistaloom::test_support {
 
+// One report as the tests read it: the percent of the whole run and a short
+// word for its phase and counts ("loading 2/3", "writing 55%"). A notice
+// keeps the percent of the report before it.
 using Report = std::pair<int, std::string>;
+
+inline std::string describe(const Progress& progress, int percent) {
+    const auto count = [&](const char* word) {
+        return std::string(word) + " " + std::to_string(progress.done) + "/" +
+               std::to_string(progress.total);
+    };
+    switch (progress.phase) {
+        case ProgressPhase::loading:
+            return std::string("loading ") + std::to_string(progress.done + 1) + "/" +
+                   std::to_string(progress.total);
+        case ProgressPhase::analysing_beats: return "analysing beats";
+        case ProgressPhase::measuring_music: return "measuring music";
+        case ProgressPhase::assembling:
+            return progress.done == 0 ? std::string("assembling") : count("assembling");
+        case ProgressPhase::assembled: return "assembled";
+        case ProgressPhase::attaching_music: return "attaching music";
+        case ProgressPhase::writing_starts: return "writing starts";
+        case ProgressPhase::writing: return "writing " + std::to_string(percent) + "%";
+        case ProgressPhase::finished: return "finished";
+    }
+    return "?";
+}
+
+inline std::string describe(ProgressNotice notice) {
+    switch (notice) {
+        case ProgressNotice::music_unreadable: return "notice: music unreadable";
+        case ProgressNotice::no_pulse: return "notice: no pulse";
+        case ProgressNotice::music_too_short: return "notice: music too short";
+        case ProgressNotice::music_too_long: return "notice: music too long";
+    }
+    return "?";
+}
 
 // Records every report, from any thread, and can act on one as it comes.
 class ReportRecorder : public ProgressSink {
 public:
-    void update_progress(int percent, const std::string& text) override {
-        std::function<void(int, const std::string&)> hook;
+    void progress(const Progress& progress) override {
+        const int percent = static_cast<int>(std::lround(progress.fraction * 100));
+        record(percent, describe(progress, percent));
+    }
+    void notice(ProgressNotice notice) override {
+        int percent = 0;
         {
             std::lock_guard lock(mutex_);
-            reports_.emplace_back(percent, text);
-            hook = on_report;
+            if (!reports_.empty()) percent = reports_.back().first;
         }
-        if (hook) hook(percent, text);
+        record(percent, describe(notice));
     }
     std::vector<Report> reports() const {
         std::lock_guard lock(mutex_);
@@ -33,6 +72,16 @@ public:
     std::function<void(int, const std::string&)> on_report;
 
 private:
+    void record(int percent, const std::string& text) {
+        std::function<void(int, const std::string&)> hook;
+        {
+            std::lock_guard lock(mutex_);
+            reports_.emplace_back(percent, text);
+            hook = on_report;
+        }
+        if (hook) hook(percent, text);
+    }
+
     mutable std::mutex mutex_;
     std::vector<Report> reports_;
 };

@@ -19,9 +19,9 @@ bool music_chosen(const std::string& audio_path) {
 
 std::unique_ptr<MuxedStream> attach_music(const std::string& audio_path,
                                           FadeMode fade_audio, double total_sec,
-                                          ProgressSink* logger) {
+                                          const ProgressReport& report) {
     if (!music_chosen(audio_path)) return nullptr;
-    if (logger) logger->update_progress(52, "音楽を合成中...");
+    report.attaching_music();
     try {
         MusicTrack track(audio_path);
         // The cut shortens only a track longer than the video. It is made

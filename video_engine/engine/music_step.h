@@ -5,8 +5,8 @@
 #include <string>
 
 #include <vistaloom/modes.h>
-#include <vistaloom/progress_sink.h>
 #include "muxed_stream.h"
+#include "progress_report.h"
 
 namespace vistaloom {
 
@@ -18,11 +18,11 @@ bool music_chosen(const std::string& audio_path);
 // before writing starts. Returns the stream the writer muxes beside the
 // video, or nullptr for a video without sound:
 // - no path, or nothing at the path: nothing is reported;
-// - otherwise 52 "音楽を合成中..." is reported, the track is opened, cut to
+// - otherwise attaching_music is reported, the track is opened, cut to
 //   the video when longer, given its fades and made ready to encode. Any
 //   failure in there is dropped silently (and the video has no sound).
 std::unique_ptr<MuxedStream> attach_music(const std::string& audio_path,
                                           FadeMode fade_audio, double total_sec,
-                                          ProgressSink* logger);
+                                          const ProgressReport& report);
 
 }  // namespace vistaloom

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <atomic>
 #include <optional>
-#include <string>
 #include <vector>
 
-#include <vistaloom/progress_sink.h>
-#include <vistaloom/render_options.h>
+#include <vistaloom/slideshow.h>
 #include "picture_timing.h"
+#include "progress_report.h"
 
 namespace vistaloom {
 
@@ -16,18 +16,17 @@ struct MusicTimed {
     std::vector<double> beats;  // every beat found, in seconds
 };
 
-// The pictures' timing from the music, when RenderOptions asks for it and
-// the music step will run (music_chosen). `request` brings the pictures and
-// the settings; the music fills in the rest. Otherwise nothing: the fixed
-// timing stands.
+// The pictures' timing from the music, when the settings ask for it (beat
+// sync or fit to music) and the music step will run (music_chosen).
+// `request` brings the pictures and the settings; the music fills in the
+// rest. Otherwise nothing: the fixed timing stands.
 //
-// Reported within the music step, at 52: "ビートを解析中..." (or, without
-// beat sync, "音楽の長さを測定中...") before the analysis, then one status
-// line for each way the timing could not be what was asked. The music is
-// decoded up to the longest video the pictures can make; music that cannot
-// be read gives the fixed timing, as it gives a video without sound.
-std::optional<MusicTimed> time_to_music(const std::string& audio_path,
-                                        const RenderOptions& options, TimingRequest request,
-                                        ProgressSink* logger);
+// Reports the analysis (beats, or only the music's length) before it, then
+// a notice for each way the timing could not be what was asked. The music
+// is decoded up to the longest video the pictures can make; music that
+// cannot be read gives the fixed timing, as it gives a video without sound.
+std::optional<MusicTimed> time_to_music(const MusicSettings& music, TimingRequest request,
+                                        const ProgressReport& report,
+                                        const std::atomic<bool>* cancel);
 
 }  // namespace vistaloom

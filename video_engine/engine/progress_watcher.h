@@ -5,18 +5,12 @@
 #include <cstdint>
 #include <memory>
 
-#include <vistaloom/progress_sink.h>
+#include "progress_report.h"
 
 namespace vistaloom {
 
-// The write progress the watcher shows once `frames_done` of `total_frames`
-// frames have been handed to the encoder: 55 + trunc(min(frames_done /
-// total_frames, 0.99) × 44), so it climbs from 55 in step with the file and
-// holds at 98 while the encoder finishes.
-int watcher_percent(std::int64_t frames_done, std::int64_t total_frames);
-
-// A background thread that reports write progress to a sink: at once, then
-// every `interval`, "MP4書き出し中... {pct}%", until stopped. The writer tells
+// A background thread that reports the writing's progress: at once, then
+// every `interval`, until stopped. The writer tells
 // it how many frames it has handed to the encoder with frames_done(). The
 // thread is detached and keeps its state alive itself, so it never holds up
 // the process and a watcher that outlives its owner does no harm: once
@@ -27,11 +21,11 @@ public:
     static constexpr std::chrono::milliseconds default_interval{1500};
     static constexpr std::chrono::milliseconds default_stop_wait{3000};
 
-    // Starts the thread; throws ThreadStartError when it cannot. `logger` may
-    // be null (then nothing is reported). It is called until stop() returns,
+    // Starts the thread; throws ThreadStartError when it cannot. The report's
+    // sink may be null (then nothing is reported). It is called until stop() returns,
     // and after that only by a report that was under way before and outlasted
     // the wait, a call of its own still running.
-    ProgressWatcher(ProgressSink* logger, std::int64_t total_frames,
+    ProgressWatcher(ProgressReport report, std::int64_t total_frames,
                     std::chrono::milliseconds interval = default_interval);
     // Stops the watcher if stop() was not called. It never waits a second
     // time: the owner's wait is the only one.

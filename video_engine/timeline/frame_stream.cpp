@@ -22,19 +22,26 @@ constexpr std::chrono::milliseconds cancel_poll{20};
 
 }  // namespace
 
-RecipeMaker fitted_image_maker(std::vector<FramePtr> fitted,
-                               std::vector<std::optional<ZoomCentre>> centres) {
-    centres.resize(fitted.size());
-    return [fitted = std::move(fitted), centres = std::move(centres)](
+RecipeMaker picture_maker(std::function<ShotPicture(std::size_t image)> shot_picture) {
+    return [shot_picture = std::move(shot_picture)](
                const FrameRecipe& recipe, std::span<const FramePtr> inputs) -> FramePtr {
         if (const auto* shot = std::get_if<ShotRecipe>(&recipe)) {
-            const auto image = static_cast<std::size_t>(shot->image);
-            return zoom_frame(fitted.at(image), shot->scale, centres.at(image));
+            const ShotPicture shown = shot_picture(static_cast<std::size_t>(shot->image));
+            return zoom_frame(shown.picture, shot->scale, shown.centre);
         }
         const auto& transition = std::get<TransitionRecipe>(recipe);
         return transition_frame(*inputs[0], *inputs[1], transition.kind, transition.index,
                                 transition.n_frames);
     };
+}
+
+RecipeMaker fitted_image_maker(std::vector<FramePtr> fitted,
+                               std::vector<std::optional<ZoomCentre>> centres) {
+    centres.resize(fitted.size());
+    return picture_maker([fitted = std::move(fitted), centres = std::move(centres)](
+                             std::size_t image) -> ShotPicture {
+        return {fitted.at(image), centres.at(image)};
+    });
 }
 
 FrameStream::FrameStream(const Timeline& timeline, RecipeMaker maker, Options options)

@@ -21,9 +21,19 @@ namespace vistaloom {
 // frames of its outgoing and incoming recipes; it is empty for a shot.
 using RecipeMaker = std::function<FramePtr(const FrameRecipe& recipe, std::span<const FramePtr> inputs)>;
 
+// A picture to zoom and the point its zoom grows around (none: its centre).
+struct ShotPicture {
+    FramePtr picture;
+    std::optional<ZoomCentre> centre;
+};
+
+// The maker of the video's frames: shots zoom the picture `shot_picture`
+// gives for their image, transitions mix their inputs.
+RecipeMaker picture_maker(std::function<ShotPicture(std::size_t image)> shot_picture);
+
 // The maker of the real video: shots zoom the fitted images (indexed by
 // ShotRecipe::image) about their zoom centres (when `centres` has one for
-// the image), transitions mix their inputs.
+// the image).
 RecipeMaker fitted_image_maker(std::vector<FramePtr> fitted,
                                std::vector<std::optional<ZoomCentre>> centres = {});
 

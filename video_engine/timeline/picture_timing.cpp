@@ -149,9 +149,13 @@ std::vector<int> spread_runs(std::size_t pictures, double music_seconds, int fps
 
 }  // namespace
 
-PictureTiming fixed_timing(std::size_t pictures, double seconds_per_image, int fps) {
+PictureTiming fixed_timing(std::size_t pictures, double seconds_per_image, int fps,
+                           std::span<const std::optional<double>> own_seconds) {
     PictureTiming timing;
     timing.run_frames.assign(pictures, run_frame_count(seconds_per_image, fps));
+    for (std::size_t i = 0; i < std::min(pictures, own_seconds.size()); ++i) {
+        if (own_seconds[i]) timing.run_frames[i] = static_cast<int>(frame_of(*own_seconds[i], fps));
+    }
     timing.seconds_per_image = seconds_per_image;
     return timing;
 }
@@ -198,7 +202,7 @@ PictureTiming time_pictures(const TimingRequest& request) {
     } else if (fit) {
         timing = {spread_runs(n, request.music_seconds, request.fps), target, false, {}};
     } else {
-        timing = fixed_timing(n, target, request.fps);
+        timing = fixed_timing(n, target, request.fps, request.own_seconds);
     }
     timing.notices = std::move(notices);
     return timing;

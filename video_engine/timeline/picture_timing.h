@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace vistaloom {
@@ -28,6 +30,9 @@ struct Beat {
 struct TimingRequest {
     std::size_t pictures = 0;
     double seconds_per_image = 3;  // the setting; a target when following the music
+    // Per picture, in order: its own hold, or none for seconds_per_image.
+    // Empty: every picture holds seconds_per_image.
+    std::vector<std::optional<double>> own_seconds;
     int fps = 24;
     int trans_frames_n = 24;
     int transition_interval = 0;
@@ -57,8 +62,10 @@ struct PictureTiming {
     std::vector<TimingNotice> notices;
 };
 
-// Every run trunc(seconds × fps) frames, as without music timing.
-PictureTiming fixed_timing(std::size_t pictures, double seconds_per_image, int fps);
+// Every run trunc(seconds × fps) frames, as without music timing; a picture
+// with its own seconds gets round(own × fps) frames.
+PictureTiming fixed_timing(std::size_t pictures, double seconds_per_image, int fps,
+                           std::span<const std::optional<double>> own_seconds = {});
 
 PictureTiming time_pictures(const TimingRequest& request);
 

@@ -21,7 +21,11 @@ RenderPlan describe_plan(RenderPlan settings, const std::vector<TimelineImage>& 
     RenderPlan plan = std::move(settings);
     plan.total_frames = timeline.entries.size();
     plan.images.clear();
-    for (const auto& image : images) plan.images.push_back({image.path, image.zoom_type, 0.0});
+    for (const auto& image : images) {
+        RenderPlan::Image& entry = plan.images.emplace_back();
+        entry.path = image.path;
+        entry.zoom = image.zoom_type;
+    }
     // Images are spliced in order, so each starts after the one before.
     std::size_t next = 1;
     for (std::size_t entry = 0; entry < timeline.entries.size() && next < plan.images.size(); ++entry) {

@@ -28,7 +28,7 @@ using test_support::Report;
 using test_support::ReportRecorder;
 using test_support::ScratchDirectory;
 
-const std::string writing_starts = "MP4書き出し中 (しばらくお待ちください)...";
+const std::string writing_starts = "writing starts";
 
 // Small images of distinct colours and shapes, written as PNG.
 std::vector<std::string> write_images(const ScratchDirectory& dir, int count) {
@@ -54,8 +54,8 @@ std::string read_all(const std::filesystem::path& file) {
 std::vector<Report> without_watcher(const std::vector<Report>& reports) {
     std::vector<Report> rest;
     for (const auto& [percent, text] : reports) {
-        if (text.starts_with("MP4書き出し中... ")) {
-            EXPECT_EQ(text, "MP4書き出し中... " + std::to_string(percent) + "%");
+        if (text.starts_with("writing ") && text != "writing starts") {
+            EXPECT_EQ(text, "writing " + std::to_string(percent) + "%");
             EXPECT_GE(percent, 55);
             EXPECT_LE(percent, 98);
             continue;
@@ -78,12 +78,12 @@ TEST_F(CreateVideo, ReportsEveryStepOfOneImage) {
     EXPECT_EQ(engine.create_video(images, "", output, 1, 0, "fit", "none", &recorder), output);
     const auto reports = recorder.reports();
     const std::vector<Report> expected = {
-        {0, "画像処理中 (1/1)"}, {25, "トランジション合成中..."}, {50, "トランジション合成中 (1/1)"},
-        {50, "動画クリップを構築中..."}, {55, writing_starts}, {100, "完了！"}};
+        {0, "loading 1/1"}, {25, "assembling"}, {50, "assembling 1/1"},
+        {50, "assembled"}, {55, writing_starts}, {100, "finished"}};
     EXPECT_EQ(without_watcher(reports), expected);
     // The watcher reports at once, right after writing is announced.
     ASSERT_GE(reports.size(), 7u);
-    EXPECT_EQ(reports[5], (Report{55, "MP4書き出し中... 55%"}));
+    EXPECT_EQ(reports[5], (Report{55, "writing 55%"}));
 }
 
 TEST_F(CreateVideo, ReportsEveryStepOfThreeImagesAndWritesTheirVideo) {
@@ -92,10 +92,10 @@ TEST_F(CreateVideo, ReportsEveryStepOfThreeImagesAndWritesTheirVideo) {
     std::ofstream(output) << "an earlier file";
     engine.create_video(images, "", output.string(), 1, 0, "fit", "none", &recorder);
     const std::vector<Report> expected = {
-        {0, "画像処理中 (1/3)"}, {8, "画像処理中 (2/3)"}, {16, "画像処理中 (3/3)"},
-        {25, "トランジション合成中..."}, {33, "トランジション合成中 (1/3)"},
-        {41, "トランジション合成中 (2/3)"}, {50, "トランジション合成中 (3/3)"},
-        {50, "動画クリップを構築中..."}, {55, writing_starts}, {100, "完了！"}};
+        {0, "loading 1/3"}, {8, "loading 2/3"}, {16, "loading 3/3"},
+        {25, "assembling"}, {33, "assembling 1/3"},
+        {41, "assembling 2/3"}, {50, "assembling 3/3"},
+        {50, "assembled"}, {55, writing_starts}, {100, "finished"}};
     EXPECT_EQ(without_watcher(recorder.reports()), expected);
 
     const auto probe = test_support::probe_video(output);
@@ -131,7 +131,7 @@ TEST_F(CreateVideo, AFailingImageStopsTheReportsAtItsOwnAndLeavesAnEarlierFile) 
         EXPECT_EQ(failure->file(), images[c.missing.front()]);
         std::vector<Report> expected;
         for (int i = 0; i <= c.missing.front(); ++i) {
-            expected.push_back({i * 25 / 4, "画像処理中 (" + std::to_string(i + 1) + "/4)"});
+            expected.push_back({i * 25 / 4, "loading " + std::to_string(i + 1) + "/4"});
         }
         EXPECT_EQ(reports.reports(), expected);
         EXPECT_EQ(read_all(output), "an earlier file");
@@ -141,7 +141,7 @@ TEST_F(CreateVideo, AFailingImageStopsTheReportsAtItsOwnAndLeavesAnEarlierFile) 
 TEST_F(CreateVideo, AnEmptyListFailsWhenTheClipAsksForItsFirstFrame) {
     const auto output = dir / "empty.mp4";
     EXPECT_THROW(engine.create_video({}, "", output.string(), 3, 0, "fit", "none", &recorder), EngineError);
-    const std::vector<Report> expected = {{25, "トランジション合成中..."}, {50, "動画クリップを構築中..."}};
+    const std::vector<Report> expected = {{25, "assembling"}, {50, "assembled"}};
     EXPECT_EQ(recorder.reports(), expected);
     EXPECT_TRUE(dir.entries().empty());
 }
@@ -240,7 +240,7 @@ TEST_F(CreateVideo, AWatcherReportStuckInTheSinkDoesNotHoldUpTheCall) {
     bool stuck_report_ended = false;
     // The watcher's first report is held until the call has returned.
     recorder.on_report = [&](int, const std::string& text) {
-        if (!text.starts_with("MP4書き出し中... ")) return;
+        if (!text.starts_with("writing ") || text == "writing starts") return;
         std::unique_lock lock(mutex);
         if (std::exchange(held, true)) return;
         changed.wait(lock, [&] { return returned; });
@@ -249,7 +249,7 @@ TEST_F(CreateVideo, AWatcherReportStuckInTheSinkDoesNotHoldUpTheCall) {
     };
     const auto output = (dir / "video.mp4").string();
     EXPECT_EQ(engine.create_video(images, "", output, 1, 0, "fit", "none", &recorder), output);
-    EXPECT_EQ(recorder.reports().back(), (Report{100, "完了！"}));
+    EXPECT_EQ(recorder.reports().back(), (Report{100, "finished"}));
     EXPECT_EQ(test_support::probe_video(output).video_frames, 24);
     std::unique_lock lock(mutex);
     returned = true;
@@ -303,7 +303,7 @@ TEST_F(CreateVideo, WritesEveryFrameAsAPngWhenAskedForFrames) {
     const QImage first(QString::fromStdString((dir / "frames" / "frame-000000.png").string()));
     EXPECT_EQ(first.width(), 64);
     EXPECT_EQ(first.height(), 112);
-    EXPECT_EQ(recorder.reports().back(), (Report{100, "完了！"}));
+    EXPECT_EQ(recorder.reports().back(), (Report{100, "finished"}));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(AacStream, KeepsPaceWithTheVideoFrameByFrame) {
     ScratchDirectory dir;
     const std::string music = (dir / "tone.wav").string();
     test_support::write_wav(music, {44100, 2, 5.0, 0.5});
-    auto stream = attach_music(music, FadeMode::none, 3.0, nullptr);
+    auto stream = attach_music(music, FadeMode::none, 3.0, ProgressReport(nullptr));
     ASSERT_NE(stream, nullptr);
 
     AVFormatContext* raw = nullptr;
@@ -60,7 +60,7 @@ TEST(AacStream, ThroughTheVideoWriterGivesOneTrackNoLongerThanThePictures) {
     ScratchDirectory dir;
     const std::string music = (dir / "long.wav").string();
     test_support::write_wav(music, {44100, 1, 4.0, 0.5});
-    auto stream = attach_music(music, FadeMode::both, 2.5, nullptr);
+    auto stream = attach_music(music, FadeMode::both, 2.5, ProgressReport(nullptr));
     ASSERT_NE(stream, nullptr);
 
     const auto file = dir / "clip.mp4";

@@ -10,31 +10,17 @@
 
 #include "support/scratch_directory.h"
 #include "support/music_fixtures.h"
+#include "support/report_recorder.h"
 #include "music_step.h"
 
 namespace vistaloom {
 namespace {
 
 using test_support::Tone;
+using test_support::ReportRecorder;
 using test_support::ScratchDirectory;
 
-class RecordingSink : public ProgressSink {
-public:
-    void update_progress(int percent, const std::string& text) override {
-        std::lock_guard lock(mutex_);
-        reports_.emplace_back(percent, text);
-    }
-    std::vector<std::pair<int, std::string>> reports() const {
-        std::lock_guard lock(mutex_);
-        return reports_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::pair<int, std::string>> reports_;
-};
-
-const std::pair<int, std::string> MIXING{52, "音楽を合成中..."};
+const std::pair<int, std::string> MIXING{52, "attaching music"};
 
 TEST(MusicStep, ReportsOnlyForAnExistingPathAndAbsorbsEveryFailure) {
     ScratchDirectory dir;
@@ -58,14 +44,14 @@ TEST(MusicStep, ReportsOnlyForAnExistingPathAndAbsorbsEveryFailure) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        RecordingSink sink;
+        ReportRecorder sink;
         std::unique_ptr<MuxedStream> stream;
-        ASSERT_NO_THROW(stream = attach_music(c.path, FadeMode::both, 3.0, &sink));
+        ASSERT_NO_THROW(stream = attach_music(c.path, FadeMode::both, 3.0, ProgressReport(&sink)));
         EXPECT_EQ(stream != nullptr, c.attached);
         const auto expected = c.reported ? std::vector{MIXING} : std::vector<std::pair<int, std::string>>{};
         EXPECT_EQ(sink.reports(), expected);
         // Without a sink the outcome is the same.
-        EXPECT_EQ(attach_music(c.path, FadeMode::both, 3.0, nullptr) != nullptr, c.attached);
+        EXPECT_EQ(attach_music(c.path, FadeMode::both, 3.0, ProgressReport(nullptr)) != nullptr, c.attached);
     }
 }
 
@@ -105,7 +91,7 @@ TEST(MusicStep, EncodedTrackIsCutFadedAndNeverOutlastsTheVideo) {
         }
         if (c.damaged) test_support::damage_file(music, 0.5, 1500);
 
-        auto stream = attach_music(music, parse_fade_mode(c.fade), c.video_sec, nullptr);
+        auto stream = attach_music(music, parse_fade_mode(c.fade), c.video_sec, ProgressReport(nullptr));
         ASSERT_NE(stream, nullptr);
         const std::string video = (dir / "video.mp4").string();
         test_support::mux_alone(video, *stream, c.video_sec);

@@ -26,10 +26,13 @@ using test_support::ReportRecorder;
 using test_support::steady_beats;
 
 constexpr double ONE_FRAME = 1.0 / 24;
-const Report BUILT{50, "動画クリップを構築中..."};
-const Report ANALYSING{52, "ビートを解析中..."};
-const Report MIXING{52, "音楽を合成中..."};
-const Report NO_PULSE{52, "ビートを検出できないため、一定の間隔で切り替えます"};
+const Report BUILT{50, "assembled"};
+// The music is analysed once the images are loaded, before the pictures are
+// placed by the timing it gives.
+const Report ANALYSING{25, "analysing beats"};
+const Report MEASURING{25, "measuring music"};
+const Report MIXING{52, "attaching music"};
+const Report NO_PULSE{25, "notice: no pulse"};
 
 double distance_to_nearest(double time, const std::vector<double>& beats) {
     double best = 1e9;
@@ -72,11 +75,12 @@ protected:
         return plan.value_or(RenderPlan{});
     }
 
-    // The reports before writing starts.
-    std::vector<Report> reports_before_writing() const {
+    // The reports before writing starts, but for each image's loading and placing.
+    std::vector<Report> steps_before_writing() const {
         std::vector<Report> before;
         for (const Report& report : reports) {
             if (report.first >= 55) break;
+            if (report.second.starts_with("loading") || report.second.starts_with("assembling")) continue;
             before.push_back(report);
         }
         return before;
@@ -119,10 +123,7 @@ TEST_F(MusicTiming, PicturesChangeOnTheBeatsOfTheMusic) {
             previous = join;
         }
 
-        const std::vector<Report> before = reports_before_writing();
-        const auto built = std::find(before.begin(), before.end(), BUILT);
-        ASSERT_NE(built, before.end());
-        EXPECT_EQ(std::vector<Report>(built, before.end()), (std::vector<Report>{BUILT, ANALYSING, MIXING}));
+        EXPECT_EQ(steps_before_writing(), (std::vector<Report>{ANALYSING, BUILT, MIXING}));
         EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end(),
                                    [](const Report& a, const Report& b) { return a.first < b.first; }));
     }
@@ -141,9 +142,7 @@ TEST_F(MusicTiming, MusicWithoutAPulseKeepsTheFixedTimingAndSaysSo) {
         EXPECT_FALSE(plan.music_timing->on_beats);
         EXPECT_TRUE(plan.music_timing->beats.empty());
         for (std::size_t i = 1; i < plan.images.size(); ++i) EXPECT_DOUBLE_EQ(plan.images[i].start, 3.0 * i - 0.5);
-        const std::vector<Report> before = reports_before_writing();
-        EXPECT_EQ(std::vector<Report>(before.end() - 4, before.end()),
-                  (std::vector<Report>{BUILT, ANALYSING, NO_PULSE, MIXING}));
+        EXPECT_EQ(steps_before_writing(), (std::vector<Report>{ANALYSING, NO_PULSE, BUILT, MIXING}));
     }
 }
 
@@ -154,7 +153,7 @@ TEST_F(MusicTiming, FittedToTheMusicTheVideoEndsWithIt) {
     RenderPlan plan = render(music, 0, false, true);
     EXPECT_EQ(plan.total_frames, static_cast<std::size_t>(std::lround(20.3 * 24)));
     EXPECT_DOUBLE_EQ(plan.seconds_per_image, 20.3 / 5);
-    EXPECT_NE(std::find(reports.begin(), reports.end(), Report{52, "音楽の長さを測定中..."}), reports.end());
+    EXPECT_EQ(steps_before_writing(), (std::vector<Report>{MEASURING, BUILT, MIXING}));
 
     plan = render(music, 0, true, true);
     EXPECT_LE(std::abs(static_cast<double>(plan.total_frames) / 24 - 20.3), 0.6);
@@ -165,11 +164,8 @@ TEST_F(MusicTiming, FittedToTheMusicTheVideoEndsWithIt) {
     // Three seconds of music cannot give five pictures a second each.
     plan = render(click_track(steady_beats(100, 0.3137, 3), 3), 0, false, true);
     EXPECT_EQ(plan.total_frames, 5u * 24);
-    const std::vector<Report> before = reports_before_writing();
-    EXPECT_EQ(std::vector<Report>(before.end() - 3, before.end()),
-              (std::vector<Report>{{52, "音楽の長さを測定中..."},
-                                   {52, "音楽が短いため、動画は音楽より長くなります"},
-                                   MIXING}));
+    EXPECT_EQ(steps_before_writing(),
+              (std::vector<Report>{MEASURING, {25, "notice: music too short"}, BUILT, MIXING}));
 }
 
 TEST_F(MusicTiming, WithoutTheOptionsOrTheMusicTheTimingIsTodays) {
@@ -209,9 +205,8 @@ TEST_F(MusicTiming, WithoutTheOptionsOrTheMusicTheTimingIsTodays) {
     std::ofstream(text) << "not music at all\n";
     const RenderPlan plan = render(text, 0, true, false);
     EXPECT_EQ(plan.total_frames, without_music.total_frames);
-    const std::vector<Report> before = reports_before_writing();
-    EXPECT_EQ(std::vector<Report>(before.end() - 3, before.end()),
-              (std::vector<Report>{ANALYSING, {52, "音楽を読み込めないため、一定の間隔で切り替えます"}, MIXING}));
+    EXPECT_EQ(steps_before_writing(),
+              (std::vector<Report>{ANALYSING, {25, "notice: music unreadable"}, BUILT, MIXING}));
 }
 
 }  // namespace

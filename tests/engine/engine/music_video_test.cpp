@@ -21,10 +21,10 @@ using test_support::Report;
 using test_support::ReportRecorder;
 using test_support::ScratchDirectory;
 
-const Report clip_built{50, "動画クリップを構築中..."};
-const Report mixing{52, "音楽を合成中..."};
-const Report writing{55, "MP4書き出し中 (しばらくお待ちください)..."};
-const Report done{100, "完了！"};
+const Report clip_built{50, "assembled"};
+const Report mixing{52, "attaching music"};
+const Report writing{55, "writing starts"};
+const Report done{100, "finished"};
 
 std::vector<std::string> write_images(const ScratchDirectory& dir, int count) {
     std::vector<std::string> paths;
@@ -42,7 +42,7 @@ std::vector<Report> from_clip_on(const std::vector<Report>& reports) {
     std::vector<Report> rest;
     const auto start = std::find(reports.begin(), reports.end(), clip_built);
     for (auto it = start; it != reports.end(); ++it)
-        if (!it->second.starts_with("MP4書き出し中... ")) rest.push_back(*it);
+        if (!it->second.starts_with("writing ") || it->second == "writing starts") rest.push_back(*it);
     return rest;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -17,7 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(WatcherPercent, ClimbsWithTheFramesWrittenAndHoldsAt98) {
+TEST(WritingPercent, ClimbsWithTheFramesWrittenAndHoldsAt98) {
     struct Case {
         std::int64_t done;
         std::int64_t total;
@@ -34,7 +35,7 @@ TEST(WatcherPercent, ClimbsWithTheFramesWrittenAndHoldsAt98) {
         {0, 0, 55}, {5, 0, 55},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(watcher_percent(c.done, c.total), c.percent)
+        EXPECT_EQ(writing_percent(static_cast<std::size_t>(c.done), static_cast<std::size_t>(c.total)), c.percent)
             << c.done << " of " << c.total << " frames";
     }
 }
@@ -42,9 +43,10 @@ TEST(WatcherPercent, ClimbsWithTheFramesWrittenAndHoldsAt98) {
 // Records reports; can hold a report call until released.
 class RecordingSink : public ProgressSink {
 public:
-    void update_progress(int percent, const std::string& text) override {
+    void progress(const Progress& progress) override {
+        const int percent = static_cast<int>(std::lround(progress.fraction * 100));
         std::unique_lock lock(mutex_);
-        reports_.emplace_back(percent, text);
+        reports_.emplace_back(percent, "writing " + std::to_string(percent) + "%");
         changed_.notify_all();
         changed_.wait(lock, [&] { return !hold_; });
     }
@@ -79,7 +81,7 @@ private:
 
 TEST(ProgressWatcher, ReportsAtOnceThenRepeatedlyWithTheTextOfItsPercent) {
     RecordingSink sink;
-    ProgressWatcher watcher(&sink, 100, 5ms);
+    ProgressWatcher watcher(ProgressReport(&sink), 100, 5ms);
     sink.wait_for_reports(2);
     watcher.frames_done(50);
     sink.wait_for_percent(77);
@@ -87,10 +89,10 @@ TEST(ProgressWatcher, ReportsAtOnceThenRepeatedlyWithTheTextOfItsPercent) {
     sink.wait_for_percent(98);
     ASSERT_TRUE(watcher.stop());
     const auto reports = sink.reports();
-    EXPECT_EQ(reports.front(), std::make_pair(55, std::string("MP4書き出し中... 55%")));
+    EXPECT_EQ(reports.front(), std::make_pair(55, std::string("writing 55%")));
     for (std::size_t i = 0; i < reports.size(); ++i) {
         const auto& [percent, text] = reports[i];
-        EXPECT_EQ(text, "MP4書き出し中... " + std::to_string(percent) + "%");
+        EXPECT_EQ(text, "writing " + std::to_string(percent) + "%");
         EXPECT_LE(percent, 98);
         if (i > 0) {
             EXPECT_GE(percent, reports[i - 1].first);
@@ -101,7 +103,7 @@ TEST(ProgressWatcher, ReportsAtOnceThenRepeatedlyWithTheTextOfItsPercent) {
 
 TEST(ProgressWatcher, StopWakesItWithoutWaitingOutTheInterval) {
     RecordingSink sink;
-    ProgressWatcher watcher(&sink, 216, 1h);
+    ProgressWatcher watcher(ProgressReport(&sink), 216, 1h);
     sink.wait_for_reports(1);
     EXPECT_TRUE(watcher.stop(10s));
     EXPECT_EQ(sink.reports().size(), 1u);
@@ -110,7 +112,7 @@ TEST(ProgressWatcher, StopWakesItWithoutWaitingOutTheInterval) {
 TEST(ProgressWatcher, AReportUnderWayIsFinishedAndNoneFollows) {
     RecordingSink sink;
     sink.hold();
-    ProgressWatcher watcher(&sink, 216, 1ms);
+    ProgressWatcher watcher(ProgressReport(&sink), 216, 1ms);
     sink.wait_for_reports(1);
     // The sink is stuck in the first report: the wait runs out.
     EXPECT_FALSE(watcher.stop(20ms));
@@ -124,12 +126,12 @@ TEST(ProgressWatcher, AReportUnderWayIsFinishedAndNoneFollows) {
 TEST(ProgressWatcher, ASinkThatThrowsLosesOnlyThatReport) {
     class ThrowingSink : public RecordingSink {
     public:
-        void update_progress(int percent, const std::string& text) override {
-            RecordingSink::update_progress(percent, text);
+        void progress(const Progress& progress) override {
+            RecordingSink::progress(progress);
             throw std::runtime_error("the sink failed");
         }
     } sink;
-    ProgressWatcher watcher(&sink, 216, 1ms);
+    ProgressWatcher watcher(ProgressReport(&sink), 216, 1ms);
     sink.wait_for_reports(3);
     EXPECT_TRUE(watcher.stop(10s));
 }
@@ -137,12 +139,12 @@ TEST(ProgressWatcher, ASinkThatThrowsLosesOnlyThatReport) {
 TEST(ProgressWatcher, AWatcherThatCannotStartIsAnError) {
     const fault_injection::ArmedFault no_threads(fault_injection::Fault::thread_start);
     RecordingSink sink;
-    EXPECT_THROW(ProgressWatcher(&sink, 216), ThreadStartError);
+    EXPECT_THROW(ProgressWatcher(ProgressReport(&sink), 216), ThreadStartError);
     EXPECT_TRUE(sink.reports().empty());
 }
 
 TEST(ProgressWatcher, RunsAndStopsWithoutASink) {
-    ProgressWatcher watcher(nullptr, 216, 1ms);
+    ProgressWatcher watcher(ProgressReport(nullptr), 216, 1ms);
     EXPECT_TRUE(watcher.stop(10s));
 }
 

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "blend.h"
+#include "transitions.h"
 #include "support/pattern_frames.h"
 #include <vistaloom/engine_error.h>
 #include <vistaloom/video_engine.h>
@@ -106,17 +107,16 @@ TEST(BlendWithUniform, MatchesTheDirectFormulaForEveryValueOnEitherSide) {
 }
 
 TEST(EngineBlend, MakesANewFrameAndRejectsFramesOfDifferentSizes) {
-    const VideoEngine engine;
     const FramePtr a = test_support::uniform_frame(8, 6, 200);
     const FramePtr b = test_support::uniform_frame(8, 6, 100);
-    const FramePtr mixed = engine._blend(*a, *b, 1.0 / 3);
+    const FramePtr mixed = blend_frames(*a, *b, 1.0 / 3);
     EXPECT_EQ(mixed->width(), 8);
     EXPECT_EQ(mixed->height(), 6);
     EXPECT_EQ(mixed->data()[0], 166);
     EXPECT_EQ(a->data()[0], 200);
 
     const FramePtr taller = test_support::uniform_frame(8, 7, 100);
-    EXPECT_THROW(engine._blend(*a, *taller, 0.5), EngineError);
+    EXPECT_THROW(blend_frames(*a, *taller, 0.5), EngineError);
 }
 
 }  // namespace

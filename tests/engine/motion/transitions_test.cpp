@@ -32,22 +32,21 @@ std::vector<std::uint8_t> bytes_of(const FramePtr& frame) {
 }
 
 TEST(TransitionFrames, EveryKindStartsAtTheOutgoingAndEndsAtTheIncomingWithNewFrames) {
-    const VideoEngine engine;
     const FramePtr outgoing = random_frame(36, 64, 1);
     const FramePtr incoming = random_frame(36, 64, 2);
     const auto outgoing_before = bytes_of(outgoing);
     const auto incoming_before = bytes_of(incoming);
     for (const std::string& kind : every_kind_and_unknowns()) {
         SCOPED_TRACE(kind);
-        EXPECT_TRUE(engine._transition_frames(outgoing, incoming, kind, 0).empty());
-        EXPECT_TRUE(engine._transition_frames(outgoing, incoming, kind, -3).empty());
+        EXPECT_TRUE(transition_frames(*outgoing, *incoming, parse_transition_kind(kind), 0).empty());
+        EXPECT_TRUE(transition_frames(*outgoing, *incoming, parse_transition_kind(kind), -3).empty());
 
-        const FrameSequence one = engine._transition_frames(outgoing, incoming, kind, 1);
+        const FrameSequence one = transition_frames(*outgoing, *incoming, parse_transition_kind(kind), 1);
         ASSERT_EQ(one.size(), 1u);
         EXPECT_TRUE(same_pixels(one[0]->view(), outgoing->view()));
 
         for (int n : {2, 24}) {
-            const FrameSequence frames = engine._transition_frames(outgoing, incoming, kind, n);
+            const FrameSequence frames = transition_frames(*outgoing, *incoming, parse_transition_kind(kind), n);
             ASSERT_EQ(static_cast<int>(frames.size()), n);
             EXPECT_TRUE(same_pixels(frames.front()->view(), outgoing->view()));
             EXPECT_TRUE(same_pixels(frames.back()->view(), incoming->view()));
@@ -64,12 +63,11 @@ TEST(TransitionFrames, EveryKindStartsAtTheOutgoingAndEndsAtTheIncomingWithNewFr
 }
 
 TEST(TransitionFrames, UnknownKindsAreCrossfades) {
-    const VideoEngine engine;
     const FramePtr outgoing = random_frame(20, 30, 3);
     const FramePtr incoming = random_frame(20, 30, 4);
-    const FrameSequence crossfade = engine._transition_frames(outgoing, incoming, "crossfade", 5);
+    const FrameSequence crossfade = transition_frames(*outgoing, *incoming, parse_transition_kind("crossfade"), 5);
     for (const char* kind : {"Crossfade", "ZOOM_IN", "dissolve", ""}) {
-        const FrameSequence frames = engine._transition_frames(outgoing, incoming, kind, 5);
+        const FrameSequence frames = transition_frames(*outgoing, *incoming, parse_transition_kind(kind), 5);
         for (int i = 0; i < 5; ++i) EXPECT_TRUE(same_pixels(frames[i]->view(), crossfade[i]->view())) << kind << i;
     }
     EXPECT_TRUE(same_pixels(crossfade[2]->view(),
@@ -77,11 +75,10 @@ TEST(TransitionFrames, UnknownKindsAreCrossfades) {
 }
 
 TEST(TransitionFrame, EachFrameOnDemandEqualsTheSameFrameOfTheWholeTransition) {
-    const VideoEngine engine;
     const FramePtr outgoing = random_frame(24, 40, 5);
     const FramePtr incoming = random_frame(24, 40, 6);
     for (const std::string& kind : every_kind_and_unknowns()) {
-        const FrameSequence frames = engine._transition_frames(outgoing, incoming, kind, 7);
+        const FrameSequence frames = transition_frames(*outgoing, *incoming, parse_transition_kind(kind), 7);
         for (int i = 0; i < 7; ++i) {
             const FramePtr single = transition_frame(*outgoing, *incoming, parse_transition_kind(kind), i, 7);
             EXPECT_TRUE(same_pixels(single->view(), frames[i]->view())) << kind << " frame " << i;

@@ -95,12 +95,11 @@ TEST(ZoomImage, RejectsScalesThatLeaveNoPixels) {
 }
 
 TEST(ApplyZoom, ReturnsTheFrameItselfWithinTheTolerance) {
-    const VideoEngine engine;
     const FramePtr frame = random_frame(40, 60, 7);
     for (double scale : {1.0, 1.001, 0.9991, 1.0009}) {
-        EXPECT_EQ(engine._apply_zoom(frame, scale), frame) << scale;
+        EXPECT_EQ(zoom_frame(frame, scale), frame) << scale;
     }
-    const FramePtr zoomed = engine._apply_zoom(frame, 1.0011);
+    const FramePtr zoomed = zoom_frame(frame, 1.0011);
     EXPECT_NE(zoomed, frame);
     EXPECT_EQ(zoomed->width(), 40);
     EXPECT_EQ(zoomed->height(), 60);
@@ -143,10 +142,9 @@ TEST(MakeFrames, SharesTheInputExactlyWhereTheScaleIsWithinTheTolerance) {
         {0.05, "out", 1, {}},
         {0.04, "in", 0, {}},
     };
-    const VideoEngine engine;
     const FramePtr frame = random_frame(12, 20, 8);
     for (const Case& c : cases) {
-        const FrameSequence run = engine._make_frames(frame, c.seconds, c.zoom);
+        const FrameSequence run = zoom_run(frame, parse_zoom_type(c.zoom), run_frame_count(c.seconds, 24));
         ASSERT_EQ(static_cast<int>(run.size()), c.frames) << c.seconds << " " << c.zoom;
         for (int i = 0; i < c.frames; ++i) {
             EXPECT_EQ(run[i] == frame, c.input_itself.count(i) == 1)
@@ -156,10 +154,9 @@ TEST(MakeFrames, SharesTheInputExactlyWhereTheScaleIsWithinTheTolerance) {
 }
 
 TEST(MakeFrames, WithoutAKnownZoomTypeEveryFrameIsTheInput) {
-    const VideoEngine engine;
     const FramePtr frame = random_frame(12, 20, 9);
     for (const char* zoom : {"none", "In", "Out", "", "zoom"}) {
-        const FrameSequence run = engine._make_frames(frame, 3, zoom);
+        const FrameSequence run = zoom_run(frame, parse_zoom_type(zoom), run_frame_count(3, 24));
         ASSERT_EQ(run.size(), 72u);
         for (const FramePtr& f : run) EXPECT_EQ(f, frame) << zoom;
     }
@@ -168,12 +165,11 @@ TEST(MakeFrames, WithoutAKnownZoomTypeEveryFrameIsTheInput) {
 // Equal scaled sizes give one shared frame, different sizes different
 // frames, and each frame has the pixels of its own zoom.
 TEST(MakeFrames, SharesFramesOfEqualScaledSizeAndMatchesTheSingleFrameZoom) {
-    const VideoEngine engine;
     const RgbImage pixels = test_support::random_image(30, 50, 10);
     const std::vector<std::uint8_t> before(pixels.bytes().begin(), pixels.bytes().end());
     const FramePtr frame = make_frame(pixels.clone());
     for (const char* zoom : {"in", "out"}) {
-        const FrameSequence run = engine._make_frames(frame, 15, zoom);
+        const FrameSequence run = zoom_run(frame, parse_zoom_type(zoom), run_frame_count(15, 24));
         for (int i = 0; i < static_cast<int>(run.size()); ++i) {
             const double scale = run_frame_scale(parse_zoom_type(zoom), i, 360);
             ASSERT_TRUE(same_pixels(run[i]->view(), zoom_frame(frame, scale)->view())) << i;
@@ -188,9 +184,8 @@ TEST(MakeFrames, SharesFramesOfEqualScaledSizeAndMatchesTheSingleFrameZoom) {
 }
 
 TEST(MakeFrames, OneFrameZoomOutRunIsTheCentreOfTheTenPercentEnlargement) {
-    const VideoEngine engine;
     const FramePtr frame = random_frame(1080, 1920, 11);
-    const FrameSequence run = engine._make_frames(frame, 0.05, "out");
+    const FrameSequence run = zoom_run(frame, parse_zoom_type("out"), run_frame_count(0.05, 24));
     ASSERT_EQ(run.size(), 1u);
     const RgbImage whole = bilinear_resample(frame->view(), 1188, 2112);
     EXPECT_TRUE(same_pixels(run[0]->view(), whole.view().crop(54, 96, 1080, 1920)));

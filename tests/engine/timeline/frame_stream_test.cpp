@@ -12,7 +12,7 @@
 #include <vistaloom/engine_error.h>
 #include "frame_stream.h"
 #include "timeline.h"
-#include <vistaloom/video_engine.h>
+#include "transitions.h"
 #include "worker_pool.h"
 #include "zoom.h"
 
@@ -24,17 +24,19 @@ using test_support::same_pixels;
 
 // The timeline made the direct way: every run made whole, then spliced frame
 // by frame, the outgoing frame taken before the overlap is removed.
-FrameSequence eager_timeline(const VideoEngine& engine, const std::vector<FramePtr>& fitted,
+FrameSequence eager_timeline(const std::vector<FramePtr>& fitted,
                              const std::vector<std::string>& zooms, double seconds, int interval,
                              const TransitionPool& pool) {
     std::vector<FrameSequence> runs;
-    for (std::size_t i = 0; i < fitted.size(); ++i) runs.push_back(engine._make_frames(fitted[i], seconds, zooms[i]));
+    for (std::size_t i = 0; i < fitted.size(); ++i) {
+        runs.push_back(zoom_run(fitted[i], parse_zoom_type(zooms[i]), run_frame_count(seconds, 24)));
+    }
     FrameSequence final_frames;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const FrameSequence& run = runs[i];
         if (i >= 1 && use_transition(interval, static_cast<int>(i))) {
-            const std::string kind(name_of(pool[i % 12]));
-            const FrameSequence transition = engine._transition_frames(final_frames.back(), run.front(), kind, 24);
+            const FrameSequence transition =
+                transition_frames(*final_frames.back(), *run.front(), pool[i % 12], 24);
             const std::size_t overlap = std::min<std::size_t>(12, final_frames.size());
             final_frames.resize(final_frames.size() - overlap);
             final_frames.insert(final_frames.end(), transition.begin(), transition.end());
@@ -47,7 +49,6 @@ FrameSequence eager_timeline(const VideoEngine& engine, const std::vector<FrameP
 }
 
 TEST(FrameStream, ShowsExactlyTheFramesOfTheDirectSplice) {
-    const VideoEngine engine(54, 96);
     struct Case {
         int images;
         double seconds;
@@ -68,7 +69,7 @@ TEST(FrameStream, ShowsExactlyTheFramesOfTheDirectSplice) {
             builder.add_image({"image.png", 54, 96, parse_zoom_type(zooms.back())}, c.seconds);
         }
         const FrameSequence expected =
-            eager_timeline(engine, fitted, zooms, c.seconds, c.interval, ALL_TRANSITIONS);
+            eager_timeline(fitted, zooms, c.seconds, c.interval, ALL_TRANSITIONS);
         const Timeline timeline = builder.take();
         ASSERT_EQ(timeline.entries.size(), expected.size());
         FrameStream stream(timeline, fitted_image_maker(fitted), {});

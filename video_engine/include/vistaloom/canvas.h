@@ -32,6 +32,14 @@ constexpr CanvasSize canvas_size(CanvasShape shape) {
     return {1080, 1920};
 }
 
+// The shape whose canvas has exactly this size; none for any other size.
+constexpr std::optional<CanvasShape> shape_of(CanvasSize size) {
+    for (const CanvasShape shape : ALL_CANVAS_SHAPES) {
+        if (canvas_size(shape) == size) return shape;
+    }
+    return std::nullopt;
+}
+
 // "9:16", "4:5", "1:1", "16:9".
 constexpr std::string_view name_of(CanvasShape shape) {
     switch (shape) {

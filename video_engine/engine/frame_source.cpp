@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <vistaloom/frame_source.h>
+
+#include <stdexcept>
+#include <utility>
+
+#include "lanczos_resample.h"
+#include "plan_loaded.h"
+#include "seekable_frames.h"
+
+namespace vistaloom {
+namespace {
+
+// The fitted images at a smaller size, each scaled once, when first shown.
+class ScaledImages {
+public:
+    ScaledImages(const SlideshowPlan::Loaded& loaded, CanvasSize size)
+        : loaded_(loaded), size_(size), scaled_(loaded.fitted.size()) {}
+
+    const FramePtr& image(std::size_t index) {
+        FramePtr& scaled = scaled_.at(index);
+        if (!scaled) {
+            const FramePtr& fitted = loaded_.fitted.at(index);
+            scaled = make_frame(resample_lanczos(fitted->view(), size_.width, size_.height));
+        }
+        return scaled;
+    }
+    // The zoom centre in the scaled picture's pixels.
+    std::optional<ZoomCentre> centre(std::size_t index) const {
+        const std::optional<ZoomCentre>& centre = loaded_.zoom_centres.at(index);
+        if (!centre) return std::nullopt;
+        return ZoomCentre{centre->x * size_.width / loaded_.canvas.width,
+                          centre->y * size_.height / loaded_.canvas.height};
+    }
+
+private:
+    const SlideshowPlan::Loaded& loaded_;
+    CanvasSize size_;
+    std::vector<FramePtr> scaled_;
+};
+
+}  // namespace
+
+struct FrameSource::State {
+    State(SlideshowPlan plan, CanvasSize size)
+        : plan(std::move(plan)),
+          size(size),
+          frames(this->plan.loaded().timeline,
+                 size == this->plan.canvas()
+                     ? this->plan.loaded().frame_maker()
+                     : picture_maker([images = std::make_shared<ScaledImages>(
+                                          this->plan.loaded(), size)](std::size_t image) {
+                           return ShotPicture{images->image(image), images->centre(image)};
+                       })) {}
+
+    SlideshowPlan plan;
+    CanvasSize size;
+    SeekableFrames frames;
+};
+
+FrameSource::FrameSource(SlideshowPlan plan) : FrameSource(plan, plan.canvas()) {}
+
+FrameSource::FrameSource(SlideshowPlan plan, CanvasSize size) {
+    if (size.width <= 0 || size.height <= 0 || size.width > plan.canvas().width ||
+        size.height > plan.canvas().height) {
+        throw std::invalid_argument("a frame source is at most the canvas's size");
+    }
+    state_ = std::make_unique<State>(std::move(plan), size);
+}
+
+FrameSource::~FrameSource() = default;
+FrameSource::FrameSource(FrameSource&&) noexcept = default;
+FrameSource& FrameSource::operator=(FrameSource&&) noexcept = default;
+
+std::size_t FrameSource::frame_count() const { return state_->frames.size(); }
+CanvasSize FrameSource::size() const { return state_->size; }
+
+FramePtr FrameSource::frame_at(std::size_t index) {
+    if (index >= frame_count()) throw std::out_of_range("no frame at that index");
+    return state_->frames.frame(index);
+}
+
+}  // namespace vistaloom

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <vistaloom/frame.h>
+#include <vistaloom/slideshow_plan.h>
+#include "frame_stream.h"
+#include "timeline.h"
+#include "zoom.h"
+
+namespace vistaloom {
+
+// What a plan holds: the description it was made from, every image fitted
+// to the canvas in video order with the point its zoom grows around, and
+// the whole video as frame recipes, assembled once.
+struct SlideshowPlan::Loaded {
+    Slideshow slideshow;
+    CanvasSize canvas;
+    int fps = 24;
+    std::vector<FramePtr> fitted;
+    std::vector<std::optional<ZoomCentre>> zoom_centres;
+    Timeline timeline;
+    RenderPlan choices;
+
+    // The maker of the video's frames: zoomed fitted images and transitions.
+    RecipeMaker frame_maker() const;
+};
+
+// plan() on a canvas of any size (even sides), such as a small one that
+// keeps a test quick; the slideshow's canvas shape is then only its name.
+SlideshowPlan plan_on_canvas(const Slideshow& slideshow, CanvasSize canvas,
+                             ProgressSink* progress, const std::atomic<bool>* cancel);
+
+}  // namespace vistaloom

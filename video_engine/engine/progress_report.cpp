@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "progress_report.h"
+
+#include <algorithm>
+
+namespace vistaloom {
+namespace {
+
+constexpr int LOADED = 25;
+constexpr int ASSEMBLED = 50;
+constexpr int MUSIC_ATTACHED = 52;
+constexpr int WRITING = 55;
+constexpr int DONE = 100;
+
+// trunc(i / n × 25): the share of a quarter after i of n items.
+int quarter_share(std::size_t i, std::size_t n) {
+    return n > 0 ? static_cast<int>(static_cast<double>(i) / static_cast<double>(n) * 25) : 0;
+}
+
+}  // namespace
+
+int writing_percent(std::size_t written, std::size_t frames) {
+    const double done =
+        frames > 0 ? static_cast<double>(written) / static_cast<double>(frames) : 0.0;
+    const double ratio = std::min(std::max(done, 0.0), 0.99);
+    return WRITING + static_cast<int>(ratio * 44);
+}
+
+void ProgressReport::send(ProgressPhase phase, std::size_t done, std::size_t total,
+                          int percent) const {
+    if (sink_) sink_->progress({phase, done, total, percent / 100.0});
+}
+
+void ProgressReport::loading(std::size_t index, std::size_t images) const {
+    send(ProgressPhase::loading, index, images, quarter_share(index, images));
+}
+
+void ProgressReport::analysing_music(bool beats) const {
+    send(beats ? ProgressPhase::analysing_beats : ProgressPhase::measuring_music, 0, 0, LOADED);
+}
+
+void ProgressReport::notice(ProgressNotice notice) const {
+    if (sink_) sink_->notice(notice);
+}
+
+void ProgressReport::assembling(std::size_t placed, std::size_t pictures) const {
+    send(ProgressPhase::assembling, placed, pictures, LOADED + quarter_share(placed, pictures));
+}
+
+void ProgressReport::assembled() const { send(ProgressPhase::assembled, 0, 0, ASSEMBLED); }
+
+void ProgressReport::attaching_music() const {
+    send(ProgressPhase::attaching_music, 0, 0, MUSIC_ATTACHED);
+}
+
+void ProgressReport::writing_starts(std::size_t frames) const {
+    send(ProgressPhase::writing_starts, 0, frames, WRITING);
+}
+
+void ProgressReport::writing(std::size_t written, std::size_t frames) const noexcept {
+    try {
+        send(ProgressPhase::writing, written, frames, writing_percent(written, frames));
+    } catch (...) {
+    }
+}
+
+void ProgressReport::finished(std::size_t frames) const {
+    send(ProgressPhase::finished, frames, frames, DONE);
+}
+
+}  // namespace vistaloom

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cstddef>
+
+#include <vistaloom/progress_sink.h>
+
+namespace vistaloom {
+
+// The engine's one progress scale: each step of a run as a phase, its counts
+// and how much of the whole run it stands for. Loading takes the first
+// quarter, placing the pictures the second; the music and the start of the
+// writing follow, and the writing climbs from 0.55 to 0.98 with the frames
+// handed to the encoder. Reports to no sink are dropped.
+class ProgressReport {
+public:
+    explicit ProgressReport(ProgressSink* sink) : sink_(sink) {}
+
+    // Before image `index` (0-based) of `images` is loaded.
+    void loading(std::size_t index, std::size_t images) const;
+    void analysing_music(bool beats) const;
+    void notice(ProgressNotice notice) const;
+    // `placed` of `pictures` placed on the timeline (0: placing starts).
+    void assembling(std::size_t placed, std::size_t pictures) const;
+    void assembled() const;
+    void attaching_music() const;
+    void writing_starts(std::size_t frames) const;
+    // From the watcher's thread: a sink that throws loses this report only.
+    void writing(std::size_t written, std::size_t frames) const noexcept;
+    void finished(std::size_t frames) const;
+
+private:
+    void send(ProgressPhase phase, std::size_t done, std::size_t total, int percent) const;
+
+    ProgressSink* sink_;
+};
+
+// Where the writing stands once `written` of `frames` frames have been
+// handed to the encoder, in percent: 55 + trunc(min(written / frames, 0.99)
+// × 44), so it climbs from 55 with the file and holds at 98 while the
+// encoder finishes.
+int writing_percent(std::size_t written, std::size_t frames);
+
+}  // namespace vistaloom

@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <vistaloom/slideshow_plan.h>
+
+#include <new>
+#include <utility>
+
+#include <vistaloom/cover_order.h>
+#include <vistaloom/engine_error.h>
+#include "music_timing.h"
+#include "plan.h"
+#include "plan_loaded.h"
+#include "prefetch_queue.h"
+#include "process_image.h"
+#include "progress_report.h"
+#include "random_choices.h"
+#include "threads.h"
+
+namespace vistaloom {
+namespace {
+
+constexpr int FPS = 24;
+
+void check_cancel(const std::atomic<bool>* cancel) {
+    if (cancel && cancel->load()) throw RenderCancelled();
+}
+
+// The images of the video, fitted, each with its zoom kind, and what the
+// plan says of their framing.
+struct LoadedImages {
+    std::vector<FramePtr> fitted;
+    std::vector<TimelineImage> timeline_images;
+    std::vector<FittedImage> framings;  // without their frames
+};
+
+// Decoding a photo is serial work, so images load two at a time (more would
+// hold more decoded photos in memory for little gain); each is reported
+// before its result is known, and the first in order that fails ends the
+// call. Zoom kinds are drawn in video order.
+LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show,
+                         CanvasSize canvas, RandomChoices& random, const ProgressReport& report,
+                         const std::atomic<bool>* cancel) {
+    const std::size_t n = slides.size();
+    LoadedImages loaded;
+    // Each loader fills its image's entry before handing the frame over;
+    // the frame is taken only after that.
+    loaded.framings.resize(n);
+    PrefetchQueue loading(
+        n,
+        [&](std::size_t i) {
+            loaded.framings[i] =
+                fit_image(slides[i].path, show.resize, show.framing, canvas.width, canvas.height);
+            return std::exchange(loaded.framings[i].frame, nullptr);
+        },
+        {.workers = 2, .cancel = cancel});
+    for (std::size_t i = 0; i < n; ++i) {
+        check_cancel(cancel);
+        report.loading(i, n);
+        FramePtr frame = loading.take(i);
+        loaded.timeline_images.push_back(
+            {slides[i].path, frame->width(), frame->height(), random.zoom_type()});
+        loaded.fitted.push_back(std::move(frame));
+    }
+    return loaded;
+}
+
+// Each picture's hold: even, or following the music when asked. The
+// timing's beats are there only when it follows the music.
+struct ChosenTiming {
+    PictureTiming timing;
+    std::optional<MusicTimed> music;
+};
+
+ChosenTiming choose_timing(const Slideshow& show, const std::vector<Slide>& slides,
+                           int trans_frames_n, const ProgressReport& report,
+                           const std::atomic<bool>* cancel) {
+    TimingRequest request;
+    request.pictures = slides.size();
+    request.seconds_per_image = show.seconds_per_slide;
+    request.fps = FPS;
+    request.trans_frames_n = trans_frames_n;
+    request.transition_interval = show.transition_interval;
+    for (const Slide& slide : slides) request.own_seconds.push_back(slide.seconds);
+    if (auto timed = time_to_music(show.music, request, report, cancel)) {
+        PictureTiming timing = timed->timing;
+        return {std::move(timing), std::move(timed)};
+    }
+    return {fixed_timing(request.pictures, request.seconds_per_image, FPS, request.own_seconds),
+            std::nullopt};
+}
+
+// Places the pictures one after another, reporting each.
+Timeline assemble(const std::vector<TimelineImage>& images, const std::vector<int>& run_frames,
+                  const std::vector<FittedImage>& framings, TimelineBuilder builder,
+                  const ProgressReport& report, const std::atomic<bool>* cancel) {
+    const std::size_t n = images.size();
+    report.assembling(0, n);
+    for (std::size_t i = 0; i < n; ++i) {
+        check_cancel(cancel);
+        // A picture framed about a zoom centre zooms in sub-pixel steps.
+        builder.add_image_frames(images[i], run_frames[i], framings[i].zoom_centre.has_value());
+        report.assembling(i + 1, n);
+    }
+    return builder.take();
+}
+
+RenderPlan describe(const Slideshow& show, const std::vector<Slide>& slides, CanvasSize canvas,
+                    const LoadedImages& images, const TransitionPool& pool,
+                    const ChosenTiming& chosen, const Timeline& timeline) {
+    RenderPlan settings;
+    settings.fps = FPS;
+    settings.canvas = show.canvas;
+    settings.width = canvas.width;
+    settings.height = canvas.height;
+    settings.seconds_per_image = chosen.timing.seconds_per_image;
+    settings.transition_interval = show.transition_interval;
+    settings.resize = show.resize;
+    settings.framing = show.framing;
+    RenderPlan plan = describe_plan(std::move(settings), images.timeline_images, pool, timeline);
+    for (std::size_t i = 0; i < slides.size(); ++i) {
+        plan.images[i].seconds = slides[i].seconds;
+        plan.images[i].caption = slides[i].caption;
+    }
+    if (chosen.music) {
+        const double video_sec = static_cast<double>(timeline.entries.size()) / FPS;
+        plan.music_timing = RenderPlan::MusicTiming{chosen.timing.on_beats, {}};
+        for (const double beat : chosen.music->beats) {
+            if (beat <= video_sec) plan.music_timing->beats.push_back(beat);
+        }
+    }
+    if (show.framing == Framing::faces) {
+        for (const FittedImage& fitted : images.framings) {
+            RenderPlan::ImageFraming& framing = plan.framings.emplace_back();
+            framing.faces = fitted.faces;
+            framing.window = fitted.window;
+            const ZoomCentre centre =
+                fitted.zoom_centre.value_or(ZoomCentre{canvas.width / 2.0, canvas.height / 2.0});
+            framing.zoom_centre_x = centre.x;
+            framing.zoom_centre_y = centre.y;
+        }
+    }
+    return plan;
+}
+
+SlideshowPlan make_plan(const Slideshow& show, CanvasSize canvas, ProgressSink* sink,
+                        const std::atomic<bool>* cancel) {
+    const ProgressReport report(sink);
+    auto loaded = std::make_shared<SlideshowPlan::Loaded>();
+    loaded->slideshow = show;
+    loaded->canvas = canvas;
+    loaded->fps = FPS;
+    const std::vector<Slide> slides = slides_in_video_order(show);
+    const int trans_frames_n = static_cast<int>(1.0 * FPS);
+    RandomChoices random(show.seed);
+
+    LoadedImages images = load_images(slides, show, loaded->canvas, random, report, cancel);
+    const TransitionPool pool = random.shuffled(ALL_TRANSITIONS);
+    const ChosenTiming chosen = choose_timing(show, slides, trans_frames_n, report, cancel);
+    loaded->timeline =
+        assemble(images.timeline_images, chosen.timing.run_frames, images.framings,
+                 TimelineBuilder(FPS, trans_frames_n, show.transition_interval, pool), report,
+                 cancel);
+    report.assembled();
+    loaded->choices = describe(show, slides, loaded->canvas, images, pool, chosen, loaded->timeline);
+    for (const FittedImage& framing : images.framings) {
+        loaded->zoom_centres.push_back(framing.zoom_centre);
+    }
+    loaded->fitted = std::move(images.fitted);
+    return SlideshowPlan(std::move(loaded));
+}
+
+}  // namespace
+
+SlideshowPlan::SlideshowPlan(std::shared_ptr<const Loaded> loaded) : loaded_(std::move(loaded)) {}
+
+const Slideshow& SlideshowPlan::slideshow() const { return loaded_->slideshow; }
+const RenderPlan& SlideshowPlan::choices() const { return loaded_->choices; }
+CanvasSize SlideshowPlan::canvas() const { return loaded_->canvas; }
+int SlideshowPlan::fps() const { return loaded_->fps; }
+std::size_t SlideshowPlan::frame_count() const { return loaded_->timeline.entries.size(); }
+double SlideshowPlan::seconds() const {
+    return static_cast<double>(frame_count()) / loaded_->fps;
+}
+
+RecipeMaker SlideshowPlan::Loaded::frame_maker() const {
+    return fitted_image_maker(fitted, zoom_centres);
+}
+
+SlideshowPlan plan(const Slideshow& slideshow, ProgressSink* progress,
+                   const std::atomic<bool>* cancel) {
+    return plan_on_canvas(slideshow, canvas_size(slideshow.canvas), progress, cancel);
+}
+
+// Running out of memory or threads can happen at any step, in any layer;
+// it ends the call like every other failure.
+SlideshowPlan plan_on_canvas(const Slideshow& slideshow, CanvasSize canvas,
+                             ProgressSink* progress, const std::atomic<bool>* cancel) {
+    try {
+        return make_plan(slideshow, canvas, progress, cancel);
+    } catch (const std::bad_alloc&) {
+        throw EngineError(ErrorKind::out_of_memory, "not enough memory to plan the video");
+    } catch (const ThreadStartError& error) {
+        throw EngineError(ErrorKind::out_of_threads, error.what(), error.where());
+    }
+}
+
+std::vector<Slide> slides_in_video_order(const Slideshow& slideshow) {
+    return cover_first(slideshow.slides, static_cast<long long>(slideshow.cover));
+}
+
+}  // namespace vistaloom
