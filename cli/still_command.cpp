@@ -20,8 +20,7 @@ int run_still(std::span<const std::string> args, std::ostream& out, std::ostream
     const std::string& image_path = parsed.positionals()[0];
     const std::string& output_path = parsed.positionals()[1];
 
-    const FramePtr frame =
-        VideoEngine(canvas.width, canvas.height).process_image(image_path, mode, framing);
+    const FramePtr frame = VideoEngine(canvas).process_image(image_path, mode, framing);
     write_frame_png(*frame, output_path);
     out << output_path << ": " << frame->width() << " × " << frame->height() << " " << mode
         << " frame written\n";

@@ -14,7 +14,9 @@ namespace vistaloom::cli {
 namespace {
 
 std::string bar(int filled) {
-    return "[" + std::string(filled, '#') + std::string(30 - filled, '.') + "]";
+    std::string shown = "[";
+    shown.append(filled, '#').append(30 - filled, '.').append("]");
+    return shown;
 }
 
 TEST(ProgressLine, ShowsTheFractionAsABarAndEachPhaseInWords) {
@@ -46,7 +48,7 @@ TEST(ProgressLine, ShowsTheFractionAsABarAndEachPhaseInWords) {
         std::ostringstream out;
         ProgressLine line(out);
         line.progress(c.progress);
-        EXPECT_EQ(out.str(), "\r" + c.shown);
+        EXPECT_EQ(out.str(), std::string("\r") + c.shown);
     }
 }
 
@@ -60,12 +62,15 @@ TEST(ProgressLine, RewritesItselfAndGivesNoticesTheirOwnLines) {
     line.notice(ProgressNotice::music_too_short);
     line.finish();
     line.finish();  // nothing more to end
-    EXPECT_EQ(out.str(),
-              "\r" + bar(7) + "  25% analysing beats\n"
-              "note: no beat found in the music; the pictures change at even intervals\n"
-              "\r" + bar(12) + "  40% placing pictures"
-              "\r" + bar(24) + "  80% writing 50%     \n"
-              "note: the music is short; the video runs longer than the music\n");
+    std::string expected = "\r";
+    expected += bar(7) + "  25% analysing beats\n";
+    expected += "note: no beat found in the music; the pictures change at even intervals\n";
+    expected += "\r";
+    expected += bar(12) + "  40% placing pictures";
+    expected += "\r";
+    expected += bar(24) + "  80% writing 50%     \n";
+    expected += "note: the music is short; the video runs longer than the music\n";
+    EXPECT_EQ(out.str(), expected);
 
     // Nothing shown, nothing to end.
     std::ostringstream quiet;

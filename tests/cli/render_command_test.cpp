@@ -223,7 +223,9 @@ TEST(RenderCommand, ShowsProgressAsOneUpdatingLine) {
     EXPECT_TRUE(outcome.err.starts_with("\r[")) << outcome.err;
     EXPECT_NE(outcome.err.find("loading 1/1"), std::string::npos) << outcome.err;
     EXPECT_NE(outcome.err.find("writing "), std::string::npos) << outcome.err;
-    EXPECT_TRUE(outcome.err.ends_with("] 100% done\n")) << outcome.err;
+    // The last state of the line, spaces covering a longer one before it.
+    const std::string last = outcome.err.substr(outcome.err.rfind('\r') + 1);
+    EXPECT_TRUE(last.starts_with("[##############################] 100% done")) << outcome.err;
     EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1);
     EXPECT_TRUE(outcome.err.ends_with("\n"));
     EXPECT_TRUE(std::filesystem::exists(dir / "out.mp4"));

@@ -120,7 +120,9 @@ TEST(RenderMusic, TellsWhyThePicturesDoNotFollowTheBeats) {
     const std::size_t noted = outcome.err.find(note);
     ASSERT_NE(noted, std::string::npos) << outcome.err;
     EXPECT_LT(outcome.err.find("analysing beats"), noted) << outcome.err;
-    EXPECT_TRUE(outcome.err.ends_with("] 100% done\n")) << outcome.err;
+    // The last state of the line, spaces covering a longer one before it.
+    const std::string last = outcome.err.substr(outcome.err.rfind('\r') + 1);
+    EXPECT_TRUE(last.starts_with("[##############################] 100% done")) << outcome.err;
 }
 
 TEST(RenderMusic, RefusesAnUnknownFade) {

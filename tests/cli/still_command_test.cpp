@@ -98,7 +98,7 @@ TEST(CliStill, WritesTheFittedFrameAsALosslessPng) {
         const QImage written(QString::fromStdString(output), "png");
         ASSERT_EQ(written.size(), QSize(c.canvas.width, c.canvas.height));
         const QImage rgb = written.convertToFormat(QImage::Format_RGB888);
-        const VideoEngine engine(c.canvas.width, c.canvas.height);
+        const VideoEngine engine(c.canvas);
         const FramePtr expected = engine.process_image(c.image, c.mode, c.framing);
         if (c.framing == Framing::faces) {  // the face's side, not the middle
             EXPECT_FALSE(same_pixels(expected->view(), engine.process_image(c.image, c.mode)->view()));
