@@ -14,9 +14,9 @@
 #         4 threads, yuv420p). The raw frames are 3 seconds of our own video (a
 #         transition and a zoom) played in a loop, read from memory, so both
 #         encode comparable pictures. Target: render ≤ 1.3 × encode.
-# phases: the time from the start to the report of 25 % (all 50 12-megapixel
-#         photos loaded and fitted) and from 55 % to 100 % (writing), read
-#         off the progress line of a render of 50 photos at 3 seconds; the
+# phases: the time from the start to "placing pictures" (all 50 12-megapixel
+#         photos loaded and fitted) and from "writing 0%" to "done" (writing),
+#         read off the progress line of a render of 50 photos at 3 seconds; the
 #         most threads the process had in each of those phases (sampled every
 #         5 ms, the encoder's own included); and the writing progress every
 #         report showed, to see it climb.
@@ -112,12 +112,12 @@ phases() {
     timed_reports $(photos 50) > "$log"
     awk '
         / threads / { if (writing) write_peak = ($3 > write_peak ? $3 : write_peak); else if (!loaded) load_peak = ($3 > load_peak ? $3 : load_peak); next }
-        / 25% / && !loaded { loaded = $1 }
-        / 55% / && !writing { writing = $1 }
-        /100% / { done = $1 }
-        /MP4書き出し中\.\.\. / { shown = shown " " $(NF) }
+        /% placing pictures$/ && !loaded { loaded = $1 }
+        /% writing [0-9]+%$/ && !writing { writing = $1 }
+        /% done$/ { done = $1 }
+        /% writing [0-9]+%$/ { shown = shown " " $(NF) }
         END {
-            printf "render 50 photos x 3 s: loaded in %.2f s, written in %.2f s (55 %% to 100 %%), %.2f s in all\n", loaded, done - writing, done
+            printf "render 50 photos x 3 s: loaded in %.2f s, written in %.2f s (writing 0 %% to done), %.2f s in all\n", loaded, done - writing, done
             printf "threads at most: %d while loading, %d while writing\n", load_peak, write_peak
             printf "writing progress shown:%s\n", shown
         }' "$log"

@@ -2,8 +2,21 @@
 #include "arguments.h"
 
 #include <algorithm>
+#include <charconv>
+
+#include <vistaloom/slideshow.h>
 
 namespace vistaloom::cli {
+
+std::optional<double> parse_seconds(std::string_view text) {
+    double seconds = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seconds, std::chars_format::fixed);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    // Written so that "nan" is refused too.
+    if (!(seconds >= MIN_SLIDE_SECONDS && seconds <= MAX_SLIDE_SECONDS)) return std::nullopt;
+    return seconds;
+}
 
 ParsedArguments::ParsedArguments(std::span<const std::string> args,
                                  std::initializer_list<OptionSpec> accepted) {
@@ -51,6 +64,16 @@ std::string ParsedArguments::choice(const std::string& option,
     std::string list;
     for (const char* candidate : allowed) list += (list.empty() ? "" : " or ") + std::string(candidate);
     throw UsageError(option + " must be " + list + ", not \"" + *given + "\"");
+}
+
+CanvasShape ParsedArguments::aspect() const {
+    const std::optional<std::string> given = value("--aspect");
+    if (!given) return CanvasShape::tall_9_16;
+    if (const std::optional<CanvasShape> shape = parse_canvas_shape(*given)) return *shape;
+    std::string list;
+    for (const CanvasShape shape : ALL_CANVAS_SHAPES)
+        list += (list.empty() ? "" : " or ") + std::string(name_of(shape));
+    throw UsageError("--aspect must be " + list + ", not \"" + *given + "\"");
 }
 
 void ParsedArguments::expect_positionals(std::size_t count) const {

@@ -7,7 +7,10 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <vistaloom/canvas.h>
 
 namespace vistaloom::cli {
 
@@ -25,6 +28,10 @@ struct OptionSpec {
     bool takes_value = true;
 };
 
+// A hold in seconds as typed: a decimal number from MIN_SLIDE_SECONDS to
+// MAX_SLIDE_SECONDS, such as "4" or "2.5"; none for anything else.
+std::optional<double> parse_seconds(std::string_view text);
+
 // A command's arguments split into options and positional arguments.
 // "--" ends the options; a lone "-" is positional.
 class ParsedArguments {
@@ -39,6 +46,10 @@ public:
                        const std::string& fallback) const;
     // Throws UsageError unless there are exactly `count` positional arguments.
     void expect_positionals(std::size_t count) const;
+
+    // The canvas shape --aspect names (9:16 when absent); UsageError for any
+    // other name.
+    CanvasShape aspect() const;
 
 private:
     std::map<std::string, std::string> options_;

@@ -49,8 +49,9 @@ std::string indented(std::string_view text) {
 // options. Also the source of the manual page, so it reads as one.
 void print_help(std::ostream& stream) {
     print_usage(stream, "Usage:");
-    stream << "\nMakes portrait slideshow videos from still images and music, without a\n"
-              "window: the same videos as the vistaloom program makes.\n";
+    stream << "\nMakes slideshow videos from still images and music, portrait unless --aspect\n"
+              "asks for another shape, without a window: the same videos as the vistaloom\n"
+              "program makes.\n";
     for (const Command& command : kCommands)
         stream << "\nvistaloom-cli " << command.name << ":\n" << indented(command.help);
     stream << "\nExit status:\n"

@@ -20,9 +20,13 @@ struct Command {
 
 int run_still(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 inline constexpr Command kStillCommand{
-    "still", "vistaloom-cli still [--resize fit|fill] [--framing center|faces] IMAGE OUTPUT.png",
-    "Writes the fitted 1080 × 1920 frame of one image as a lossless PNG.\n"
+    "still",
+    "vistaloom-cli still [--aspect 9:16|4:5|1:1|16:9] [--resize fit|fill] [--framing center|faces]"
+    " IMAGE OUTPUT.png",
+    "Writes the fitted frame of one image as a lossless PNG, 1080 × 1920 unless --aspect.\n"
     "\n"
+    "  --aspect SHAPE           the frame's shape: 9:16 (1080 × 1920), 4:5 (1080 × 1350),\n"
+    "                           1:1 (1080 × 1080) or 16:9 (1920 × 1080) (default 9:16)\n"
     "  --resize fit|fill        fit: the whole image over a blurred copy of itself;\n"
     "                           fill: enlarged to cover the frame, then cropped (default fit)\n"
     "  --framing center|faces   center: the crop at the middle; faces: the crop placed to\n"
@@ -33,13 +37,20 @@ inline constexpr Command kStillCommand{
 int run_render(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 inline constexpr Command kRenderCommand{
     "render",
-    "vistaloom-cli render [--seconds 1-15] [--transitions all|1|3|5|none] [--resize fit|fill]"
-    " [--framing center|faces] [--cover N] [--seed N] [--plan FILE] [--frames DIR] [--music FILE]"
-    " [--fade none|in|out|both] [--beat-sync] [--fit-music] [--quiet] -o OUTPUT.mp4 IMAGE...",
-    "Makes the slideshow video of the images: 1080 × 1920, 24 fps, H.264 (AAC with music).\n"
+    "vistaloom-cli render [--aspect 9:16|4:5|1:1|16:9] [--seconds 1-15]"
+    " [--transitions all|1|3|5|none] [--resize fit|fill] [--framing center|faces] [--cover N]"
+    " [--seed N] [--plan FILE] [--frames DIR] [--music FILE] [--fade none|in|out|both]"
+    " [--beat-sync] [--fit-music] [--quiet] -o OUTPUT.mp4 (--story FILE | IMAGE...)",
+    "Makes the slideshow video of the images: 1080 × 1920 unless --aspect, 24 fps, H.264\n"
+    "(AAC with music).\n"
     "\n"
     "  -o OUTPUT.mp4            the video to write; it appears only once complete\n"
-    "  --seconds N              seconds each image is held, 1 to 15 (default 3)\n"
+    "  --story FILE             the slides from a story file instead of IMAGE arguments\n"
+    "                           (below)\n"
+    "  --aspect SHAPE           the video's shape: 9:16 (1080 × 1920), 4:5 (1080 × 1350),\n"
+    "                           1:1 (1080 × 1080) or 16:9 (1920 × 1080) (default 9:16)\n"
+    "  --seconds N              seconds each image is held, 1 to 15, decimals allowed,\n"
+    "                           rounded to whole frames (default 3)\n"
     "  --transitions WHICH      all or 1: a transition at every join; 3 or 5: at every\n"
     "                           third or fifth join; none: never (default all)\n"
     "  --resize fit|fill        fit: the whole image over a blurred copy of itself;\n"
@@ -54,11 +65,18 @@ inline constexpr Command kRenderCommand{
     "  --music FILE             music under the video, cut to its length\n"
     "  --fade none|in|out|both  which ends of the music fade (needs --music; default none)\n"
     "  --beat-sync              change pictures on the music's beats, each held the number\n"
-    "                           of beats closest to --seconds (needs --music)\n"
+    "                           of beats closest to its seconds (needs --music)\n"
     "  --fit-music              choose the seconds per image so that the video ends with\n"
-    "                           the music, 1 to 15 each (needs --music)\n"
-    "  --quiet                  no progress line on stderr\n"
-    "  -h, --help               show this help\n",
+    "                           the music, 1 to 15 each; a story's own seconds are kept\n"
+    "                           (needs --music)\n"
+    "  --quiet                  no progress line or notes on stderr\n"
+    "  -h, --help               show this help\n"
+    "\n"
+    "A story file is UTF-8 text, one slide a line, in the order of the video:\n"
+    "PATH<TAB>SECONDS<TAB>CAPTION. SECONDS (1 to 15, decimals allowed; empty: --seconds)\n"
+    "and CAPTION (up to 200 characters; \\n breaks its line) may be left out. A relative\n"
+    "PATH is taken from the story file's folder. Blank lines and lines starting with #\n"
+    "are skipped. At most 50 slides.\n",
     run_render};
 
 }  // namespace vistaloom::cli

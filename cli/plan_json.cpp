@@ -98,6 +98,9 @@ std::string plan_json(const RenderPlan& plan) {
     std::string out;
     JsonObject root(out);
     root.number("fps", plan.fps);
+    // The tall default adds nothing, so its plan reads as it always has;
+    // so do slides without their own seconds or a caption.
+    if (plan.canvas != CanvasShape::tall_9_16) root.string("canvas", name_of(plan.canvas));
     root.number("width", plan.width);
     root.number("height", plan.height);
     root.number("seconds_per_image", plan.seconds_per_image);
@@ -114,6 +117,8 @@ std::string plan_json(const RenderPlan& plan) {
         entry.string("path", image.path);
         entry.string("zoom", name_of(image.zoom));
         if (timed) entry.number("start", image.start);
+        if (image.seconds) entry.number("seconds", *image.seconds);
+        if (!image.caption.empty()) entry.string("caption", image.caption);
         if (faces && index < plan.framings.size()) {
             const RenderPlan::ImageFraming& framing = plan.framings[index];
             entry.array("faces", framing.faces, append_box);

@@ -12,6 +12,9 @@ namespace vistaloom::cli {
 //  "transition_interval":0,"resize":"fit","total_frames":216,
 //  "images":[{"path":"a.jpg","zoom":"in"},...],
 //  "transition_pool":[12 names],"transitions":[{"boundary":1,"kind":"zoom_cross"},...]}
+// Another canvas than 9:16 adds "canvas":"4:5" (or "1:1", "16:9") after
+// "fps"; an image with its own hold adds "seconds", and one with a caption
+// "caption" (UTF-8, "\n" for a line break), after "zoom" (and "start").
 // When the timing followed the music, each image also has its "start" in
 // seconds, and "on_beats" (whether the joins lie on beats) and "beats" (the
 // beats found, in seconds) close the object.

@@ -2,31 +2,73 @@
 #include "progress_line.h"
 
 #include <algorithm>
-#include <cmath>
-#include <string>
 
 namespace vistaloom::cli {
-
 namespace {
+
 constexpr int bar_width = 30;
+
+// Whole percent of a fraction, truncated, within 0 to 100.
+int percent_of(double fraction) {
+    if (!(fraction > 0)) return 0;  // NaN too
+    return static_cast<int>(std::min(fraction, 1.0) * 100);
+}
+
+std::string count_of(const Progress& progress) {
+    return std::to_string(progress.done) + "/" + std::to_string(progress.total);
+}
+
+}  // namespace
+
+std::string progress_text(const Progress& progress) {
+    switch (progress.phase) {
+        case ProgressPhase::loading: {
+            // Reported before image done + 1 is loaded.
+            Progress shown = progress;
+            shown.done = std::min(progress.done + 1, progress.total);
+            return "loading " + count_of(shown);
+        }
+        case ProgressPhase::analysing_beats: return "analysing beats";
+        case ProgressPhase::measuring_music: return "measuring the music";
+        case ProgressPhase::assembling:
+        case ProgressPhase::assembled: return "placing pictures";
+        case ProgressPhase::attaching_music: return "attaching music";
+        case ProgressPhase::writing_starts: return "writing 0%";
+        case ProgressPhase::writing: {
+            const double written =
+                progress.total == 0 ? 0 : static_cast<double>(progress.done) / progress.total;
+            return "writing " + std::to_string(percent_of(written)) + "%";
+        }
+        case ProgressPhase::finished: break;
+    }
+    return "done";
+}
+
+std::string notice_text(ProgressNotice notice) {
+    switch (notice) {
+        case ProgressNotice::music_unreadable:
+            return "the music cannot be read; the pictures change at even intervals";
+        case ProgressNotice::no_pulse:
+            return "no beat found in the music; the pictures change at even intervals";
+        case ProgressNotice::music_too_short:
+            return "the music is short; the video runs longer than the music";
+        case ProgressNotice::music_too_long: break;
+    }
+    return "the music is long; the video ends before the music";
 }
 
 void ProgressLine::progress(const Progress& progress) {
-    update_progress(static_cast<int>(std::lround(progress.fraction * 100)), "");
-}
-
-void ProgressLine::update_progress(int percent, const std::string& text) {
-    const int clamped = std::clamp(percent, 0, 100);
-    const int filled = clamped * bar_width / 100;
+    const int percent = percent_of(progress.fraction);
+    const int filled = percent * bar_width / 100;
     std::string line = "[";
     line.append(static_cast<std::size_t>(filled), '#');
     line.append(static_cast<std::size_t>(bar_width - filled), '.');
     line += "] ";
-    const std::string number = std::to_string(clamped);
-    line.append(3 - std::min<std::size_t>(3, number.size()), ' ');
+    const std::string number = std::to_string(percent);
+    line.append(3 - number.size(), ' ');
     line += number;
     line += "% ";
-    line += text;
+    line += progress_text(progress);
     std::lock_guard lock(mutex_);
     // Spaces cover what is left of a longer previous line.
     const std::size_t length = line.size();
@@ -36,8 +78,18 @@ void ProgressLine::update_progress(int percent, const std::string& text) {
     shown_ = true;
 }
 
+void ProgressLine::notice(ProgressNotice notice) {
+    std::lock_guard lock(mutex_);
+    end_line();
+    out_ << "note: " << notice_text(notice) << '\n' << std::flush;
+}
+
 void ProgressLine::finish() {
     std::lock_guard lock(mutex_);
+    end_line();
+}
+
+void ProgressLine::end_line() {
     if (shown_) out_ << '\n' << std::flush;
     shown_ = false;
     last_length_ = 0;

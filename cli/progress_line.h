@@ -10,17 +10,27 @@
 
 namespace vistaloom::cli {
 
-// Shows progress as one line that rewrites itself (carriage return): a bar,
-// the percent and the status text. Safe to call from several threads.
+// What a progress report says, in a few English words: "loading 3/50",
+// "analysing beats", "writing 42%", "done".
+std::string progress_text(const Progress& progress);
+// Why the timing is not what was asked, as one English sentence.
+std::string notice_text(ProgressNotice notice);
+
+// Shows progress as one line that rewrites itself (carriage return): a bar
+// and the percent of the whole run, then what is being done. A notice gets
+// a line of its own ("note: ..."), and the progress line goes on below it.
+// Safe to call from several threads.
 class ProgressLine : public ProgressSink {
 public:
     explicit ProgressLine(std::ostream& out) : out_(out) {}
     void progress(const Progress& progress) override;
-    void update_progress(int percent, const std::string& text);
+    void notice(ProgressNotice notice) override;
     // Ends the line so that what follows starts on a fresh one.
     void finish();
 
 private:
+    void end_line();
+
     std::ostream& out_;
     std::mutex mutex_;
     std::size_t last_length_ = 0;

@@ -7,32 +7,24 @@
 
 #include "arguments.h"
 #include "commands.h"
-#include <vistaloom/cover_order.h>
 #include <vistaloom/engine_error.h>
 #include <vistaloom/output_file.h>
 #include "plan_json.h"
 #include "progress_line.h"
-#include <vistaloom/render_options.h>
-#include <vistaloom/video_engine.h>
+#include <vistaloom/render.h>
+#include <vistaloom/slideshow.h>
+#include <vistaloom/slideshow_plan.h>
+#include "story_file.h"
 
 namespace vistaloom::cli {
 namespace {
 
-struct RenderArguments {
-    std::vector<std::string> images;
+// What a render command line asks for: the slideshow, and where it goes.
+struct RenderRequest {
+    Slideshow slideshow;
     std::string output;
-    int seconds = 3;
-    int transition_interval = 0;
-    std::string resize = "fit";
-    Framing framing = Framing::center;
-    std::size_t cover = 1;
-    std::optional<std::uint64_t> seed;
     std::string plan_file;
     std::string frames_dir;
-    std::string music;
-    std::string fade = "none";
-    bool beat_sync = false;
-    bool fit_music = false;
     bool quiet = false;
 };
 
@@ -48,33 +40,52 @@ std::optional<Number> number_option(const ParsedArguments& parsed, const std::st
     return value;
 }
 
-RenderArguments parse(std::span<const std::string> args) {
+// The slides from the image arguments, or from --story; each with the
+// video's seconds and no caption when it comes as an argument.
+std::vector<Slide> slides_of(const ParsedArguments& parsed) {
+    const std::optional<std::string> story = parsed.value("--story");
+    if (story) {
+        if (story->empty()) throw UsageError("--story needs a file");
+        if (!parsed.positionals().empty())
+            throw UsageError("--story cannot be used with image arguments");
+        return read_story_file(*story);
+    }
+    std::vector<Slide> slides;
+    for (const std::string& image : parsed.positionals()) slides.push_back({image, {}, {}});
+    return slides;
+}
+
+RenderRequest parse(std::span<const std::string> args) {
     static const std::map<std::string, int> intervals = {
         {"all", 0}, {"1", 1}, {"3", 3}, {"5", 5}, {"none", NO_TRANSITIONS}};
-    const ParsedArguments parsed(args, {{"-o"}, {"--seconds"}, {"--transitions"}, {"--resize"},
-                                        {"--cover"}, {"--seed"}, {"--plan"}, {"--frames"},
-                                        {"--music"}, {"--fade"}, {"--beat-sync", false},
-                                        {"--fit-music", false}, {"--quiet", false}, {"--framing"}});
-    RenderArguments arguments;
-    arguments.images = parsed.positionals();
-    arguments.output = parsed.value("-o").value_or("");
-    arguments.seconds = number_option<int>(parsed, "--seconds").value_or(3);
-    if (arguments.seconds < 1 || arguments.seconds > 15) {
-        throw UsageError("--seconds must be from 1 to 15");
+    const ParsedArguments parsed(
+        args, {{"-o"}, {"--aspect"}, {"--seconds"}, {"--transitions"}, {"--resize"}, {"--cover"},
+               {"--seed"}, {"--plan"}, {"--frames"}, {"--music"}, {"--fade"},
+               {"--beat-sync", false}, {"--fit-music", false}, {"--quiet", false},
+               {"--framing"}, {"--story"}});
+    RenderRequest request;
+    Slideshow& slideshow = request.slideshow;
+    slideshow.canvas = parsed.aspect();
+    if (const std::optional<std::string> seconds = parsed.value("--seconds")) {
+        const std::optional<double> value = parse_seconds(*seconds);
+        if (!value) throw UsageError("--seconds must be a number from 1 to 15, not \"" + *seconds + "\"");
+        slideshow.seconds_per_slide = *value;
     }
-    arguments.transition_interval =
+    slideshow.transition_interval =
         intervals.at(parsed.choice("--transitions", {"all", "1", "3", "5", "none"}, "all"));
-    arguments.resize = parsed.choice("--resize", {"fit", "fill"}, "fit");
-    arguments.framing = parse_framing(parsed.choice("--framing", {"center", "faces"}, "center"));
-    arguments.cover = number_option<std::size_t>(parsed, "--cover").value_or(1);
-    arguments.seed = number_option<std::uint64_t>(parsed, "--seed");
-    arguments.plan_file = parsed.value("--plan").value_or("");
-    arguments.frames_dir = parsed.value("--frames").value_or("");
-    arguments.music = parsed.value("--music").value_or("");
-    arguments.fade = parsed.choice("--fade", {"none", "in", "out", "both"}, "none");
-    arguments.beat_sync = parsed.has("--beat-sync");
-    arguments.fit_music = parsed.has("--fit-music");
-    arguments.quiet = parsed.has("--quiet");
+    slideshow.resize = parse_resize_mode(parsed.choice("--resize", {"fit", "fill"}, "fit"));
+    slideshow.framing = parse_framing(parsed.choice("--framing", {"center", "faces"}, "center"));
+    const std::size_t cover = number_option<std::size_t>(parsed, "--cover").value_or(1);
+    slideshow.seed = number_option<std::uint64_t>(parsed, "--seed");
+    slideshow.music.path = parsed.value("--music").value_or("");
+    slideshow.music.fade =
+        parse_fade_mode(parsed.choice("--fade", {"none", "in", "out", "both"}, "none"));
+    slideshow.music.beat_sync = parsed.has("--beat-sync");
+    slideshow.music.fit_music = parsed.has("--fit-music");
+    request.output = parsed.value("-o").value_or("");
+    request.plan_file = parsed.value("--plan").value_or("");
+    request.frames_dir = parsed.value("--frames").value_or("");
+    request.quiet = parsed.has("--quiet");
 
     // Options that cannot take effect together are refused rather than one
     // of them being ignored: frames carry no sound, and go to no video file.
@@ -89,14 +100,18 @@ RenderArguments parse(std::span<const std::string> args) {
             throw UsageError(std::string(music_option) + " needs --music");
         }
     }
-    if (arguments.images.empty()) throw UsageError("no images given");
-    if (arguments.output.empty() && arguments.frames_dir.empty()) {
+    if (parsed.positionals().empty() && !parsed.has("--story")) throw UsageError("no images given");
+    if (request.output.empty() && request.frames_dir.empty()) {
         throw UsageError("no output given (-o OUTPUT.mp4, or --frames DIR)");
     }
-    if (arguments.cover < 1 || arguments.cover > arguments.images.size()) {
+    // Last of the checks: the story is read only for a command line that
+    // is otherwise right.
+    slideshow.slides = slides_of(parsed);
+    if (cover < 1 || cover > slideshow.slides.size()) {
         throw UsageError("--cover must be from 1 to the number of images");
     }
-    return arguments;
+    slideshow.cover = cover - 1;
+    return request;
 }
 
 void write_plan(const RenderPlan& plan, const std::string& file) {
@@ -111,32 +126,26 @@ void write_plan(const RenderPlan& plan, const std::string& file) {
 // Makes the whole video (or its frames) from the images, with the progress
 // on `err` as one updating line unless --quiet.
 int run_render(std::span<const std::string> args, std::ostream&, std::ostream& err) {
-    const RenderArguments arguments = parse(args);
+    const RenderRequest request = parse(args);
     // As the window does: an output that cannot be replaced is refused
     // before minutes of work, and left as it is.
-    if (arguments.frames_dir.empty()) check_output_file(arguments.output);
-    RenderOptions options;
-    options.seed = arguments.seed;
-    options.frames_dir = arguments.frames_dir;
-    options.framing = arguments.framing;
-    options.beat_sync = arguments.beat_sync;
-    options.fit_music = arguments.fit_music;
-    if (!arguments.plan_file.empty()) {
-        options.on_plan = [&](const RenderPlan& plan) { write_plan(plan, arguments.plan_file); };
-    }
-    ProgressLine progress(err);
+    if (request.frames_dir.empty()) check_output_file(request.output);
+    ProgressLine progress_line(err);
+    ProgressSink* const progress = request.quiet ? nullptr : &progress_line;
     try {
-        const VideoEngine engine;
-        engine.create_video(cover_first(arguments.images, static_cast<long long>(arguments.cover) - 1), arguments.music, arguments.output,
-                            arguments.seconds, arguments.transition_interval, arguments.resize,
-                            arguments.fade,
-                            arguments.quiet ? nullptr : &progress, options);
+        const SlideshowPlan slideshow_plan = plan(request.slideshow, progress);
+        if (!request.plan_file.empty()) write_plan(slideshow_plan.choices(), request.plan_file);
+        if (request.frames_dir.empty()) {
+            render(slideshow_plan, request.output, progress);
+        } else {
+            render_frames(slideshow_plan, request.frames_dir, progress);
+        }
     } catch (...) {
         // The error goes on a line of its own.
-        progress.finish();
+        progress_line.finish();
         throw;
     }
-    progress.finish();
+    progress_line.finish();
     return 0;
 }
 

@@ -33,12 +33,13 @@ std::string joined(const std::vector<std::string>& args) {
     return line;
 }
 
-// The options a usage line names, such as "--resize" or "-o".
+// The options a usage line names, such as "--resize", "-o" or the
+// "--story" of "(--story FILE | IMAGE...)".
 std::set<std::string> options_named(const std::string& usage) {
     std::set<std::string> names;
     std::istringstream words(usage);
     for (std::string word; words >> word;) {
-        const std::size_t start = word.find_first_not_of('[');
+        const std::size_t start = word.find_first_not_of("[(");
         if (start == std::string::npos || word[start] != '-') continue;
         const std::size_t end = word.find_first_of("]=", start);
         names.insert(word.substr(start, end == std::string::npos ? end : end - start));
@@ -69,6 +70,7 @@ TEST(CliHelp, ACommandsHelpGoesToStdoutAndSucceeds) {
         const std::string below = outcome.out.substr(outcome.out.find('\n'));
         const std::set<std::string> named = options_named(c.command.usage);
         EXPECT_TRUE(named.contains("--resize")) << c.command.usage;
+        EXPECT_TRUE(named.contains("--aspect")) << c.command.usage;
         for (const std::string& name : named)
             EXPECT_NE(below.find("  " + name), std::string::npos) << name << " in\n" << outcome.out;
     }

@@ -36,6 +36,14 @@ std::string write_image(const ScratchDirectory& dir, const std::string& name, QC
     return path;
 }
 
+RenderPlan::Image plan_image(std::string path, ZoomType zoom, double start = 0) {
+    RenderPlan::Image image;
+    image.path = std::move(path);
+    image.zoom = zoom;
+    image.start = start;
+    return image;
+}
+
 TEST(RenderCommand, BadArgumentsExitWithUsage) {
     const std::vector<std::vector<std::string>> cases = {
         {"render"},
@@ -43,7 +51,12 @@ TEST(RenderCommand, BadArgumentsExitWithUsage) {
         {"render", "a.png"},
         {"render", "-o", "out.mp4", "--seconds", "0", "a.png"},
         {"render", "-o", "out.mp4", "--seconds", "16", "a.png"},
-        {"render", "-o", "out.mp4", "--seconds", "2.5", "a.png"},
+        {"render", "-o", "out.mp4", "--seconds", "15.5", "a.png"},
+        {"render", "-o", "out.mp4", "--seconds", "0.99", "a.png"},
+        {"render", "-o", "out.mp4", "--seconds", "2,5", "a.png"},
+        {"render", "-o", "out.mp4", "--seconds", "nan", "a.png"},
+        {"render", "-o", "out.mp4", "--aspect", "4:3", "a.png"},
+        {"render", "-o", "out.mp4", "--aspect", "", "a.png"},
         {"render", "-o", "out.mp4", "--transitions", "2", "a.png"},
         {"render", "-o", "out.mp4", "--transitions", "every", "a.png"},
         {"render", "-o", "out.mp4", "--resize", "crop", "a.png"},
@@ -53,6 +66,8 @@ TEST(RenderCommand, BadArgumentsExitWithUsage) {
         {"render", "-o", "out.mp4", "--seed", "-1", "a.png"},
         {"render", "-o", "out.mp4", "--fast", "a.png"},
         {"render", "a.png", "-o"},
+        {"render", "-o", "out.mp4", "--story="},
+        {"render", "-o", "out.mp4", "--story"},
     };
     for (const auto& args : cases) {
         const Outcome outcome = run_cli(args);
@@ -206,7 +221,11 @@ TEST(RenderCommand, ShowsProgressAsOneUpdatingLine) {
     const Outcome outcome = run_cli({"render", "--seconds", "1", "-o", (dir / "out.mp4").string(), image});
     ASSERT_EQ(outcome.code, 0) << outcome.err;
     EXPECT_TRUE(outcome.err.starts_with("\r[")) << outcome.err;
-    EXPECT_NE(outcome.err.find("100% 完了！"), std::string::npos);
+    EXPECT_NE(outcome.err.find("loading 1/1"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("writing "), std::string::npos) << outcome.err;
+    // The last state of the line, spaces covering a longer one before it.
+    const std::string last = outcome.err.substr(outcome.err.rfind('\r') + 1);
+    EXPECT_TRUE(last.starts_with("[##############################] 100% done")) << outcome.err;
     EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1);
     EXPECT_TRUE(outcome.err.ends_with("\n"));
     EXPECT_TRUE(std::filesystem::exists(dir / "out.mp4"));
@@ -215,7 +234,7 @@ TEST(RenderCommand, ShowsProgressAsOneUpdatingLine) {
 TEST(PlanJson, EscapesTextAndWritesFractionalSeconds) {
     RenderPlan plan;
     plan.seconds_per_image = 2.5;
-    plan.images.push_back({"a \"quoted\" \\ path\n.png", ZoomType::none, 0, std::nullopt, {}});
+    plan.images.push_back(plan_image("a \"quoted\" \\ path\n.png", ZoomType::none));
     const std::string json = plan_json(plan);
     EXPECT_NE(json.find("\"seconds_per_image\":2.5,"), std::string::npos) << json;
     EXPECT_NE(json.find(R"("path":"a \"quoted\" \\ path\n.png")"), std::string::npos) << json;
@@ -224,9 +243,31 @@ TEST(PlanJson, EscapesTextAndWritesFractionalSeconds) {
               plan.images[0].path);
 }
 
+// The tall canvas, slides without their own seconds and without captions
+// add nothing, so such a plan reads as it always has.
+TEST(PlanJson, AddsTheCanvasOwnSecondsAndCaptionsOnlyWhenThere) {
+    RenderPlan plan;
+    plan.images = {plan_image("a.png", ZoomType::in), plan_image("b.png", ZoomType::out, 3)};
+    plan.images[1].seconds = 4.5;
+    plan.images[1].caption = "Sea\n\"front\"";
+    const std::string tall = plan_json(plan);
+    EXPECT_EQ(tall.find("canvas"), std::string::npos) << tall;
+    EXPECT_NE(tall.find(R"({"path":"a.png","zoom":"in"},{"path":"b.png","zoom":"out","seconds":4.5,"caption":"Sea\n\"front\""})"),
+              std::string::npos)
+        << tall;
+
+    plan.canvas = CanvasShape::wide_16_9;
+    plan.width = 1920;
+    plan.height = 1080;
+    const std::string wide = plan_json(plan);
+    EXPECT_TRUE(wide.starts_with(R"({"fps":24,"canvas":"16:9","width":1920,"height":1080,)")) << wide;
+    const QJsonObject parsed = QJsonDocument::fromJson(QByteArray::fromStdString(wide)).object();
+    EXPECT_EQ(parsed["images"].toArray()[1].toObject()["caption"].toString(), "Sea\n\"front\"");
+}
+
 TEST(PlanJson, AddsStartsAndBeatsOnlyWhenTheTimingFollowedTheMusic) {
     RenderPlan plan;
-    plan.images = {{"a.png", ZoomType::in, 0, std::nullopt, {}}, {"b.png", ZoomType::out, 3.25, std::nullopt, {}}};
+    plan.images = {plan_image("a.png", ZoomType::in), plan_image("b.png", ZoomType::out, 3.25)};
     EXPECT_EQ(plan_json(plan).find("start"), std::string::npos);
     EXPECT_EQ(plan_json(plan).find("beats"), std::string::npos);
 

@@ -102,6 +102,29 @@ TEST(RenderMusic, FollowsTheBeatsAndTheLengthOfTheMusic) {
     EXPECT_NEAR(probe.audio_seconds, std::min(end, 9.3), 0.05);
 }
 
+// Why the pictures do not follow the music is told on a line of its own,
+// and the progress line goes on below it.
+TEST(RenderMusic, TellsWhyThePicturesDoNotFollowTheBeats) {
+    ScratchDirectory dir;
+    QImage image(60, 40, QImage::Format_RGB888);
+    image.fill(QColor(40, 200, 120));
+    const std::string picture = (dir / "a.png").string();
+    ASSERT_TRUE(image.save(QString::fromStdString(picture), "PNG"));
+    const std::string silence = (dir / "silence.wav").string();
+    vistaloom::test_support::write_constant_wav(silence, 44100, 4.0, 0.0);
+
+    const auto outcome = run_cli({"render", "--seconds", "1", "--beat-sync", "--music", silence, "-o",
+                                  (dir / "out.mp4").string(), picture, picture});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    const std::string note = "\nnote: no beat found in the music; the pictures change at even intervals\n\r[";
+    const std::size_t noted = outcome.err.find(note);
+    ASSERT_NE(noted, std::string::npos) << outcome.err;
+    EXPECT_LT(outcome.err.find("analysing beats"), noted) << outcome.err;
+    // The last state of the line, spaces covering a longer one before it.
+    const std::string last = outcome.err.substr(outcome.err.rfind('\r') + 1);
+    EXPECT_TRUE(last.starts_with("[##############################] 100% done")) << outcome.err;
+}
+
 TEST(RenderMusic, RefusesAnUnknownFade) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"render", "-o", "out.mp4", "--fade", "slow", "a.png"},

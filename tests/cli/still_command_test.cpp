@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <vistaloom/canvas.h>
 #include <vistaloom/video_engine.h>
 #include "cli.h"
+#include "commands.h"
 #include "support/cli_run.h"
 #include "support/face_photos.h"
 #include "support/pattern_frames.h"
@@ -40,6 +42,9 @@ TEST(CliArguments, BadCommandLinesExitWithUsage) {
         {"still", "--resize", "fit", "--resize", "fill", "photo.jpg", "out.png"},
         {"still", "--framing", "face", "photo.jpg", "out.png"},
         {"still", "--framing=CENTER", "photo.jpg", "out.png"},
+        {"still", "--aspect", "4:3", "photo.jpg", "out.png"},
+        {"still", "--aspect=16x9", "photo.jpg", "out.png"},
+        {"still", "--aspect", "9:16 ", "photo.jpg", "out.png"},
     };
     for (const auto& args : cases) {
         std::string line;
@@ -47,7 +52,7 @@ TEST(CliArguments, BadCommandLinesExitWithUsage) {
         const Outcome outcome = run_cli(args);
         EXPECT_EQ(outcome.code, 2) << line;
         EXPECT_NE(outcome.err.find("usage:"), std::string::npos) << line << "\n" << outcome.err;
-        EXPECT_NE(outcome.err.find("vistaloom-cli still [--resize fit|fill] [--framing center|faces] IMAGE OUTPUT.png"), std::string::npos)
+        EXPECT_NE(outcome.err.find(std::string("usage: ") + cli::kStillCommand.usage + "\n"), std::string::npos)
             << line;
         EXPECT_EQ(outcome.out, "") << line;
     }
@@ -58,32 +63,49 @@ TEST(CliStill, WritesTheFittedFrameAsALosslessPng) {
     const std::string photo = files.save(test_support::photo_like_qimage(60, 45), "photo.jpg", "jpeg", 90);
     const std::string portrait = files.save(
         test_support::portraits_on_canvas(1000, 400, {{750, 50}}, {250, 293}), "portrait.png");
-    const VideoEngine engine;
     struct Case {
         std::vector<std::string> options;
         const char* mode;
         const std::string& image;
         Framing framing = Framing::center;
+        CanvasSize canvas = {1080, 1920};
     };
-    for (const Case& c : {Case{{}, "fit", photo}, Case{{"--resize=fill"}, "fill", photo},
-                          Case{{"--resize=fill", "--framing", "faces"}, "fill", portrait, Framing::faces}}) {
-        const std::string output = files.path(QString("frame_%1.png").arg(c.options.size()) + c.mode);
+    const std::vector<Case> cases = {
+        {{}, "fit", photo},
+        {{"--resize=fill"}, "fill", photo},
+        {{"--resize=fill", "--framing", "faces"}, "fill", portrait, Framing::faces},
+        {{"--aspect", "9:16"}, "fit", photo},
+        {{"--aspect", "4:5", "--resize", "fill"}, "fill", photo, Framing::center, {1080, 1350}},
+        {{"--aspect=1:1"}, "fit", photo, Framing::center, {1080, 1080}},
+        {{"--aspect", "16:9", "--resize", "fill", "--framing", "faces"}, "fill", portrait, Framing::faces,
+         {1920, 1080}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        std::string line = "still";
+        for (const auto& option : c.options) line += " " + option;
+        SCOPED_TRACE(line);
+        const std::string output = files.path(QString("frame_%1.png").arg(i));
         std::vector<std::string> args = {"still"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         args.insert(args.end(), {c.image, output});
         const Outcome outcome = run_cli(args);
         ASSERT_EQ(outcome.code, 0) << outcome.err;
         EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(outcome.out, output + ": " + std::to_string(c.canvas.width) + " × " +
+                                   std::to_string(c.canvas.height) + " " + c.mode + " frame written\n");
 
         const QImage written(QString::fromStdString(output), "png");
-        ASSERT_EQ(written.size(), QSize(1080, 1920));
+        ASSERT_EQ(written.size(), QSize(c.canvas.width, c.canvas.height));
         const QImage rgb = written.convertToFormat(QImage::Format_RGB888);
+        const VideoEngine engine(c.canvas);
         const FramePtr expected = engine.process_image(c.image, c.mode, c.framing);
         if (c.framing == Framing::faces) {  // the face's side, not the middle
             EXPECT_FALSE(same_pixels(expected->view(), engine.process_image(c.image, c.mode)->view()));
         }
-        for (int y = 0; y < 1920; ++y) {
-            ASSERT_EQ(std::memcmp(rgb.constScanLine(y), expected->data() + y * expected->stride(), 3 * 1080), 0)
+        const std::size_t row_bytes = 3 * static_cast<std::size_t>(c.canvas.width);
+        for (int y = 0; y < c.canvas.height; ++y) {
+            ASSERT_EQ(std::memcmp(rgb.constScanLine(y), expected->data() + y * expected->stride(), row_bytes), 0)
                 << c.mode << " row " << y;
         }
     }

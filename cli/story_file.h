@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <vistaloom/slideshow.h>
+
+namespace vistaloom::cli {
+
+// The most slides a story may hold, as many as the window's list.
+inline constexpr std::size_t MAX_STORY_SLIDES = 50;
+
+// A story file lists the slides of `render --story`, one a line, in UTF-8:
+//
+//   PATH<TAB>SECONDS<TAB>CAPTION
+//
+// SECONDS and CAPTION may be left out; an empty SECONDS means the video's
+// --seconds. "\n" (backslash, n) in a caption breaks the line. Blank lines
+// and lines starting with '#' are skipped; CRLF endings and a leading byte
+// order mark are accepted. A relative PATH is taken from `folder`.
+//
+// Throws UsageError "{name}:{line}: {problem}" for a line that cannot be a
+// slide (not UTF-8, no path, more than three fields, seconds not a number
+// from 1 to 15, a caption over 200 characters, the 51st slide), and
+// "{name}: no slides" for a story without any.
+std::vector<Slide> parse_story(std::string_view text, const std::string& name,
+                               const std::filesystem::path& folder);
+
+// Reads the story file at `path` and parses it, relative paths taken from
+// the file's own folder. A story that is not there or cannot be read is a
+// failure (std::runtime_error "{path}: ..."), as a missing photo is.
+std::vector<Slide> read_story_file(const std::string& path);
+
+}  // namespace vistaloom::cli

@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// render --story: the slides of a story file make the same slideshow as the
+// same photos given as arguments, with each slide's own seconds and caption;
+// a story the command cannot use is refused before any work.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "support/cli_run.h"
+#include "support/scratch_directory.h"
+#include "support/video_probe.h"
+
+namespace vistaloom::cli {
+namespace {
+
+using test_support::run_cli;
+using test_support::ScratchDirectory;
+using Outcome = test_support::CliOutcome;
+
+void write_image(const std::filesystem::path& path, QColor colour) {
+    QImage image(60, 40, QImage::Format_RGB888);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(QString::fromStdString(path.string()), "PNG"));
+}
+
+void write_text(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> sorted_entries(const ScratchDirectory& dir) {
+    std::vector<std::string> entries = dir.entries();
+    std::ranges::sort(entries);
+    return entries;
+}
+
+// Relative paths in the story are taken from its folder, not from the
+// working folder; given the same way as arguments they name the same files,
+// so the plans are the same to the byte.
+TEST(RenderStory, MakesTheSameChoicesAsTheSamePhotosAsArguments) {
+    ScratchDirectory dir;
+    const test_support::ScopedWorkingDirectory inside(dir.path());
+    std::filesystem::create_directory("album");
+    write_image("album/a.png", Qt::red);
+    write_image("album/b.png", Qt::green);
+    write_image("album/c.png", Qt::blue);
+    // CRLF endings, a comment, a blank line, an empty SECONDS.
+    write_text("album/story.tsv", "# our trip\r\na.png\r\n\r\nb.png\t\t\r\nc.png\r\n");
+
+    const std::vector<std::string> options = {"render", "--quiet", "--seconds", "1", "--seed", "7",
+                                              "--cover", "2", "--transitions", "all"};
+    std::vector<std::string> as_story = options;
+    as_story.insert(as_story.end(), {"--plan", "story.json", "-o", "story.mp4", "--story", "album/story.tsv"});
+    std::vector<std::string> as_arguments = options;
+    as_arguments.insert(as_arguments.end(), {"--plan", "arguments.json", "-o", "arguments.mp4", "album/a.png",
+                                             "album/b.png", "album/c.png"});
+    const Outcome story = run_cli(as_story);
+    ASSERT_EQ(story.code, 0) << story.err;
+    const Outcome arguments = run_cli(as_arguments);
+    ASSERT_EQ(arguments.code, 0) << arguments.err;
+
+    const std::string plan = read_text("story.json");
+    EXPECT_EQ(plan, read_text("arguments.json"));
+    const QJsonArray images = QJsonDocument::fromJson(QByteArray::fromStdString(plan)).object()["images"].toArray();
+    ASSERT_EQ(images.size(), 3) << plan;
+    EXPECT_EQ(images[0].toObject()["path"].toString(), "album/b.png");
+    EXPECT_EQ(images[1].toObject()["path"].toString(), "album/a.png");
+    EXPECT_EQ(test_support::probe_video("story.mp4").video_frames, 72);
+}
+
+// A slide's own seconds and caption reach the plan; the others keep the
+// video's seconds, decimals allowed, on a square canvas.
+TEST(RenderStory, EachSlideKeepsItsOwnSecondsAndCaption) {
+    ScratchDirectory dir;
+    write_image(dir / "a.png", Qt::red);
+    write_image(dir / "b.png", Qt::blue);
+    write_text(dir / "story.tsv", "a.png\t2.5\tFirst\\nline\n" + (dir / "b.png").string() + "\n");
+    const auto plan_file = dir / "plan.json";
+    const auto video = dir / "out.mp4";
+    const Outcome outcome =
+        run_cli({"render", "--quiet", "--aspect", "1:1", "--seconds", "1.5", "--transitions", "none", "--plan",
+                 plan_file.string(), "-o", video.string(), "--story", (dir / "story.tsv").string()});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+
+    const std::string json = read_text(plan_file);
+    EXPECT_TRUE(json.starts_with(R"({"fps":24,"canvas":"1:1","width":1080,"height":1080,"seconds_per_image":1.5,)"))
+        << json;
+    const QJsonObject plan = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
+    const QJsonArray images = plan["images"].toArray();
+    ASSERT_EQ(images.size(), 2) << json;
+    EXPECT_EQ(images[0].toObject()["seconds"].toDouble(), 2.5);
+    EXPECT_EQ(images[0].toObject()["caption"].toString(), "First\nline");
+    EXPECT_FALSE(images[1].toObject().contains("seconds")) << json;
+    EXPECT_FALSE(images[1].toObject().contains("caption")) << json;
+    // 2.5 s and 1.5 s at 24 frames a second.
+    EXPECT_EQ(plan["total_frames"].toInt(), 60 + 36);
+
+    const test_support::VideoProbe probe = test_support::probe_video(video);
+    EXPECT_EQ(probe.width, 1080);
+    EXPECT_EQ(probe.height, 1080);
+    EXPECT_EQ(probe.video_frames, 96);
+}
+
+// Refused as a bad command line, naming the story and the line, before any
+// work: an earlier video at the output stays as it was, nothing is added.
+TEST(RenderStory, AStoryTheCommandCannotUseIsAUsageErrorBeforeAnyWork) {
+    ScratchDirectory dir;
+    write_image(dir / "a.png", Qt::red);
+    const std::string story = (dir / "story.tsv").string();
+    const auto output = dir / "out.mp4";
+    write_text(output, "an earlier video");
+    std::string fifty_one;
+    for (int i = 0; i < 51; ++i) fifty_one += "a.png\n";
+
+    struct Case {
+        std::string text;
+        std::vector<std::string> extra;  // after the story
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {"a.png\n# next\na.png\tabc\n", {}, story + ":3: seconds must be a number from 1 to 15, not \"abc\""},
+        {"a.png\t\t" + std::string(201, 'x') + "\r\n", {}, story + ":1: the caption has 201 characters, more than 200"},
+        {"a.png\xFF\n", {}, story + ":1: not UTF-8 text"},
+        {fifty_one, {}, story + ":51: more than 50 slides"},
+        {"# nothing\n", {}, story + ": no slides"},
+        {"a.png\n", {(dir / "a.png").string()}, "--story cannot be used with image arguments"},
+        {"a.png\na.png\n", {"--cover", "3"}, "--cover must be from 1 to the number of images"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        write_text(story, c.text);
+        const auto before = sorted_entries(dir);
+        std::vector<std::string> args = {"render", "--seconds", "1", "-o", output.string(), "--story", story};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const Outcome outcome = run_cli(args);
+        EXPECT_EQ(outcome.code, 2);
+        EXPECT_EQ(outcome.err, "vistaloom-cli render: " + c.problem + "\nusage: " + kRenderCommand.usage + "\n");
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(sorted_entries(dir), before);
+        EXPECT_EQ(read_text(output), "an earlier video");
+    }
+}
+
+// A photo the story names that is not there fails as a missing image
+// argument does; so does a story that is not there.
+TEST(RenderStory, AMissingPhotoOrStoryIsAFailure) {
+    ScratchDirectory dir;
+    write_image(dir / "a.png", Qt::red);
+    write_text(dir / "story.tsv", "a.png\nmissing.png\t2\n");
+    const auto output = dir / "out.mp4";
+    struct Case {
+        std::string story;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {(dir / "story.tsv").string(), "error: " + (dir / "missing.png").string() + ": the file does not exist\n"},
+        {(dir / "gone.tsv").string(), "error: " + (dir / "gone.tsv").string() + ": the file does not exist\n"},
+        {dir.path().string(), "error: " + dir.path().string() + ": is a folder, not a story\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.story);
+        const Outcome outcome = run_cli({"render", "--quiet", "-o", output.string(), "--story", c.story});
+        EXPECT_EQ(outcome.code, 1);
+        EXPECT_EQ(outcome.err, c.error);
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
+}
+
+}  // namespace
+}  // namespace vistaloom::cli
