@@ -125,8 +125,8 @@ std::vector<Slide> parse_story(std::string_view text, const std::string& name,
         };
         if (!utf8_characters(line)) throw bad_line("not UTF-8 text");
         if (is_blank(line) || line.starts_with('#')) continue;
-        if (slides.size() == MAX_STORY_SLIDES) {
-            throw bad_line("more than " + std::to_string(MAX_STORY_SLIDES) + " slides");
+        if (slides.size() == MAX_SLIDES) {
+            throw bad_line("more than " + std::to_string(MAX_SLIDES) + " slides");
         }
         Slide slide;
         if (const auto problem = read_slide(line, folder, slide)) throw bad_line(*problem);

@@ -11,8 +11,6 @@
 
 namespace vistaloom::cli {
 
-// The most slides a story may hold, as many as the window's list.
-inline constexpr std::size_t MAX_STORY_SLIDES = 50;
 
 // A story file lists the slides of `render --story`, one a line, in UTF-8:
 //

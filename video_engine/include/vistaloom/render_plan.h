@@ -19,8 +19,8 @@ struct RenderPlan {
         std::string path;  // as given, in video order
         ZoomType zoom = ZoomType::none;
         double start = 0;  // seconds: where it starts to show (its transition's first frame)
-        std::optional<double> seconds;  // its own hold, when the slide has one
-        std::string caption;
+        std::optional<double> seconds{};  // its own hold, when the slide has one
+        std::string caption{};
     };
     // Where one image's frame stands: the faces found and the part of the
     // image the frame shows, both in pixels of the upright image, and the

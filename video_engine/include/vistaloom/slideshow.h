@@ -15,6 +15,8 @@ namespace vistaloom {
 // A picture's hold, in seconds: the bounds of the setting and of a slide's own.
 inline constexpr double MIN_SLIDE_SECONDS = 1.0;
 inline constexpr double MAX_SLIDE_SECONDS = 15.0;
+// The most slides a slideshow holds.
+inline constexpr std::size_t MAX_SLIDES = 50;
 // The longest caption, in characters.
 inline constexpr std::size_t MAX_CAPTION_CHARACTERS = 200;
 
