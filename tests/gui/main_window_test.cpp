@@ -2,7 +2,7 @@
 // The window as it first appears, and the information dialog.
 #include <QComboBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -30,6 +30,7 @@ QStringList combo_items(const QComboBox* combo) {
     return items;
 }
 
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -45,13 +46,10 @@ private slots:
 void MainWindowTest::starts_idle_with_every_control_in_its_first_state() {
     MainWindow window;
     QCOMPARE(window.windowTitle(), QStringLiteral("Vistaloom v1.2 - by Vistaloom Project"));
-    QVERIFY(window.engine);
-    QCOMPARE(window.engine->width, 1080);
-    QCOMPARE(window.engine->height, 1920);
-    QVERIFY(window.image_files.isEmpty());
-    QCOMPARE(window.img_list->count(), 0);
+    QCOMPARE(window.photos->rowCount(), 0);
+    QCOMPARE(window.img_list->model(), window.photos);
     QCOMPARE(window.img_list->selectionMode(), QAbstractItemView::ExtendedSelection);
-    QCOMPARE(window.cover_index, 0);
+    QCOMPARE(window.photos->cover(), 0);
     QCOMPARE(window.img_count_label->text(), QStringLiteral("画像: 0 枚  ／  カバー: 未設定"));
     QVERIFY(window.audio_file.isEmpty());
     QCOMPARE(window.audio_label->text(), QStringLiteral("音楽未選択"));
@@ -69,6 +67,9 @@ void MainWindowTest::starts_idle_with_every_control_in_its_first_state() {
     QCOMPARE(window.combo_resize->currentText(), QStringLiteral("画面に収める (ぼかし背景)"));
     QCOMPARE(combo_items(window.combo_framing), (QStringList{"中央", "顔を優先"}));
     QCOMPARE(window.combo_framing->currentText(), QStringLiteral("中央"));
+    QCOMPARE(combo_items(window.combo_canvas),
+             (QStringList{"9:16（縦）", "4:5", "1:1（正方形）", "16:9（横）"}));
+    QCOMPARE(window.combo_canvas->currentText(), QStringLiteral("9:16（縦）"));
     QVERIFY(window.status_label->text().isEmpty());
     QVERIFY(window.progress_bar->isHidden());
     QCOMPARE(window.progress_bar->styleSheet(), vistaloom::STYLE_PROGRESS_NORMAL);
