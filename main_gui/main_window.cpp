@@ -312,9 +312,13 @@ void MainWindow::show_preview() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (worker && worker->isRunning() && !_closing) {
+        // The run goes on while the question is open; when it ends, its
+        // end closes the question (see _reset_ui).
+        _asking_to_close = true;
         const auto answer = dialogs.question(this, QStringLiteral("確認"),
                                              QStringLiteral("動画生成中です。終了しますか？"),
                                              QMessageBox::Yes | QMessageBox::No);
+        _asking_to_close = false;
         if (answer != QMessageBox::Yes) {
             event->ignore();
             return;

@@ -132,6 +132,8 @@ private:
     // Set once the user closed the window during a run: results that still
     // arrive are dropped.
     bool _closing = false;
+    // Set while the question whether to close during a run is open.
+    bool _asking_to_close = false;
 };
 
 }  // namespace vistaloom

@@ -158,6 +158,8 @@ void MainWindow::on_error(const QString& message) {
 }
 
 void MainWindow::_reset_ui() {
+    // A question whether to stop the run asks about a run that is over.
+    if (_asking_to_close) dialogs.dismiss_question();
     btn_generate->setEnabled(true);
     btn_preview->setEnabled(true);
     btn_generate->setText(GENERATE_TEXT);

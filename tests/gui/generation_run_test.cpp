@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "app_constants.h"
@@ -91,6 +92,7 @@ private slots:
     void real_run_writes_a_playable_mp4();
     void closing_without_a_run_asks_nothing();
     void closing_during_a_run_and_answering_no_keeps_it_going();
+    void a_run_that_ends_closes_the_question();
     void closing_during_a_run_cancels_it_and_exits_cleanly();
 };
 
@@ -548,6 +550,39 @@ void GenerationRunTest::closing_during_a_run_and_answering_no_keeps_it_going() {
     QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.value(0).text));
     QVERIFY(window.worker->isRunning());
     // Leaving the test destroys the window, which cancels the run.
+}
+
+void GenerationRunTest::a_run_that_ends_closes_the_question() {
+    QTemporaryDir dir;
+    MainWindow window;
+    DialogScript dialogs(window);
+    // The real question box, left unanswered: only the run's end may close it.
+    window.dialogs.question = vistaloom::Dialogs::default_question;
+    add(window, dialogs, small_images(dir, 2));
+    window.spin_duration->setValue(1);
+    dialogs.save_file_answers = {dir.filePath("short.mp4")};
+    window.show();
+    window.generate_video();
+    QVERIFY(window.worker->isRunning());
+
+    // Should the question outlive the run, it is closed here and the test fails.
+    bool outlived = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, &window, [&] {
+        outlived = true;
+        if (QWidget* open = QApplication::activeModalWidget()) open->close();
+    });
+    watchdog.start(RUN_TIMEOUT_MS);
+    const bool closed = window.close();  // returns once the question is gone
+
+    QVERIFY(!outlived);
+    QVERIFY(!closed);
+    QVERIFY(window.isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(dialogs.messages[0].title, QStringLiteral("完了 🎉"));
+    verify_idle(window);
 }
 
 void GenerationRunTest::closing_during_a_run_cancels_it_and_exits_cleanly() {
