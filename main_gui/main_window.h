@@ -124,6 +124,8 @@ private:
     std::vector<int> _selected_rows() const;
     // Enables the seconds controls for a selection and shows its seconds.
     void _selection_changed();
+    // Refuses a run while a listed photo cannot be read; says which.
+    bool _photos_usable();
     // Whether the output path passes the directory and existing-file checks;
     // reports the failure itself.
     bool _output_usable(const QString& path);

@@ -117,8 +117,14 @@ void MainWindow::_update_count() {
         img_count_label->setText(EMPTY_COUNT_TEXT);
         return;
     }
-    img_count_label->setText(QStringLiteral("画像: %1 枚  ／  ⭐ カバー: [%2] %3")
-                                 .arg(count)
+    // Only the photos that can be read count; the others are named apart.
+    const int unreadable = static_cast<int>(photos->unreadable_paths().size());
+    const QString photos_text =
+        unreadable == 0
+            ? QStringLiteral("画像: %1 枚").arg(count)
+            : QStringLiteral("画像: %1 枚（読み込めない画像: %2 枚）").arg(count - unreadable).arg(unreadable);
+    img_count_label->setText(QStringLiteral("%1  ／  ⭐ カバー: [%2] %3")
+                                 .arg(photos_text)
                                  .arg(photos->cover() + 1)
                                  .arg(QFileInfo(photos->path(photos->cover())).fileName()));
 }

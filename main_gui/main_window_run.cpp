@@ -38,6 +38,7 @@ void MainWindow::generate_video() {
                         QStringLiteral("画像を1枚以上選択してください。"));
         return;
     }
+    if (!_photos_usable()) return;
     // Written exactly where the dialog says: it has added ".mp4" to a bare
     // name and asked before replacing a file there, so any other name would
     // replace a file the user never confirmed.
@@ -86,6 +87,18 @@ Slideshow MainWindow::_slideshow() const {
     slideshow.music.beat_sync = with_music && chk_beat_sync->isChecked();
     slideshow.music.fit_music = with_music && chk_fit_music->isChecked();
     return slideshow;
+}
+
+bool MainWindow::_photos_usable() {
+    const QStringList unreadable = photos->unreadable_paths();
+    if (unreadable.isEmpty()) return true;
+    QStringList names;
+    for (const QString& path : unreadable) names.append(QStringLiteral("・") + QFileInfo(path).fileName());
+    dialogs.message(this, QMessageBox::Warning, QStringLiteral("読み込めない画像"),
+                    QStringLiteral("次の画像を読み込めないため、動画を作成できません。\n\n%1\n\n"
+                                   "リストで選んで「✕ 削除」を押し、外してから作成し直してください。")
+                        .arg(names.join(u'\n')));
+    return false;
 }
 
 bool MainWindow::_output_usable(const QString& path) {

@@ -38,6 +38,7 @@ using vistaloom::ResizeMode;
 using vistaloom::VideoWorker;
 using vistaloom::test_support::DialogScript;
 using vistaloom::test_support::probe_video;
+using vistaloom::test_support::write_garbage;
 using vistaloom::test_support::write_image;
 
 namespace {
@@ -81,6 +82,7 @@ class GenerationRunTest : public QObject {
 private slots:
     void checks_before_a_run_data();
     void checks_before_a_run();
+    void unreadable_photos_refuse_the_run_at_once();
     void existing_output_file_is_left_untouched_by_the_check();
     void controls_carry_their_values_data();
     void controls_carry_their_values();
@@ -177,6 +179,43 @@ void GenerationRunTest::checks_before_a_run() {
         // Let the doomed run end before the folder goes.
         QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, RUN_TIMEOUT_MS);
     }
+}
+
+void GenerationRunTest::unreadable_photos_refuse_the_run_at_once() {
+    QTemporaryDir dir;
+    const QStringList good = small_images(dir, 2);
+    const QString broken = write_garbage(dir, QStringLiteral("broken.jpg"));
+    const QString gone = dir.filePath(QStringLiteral("gone.png"));
+    MainWindow window;
+    DialogScript dialogs(window);
+    add(window, dialogs, {good[0], broken, good[1], gone});
+    QTRY_COMPARE(window.photos->unreadable_paths().size(), 2);
+    QCOMPARE(window.img_count_label->text(),
+             QStringLiteral("画像: 2 枚（読み込めない画像: 2 枚）  ／  ⭐ カバー: [1] image0.png"));
+    dialogs.dialog_captions.clear();
+    dialogs.save_file_answers = {dir.filePath("out.mp4")};
+
+    window.generate_video();
+    // Before the save dialog: the photos are named, and the way out is told.
+    QVERIFY(dialogs.dialog_captions.isEmpty());
+    QVERIFY(!window.worker);
+    verify_idle(window);
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(dialogs.messages[0].icon, QMessageBox::Warning);
+    QCOMPARE(dialogs.messages[0].title, QStringLiteral("読み込めない画像"));
+    QCOMPARE(dialogs.messages[0].text,
+             QStringLiteral("次の画像を読み込めないため、動画を作成できません。\n\n"
+                            "・broken.jpg\n・gone.png\n\n"
+                            "リストで選んで「✕ 削除」を押し、外してから作成し直してください。"));
+
+    // Once they are removed the run starts.
+    window.photos->remove_rows({1, 3});
+    QCOMPARE(window.img_count_label->text(),
+             QStringLiteral("画像: 2 枚  ／  ⭐ カバー: [1] image0.png"));
+    window.generate_video();
+    QVERIFY(window.worker);
+    window.worker->cancel();
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 2, RUN_TIMEOUT_MS);
 }
 
 void GenerationRunTest::existing_output_file_is_left_untouched_by_the_check() {

@@ -485,9 +485,12 @@ void ImageListTest::thumbnails_arrive_for_the_right_rows() {
     QCOMPARE(error_of(broken_row), failure_sentence(ErrorKind::image_unsupported, broken));
     QCOMPARE(error_of(missing_row), failure_sentence(ErrorKind::image_missing, missing));
     QVERIFY(broken_row.data(Qt::ToolTipRole).toString().contains(QStringLiteral("broken.png")));
-    // Row texts stay the base names with the cover's star.
+    // Row texts stay the base names with the cover's star; only the photo
+    // that can be read counts.
     QCOMPARE(row_texts(window.img_list),
              (QStringList{"wide.jpg", "⭐ broken.png", "missing.png"}));
+    QCOMPARE(window.img_count_label->text(),
+             QStringLiteral("画像: 1 枚（読み込めない画像: 2 枚）  ／  ⭐ カバー: [2] broken.png"));
 }
 
 QTEST_MAIN(ImageListTest)
