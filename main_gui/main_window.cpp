@@ -21,6 +21,7 @@
 #include "image_list_input.h"
 #include "photo_row_delegate.h"
 #include "preview_dialog.h"
+#include "tooltip_text.h"
 #include <vistaloom/canvas.h>
 #include <vistaloom/video_engine.h>
 #include "window_styles.h"
@@ -83,9 +84,9 @@ void MainWindow::init_ui() {
     add_list_button(QStringLiteral("✕ 削除"), &MainWindow::remove_image);
     add_list_button(QStringLiteral("🗑 全クリア"), &MainWindow::clear_images);
     btn_set_cover = add_list_button(QStringLiteral("⭐ カバーに設定"), &MainWindow::set_cover_image);
-    btn_set_cover->setToolTip(QStringLiteral(
+    btn_set_cover->setToolTip(wrapped_tooltip(QStringLiteral(
         "選択した画像を動画の先頭（カバー画像）として表示します。\n"
-        "サムネイルや表紙として使いたい画像を指定してください。"));
+        "サムネイルや表紙として使いたい画像を指定してください。")));
     btn_set_cover->setStyleSheet(
         QStringLiteral("background-color: #FFF8E1; color: #E65100; font-weight: bold;"));
     image_layout->addLayout(list_buttons);
@@ -101,13 +102,13 @@ void MainWindow::init_ui() {
     spin_photo_seconds->setValue(3);
     seconds_row->addWidget(spin_photo_seconds);
     btn_set_seconds = new QPushButton(QStringLiteral("この秒数にする"), image_group);
-    btn_set_seconds->setToolTip(
-        QStringLiteral("選択した画像だけ、表示する秒数を変えます（1〜15秒）"));
+    btn_set_seconds->setToolTip(wrapped_tooltip(
+        QStringLiteral("選択した画像だけ、表示する秒数を変えます（1〜15秒）")));
     connect(btn_set_seconds, &QPushButton::clicked, this, &MainWindow::set_photo_seconds);
     seconds_row->addWidget(btn_set_seconds);
     btn_reset_seconds = new QPushButton(QStringLiteral("既定に戻す"), image_group);
-    btn_reset_seconds->setToolTip(
-        QStringLiteral("選択した画像の秒数を「1枚の滞在時間」に戻します"));
+    btn_reset_seconds->setToolTip(wrapped_tooltip(
+        QStringLiteral("選択した画像の秒数を「1枚の滞在時間」に戻します")));
     connect(btn_reset_seconds, &QPushButton::clicked, this, &MainWindow::reset_photo_seconds);
     seconds_row->addWidget(btn_reset_seconds);
     seconds_row->addStretch();
@@ -172,7 +173,7 @@ void MainWindow::init_ui() {
     for (const FadeChoice& choice : fade_choices) {
         const QString key = QString::fromLatin1(choice.key);
         auto* button = new QPushButton(choice.text, music_group);
-        button->setToolTip(choice.tooltip);
+        button->setToolTip(wrapped_tooltip(choice.tooltip));
         button->setStyleSheet(key == QStringLiteral("none") ? _fade_style_on : _fade_style_off);
         // The click's checked flag means nothing here: these are plain buttons.
         connect(button, &QPushButton::clicked, this, [this, key] { _select_fade(key); });
@@ -189,11 +190,11 @@ void MainWindow::init_ui() {
 
     auto* timing_row = new QHBoxLayout();
     chk_beat_sync = new QCheckBox(QStringLiteral("ビートに合わせる"), music_group);
-    chk_beat_sync->setToolTip(
-        QStringLiteral("曲のビートで画像を切り替えます（1枚の滞在時間に近い拍数で）"));
+    chk_beat_sync->setToolTip(wrapped_tooltip(
+        QStringLiteral("曲のビートで画像を切り替えます（1枚の滞在時間に近い拍数で）")));
     chk_fit_music = new QCheckBox(QStringLiteral("動画の長さを音楽に合わせる"), music_group);
-    chk_fit_music->setToolTip(
-        QStringLiteral("曲の終わりで動画が終わるよう、1枚の滞在時間を自動で決めます"));
+    chk_fit_music->setToolTip(wrapped_tooltip(
+        QStringLiteral("曲の終わりで動画が終わるよう、1枚の滞在時間を自動で決めます")));
     for (QCheckBox* box : {chk_beat_sync, chk_fit_music}) {
         box->setEnabled(false);  // until a music file is chosen
         timing_row->addWidget(box);

@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <QStyle>
 
+#include "tooltip_text.h"
+
 namespace vistaloom {
 namespace {
 
@@ -42,7 +44,7 @@ QVariant PhotoListModel::data(const QModelIndex& index, int role) const {
         if (photo.state == State::ready) return photo.thumbnail;
         return {};
     case Qt::ToolTipRole:
-        return photo.error.isEmpty() ? QVariant() : QVariant(photo.error);
+        return photo.error.isEmpty() ? QVariant() : QVariant(wrapped_tooltip(photo.error));
     case PathRole: return photo.path;
     case SecondsRole: return photo.seconds ? QVariant(*photo.seconds) : QVariant();
     case SecondsTextRole: return seconds_text(photo.seconds);

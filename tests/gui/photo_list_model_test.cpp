@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPersistentModelIndex>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QtTest>
 
 #include "photo_list_model.h"
@@ -251,7 +252,8 @@ void PhotoListModelTest::thumbnails_land_on_their_photo_wherever_it_went() {
     picture.fill(Qt::red);
     model.show_thumbnail(a, picture);
     model.show_unreadable(b, QStringLiteral("gone"));  // no longer listed: lands nowhere
-    const QString reason = QStringLiteral("壊れています");
+    // A sentence too long for one line of a tooltip, with characters of markup.
+    const QString reason = QStringLiteral("<b>&</b> ") + QString(60, QChar(0x3042));
     model.show_unreadable(c, reason);
 
     const QModelIndex c_row = model.index(0), a_row = model.index(1);
@@ -263,7 +265,12 @@ void PhotoListModelTest::thumbnails_land_on_their_photo_wherever_it_went() {
     QCOMPARE(c_row.data(PhotoListModel::StateRole).toInt(), int(State::unreadable));
     QVERIFY(!c_row.data(Qt::DecorationRole).value<QIcon>().isNull());
     QCOMPARE(c_row.data(PhotoListModel::ErrorRole).toString(), reason);
-    QCOMPARE(c_row.data(Qt::ToolTipRole).toString(), reason);
+    // The tooltip wraps (as rich text) and shows the sentence as written.
+    const QString tooltip = c_row.data(Qt::ToolTipRole).toString();
+    QVERIFY(Qt::mightBeRichText(tooltip));
+    QTextDocument document;
+    document.setHtml(tooltip);
+    QCOMPARE(document.toPlainText().trimmed(), reason);
     QCOMPARE(model.unreadable_paths(), QStringList{"/p/c.png"});
 
     // A later success clears the failure.
