@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <typeinfo>
 
@@ -94,6 +95,40 @@ Sentences sentences_for(ErrorKind kind) {
                            "繰り返し起きる場合は、詳細を添えて製作者にお問い合わせください。")};
 }
 
+// Sentences with the file's base name as %1 and the folder as %2; none for
+// a problem that the sentence of its kind tells well enough.
+std::optional<QString> output_sentence(OutputProblem problem) {
+    switch (problem) {
+    case OutputProblem::folder_is_file:
+        return QStringLiteral("動画「%1」を保存できません。「%2」はフォルダではなくファイルです。"
+                              "別のフォルダを選んでください。");
+    case OutputProblem::folder_missing:
+        return QStringLiteral("動画「%1」を保存できません。保存先のフォルダ「%2」が見つかりません。"
+                              "移動または削除された可能性があります。別のフォルダを選んでください。");
+    case OutputProblem::folder_not_writable:
+        return QStringLiteral("動画「%1」を保存できません。保存先のフォルダ「%2」に書き込む権限がありません。"
+                              "デスクトップやドキュメントフォルダなど、書き込み可能な場所を選んでください。");
+    case OutputProblem::read_only_disk:
+        return QStringLiteral("動画「%1」を保存できません。保存先「%2」は読み取り専用のディスクにあります。"
+                              "書き込みできるドライブに保存してください。");
+    case OutputProblem::names_folder:
+        return QStringLiteral("「%1」はフォルダのため、動画をその名前で保存できません。"
+                              "別の名前を指定してください。");
+    case OutputProblem::special_file:
+        return QStringLiteral("「%1」は通常のファイルではないため、動画をその名前で保存できません。"
+                              "別の名前を指定してください。");
+    case OutputProblem::file_read_only:
+        return QStringLiteral("「%1」は読み取り専用のため、上書きできません。"
+                              "別の名前で保存するか、読み取り専用を解除してください。");
+    case OutputProblem::file_not_writable:
+        return QStringLiteral("「%1」に書き込めません。ほかのアプリ（動画プレイヤーなど）で開かれているか、"
+                              "書き込む権限がありません。そのアプリを閉じるか、別の名前で保存してください。");
+    case OutputProblem::other:
+        break;
+    }
+    return std::nullopt;
+}
+
 QString readable_type_name(const std::type_info& type) {
     int status = 0;
     const std::unique_ptr<char, decltype(&std::free)> demangled(
@@ -131,11 +166,30 @@ QString failure_sentence(ErrorKind kind, const QString& file) {
     return name.isEmpty() ? sentences.unnamed : sentences.named.arg(name);
 }
 
+QString output_problem_sentence(OutputProblem problem, const QString& file, const QString& folder) {
+    const std::optional<QString> sentence = output_sentence(problem);
+    if (!sentence) return failure_sentence(ErrorKind::output_not_writable, file);
+    const QString name = QFileInfo(file).fileName();
+    switch (problem) {
+    case OutputProblem::folder_is_file:
+    case OutputProblem::folder_missing:
+    case OutputProblem::folder_not_writable:
+    case OutputProblem::read_only_disk: return sentence->arg(name, folder);
+    default: return sentence->arg(name);
+    }
+}
+
 FailureDescription describe_failure(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const EngineError& error) {
-        return {failure_sentence(error.kind(), QString::fromStdString(error.file())),
+        const QString file = QString::fromStdString(error.file());
+        const auto* output = dynamic_cast<const OutputFileError*>(&error);
+        // Out of memory or of room on the disk is told as such.
+        const bool told_by_place = output && error.kind() == ErrorKind::output_not_writable;
+        return {told_by_place ? output_problem_sentence(output->problem(), file,
+                                                        QString::fromStdString(output->folder()))
+                              : failure_sentence(error.kind(), file),
                 QStringLiteral("詳細: %1\n発生箇所: %2")
                     .arg(QString::fromUtf8(error.what()), place_text(error.where()))};
     } catch (const std::bad_alloc& error) {

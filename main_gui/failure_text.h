@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <vistaloom/engine_error.h>
+#include <vistaloom/output_file.h>
 
 namespace vistaloom {
 
@@ -21,8 +22,14 @@ struct FailureDescription {
 // its base name; empty when the failure concerns no file).
 QString failure_sentence(ErrorKind kind, const QString& file);
 
-// Any failure: an EngineError by its kind and file, running out of memory
-// as such, anything else as a fault of the program.
+// The sentence for an output path the video cannot be written to: what is
+// wrong, naming the file to be written (by its base name) and, where the
+// problem lies in a folder, that folder (in full).
+QString output_problem_sentence(OutputProblem problem, const QString& file, const QString& folder);
+
+// Any failure: an output path that cannot be written by its problem, any
+// other EngineError by its kind and file, running out of memory as such,
+// anything else as a fault of the program.
 FailureDescription describe_failure(const std::exception_ptr& failure);
 
 // The failure dialog's text: "{sentence}\n\n{detail}".

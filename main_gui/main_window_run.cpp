@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The generation run: the checks before it starts, the running and writing
 // looks while it goes, and the result when it ends.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <exception>
 #include <memory>
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -16,19 +13,28 @@
 #include <QSpinBox>
 
 #include "app_constants.h"
+#include "failure_text.h"
 #include "generation_settings.h"
 #include "main_window.h"
 #include "progress_text.h"
 #include "window_styles.h"
 #include <vistaloom/canvas.h>
 #include <vistaloom/modes.h>
+#include <vistaloom/output_file.h>
 
 namespace vistaloom {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
+// The box's title: a problem of the place chosen, or of the file there.
+QString output_problem_title(OutputProblem problem) {
+    switch (problem) {
+    case OutputProblem::names_folder:
+    case OutputProblem::special_file:
+    case OutputProblem::file_read_only:
+    case OutputProblem::file_not_writable: return QStringLiteral("ファイルアクセスエラー");
+    default: return QStringLiteral("保存先エラー");
+    }
+}
 
 }  // namespace
 
@@ -102,38 +108,16 @@ bool MainWindow::_photos_usable() {
 }
 
 bool MainWindow::_output_usable(const QString& path) {
-    const QFileInfo output(path);
-    // QFileInfo gives "." for a bare file name.
-    const QString folder = output.path();
-    const QFileInfo folder_info(folder);
-    if (!folder_info.isDir() || !folder_info.isWritable()) {
-        dialogs.message(this, QMessageBox::Critical, QStringLiteral("保存先エラー"),
-                        QStringLiteral("指定フォルダへの書き込み権限がありません。\n\n保存先: %1\n\n"
-                                       "デスクトップやドキュメントフォルダなど\n"
-                                       "書き込み可能な場所を指定してください。")
-                            .arg(folder));
+    // The engine's own check, as the command line makes it: before minutes
+    // of work, and changing nothing.
+    try {
+        check_output_file(path.toStdString());
+        return true;
+    } catch (const OutputFileError& error) {
+        dialogs.message(this, QMessageBox::Critical, output_problem_title(error.problem()),
+                        failure_text(std::current_exception()));
         return false;
     }
-    if (!output.exists()) return true;
-
-    // A file held open by a player refuses writing; find out now, before
-    // minutes of work, by opening it for appending and writing nothing.
-    errno = 0;
-    const std::unique_ptr<std::FILE, FileCloser> trial(
-        std::fopen(QFile::encodeName(path).constData(), "ab"));
-    if (trial) return true;
-    const int reason = errno;
-    if (reason == EACCES || reason == EPERM || reason == EROFS) {
-        dialogs.message(this, QMessageBox::Critical, QStringLiteral("ファイルアクセスエラー"),
-                        QStringLiteral("出力ファイルが他のアプリで開かれています。\n\n%1\n\n"
-                                       "動画プレイヤー等を閉じてから再試行してください。")
-                            .arg(output.fileName()));
-    } else {
-        dialogs.message(this, QMessageBox::Critical, QStringLiteral("ファイルアクセスエラー"),
-                        QStringLiteral("出力ファイルを開けません。\n\n%1\n\n%2")
-                            .arg(output.fileName(), QString::fromLocal8Bit(std::strerror(reason))));
-    }
-    return false;
 }
 
 void MainWindow::on_progress(const Progress& progress) {

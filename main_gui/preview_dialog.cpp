@@ -57,9 +57,12 @@ PreviewDialog::PreviewDialog(QStringList images, std::shared_ptr<const VideoEngi
     connect(btn_prev, &QPushButton::clicked, this, &PreviewDialog::prev);
     connect(btn_next, &QPushButton::clicked, this, &PreviewDialog::next_img);
 
+    // The automatic step counts from the moment an image is shown, so a
+    // press restarts it and an image still being fitted is never skipped.
     timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setInterval(STEP_INTERVAL_MS);
     connect(timer, &QTimer::timeout, this, &PreviewDialog::next_img);
-    timer->start(STEP_INTERVAL_MS);
 
     // One image at a time: the preview shows one, and the window keeps a
     // core for itself.
@@ -86,6 +89,7 @@ void PreviewDialog::prev() {
 }
 
 void PreviewDialog::_show() {
+    timer->stop();
     const int request = ++_request;
     const int index = idx;
     _fitting.clear();
@@ -117,8 +121,9 @@ void PreviewDialog::_present(const Fitted& fitted) {
         label->setText(QStringLiteral("エラー:\n") + fitted.error);
     } else {
         label->setPixmap(QPixmap::fromImage(fitted.picture));
-        counter->setText(QStringLiteral("%1 / %2").arg(fitted.index + 1).arg(images.size()));
     }
+    counter->setText(QStringLiteral("%1 / %2").arg(fitted.index + 1).arg(images.size()));
+    timer->start();
     emit shown(fitted.index);
 }
 

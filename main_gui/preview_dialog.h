@@ -19,10 +19,11 @@ namespace vistaloom {
 class VideoEngine;
 
 // Shows each image framed exactly as the video frames it, one at a time,
-// stepping by hand or by itself every 2.5 seconds, wrapping at both ends.
-// Images are fitted on a thread of the dialog's own, so a large photo (or
-// the search for faces) never holds up the window; the picture and the
-// counter change once the image is ready.
+// stepping by hand or by itself 2.5 seconds after an image is shown,
+// wrapping at both ends. Images are fitted on a thread of the dialog's own,
+// so a large photo (or the search for faces) never holds up the window; the
+// picture (or its failure) and the counter naming it change once the image
+// is ready, and only then does the 2.5 seconds' wait begin.
 class PreviewDialog : public QDialog {
     Q_OBJECT
 public:

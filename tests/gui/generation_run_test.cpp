@@ -62,6 +62,19 @@ void verify_idle(const MainWindow& window) {
     QVERIFY(!window._writing);
 }
 
+// Whether `text` is `pattern`, each "*" in it standing for any text.
+bool matches(const QString& text, const QString& pattern) {
+    const QStringList parts = pattern.split('*');
+    if (!text.startsWith(parts.first()) || !text.endsWith(parts.last())) return false;
+    qsizetype from = parts.first().size();
+    for (qsizetype i = 1; i + 1 < parts.size(); ++i) {
+        from = text.indexOf(parts[i], from);
+        if (from < 0) return false;
+        from += parts[i].size();
+    }
+    return parts.size() == 1 ? text == pattern : from <= text.size() - parts.last().size();
+}
+
 QStringList small_images(const QTemporaryDir& dir, int count) {
     QStringList paths;
     for (int i = 0; i < count; ++i)
@@ -102,19 +115,32 @@ void GenerationRunTest::checks_before_a_run_data() {
     QTest::addColumn<bool>("with_images");
     QTest::addColumn<QString>("save_answer");  // {dir} is the temporary folder
     QTest::addColumn<QString>("title");        // empty: no message
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("text");         // "*" stands for any text
     QTest::addColumn<QString>("output");       // empty: no run starts
 
     QTest::newRow("no images: warning and no save dialog")
         << false << "{dir}/out.mp4" << "エラー" << "画像を1枚以上選択してください。" << "";
     QTest::newRow("save dialog cancelled") << true << "" << "" << "" << "";
+    // The engine's check: a sentence naming the file (and the folder at
+    // fault), then its English message under "詳細:".
     QTest::newRow("folder that does not exist")
         << true << "{dir}/nowhere/out.mp4" << "保存先エラー"
-        << "指定フォルダへの書き込み権限がありません。\n\n保存先: {dir}/nowhere\n\n"
-           "デスクトップやドキュメントフォルダなど\n書き込み可能な場所を指定してください。"
+        << "動画「out.mp4」を保存できません。保存先のフォルダ「{dir}/nowhere」が見つかりません。*"
+           "\n\n詳細: {dir}/nowhere/out.mp4: the folder {dir}/nowhere does not exist\n発生箇所: *"
+        << "";
+    QTest::newRow("a file where the folder should be")
+        << true << "{dir}/afile/out.mp4" << "保存先エラー"
+        << "動画「out.mp4」を保存できません。「{dir}/afile」はフォルダではなくファイルです。*"
+           "\n\n詳細: {dir}/afile/out.mp4: {dir}/afile is a file, not a folder\n発生箇所: *"
         << "";
     QTest::newRow("a folder stands at the path")
-        << true << "{dir}/taken.mp4" << "ファイルアクセスエラー" << "*taken.mp4*" << "";
+        << true << "{dir}/taken.mp4" << "ファイルアクセスエラー"
+        << "「taken.mp4」はフォルダのため*\n\n詳細: {dir}/taken.mp4: the output path names a folder\n*"
+        << "";
+    QTest::newRow("a read-only file at the path")
+        << true << "{dir}/locked.mp4" << "ファイルアクセスエラー"
+        << "「locked.mp4」は読み取り専用のため*\n\n詳細: {dir}/locked.mp4: the file is read-only\n*"
+        << "";
     // The dialog adds the suffix and asks about replacing; the window adds
     // nothing, or it could replace a file nobody was asked about.
     QTest::newRow("name without the suffix written as the dialog returned it")
@@ -135,6 +161,11 @@ void GenerationRunTest::checks_before_a_run() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken.mp4")));
+    for (const char* name : {"afile", "locked.mp4"}) {
+        QFile file(dir.filePath(QString::fromUtf8(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::setPermissions(dir.filePath("locked.mp4"), QFileDevice::ReadOwner));
     const QString previous_folder = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
     const auto restore_folder = qScopeGuard([&] { QDir::setCurrent(previous_folder); });
@@ -164,10 +195,7 @@ void GenerationRunTest::checks_before_a_run() {
                  with_images ? QMessageBox::Critical : QMessageBox::Warning);
         QCOMPARE(dialogs.messages[0].title, title);
         text.replace("{dir}", dir.path());
-        if (text.startsWith('*'))
-            QVERIFY(dialogs.messages[0].text.contains(text.mid(1, text.size() - 2)));
-        else
-            QCOMPARE(dialogs.messages[0].text, text);
+        QVERIFY2(matches(dialogs.messages[0].text, text), qPrintable(dialogs.messages[0].text));
     }
     if (output.isEmpty()) {
         QVERIFY(!window.worker);

@@ -2,6 +2,7 @@
 // The preview: stepping, wrap-around, failures in the picture area, the
 // automatic step, and how the window opens it.
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -78,8 +79,8 @@ private slots:
     void one_image_is_fitted_anew_on_every_step();
     void steps_faster_than_the_fitting_show_only_the_last();
     void closing_while_an_image_is_fitted_is_safe();
-    void failure_shows_its_message_and_keeps_the_counter();
-    void timer_steps_forward_and_buttons_keep_its_rhythm();
+    void failure_shows_its_message_and_the_counter_names_it();
+    void timer_counts_from_the_image_shown();
     void window_opens_it_with_the_list_order_and_chosen_mode();
     void window_warns_instead_of_opening_an_empty_preview();
 };
@@ -191,18 +192,19 @@ void PreviewDialogTest::closing_while_an_image_is_fitted_is_safe() {
     QCoreApplication::processEvents();
 }
 
-void PreviewDialogTest::failure_shows_its_message_and_keeps_the_counter() {
+void PreviewDialogTest::failure_shows_its_message_and_the_counter_names_it() {
     QTemporaryDir dir;
     QStringList images = three_images(dir);
     QVERIFY(QFile::remove(images[0]));
     PreviewDialog dialog(images, std::make_shared<VideoEngine>(), "fit");
     QVERIFY(shows_first(dialog));
 
-    // The first image is gone: its sentence in the picture area, no counter.
+    // The first image is gone: its sentence in the picture area, its number
+    // in the counter.
     QCOMPARE(dialog.label->text(),
              QStringLiteral("エラー:\n") +
                  vistaloom::failure_sentence(vistaloom::ErrorKind::image_missing, images[0]));
-    QVERIFY(dialog.counter->text().isEmpty());
+    QCOMPARE(dialog.counter->text(), QStringLiteral("1 / 3"));
     QVERIFY(dialog.timer->isActive());
     // The message can be read on the black picture area, wrapped to its width.
     QVERIFY(has_bright_pixel(dialog.label->grab().toImage()));
@@ -214,32 +216,47 @@ void PreviewDialogTest::failure_shows_its_message_and_keeps_the_counter() {
     QCOMPARE(dialog.counter->text(), QStringLiteral("2 / 3"));
     QVERIFY(dialog.label->text().isEmpty());
 
-    // Failing after a success leaves the last good counter.
+    // Failing after a success names the failed image, not the last good one.
     QVERIFY(shows_after(dialog, [&] { dialog.next_img(); }));
     QVERIFY(shows_after(dialog, [&] { dialog.next_img(); }));
     QCOMPARE(dialog.idx, 0);
     QVERIFY(dialog.label->text().startsWith(QStringLiteral("エラー:\n")));
-    QCOMPARE(dialog.counter->text(), QStringLiteral("3 / 3"));
+    QCOMPARE(dialog.counter->text(), QStringLiteral("1 / 3"));
 }
 
-void PreviewDialogTest::timer_steps_forward_and_buttons_keep_its_rhythm() {
+// The automatic step comes 2.5 s after an image is shown: it waits while an
+// image is being fitted, and a press starts the wait anew.
+void PreviewDialogTest::timer_counts_from_the_image_shown() {
     QTemporaryDir dir;
     PreviewDialog dialog(three_images(dir), std::make_shared<VideoEngine>(), "fit");
+    QVERIFY(!dialog.timer->isActive());  // the first image is still being fitted
     QVERIFY(shows_first(dialog));
     QVERIFY(dialog.timer->isActive());
-    QVERIFY(!dialog.timer->isSingleShot());
     QCOMPARE(dialog.timer->interval(), 2500);
     QCOMPARE(dialog.timer->parent(), &dialog);
 
-    const int before_click = dialog.timer->remainingTime();
+    // Most of the wait goes by; then "次へ ▶" is pressed.
+    QTimer later;
+    later.setSingleShot(true);
+    QSignalSpy passed(&later, &QTimer::timeout);
+    later.start(1500);
+    QVERIFY(passed.wait(5000));
+    QVERIFY(dialog.timer->isActive());
+    QSignalSpy shown(&dialog, &PreviewDialog::shown);
     find_button(dialog, QStringLiteral("次へ ▶"))->click();
-    QVERIFY(dialog.timer->remainingTime() <= before_click);
     QCOMPARE(dialog.idx, 1);
+    QVERIFY(!dialog.timer->isActive());  // no step while image 2 is fitted
+    QVERIFY(shown.wait(60000));
 
+    // A whole wait from the moment it shows, not what was left of the old.
+    QElapsedTimer since_shown;
+    since_shown.start();
     QSignalSpy ticks(dialog.timer, &QTimer::timeout);
-    QVERIFY(ticks.wait(5000));
+    QVERIFY(ticks.wait(10000));
+    QVERIFY2(since_shown.elapsed() >= 2000, QByteArray::number(since_shown.elapsed()));
     QCOMPARE(dialog.idx, 2);
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.counter->text(), QStringLiteral("3 / 3"), 60000);
+    QVERIFY(shown.wait(60000));
+    QCOMPARE(dialog.counter->text(), QStringLiteral("3 / 3"));
 }
 
 void PreviewDialogTest::window_opens_it_with_the_list_order_and_chosen_mode() {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 // What the engine needs of the operating system beyond standard C++ and
 // Qt. Built from platform_linux.cpp, or from platform_portable.cpp (standard
@@ -36,6 +37,11 @@ void free_large(void* block) noexcept;
 // and `suffix`, and returns its path. Throws std::system_error.
 std::filesystem::path create_unique_file(const std::filesystem::path& directory,
                                          std::string_view prefix, std::string_view suffix);
+
+// Whether this process may make a new file in `directory`: no error, or
+// why not (permission denied, a read-only file system, no such folder...).
+// Leaves nothing behind there.
+std::error_code may_create_file_in(const std::filesystem::path& directory);
 
 // Readies a file made by create_unique_file to be renamed into place: gives
 // it the permission bits `kept` (those of the file it replaces) or, without

@@ -85,6 +85,13 @@ std::filesystem::path create_unique_file(const std::filesystem::path& directory,
     return name.data();
 }
 
+std::error_code may_create_file_in(const std::filesystem::path& directory) {
+    // As this process is (its effective user and capabilities): a file is
+    // made by writing the folder's entries and searching it.
+    if (faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return {};
+    return {errno, std::generic_category()};
+}
+
 void finish_file(const std::filesystem::path& file, std::optional<std::filesystem::perms> kept) {
     // mkstemps makes the file private to its owner.
     const mode_t mode = kept ? static_cast<mode_t>(*kept & std::filesystem::perms::all) : 0666 & ~current_umask();

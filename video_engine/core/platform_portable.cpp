@@ -49,6 +49,17 @@ std::filesystem::path create_unique_file(const std::filesystem::path& directory,
     throw std::system_error(error, std::generic_category());
 }
 
+// Standard C++ cannot ask: a file is made and removed again at once.
+std::error_code may_create_file_in(const std::filesystem::path& directory) {
+    try {
+        std::error_code ignored;
+        std::filesystem::remove(create_unique_file(directory, ".vistaloom-", ".check"), ignored);
+        return {};
+    } catch (const std::system_error& error) {
+        return error.code();
+    }
+}
+
 // fopen already gives a new file the ordinary permissions. Standard C++
 // has no way to flush a file or a folder to the disk; closing the file
 // hands its content to the system, which is all it offers.

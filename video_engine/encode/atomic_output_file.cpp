@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "atomic_output_file.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include <vistaloom/engine_error.h>
 #include <vistaloom/output_file.h>
+#include "link_target.h"
 #include "platform.h"
 #include "system_error_kind.h"
 
@@ -22,9 +21,6 @@ namespace fs = std::filesystem;
 // a name may have, whatever the target's name.
 constexpr std::size_t kept_name_bytes = 64;
 
-// The kernel follows at most 40 links in a row.
-constexpr int max_links = 40;
-
 // The first bytes of `name`, at most `limit`, never ending inside a UTF-8
 // sequence.
 std::string name_prefix(const std::string& name, std::size_t limit) {
@@ -34,57 +30,7 @@ std::string name_prefix(const std::string& name, std::size_t limit) {
     return name.substr(0, end);
 }
 
-// Where writing to `path` lands: a symbolic link there followed (link after
-// link) to the file it names, which need not exist yet.
-fs::path follow_links(const fs::path& target) {
-    fs::path path = target;
-    for (int hops = 0; hops < max_links; ++hops) {
-        std::error_code error;
-        if (!fs::is_symlink(path, error)) return path;
-        const fs::path link = fs::read_symlink(path, error);
-        if (error) {
-            throw EngineError(kind_of_system_error(error, ErrorKind::output_not_writable),
-                              target.string(), "cannot read the link: " + error.message());
-        }
-        path = link.is_absolute() ? link : path.parent_path() / link;
-    }
-    throw EngineError(ErrorKind::output_not_writable, target.string(),
-                      std::make_error_code(std::errc::too_many_symbolic_link_levels).message());
-}
-
 }  // namespace
-
-void check_output_file(const std::string& path) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found) return;
-    if (error) {
-        throw EngineError(kind_of_system_error(error, ErrorKind::output_not_writable), path,
-                          "cannot look at the file: " + error.message());
-    }
-    if (status.type() == fs::file_type::directory) {
-        throw EngineError(ErrorKind::output_not_writable, path, "the output path names a folder");
-    }
-    if (status.type() != fs::file_type::regular) {
-        throw EngineError(ErrorKind::output_not_writable, path,
-                          "the output path names a device or other special file");
-    }
-    constexpr fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if ((status.permissions() & writable) == fs::perms::none) {
-        throw EngineError(ErrorKind::output_not_writable, path, "the file is read-only");
-    }
-    // Opened for appending and closed at once, writing nothing: a file the
-    // system will not let this process write shows now.
-    errno = 0;
-    std::FILE* trial = std::fopen(path.c_str(), "ab");
-    if (!trial) {
-        const int reason = errno;
-        throw EngineError(kind_of_system_error(reason, ErrorKind::output_not_writable), path,
-                          "cannot write to the file: " +
-                              (reason ? std::generic_category().message(reason) : "refused"));
-    }
-    std::fclose(trial);
-}
 
 AtomicOutputFile::AtomicOutputFile(fs::path target) : target_(std::move(target)) {
     if (!target_.has_filename()) {
@@ -93,7 +39,12 @@ AtomicOutputFile::AtomicOutputFile(fs::path target) : target_(std::move(target))
                           "\"" + target_.string() + "\": the output path names no file");
     }
     check_output_file(target_.string());
-    destination_ = follow_links(target_);
+    std::error_code error;
+    destination_ = follow_links(target_, error);
+    if (error) {
+        throw EngineError(kind_of_system_error(error, ErrorKind::output_not_writable),
+                          target_.string(), "cannot follow the link: " + error.message());
+    }
     directory_ = destination_.has_parent_path() ? destination_.parent_path() : fs::path(".");
     // Hidden, and named after the file it becomes. Built by appending: g++ 12
     // misreads a literal followed by string operator+ as an overlapping copy.

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 
+#include <vistaloom/engine_error.h>
 #include "timeline.h"
 #include "zoom.h"
 
@@ -16,18 +18,57 @@ using Frames = std::int64_t;
 
 Frames frame_of(double seconds, int fps) { return std::llround(seconds * fps); }
 
-// The beats per hold: bars of 4 once the target spans two of them, bars of
-// 2 once it spans two of those, else single beats. From the median spacing,
-// so that one tempo change does not switch it for the whole video.
-int beats_per_bar(const std::vector<Beat>& beats, double target) {
+// What one picture asks for: its hold in seconds, and in frames where no
+// beat moves it (its own seconds rounded, the video's truncated as ever).
+struct Target {
+    double seconds;
+    Frames frames;
+    bool own;
+};
+
+Target shared_target(double seconds, int fps) { return {seconds, run_frame_count(seconds, fps), false}; }
+
+std::vector<Target> targets_of(std::size_t pictures, double seconds_per_image, int fps,
+                               std::span<const std::optional<double>> own_seconds) {
+    if (!own_seconds.empty() && own_seconds.size() != pictures) {
+        throw EngineError(ErrorKind::internal, std::to_string(own_seconds.size()) +
+                                                   " holds of their own given for " +
+                                                   std::to_string(pictures) + " pictures");
+    }
+    std::vector<Target> targets;
+    for (std::size_t i = 0; i < pictures; ++i) {
+        const std::optional<double> own = own_seconds.empty() ? std::nullopt : own_seconds[i];
+        if (!own) {
+            targets.push_back(shared_target(seconds_per_image, fps));
+            continue;
+        }
+        if (!(*own >= MIN_SECONDS_PER_IMAGE && *own <= MAX_SECONDS_PER_IMAGE)) {
+            throw EngineError(ErrorKind::internal, "picture " + std::to_string(i + 1) + " is to be held " +
+                                                       std::to_string(*own) + " s, outside 1-15 s");
+        }
+        targets.push_back({*own, frame_of(*own, fps), true});
+    }
+    return targets;
+}
+
+// The median time between beats, so that one tempo change does not switch
+// the bar for the whole video; 0 with fewer than two beats.
+double median_spacing(const std::vector<Beat>& beats) {
     std::vector<double> spacing;
     for (std::size_t k = 1; k < beats.size(); ++k) {
         spacing.push_back(beats[k].seconds - beats[k - 1].seconds);
     }
-    if (spacing.empty()) return 1;
+    if (spacing.empty()) return 0;
     const auto middle = spacing.begin() + static_cast<std::ptrdiff_t>(spacing.size() / 2);
     std::nth_element(spacing.begin(), middle, spacing.end());
-    const double beats_in_target = target / *middle;
+    return *middle;
+}
+
+// The beats per hold: bars of 4 once the target spans two of them, bars of
+// 2 once it spans two of those, else single beats.
+int beats_per_bar(double spacing, double target) {
+    if (spacing <= 0) return 1;
+    const double beats_in_target = target / spacing;
     if (beats_in_target >= 8) return 4;
     if (beats_in_target >= 4) return 2;
     return 1;
@@ -72,20 +113,26 @@ HoldBounds hold_bounds(int fps) {
 
 // The joins (frame 0 for the first picture, then one per picture after it)
 // and, last, the end of the video: each hold the number of beats closest
-// to the target. Once the beats run out the holds are fixed.
-std::vector<Frames> beat_joins(const std::vector<Beat>& beats, std::size_t pictures,
-                               double target, int fps) {
+// to its target, and within one bar of it. Where no beat lies that near
+// (the music has ended, or its pulse paused) the hold is the fixed one, so
+// the video lasts about as long as without beats.
+std::vector<Frames> beat_joins(const std::vector<Beat>& beats, const std::vector<Target>& targets,
+                               int fps) {
     const HoldBounds hold = hold_bounds(fps);
-    const int bar = beats_per_bar(beats, target);
+    const double spacing = median_spacing(beats);
     std::vector<Frames> joins{0};
     std::size_t previous = 0;
     double previous_seconds = 0;
-    for (std::size_t i = 1; i <= pictures; ++i) {
+    for (const Target& target : targets) {
+        const int bar = beats_per_bar(spacing, target.seconds);
+        const double bar_seconds = bar * spacing;
         const Frames from = joins.back();
-        const auto beat = next_join(beats, fps, from + hold.shortest, from + hold.longest,
-                                    previous, bar, previous_seconds + target);
+        const Frames earliest = from + std::max(hold.shortest, frame_of(target.seconds - bar_seconds, fps));
+        const Frames latest = from + std::min(hold.longest, frame_of(target.seconds + bar_seconds, fps));
+        const auto beat = next_join(beats, fps, earliest, latest, previous, bar,
+                                    previous_seconds + target.seconds);
         if (!beat) {
-            joins.push_back(from + run_frame_count(target, fps));
+            joins.push_back(from + target.frames);
             previous_seconds = static_cast<double>(joins.back()) / fps;
             continue;
         }
@@ -96,24 +143,36 @@ std::vector<Frames> beat_joins(const std::vector<Beat>& beats, std::size_t pictu
     return joins;
 }
 
-// The same, but the joins spread evenly over the music and the video ending
-// where it ends. Each join must leave every later picture a hold within the
-// bounds; without such a beat there is no fit on beats.
+// The same, but the joins spread over the music by the targets and the
+// video ending where it ends. Each join must leave every later picture a
+// hold within the bounds; without such a beat there is no fit on beats.
 std::optional<std::vector<Frames>> fitted_beat_joins(const std::vector<Beat>& beats,
-                                                     std::size_t pictures, double music_seconds,
+                                                     const std::vector<Target>& targets,
+                                                     double shared_seconds, double music_seconds,
                                                      int fps) {
     const HoldBounds hold = hold_bounds(fps);
-    const double target = music_seconds / static_cast<double>(pictures);
-    const int bar = beats_per_bar(beats, target);
+    const double spacing = median_spacing(beats);
+    const std::size_t pictures = targets.size();
     const Frames end = frame_of(music_seconds, fps);
     std::vector<Frames> joins{0};
     std::size_t previous = 0;
+    // Join i is wanted after the own seconds of the pictures before it and
+    // the shared target of each of the others.
+    double own_before = 0;
+    std::size_t shared_before = 0;
     for (std::size_t i = 1; i < pictures; ++i) {
+        const Target& before = targets[i - 1];
+        if (before.own) {
+            own_before += before.seconds;
+        } else {
+            ++shared_before;
+        }
         const auto later = static_cast<Frames>(pictures - i);
         const Frames earliest = std::max(joins.back() + hold.shortest, end - later * hold.longest);
         const Frames latest = std::min(joins.back() + hold.longest, end - later * hold.shortest);
-        const auto beat = next_join(beats, fps, earliest, latest, previous, bar,
-                                    static_cast<double>(i) * target);
+        const auto beat = next_join(beats, fps, earliest, latest, previous,
+                                    beats_per_bar(spacing, before.seconds),
+                                    own_before + static_cast<double>(shared_before) * shared_seconds);
         if (!beat) return std::nullopt;
         joins.push_back(frame_of(beats[*beat].seconds, fps));
         previous = *beat;
@@ -138,12 +197,34 @@ std::vector<int> runs_from_joins(const std::vector<Frames>& joins, int trans_fra
     return runs;
 }
 
-// Runs adding up to the music's frames, as even as whole frames allow.
-std::vector<int> spread_runs(std::size_t pictures, double music_seconds, int fps) {
-    const Frames total = frame_of(music_seconds, fps);
-    const auto n = static_cast<Frames>(pictures);
+// Runs adding up to the music's frames: pictures with their own seconds
+// keep theirs, the others share the rest as evenly as whole frames allow.
+std::vector<int> spread_runs(const std::vector<Target>& targets, double music_seconds, int fps) {
+    Frames total = frame_of(music_seconds, fps);
+    Frames sharing = 0;
+    for (const Target& target : targets) {
+        if (target.own) {
+            total -= target.frames;
+        } else {
+            ++sharing;
+        }
+    }
     std::vector<int> runs;
-    for (Frames i = 0; i < n; ++i) runs.push_back(static_cast<int>((i + 1) * total / n - i * total / n));
+    Frames k = 0;
+    for (const Target& target : targets) {
+        if (target.own) {
+            runs.push_back(static_cast<int>(target.frames));
+            continue;
+        }
+        runs.push_back(static_cast<int>((k + 1) * total / sharing - k * total / sharing));
+        ++k;
+    }
+    return runs;
+}
+
+std::vector<int> fixed_runs(const std::vector<Target>& targets) {
+    std::vector<int> runs;
+    for (const Target& target : targets) runs.push_back(static_cast<int>(target.frames));
     return runs;
 }
 
@@ -152,21 +233,32 @@ std::vector<int> spread_runs(std::size_t pictures, double music_seconds, int fps
 PictureTiming fixed_timing(std::size_t pictures, double seconds_per_image, int fps,
                            std::span<const std::optional<double>> own_seconds) {
     PictureTiming timing;
-    timing.run_frames.assign(pictures, run_frame_count(seconds_per_image, fps));
-    for (std::size_t i = 0; i < std::min(pictures, own_seconds.size()); ++i) {
-        if (own_seconds[i]) timing.run_frames[i] = static_cast<int>(frame_of(*own_seconds[i], fps));
-    }
+    timing.run_frames = fixed_runs(targets_of(pictures, seconds_per_image, fps, own_seconds));
     timing.seconds_per_image = seconds_per_image;
     return timing;
 }
 
 PictureTiming time_pictures(const TimingRequest& request) {
     const std::size_t n = request.pictures;
+    std::vector<Target> targets =
+        targets_of(n, request.seconds_per_image, request.fps, request.own_seconds);
+    double own_total = 0;
+    std::size_t sharing = 0;
+    for (const Target& target : targets) {
+        if (target.own) {
+            own_total += target.seconds;
+        } else {
+            ++sharing;
+        }
+    }
     double target = request.seconds_per_image;
     bool fit = request.fit_music && n > 0;
+    // Every picture keeps its own seconds: nothing is left to fit.
+    const bool nothing_to_share = fit && sharing == 0;
+    if (nothing_to_share) fit = false;
     std::vector<TimingNotice> notices;
     if (fit) {
-        const double per_picture = request.music_seconds / static_cast<double>(n);
+        const double per_picture = (request.music_seconds - own_total) / static_cast<double>(sharing);
         if (request.music_longer || per_picture > MAX_SECONDS_PER_IMAGE) {
             target = MAX_SECONDS_PER_IMAGE;
             fit = false;
@@ -179,15 +271,20 @@ PictureTiming time_pictures(const TimingRequest& request) {
             target = per_picture;
         }
     }
+    for (Target& picture : targets) {
+        if (!picture.own) picture = shared_target(target, request.fps);
+    }
     const bool on_beats = request.beat_sync && !request.beats.empty() && n > 0;
     if (request.beat_sync && !on_beats) notices.insert(notices.begin(), TimingNotice::no_pulse);
 
     PictureTiming timing;
     if (on_beats) {
         std::optional<std::vector<Frames>> joins;
-        if (fit) joins = fitted_beat_joins(request.beats, n, request.music_seconds, request.fps);
+        if (fit) {
+            joins = fitted_beat_joins(request.beats, targets, target, request.music_seconds, request.fps);
+        }
         if (!joins) {
-            joins = beat_joins(request.beats, n, target, request.fps);
+            joins = beat_joins(request.beats, targets, request.fps);
             if (fit) {
                 // Holds of whole beats within the bounds cannot add up to
                 // the music: the pictures keep to the beats, and the video
@@ -200,9 +297,19 @@ PictureTiming time_pictures(const TimingRequest& request) {
         timing = {runs_from_joins(*joins, request.trans_frames_n, request.transition_interval),
                   target, true, {}};
     } else if (fit) {
-        timing = {spread_runs(n, request.music_seconds, request.fps), target, false, {}};
+        timing = {spread_runs(targets, request.music_seconds, request.fps), target, false, {}};
     } else {
-        timing = fixed_timing(n, target, request.fps, request.own_seconds);
+        timing = {fixed_runs(targets), target, false, {}};
+    }
+    if (nothing_to_share) {
+        Frames video = 0;
+        for (const int run : timing.run_frames) video += run;
+        const Frames music = frame_of(request.music_seconds, request.fps);
+        if (request.music_longer || video < music) {
+            notices.push_back(TimingNotice::music_too_long);
+        } else if (video > music) {
+            notices.push_back(TimingNotice::music_too_short);
+        }
     }
     timing.notices = std::move(notices);
     return timing;

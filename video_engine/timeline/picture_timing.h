@@ -17,6 +17,10 @@ namespace vistaloom {
 // into the run before it, so with transitions a join lies that much before
 // the run's own start. A picture's hold is the time from its join to the
 // next (or to the end of the video), never under 1 s or over 15 s.
+//
+// Each picture has a target: its own seconds when it has them, else the
+// video's seconds per image. Its own seconds become whole frames by
+// rounding, the video's by truncation as always.
 
 inline constexpr double MIN_SECONDS_PER_IMAGE = 1.0;
 inline constexpr double MAX_SECONDS_PER_IMAGE = 15.0;
@@ -30,22 +34,28 @@ struct Beat {
 struct TimingRequest {
     std::size_t pictures = 0;
     double seconds_per_image = 3;  // the setting; a target when following the music
-    // Per picture, in order: its own hold, or none for seconds_per_image.
-    // Empty: every picture holds seconds_per_image.
+    // One per picture in video order, or none: a picture's own hold in
+    // seconds (1–15), kept in place of seconds_per_image. Empty: every
+    // picture uses seconds_per_image.
     std::vector<std::optional<double>> own_seconds;
     int fps = 24;
     int trans_frames_n = 24;
     int transition_interval = 0;
-    // Joins on beats: each hold is the whole number of beats closest to the
-    // target, in bars of 4 beats once the target spans two such bars, of 2
-    // once it spans two of those.
+    // Joins on beats: each hold is the whole number of beats closest to its
+    // picture's target, in bars of 4 beats once the target spans two such
+    // bars, of 2 once it spans two of those. A hold stays within one bar of
+    // its target: where no beat lies that near (the music has ended, or its
+    // pulse paused) the picture keeps its fixed hold.
     bool beat_sync = false;
     std::vector<Beat> beats;  // empty when the music has no usable pulse
-    // The target becomes the music's length over the number of pictures, so
-    // that the video ends with the music: to the frame, or on beats within
-    // one beat. Outside 1–15 s the nearer bound holds instead, and so the
-    // music is too short or too long; on beats it can also be too short or
-    // too long for holds of whole beats to add up to it.
+    // Pictures with their own seconds keep them; the others share what is
+    // left of the music's length, so that the video ends with the music: to
+    // the frame, or on beats within one beat. When that share falls outside
+    // 1–15 s a picture, the nearer bound holds instead, and so the music is
+    // too short or too long; on beats it can also be too short or too long
+    // for holds of whole beats to add up to it. When every picture has its
+    // own seconds nothing is shared, and the music is too short or too long
+    // unless it ends with the video to the frame.
     bool fit_music = false;
     double music_seconds = 0;
     bool music_longer = false;  // the music goes on past music_seconds
@@ -57,13 +67,17 @@ enum class TimingNotice { no_pulse, music_too_short, music_too_long };
 
 struct PictureTiming {
     std::vector<int> run_frames;  // one per picture
-    double seconds_per_image = 0;  // the target the runs were made from
+    double seconds_per_image = 0;  // the target of pictures without their own
     bool on_beats = false;         // whether the joins follow the beats
     std::vector<TimingNotice> notices;
 };
 
-// Every run trunc(seconds × fps) frames, as without music timing; a picture
-// with its own seconds gets round(own × fps) frames.
+// Every run trunc(seconds × fps) frames, as without music timing, or a
+// picture's own seconds rounded to frames. `own_seconds` is as in
+// TimingRequest.
+//
+// Both throw EngineError (internal) when `own_seconds` holds neither no
+// entry nor one per picture, or a value outside 1–15 s.
 PictureTiming fixed_timing(std::size_t pictures, double seconds_per_image, int fps,
                            std::span<const std::optional<double>> own_seconds = {});
 

@@ -81,9 +81,13 @@ TEST_F(CreateVideo, ReportsEveryStepOfOneImage) {
         {0, "loading 1/1"}, {25, "assembling"}, {50, "assembling 1/1"},
         {50, "assembled"}, {55, writing_starts}, {100, "finished"}};
     EXPECT_EQ(without_watcher(reports), expected);
-    // The watcher reports at once, right after writing is announced.
+    // The watcher reports while writing, right after writing is announced
+    // (how far it has got by then depends on when its thread first runs).
     ASSERT_GE(reports.size(), 7u);
-    EXPECT_EQ(reports[5], (Report{55, "writing 55%"}));
+    EXPECT_TRUE(reports[5].second.starts_with("writing ") && reports[5].second != writing_starts)
+        << reports[5].second;
+    EXPECT_GE(reports[5].first, 55);
+    EXPECT_LE(reports[5].first, 98);
 }
 
 TEST_F(CreateVideo, ReportsEveryStepOfThreeImagesAndWritesTheirVideo) {

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include <vistaloom/engine_error.h>
 #include "picture_timing.h"
 #include "support/music_fixtures.h"
 #include "timeline.h"
@@ -84,6 +87,22 @@ std::vector<double> holds_of(const std::vector<double>& joins) {
         previous = join;
     }
     return holds;
+}
+
+// The beats in one hold of `target` seconds at `bpm`: bars of 4, 2 or 1.
+double bar_seconds(double bpm, double target) {
+    const double period = 60 / bpm;
+    const double beats_in_target = target / period;
+    return period * (beats_in_target >= 8 ? 4 : beats_in_target >= 4 ? 2 : 1);
+}
+
+using OwnSeconds = std::vector<std::optional<double>>;
+
+// Each picture's target: its own seconds, or the setting.
+std::vector<double> targets_of(const OwnSeconds& own, std::size_t pictures, double seconds) {
+    std::vector<double> targets;
+    for (std::size_t i = 0; i < pictures; ++i) targets.push_back(own.empty() ? seconds : own[i].value_or(seconds));
+    return targets;
 }
 
 void expect_holds_within_bounds(const std::vector<double>& joins) {
@@ -164,6 +183,170 @@ TEST(PictureTiming, EveryJoinLandsOnABeatAndEveryHoldIsTheClosestCountOfBars) {
             if (!bound) {
                 EXPECT_LE(std::abs(holds[i] - c.seconds), bar / 2 + ONE_FRAME) << "hold " << i;
             }
+        }
+    }
+}
+
+// The music ends long before the video: while it lasts the joins follow
+// its beats, then the pictures keep their fixed holds, and no picture is
+// squeezed into what is left of the music.
+TEST(PictureTiming, MusicShorterThanTheVideoLeavesEveryHoldNearItsTarget) {
+    const struct {
+        const char* label;
+        std::size_t pictures;
+        double seconds;
+        OwnSeconds own;
+        double bpm;
+        double music;
+        int interval;
+    } cases[] = {
+        {"four photos of 15 s, 40 s at 120 bpm", 4, 15, {}, 120, 40, 0},
+        {"ten of 3 s, 14 s at 128 bpm", 10, 3, {}, 128, 14, 3},
+        {"six of 7 s, 20 s at 90 bpm, cuts", 6, 7, {}, 90, 20, 999},
+        {"own seconds among them, 25 s at 100 bpm", 5, 4, {15, std::nullopt, 2.5, std::nullopt, 12}, 100, 25, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::vector<double> beats = steady_beats(c.bpm, 0.5, c.music);
+        TimingRequest request = request_for(c.pictures, c.seconds, c.interval);
+        request.own_seconds = c.own;
+        request.beat_sync = true;
+        request.beats = beats_at(beats);
+        const PictureTiming timing = time_pictures(request);
+        EXPECT_TRUE(timing.on_beats);
+        EXPECT_TRUE(timing.notices.empty());
+
+        const std::vector<double> targets = targets_of(c.own, c.pictures, c.seconds);
+        const std::vector<double> joins = joins_in_seconds(timing.run_frames, c.interval);
+        const std::vector<double> holds = holds_of(joins);
+        ASSERT_EQ(holds.size(), c.pictures);
+        double wanted = 0;
+        for (std::size_t i = 0; i < c.pictures; ++i) {
+            const double bar = bar_seconds(c.bpm, targets[i]);
+            EXPECT_GE(holds[i], targets[i] - bar - ONE_FRAME) << "picture " << i + 1 << " cut short";
+            EXPECT_LE(holds[i], std::min(targets[i] + bar, 15.0) + ONE_FRAME) << "picture " << i + 1;
+            wanted += targets[i];
+            // While the music goes on past where the picture could end, it
+            // ends on a beat.
+            const double start = joins[i] - holds[i];
+            if (start + targets[i] + bar <= beats.back()) {
+                EXPECT_LE(distance_to_nearest(joins[i], beats), ONE_FRAME) << "picture " << i + 1;
+            }
+        }
+        // Past the music the holds are the fixed ones: the last picture's
+        // target, to the frame, and the video about as long as without beats.
+        EXPECT_NEAR(holds.back(), targets.back(), ONE_FRAME / 2);
+        EXPECT_NEAR(joins.back(), wanted, bar_seconds(c.bpm, c.seconds) * 2);
+    }
+}
+
+TEST(PictureTiming, APictureKeepsItsOwnSecondsRoundedToFrames) {
+    // 2.53 s is 60.72 frames, truncated as ever; a picture's own 1.03 s is
+    // 24.72 frames, rounded to 25, and its 2.52 s (60.48) to 60.
+    const OwnSeconds own = {std::nullopt, 4.5, std::nullopt, 1.03, 15, 2.52};
+    const std::vector<int> expected = {60, 108, 60, 25, 360, 60};
+    EXPECT_EQ(fixed_timing(own.size(), 2.53, fps, own).run_frames, expected);
+    EXPECT_EQ(fixed_timing(3, 2.53, fps).run_frames, std::vector<int>(3, 60));
+
+    TimingRequest request = request_for(own.size(), 2.53, 0);
+    request.own_seconds = own;
+    const PictureTiming timing = time_pictures(request);
+    EXPECT_EQ(timing.run_frames, expected);
+    EXPECT_EQ(timing.seconds_per_image, 2.53);
+    // An entry for every picture, none of its own: the setting for each.
+    request.own_seconds = OwnSeconds(own.size());
+    EXPECT_EQ(time_pictures(request).run_frames, std::vector<int>(own.size(), 60));
+}
+
+TEST(PictureTiming, OwnSecondsOutsideTheBoundsOrNotOnePerPictureAreRefused) {
+    const struct {
+        const char* label;
+        OwnSeconds own;
+    } cases[] = {
+        {"under a second", {3.0, 0.99}},
+        {"over fifteen", {15.01, std::nullopt}},
+        {"not a number", {std::numeric_limits<double>::quiet_NaN(), 3.0}},
+        {"fewer than the pictures", {3.0}},
+        {"more than the pictures", {3.0, 3.0, 3.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TimingRequest request = request_for(2, 3, 0);
+        request.own_seconds = c.own;
+        EXPECT_THROW(time_pictures(request), EngineError);
+        EXPECT_THROW(fixed_timing(2, 3, fps, c.own), EngineError);
+    }
+}
+
+TEST(PictureTiming, OnBeatsEachPictureTakesTheBarsClosestToItsOwnTarget) {
+    const OwnSeconds own = {std::nullopt, 8, std::nullopt, 2.2, 13, 1.5};
+    const std::vector<double> beats = steady_beats(120, 0.3, 60);
+    TimingRequest request = request_for(own.size(), 3, 0);
+    request.own_seconds = own;
+    request.beat_sync = true;
+    request.beats = beats_at(beats);
+    const std::vector<double> joins = joins_in_seconds(time_pictures(request).run_frames, 0);
+    const std::vector<double> holds = holds_of(joins);
+    const std::vector<double> targets = targets_of(own, own.size(), 3);
+    for (const double join : joins) EXPECT_LE(distance_to_nearest(join, beats), ONE_FRAME) << join;
+    // The first hold starts at 0, not on a beat: from the second on, each
+    // is a whole number of its own bars, the one closest to its target.
+    for (std::size_t i = 1; i < holds.size(); ++i) {
+        const double bar = bar_seconds(120, targets[i]);
+        EXPECT_LE(std::abs(holds[i] - std::round(holds[i] / bar) * bar), ONE_FRAME) << "hold " << i;
+        EXPECT_LE(std::abs(holds[i] - targets[i]), bar / 2 + ONE_FRAME) << "hold " << i;
+    }
+}
+
+// Fitted to the music, pictures with their own seconds keep them and the
+// others share the rest.
+TEST(PictureTiming, FittedToTheMusicOwnSecondsStayAndTheOthersShareTheRest) {
+    const struct {
+        const char* label;
+        OwnSeconds own;
+        double music;
+        bool beat_sync;
+        double shared;  // each of the others' target
+        std::vector<TimingNotice> notices;
+    } cases[] = {
+        {"the rest shared", {std::nullopt, 10, std::nullopt, 2.5, std::nullopt}, 30.5, false, 6, {}},
+        {"the rest shared on beats", {std::nullopt, 10, std::nullopt, 2.5, std::nullopt}, 30.5, true, 6, {}},
+        {"too little left for the others", {std::nullopt, 10, std::nullopt, 12, std::nullopt}, 23, false, 1,
+         {TimingNotice::music_too_short}},
+        {"too much left for the others", {std::nullopt, 2, std::nullopt, 2, std::nullopt}, 60, false, 15,
+         {TimingNotice::music_too_long}},
+        {"all their own, the music longer", {4, 5, 6}, 20, false, 3, {TimingNotice::music_too_long}},
+        {"all their own, the music shorter", {4, 5, 6}, 12, false, 3, {TimingNotice::music_too_short}},
+        {"all their own, the music as long", {4, 5, 6}, 15, false, 3, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::vector<double> beats = steady_beats(128, 0.3137, c.music);
+        TimingRequest request = request_for(c.own.size(), 3, 999);
+        request.own_seconds = c.own;
+        request.fit_music = true;
+        request.music_seconds = c.music;
+        request.beat_sync = c.beat_sync;
+        request.beats = beats_at(beats);
+        const PictureTiming timing = time_pictures(request);
+        EXPECT_EQ(timing.notices, c.notices);
+        EXPECT_DOUBLE_EQ(timing.seconds_per_image, c.shared);
+
+        const std::vector<double> holds = holds_of(joins_in_seconds(timing.run_frames, 999));
+        const std::vector<double> targets = targets_of(c.own, c.own.size(), c.shared);
+        double end = 0;
+        for (std::size_t i = 0; i < holds.size(); ++i) {
+            end += holds[i];
+            if (c.beat_sync) {
+                EXPECT_LE(std::abs(holds[i] - targets[i]), bar_seconds(128, targets[i])) << "picture " << i + 1;
+            } else if (c.own[i]) {
+                EXPECT_EQ(timing.run_frames[i], std::lround(*c.own[i] * fps)) << "picture " << i + 1;
+            } else {
+                EXPECT_NEAR(holds[i], c.shared, ONE_FRAME) << "picture " << i + 1;
+            }
+        }
+        if (c.notices.empty()) {
+            EXPECT_NEAR(end, c.music, c.beat_sync ? 60.0 / 128 : ONE_FRAME / 2);
         }
     }
 }
