@@ -28,9 +28,12 @@ QString progress_style(const char* border, const char* background, const char* t
 
 }  // namespace
 
+// The percentage is drawn over the chunk and over the background alike, so
+// its colour keeps a contrast of at least 4.5:1 with both and with every
+// colour of the chunk's gradient.
 const QString STYLE_PROGRESS_NORMAL =
-    progress_style("#388E3C", "#E8F5E9", "#1B5E20", "#66BB6A", "#43A047", "#2E7D32");
+    progress_style("#388E3C", "#E8F5E9", "#0D3311", "#81C784", "#66BB6A", "#4CAF50");
 const QString STYLE_PROGRESS_WRITING =
-    progress_style("#E65100", "#FFF3E0", "#BF360C", "#FFB74D", "#FF7043", "#E64A19");
+    progress_style("#E65100", "#FFF3E0", "#3E1000", "#FFB74D", "#FF8A65", "#FF7043");
 
 }  // namespace vistaloom

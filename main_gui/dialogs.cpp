@@ -3,7 +3,10 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QPointer>
 #include <QRegularExpression>
+
+#include <utility>
 
 namespace vistaloom {
 
@@ -54,10 +57,28 @@ void Dialogs::default_message(QWidget* parent, QMessageBox::Icon icon, const QSt
     }
 }
 
+namespace {
+
+// The innermost question default_question has open (interface thread only).
+QPointer<QMessageBox>& open_question() {
+    static QPointer<QMessageBox> box;
+    return box;
+}
+
+}  // namespace
+
 QMessageBox::StandardButton Dialogs::default_question(QWidget* parent, const QString& title,
                                                       const QString& text,
                                                       QMessageBox::StandardButtons buttons) {
-    return QMessageBox::question(parent, title, text, buttons);
+    QMessageBox box(QMessageBox::Question, title, text, buttons, parent);
+    const QPointer<QMessageBox> outer = std::exchange(open_question(), &box);
+    const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    open_question() = outer;
+    return answer;
+}
+
+void Dialogs::default_dismiss_question() {
+    if (QMessageBox* box = open_question()) box->done(QMessageBox::No);
 }
 
 int Dialogs::default_run_modal(QDialog& dialog) {

@@ -28,6 +28,7 @@ struct Dialogs {
         QWidget* parent, const QString& title, const QString& text,
         QMessageBox::StandardButtons buttons)>;
     using RunModal = std::function<int(QDialog& dialog)>;
+    using Dismiss = std::function<void()>;
 
     OpenFiles open_files = default_open_files;
     OpenFile open_file = default_open_file;
@@ -38,6 +39,9 @@ struct Dialogs {
     // Warning, critical or information box with a single OK button.
     Message message = default_message;
     Question question = default_question;
+    // Closes the question that is open, if any, as if answered No: for a
+    // question the program's own course has made moot.
+    Dismiss dismiss_question = default_dismiss_question;
     RunModal run_modal = default_run_modal;
 
     static QStringList default_open_files(QWidget* parent, const QString& caption,
@@ -51,6 +55,7 @@ struct Dialogs {
     static QMessageBox::StandardButton default_question(QWidget* parent, const QString& title,
                                                         const QString& text,
                                                         QMessageBox::StandardButtons buttons);
+    static void default_dismiss_question();
     static int default_run_modal(QDialog& dialog);
 
     // Sets `dialog` up as default_save_file's: Qt's own save dialog with

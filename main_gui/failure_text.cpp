@@ -12,6 +12,8 @@
 
 #include <QFileInfo>
 
+#include <vistaloom/image_types.h>
+
 namespace vistaloom {
 namespace {
 
@@ -34,11 +36,12 @@ Sentences sentences_for(ErrorKind kind) {
                                "読み取れる場所にコピーしてから追加し直してください。"),
                 QStringLiteral("画像を読み取れません。ファイルを開く権限があるか確認するか、"
                                "読み取れる場所にコピーしてから追加し直してください。")};
-    case ErrorKind::image_unsupported:
-        return {QStringLiteral("「%1」は対応している形式の画像ではありません。"
-                               "PNG・JPEG・BMP・WebP・TIFF・HEIC・AVIF のいずれかで保存した画像を使ってください。"),
-                QStringLiteral("対応している形式の画像ではありません。"
-                               "PNG・JPEG・BMP・WebP・TIFF・HEIC・AVIF のいずれかで保存した画像を使ってください。")};
+    case ErrorKind::image_unsupported: {
+        const QString advice = QString::fromStdString(image_format_names("・", "・")) +
+                               QStringLiteral(" のいずれかで保存した画像を使ってください。");
+        return {QStringLiteral("「%1」は対応している形式の画像ではありません。") + advice,
+                QStringLiteral("対応している形式の画像ではありません。") + advice};
+    }
     case ErrorKind::image_undecodable:
         return {QStringLiteral("画像「%1」は壊れているか途中で切れているため、読み込めません。"
                                "元の画像をもう一度コピーするか、別の画像に差し替えてください。"),

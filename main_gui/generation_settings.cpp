@@ -1,26 +1,47 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "generation_settings.h"
 
+#include <initializer_list>
+#include <utility>
+
+#include <vistaloom/canvas.h>
 #include <vistaloom/modes.h>
 
 namespace vistaloom {
+namespace {
 
-int transition_interval_for(const QString& combo_text) {
-    if (combo_text == QStringLiteral("フルオート (全切替)")) return 0;
-    if (combo_text == QStringLiteral("1枚ごと")) return 1;
-    if (combo_text == QStringLiteral("3枚ごと")) return 3;
-    if (combo_text == QStringLiteral("5枚ごと")) return 5;
-    if (combo_text == QStringLiteral("なし")) return NO_TRANSITIONS;
-    return 0;
+template <typename Value>
+QComboBox* make_combo(QWidget* parent, std::initializer_list<std::pair<QString, Value>> items) {
+    auto* combo = new QComboBox(parent);
+    for (const auto& [text, value] : items) combo->addItem(text, static_cast<int>(value));
+    return combo;
 }
 
-Framing framing_for(const QString& combo_text) {
-    return combo_text == QStringLiteral("顔を優先") ? Framing::faces : Framing::center;
+}  // namespace
+
+QComboBox* make_interval_combo(QWidget* parent) {
+    return make_combo<int>(parent, {{QStringLiteral("フルオート (全切替)"), 0},
+                                    {QStringLiteral("1枚ごと"), 1},
+                                    {QStringLiteral("3枚ごと"), 3},
+                                    {QStringLiteral("5枚ごと"), 5},
+                                    {QStringLiteral("なし"), NO_TRANSITIONS}});
 }
 
-QString resize_mode_for(const QString& combo_text) {
-    return combo_text.contains(QStringLiteral("収める")) ? QStringLiteral("fit")
-                                                      : QStringLiteral("fill");
+QComboBox* make_resize_combo(QWidget* parent) {
+    return make_combo(parent, {std::pair{QStringLiteral("画面に収める (ぼかし背景)"), ResizeMode::fit},
+                               std::pair{QStringLiteral("画面いっぱいに拡大"), ResizeMode::fill}});
+}
+
+QComboBox* make_framing_combo(QWidget* parent) {
+    return make_combo(parent, {std::pair{QStringLiteral("中央"), Framing::center},
+                               std::pair{QStringLiteral("顔を優先"), Framing::faces}});
+}
+
+QComboBox* make_canvas_combo(QWidget* parent) {
+    return make_combo(parent, {std::pair{QStringLiteral("9:16（縦）"), CanvasShape::tall_9_16},
+                               std::pair{QStringLiteral("4:5"), CanvasShape::portrait_4_5},
+                               std::pair{QStringLiteral("1:1（正方形）"), CanvasShape::square_1_1},
+                               std::pair{QStringLiteral("16:9（横）"), CanvasShape::wide_16_9}});
 }
 
 }  // namespace vistaloom

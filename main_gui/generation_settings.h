@@ -1,22 +1,28 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <QString>
+#include <QComboBox>
 
-#include <vistaloom/modes.h>
+class QWidget;
 
 namespace vistaloom {
 
-// How the window's controls turn into the engine's arguments.
+// The combo boxes of "3. 動画設定". Each item carries the engine's value as
+// its item data, so the window never reads a choice back from its label.
 
-// Transition interval for the text of the interval combo box: 0 (every join,
-// chosen automatically), 1, 3, 5, or NO_TRANSITIONS; unknown texts give 0.
-int transition_interval_for(const QString& combo_text);
+// Transition interval: 0 (every join), 1, 3, 5 or NO_TRANSITIONS.
+QComboBox* make_interval_combo(QWidget* parent);
+// ResizeMode: fit first.
+QComboBox* make_resize_combo(QWidget* parent);
+// Framing: centre first.
+QComboBox* make_framing_combo(QWidget* parent);
+// CanvasShape: tall 9:16 first.
+QComboBox* make_canvas_combo(QWidget* parent);
 
-// "fit" when the resize combo's text is the "fit to screen" item, else "fill".
-QString resize_mode_for(const QString& combo_text);
-
-// Framing::faces for the framing combo's "faces first" item, else centre.
-Framing framing_for(const QString& combo_text);
+// The value the current item carries: an int or one of the engine's enums.
+template <typename Value>
+Value chosen(const QComboBox* combo) {
+    return static_cast<Value>(combo->currentData().toInt());
+}
 
 }  // namespace vistaloom

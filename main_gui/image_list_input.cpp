@@ -1,31 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "image_list_input.h"
 
+#include <QAbstractItemView>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QMimeData>
 #include <QUrl>
 
+#include <vistaloom/image_types.h>
+
 namespace vistaloom {
-namespace {
 
-// The extensions of the image dialog's filter.
-bool has_image_extension(const QString& path) {
-    static const QStringList extensions = {
-        QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"),
-        QStringLiteral("bmp"),  QStringLiteral("webp"), QStringLiteral("tiff"),
-        QStringLiteral("tif"),  QStringLiteral("heic"), QStringLiteral("heif"),
-        QStringLiteral("avif")};
-    return extensions.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
-}
-
-}  // namespace
-
-ImageListInput::ImageListInput(QListWidget* list)
+ImageListInput::ImageListInput(QAbstractItemView* list)
     : QObject(list), list_(list), viewport_(list->viewport()) {
     viewport_->setAcceptDrops(true);
     viewport_->installEventFilter(this);
@@ -38,7 +27,7 @@ QStringList ImageListInput::image_paths(const QMimeData* mime) {
     for (const QUrl& url : mime->urls()) {
         if (!url.isLocalFile()) continue;
         const QString path = url.toLocalFile();
-        if (has_image_extension(path) && !QFileInfo(path).isDir()) paths.append(path);
+        if (has_image_extension(path.toStdString()) && !QFileInfo(path).isDir()) paths.append(path);
     }
     return paths;
 }

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QStringList>
 
-class QListWidget;
+class QAbstractItemView;
 class QMimeData;
 class QWidget;
 
@@ -17,10 +17,10 @@ class ImageListInput : public QObject {
     Q_OBJECT
 public:
     // Watches `list` (keys) and its viewport (drops); owned by `list`.
-    explicit ImageListInput(QListWidget* list);
+    explicit ImageListInput(QAbstractItemView* list);
 
     // The local image files among the dropped URLs, in drop order: only
-    // files whose extension is one the image dialog offers, in any case.
+    // files with the extension of a format the engine reads, in any case.
     static QStringList image_paths(const QMimeData* mime);
 
 signals:
@@ -31,7 +31,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QListWidget* list_;
+    QAbstractItemView* list_;
     QWidget* viewport_;
 };
 

@@ -4,10 +4,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -17,7 +19,10 @@
 #include "app_constants.h"
 #include "generation_settings.h"
 #include "image_list_input.h"
+#include "photo_row_delegate.h"
 #include "preview_dialog.h"
+#include "tooltip_text.h"
+#include <vistaloom/canvas.h>
 #include <vistaloom/video_engine.h>
 #include "window_styles.h"
 
@@ -34,8 +39,6 @@ MainWindow::MainWindow() : QMainWindow(nullptr), _thumbnails(THUMBNAIL_BOUNDS) {
     setMinimumSize(860, 740);
 
     // The other state fields start at their declared values.
-    engine = std::make_shared<VideoEngine>();
-
     init_ui();
 }
 
@@ -59,7 +62,10 @@ void MainWindow::init_ui() {
     auto* image_group =
         new QGroupBox(QStringLiteral("1. 画像選択 (最大50枚)  ／  ★カバー画像を指定可能"), central);
     auto* image_layout = new QVBoxLayout(image_group);
-    img_list = new QListWidget(image_group);
+    photos = new PhotoListModel(this);
+    img_list = new QListView(image_group);
+    img_list->setModel(photos);
+    img_list->setItemDelegate(new PhotoRowDelegate(img_list));
     img_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     img_list->setMinimumHeight(180);
     img_list->setIconSize(ROW_ICON_SIZE);
@@ -78,12 +84,35 @@ void MainWindow::init_ui() {
     add_list_button(QStringLiteral("✕ 削除"), &MainWindow::remove_image);
     add_list_button(QStringLiteral("🗑 全クリア"), &MainWindow::clear_images);
     btn_set_cover = add_list_button(QStringLiteral("⭐ カバーに設定"), &MainWindow::set_cover_image);
-    btn_set_cover->setToolTip(QStringLiteral(
+    btn_set_cover->setToolTip(wrapped_tooltip(QStringLiteral(
         "選択した画像を動画の先頭（カバー画像）として表示します。\n"
-        "サムネイルや表紙として使いたい画像を指定してください。"));
+        "サムネイルや表紙として使いたい画像を指定してください。")));
     btn_set_cover->setStyleSheet(
         QStringLiteral("background-color: #FFF8E1; color: #E65100; font-weight: bold;"));
     image_layout->addLayout(list_buttons);
+
+    // The selected photos' own seconds, beside the list they belong to.
+    auto* seconds_row = new QHBoxLayout();
+    seconds_row->addWidget(new QLabel(QStringLiteral("⏱ 選択した画像の滞在時間:"), image_group));
+    spin_photo_seconds = new QDoubleSpinBox(image_group);
+    spin_photo_seconds->setRange(MIN_SLIDE_SECONDS, MAX_SLIDE_SECONDS);
+    spin_photo_seconds->setDecimals(1);
+    spin_photo_seconds->setSingleStep(0.5);
+    spin_photo_seconds->setSuffix(QStringLiteral(" 秒"));
+    spin_photo_seconds->setValue(3);
+    seconds_row->addWidget(spin_photo_seconds);
+    btn_set_seconds = new QPushButton(QStringLiteral("この秒数にする"), image_group);
+    btn_set_seconds->setToolTip(wrapped_tooltip(
+        QStringLiteral("選択した画像だけ、表示する秒数を変えます（1〜15秒）")));
+    connect(btn_set_seconds, &QPushButton::clicked, this, &MainWindow::set_photo_seconds);
+    seconds_row->addWidget(btn_set_seconds);
+    btn_reset_seconds = new QPushButton(QStringLiteral("既定に戻す"), image_group);
+    btn_reset_seconds->setToolTip(wrapped_tooltip(
+        QStringLiteral("選択した画像の秒数を「1枚の滞在時間」に戻します")));
+    connect(btn_reset_seconds, &QPushButton::clicked, this, &MainWindow::reset_photo_seconds);
+    seconds_row->addWidget(btn_reset_seconds);
+    seconds_row->addStretch();
+    image_layout->addLayout(seconds_row);
 
     img_count_label = new QLabel(EMPTY_COUNT_TEXT, image_group);
     image_layout->addWidget(img_count_label);
@@ -92,10 +121,18 @@ void MainWindow::init_ui() {
     auto* list_input = new ImageListInput(img_list);
     connect(list_input, &ImageListInput::files_dropped, this, &MainWindow::add_image_files);
     connect(list_input, &ImageListInput::delete_pressed, this, &MainWindow::remove_image);
-    connect(&_thumbnails, &ThumbnailLoader::thumbnail_ready, this, &MainWindow::_show_thumbnail,
-            Qt::QueuedConnection);
-    connect(&_thumbnails, &ThumbnailLoader::thumbnail_failed, this,
-            &MainWindow::_show_unreadable, Qt::QueuedConnection);
+    connect(&_thumbnails, &ThumbnailLoader::thumbnail_ready, photos,
+            &PhotoListModel::show_thumbnail, Qt::QueuedConnection);
+    connect(&_thumbnails, &ThumbnailLoader::thumbnail_failed, photos,
+            &PhotoListModel::show_unreadable, Qt::QueuedConnection);
+    // The count follows every change of the list, whoever makes it.
+    connect(photos, &QAbstractItemModel::rowsInserted, this, &MainWindow::_update_count);
+    connect(photos, &QAbstractItemModel::rowsRemoved, this, &MainWindow::_update_count);
+    connect(photos, &QAbstractItemModel::rowsMoved, this, &MainWindow::_update_count);
+    connect(photos, &QAbstractItemModel::modelReset, this, &MainWindow::_update_count);
+    connect(photos, &QAbstractItemModel::dataChanged, this, &MainWindow::_update_count);
+    connect(img_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MainWindow::_selection_changed);
 
     // 2. Music.
     auto* music_group = new QGroupBox(
@@ -136,7 +173,7 @@ void MainWindow::init_ui() {
     for (const FadeChoice& choice : fade_choices) {
         const QString key = QString::fromLatin1(choice.key);
         auto* button = new QPushButton(choice.text, music_group);
-        button->setToolTip(choice.tooltip);
+        button->setToolTip(wrapped_tooltip(choice.tooltip));
         button->setStyleSheet(key == QStringLiteral("none") ? _fade_style_on : _fade_style_off);
         // The click's checked flag means nothing here: these are plain buttons.
         connect(button, &QPushButton::clicked, this, [this, key] { _select_fade(key); });
@@ -153,11 +190,11 @@ void MainWindow::init_ui() {
 
     auto* timing_row = new QHBoxLayout();
     chk_beat_sync = new QCheckBox(QStringLiteral("ビートに合わせる"), music_group);
-    chk_beat_sync->setToolTip(
-        QStringLiteral("曲のビートで画像を切り替えます（1枚の滞在時間に近い拍数で）"));
+    chk_beat_sync->setToolTip(wrapped_tooltip(
+        QStringLiteral("曲のビートで画像を切り替えます（1枚の滞在時間に近い拍数で）")));
     chk_fit_music = new QCheckBox(QStringLiteral("動画の長さを音楽に合わせる"), music_group);
-    chk_fit_music->setToolTip(
-        QStringLiteral("曲の終わりで動画が終わるよう、1枚の滞在時間を自動で決めます"));
+    chk_fit_music->setToolTip(wrapped_tooltip(
+        QStringLiteral("曲の終わりで動画が終わるよう、1枚の滞在時間を自動で決めます")));
     for (QCheckBox* box : {chk_beat_sync, chk_fit_music}) {
         box->setEnabled(false);  // until a music file is chosen
         timing_row->addWidget(box);
@@ -179,27 +216,25 @@ void MainWindow::init_ui() {
     settings_row->addWidget(spin_duration);
     settings_row->addSpacing(16);
     settings_row->addWidget(new QLabel(QStringLiteral("トランジション:"), settings_group));
-    combo_interval = new QComboBox(settings_group);
+    combo_interval = make_interval_combo(settings_group);
     combo_interval->setMinimumWidth(160);
-    combo_interval->addItems({QStringLiteral("フルオート (全切替)"), QStringLiteral("1枚ごと"),
-                              QStringLiteral("3枚ごと"), QStringLiteral("5枚ごと"),
-                              QStringLiteral("なし")});
     settings_row->addWidget(combo_interval);
     settings_row->addSpacing(16);
     settings_row->addWidget(new QLabel(QStringLiteral("リサイズ:"), settings_group));
-    combo_resize = new QComboBox(settings_group);
+    combo_resize = make_resize_combo(settings_group);
     combo_resize->setMinimumWidth(200);
-    combo_resize->addItems(
-        {QStringLiteral("画面に収める (ぼかし背景)"), QStringLiteral("画面いっぱいに拡大")});
     settings_row->addWidget(combo_resize);
     settings_row->addStretch();
-    // The framing on a row of its own: the first row already fills the
-    // window's narrowest width.
+    // The framing and the shape on a row of their own: the first row
+    // already fills the window's narrowest width.
     auto* framing_row = new QHBoxLayout();
     framing_row->addWidget(new QLabel(QStringLiteral("構図:"), settings_group));
-    combo_framing = new QComboBox(settings_group);
-    combo_framing->addItems({QStringLiteral("中央"), QStringLiteral("顔を優先")});
+    combo_framing = make_framing_combo(settings_group);
     framing_row->addWidget(combo_framing);
+    framing_row->addSpacing(16);
+    framing_row->addWidget(new QLabel(QStringLiteral("画面比率:"), settings_group));
+    combo_canvas = make_canvas_combo(settings_group);
+    framing_row->addWidget(combo_canvas);
     framing_row->addStretch();
     settings_layout->addLayout(framing_row);
     main_layout->addWidget(settings_group);
@@ -240,6 +275,8 @@ void MainWindow::init_ui() {
     version_label->setStyleSheet(QStringLiteral("color: gray; font-size: 11px;"));
     footer->addWidget(version_label);
     main_layout->addLayout(footer);
+
+    _selection_changed();
 }
 
 void MainWindow::show_info() {
@@ -260,21 +297,29 @@ void MainWindow::show_info() {
 }
 
 void MainWindow::show_preview() {
-    if (image_files.isEmpty()) {
+    if (photos->rowCount() == 0) {
         dialogs.message(this, QMessageBox::Warning, QStringLiteral("エラー"),
                         QStringLiteral("画像を選択してください。"));
         return;
     }
-    PreviewDialog dialog(image_files, engine, resize_mode_for(combo_resize->currentText()),
-                         framing_for(combo_framing->currentText()), this);
+    // The preview frames each photo on the canvas the video will have.
+    const CanvasSize canvas = canvas_size(chosen<CanvasShape>(combo_canvas));
+    PreviewDialog dialog(photos->paths(),
+                         std::make_shared<const VideoEngine>(canvas.width, canvas.height),
+                         QString::fromLatin1(name_of(chosen<ResizeMode>(combo_resize))),
+                         chosen<Framing>(combo_framing), this);
     dialogs.run_modal(dialog);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (worker && worker->isRunning() && !_closing) {
+        // The run goes on while the question is open; when it ends, its
+        // end closes the question (see _reset_ui).
+        _asking_to_close = true;
         const auto answer = dialogs.question(this, QStringLiteral("確認"),
                                              QStringLiteral("動画生成中です。終了しますか？"),
                                              QMessageBox::Yes | QMessageBox::No);
+        _asking_to_close = false;
         if (answer != QMessageBox::Yes) {
             event->ignore();
             return;

@@ -10,15 +10,18 @@
 #include <QStringList>
 
 #include "dialogs.h"
+#include "photo_list_model.h"
 #include "thumbnail_loader.h"
-#include <vistaloom/video_engine.h>
+#include <vistaloom/progress_sink.h>
+#include <vistaloom/slideshow.h>
 #include "video_worker.h"
 
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
-class QListWidget;
+class QListView;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -39,20 +42,23 @@ public:
     // Every file dialog and message box goes through here (tests replace it).
     Dialogs dialogs;
 
-    std::shared_ptr<VideoEngine> engine;
-    QStringList image_files;
+    // The photos, their own seconds and captions, and the cover.
+    PhotoListModel* photos = nullptr;
     QString audio_file;
     // The latest run's worker; kept after its run until the next one.
     std::unique_ptr<VideoWorker> worker;
     bool _writing = false;
-    int cover_index = 0;
     std::vector<std::pair<QString, QPushButton*>> _fade_buttons;
     QString _fade_mode;
     QString _fade_style_on;
     QString _fade_style_off;
 
-    QListWidget* img_list = nullptr;
+    QListView* img_list = nullptr;
     QPushButton* btn_set_cover = nullptr;
+    // The selected photos' own seconds.
+    QDoubleSpinBox* spin_photo_seconds = nullptr;
+    QPushButton* btn_set_seconds = nullptr;
+    QPushButton* btn_reset_seconds = nullptr;
     QLabel* img_count_label = nullptr;
     QLabel* audio_label = nullptr;
     QPushButton* btn_fade_none = nullptr;
@@ -66,6 +72,7 @@ public:
     QComboBox* combo_interval = nullptr;
     QComboBox* combo_resize = nullptr;
     QComboBox* combo_framing = nullptr;
+    QComboBox* combo_canvas = nullptr;
     QLabel* status_label = nullptr;
     QProgressBar* progress_bar = nullptr;
     QPushButton* btn_preview = nullptr;
@@ -80,6 +87,11 @@ public:
     void remove_image();
     void clear_images();
     void set_cover_image();
+    // The selected photos keep the spin box's seconds, or go back to the
+    // video's ("既定").
+    void set_photo_seconds();
+    void reset_photo_seconds();
+    // Refreshes the count label from the list; follows every change of it.
     void _update_count();
     // Appends paths as the add dialog, a drop or the command line gives
     // them, under the 50-image and duplicate rules; each row's thumbnail
@@ -93,7 +105,10 @@ public:
 
     // Generation run.
     void generate_video();
-    void on_progress(int percent, const QString& text);
+    // The slideshow the controls describe, in list order with its cover.
+    Slideshow _slideshow() const;
+    void on_progress(const Progress& progress);
+    void on_notice(ProgressNotice notice);
     void on_finished(const QString& path);
     void on_error(const QString& message);
     void _reset_ui();
@@ -105,8 +120,12 @@ protected:
 
 private:
     void init_ui();
-    void _show_thumbnail(const QString& path, const QImage& image);
-    void _show_unreadable(const QString& path, const QString& reason);
+    // The selected rows, in the order the selection holds them.
+    std::vector<int> _selected_rows() const;
+    // Enables the seconds controls for a selection and shows its seconds.
+    void _selection_changed();
+    // Refuses a run while a listed photo cannot be read; says which.
+    bool _photos_usable();
     // Whether the output path passes the directory and existing-file checks;
     // reports the failure itself.
     bool _output_usable(const QString& path);
@@ -115,6 +134,8 @@ private:
     // Set once the user closed the window during a run: results that still
     // arrive are dropped.
     bool _closing = false;
+    // Set while the question whether to close during a run is open.
+    bool _asking_to_close = false;
 };
 
 }  // namespace vistaloom

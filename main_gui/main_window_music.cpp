@@ -11,10 +11,22 @@
 
 namespace vistaloom {
 
+namespace {
+
+// The common formats first; then every container the engine's decoder
+// takes (it tells them by their bytes, so the names are the usual ones),
+// and any file at all for a name that says nothing.
+const QString MUSIC_FILTER = QStringLiteral(
+    "Audio (*.mp3 *.wav *.m4a *.aac *.ogg);;"
+    "対応するすべての音楽ファイル (*.mp3 *.wav *.m4a *.aac *.ogg *.oga *.opus *.flac *.webm "
+    "*.mka *.mp4 *.mov);;"
+    "すべてのファイル (*)");
+
+}  // namespace
+
 void MainWindow::add_audio() {
     const QString chosen =
-        dialogs.open_file(this, QStringLiteral("音楽を選択"), QString(),
-                          QStringLiteral("Audio (*.mp3 *.wav *.m4a *.aac *.ogg)"));
+        dialogs.open_file(this, QStringLiteral("音楽を選択"), QString(), MUSIC_FILTER);
     // A cancelled dialog keeps the earlier choice.
     if (chosen.isEmpty()) return;
     audio_file = chosen;

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,14 +16,14 @@
 #include "failure_text.h"
 #include "generation_settings.h"
 #include "main_window.h"
+#include "progress_text.h"
 #include "window_styles.h"
-#include <vistaloom/cover_order.h>
+#include <vistaloom/canvas.h>
+#include <vistaloom/modes.h>
 #include <vistaloom/output_file.h>
 
 namespace vistaloom {
 namespace {
-
-constexpr int WRITING_STARTS_AT = 55;
 
 // The box's title: a problem of the place chosen, or of the file there.
 QString output_problem_title(OutputProblem problem) {
@@ -38,11 +39,12 @@ QString output_problem_title(OutputProblem problem) {
 }  // namespace
 
 void MainWindow::generate_video() {
-    if (image_files.isEmpty()) {
+    if (photos->rowCount() == 0) {
         dialogs.message(this, QMessageBox::Warning, QStringLiteral("エラー"),
                         QStringLiteral("画像を1枚以上選択してください。"));
         return;
     }
+    if (!_photos_usable()) return;
     // Written exactly where the dialog says: it has added ".mp4" to a bare
     // name and asked before replacing a file there, so any other name would
     // replace a file the user never confirmed.
@@ -51,10 +53,6 @@ void MainWindow::generate_video() {
                                              QStringLiteral("Video (*.mp4)"));
     if (output.isEmpty()) return;
     if (!_output_usable(output)) return;
-
-    const int interval = transition_interval_for(combo_interval->currentText());
-    const QString mode = resize_mode_for(combo_resize->currentText());
-    const Framing framing = framing_for(combo_framing->currentText());
 
     btn_generate->setEnabled(false);
     btn_preview->setEnabled(false);
@@ -67,20 +65,46 @@ void MainWindow::generate_video() {
     // The previous worker has reported its end; let its thread finish
     // before it is released.
     if (worker) worker->wait();
-    // A box left ticked while no music is chosen asks for nothing.
-    const bool with_music = !audio_file.isEmpty();
-    worker = std::make_unique<VideoWorker>(engine, cover_first(image_files, cover_index),
-                                           audio_file, output, spin_duration->value(), interval,
-                                           mode, _fade_mode, framing,
-                                           with_music && chk_beat_sync->isChecked(),
-                                           with_music && chk_fit_music->isChecked());
-    connect(worker.get(), qOverload<int, const QString&>(&VideoWorker::progress), this, &MainWindow::on_progress,
+    worker = std::make_unique<VideoWorker>(RenderRequest{_slideshow(), output});
+    connect(worker.get(), &VideoWorker::progress_reported, this, &MainWindow::on_progress,
+            Qt::QueuedConnection);
+    connect(worker.get(), &VideoWorker::notice_reported, this, &MainWindow::on_notice,
             Qt::QueuedConnection);
     connect(worker.get(), &VideoWorker::finished, this, &MainWindow::on_finished,
             Qt::QueuedConnection);
     connect(worker.get(), &VideoWorker::error, this, &MainWindow::on_error,
             Qt::QueuedConnection);
     worker->start();
+}
+
+Slideshow MainWindow::_slideshow() const {
+    Slideshow slideshow;
+    slideshow.canvas = chosen<CanvasShape>(combo_canvas);
+    slideshow.slides = photos->slides();
+    slideshow.cover = static_cast<std::size_t>(photos->cover());
+    slideshow.seconds_per_slide = spin_duration->value();
+    slideshow.transition_interval = chosen<int>(combo_interval);
+    slideshow.resize = chosen<ResizeMode>(combo_resize);
+    slideshow.framing = chosen<Framing>(combo_framing);
+    slideshow.music.path = audio_file.toStdString();
+    slideshow.music.fade = parse_fade_mode(_fade_mode.toStdString());
+    // A box left ticked while no music is chosen asks for nothing.
+    const bool with_music = !audio_file.isEmpty();
+    slideshow.music.beat_sync = with_music && chk_beat_sync->isChecked();
+    slideshow.music.fit_music = with_music && chk_fit_music->isChecked();
+    return slideshow;
+}
+
+bool MainWindow::_photos_usable() {
+    const QStringList unreadable = photos->unreadable_paths();
+    if (unreadable.isEmpty()) return true;
+    QStringList names;
+    for (const QString& path : unreadable) names.append(QStringLiteral("・") + QFileInfo(path).fileName());
+    dialogs.message(this, QMessageBox::Warning, QStringLiteral("読み込めない画像"),
+                    QStringLiteral("次の画像を読み込めないため、動画を作成できません。\n\n%1\n\n"
+                                   "リストで選んで「✕ 削除」を押し、外してから作成し直してください。")
+                        .arg(names.join(u'\n')));
+    return false;
 }
 
 bool MainWindow::_output_usable(const QString& path) {
@@ -96,16 +120,25 @@ bool MainWindow::_output_usable(const QString& path) {
     }
 }
 
-void MainWindow::on_progress(int percent, const QString& text) {
+void MainWindow::on_progress(const Progress& progress) {
     if (_closing) return;
-    progress_bar->setValue(percent);
-    status_label->setText(text);
-    if (percent >= WRITING_STARTS_AT && !_writing) {
+    const ProgressDisplay display = progress_display(progress);
+    progress_bar->setValue(display.percent);
+    status_label->setText(display.text);
+    // Once per run, from the moment the writer starts.
+    const bool writing = progress.phase == ProgressPhase::writing_starts ||
+                         progress.phase == ProgressPhase::writing;
+    if (writing && !_writing) {
         _writing = true;
         progress_bar->setStyleSheet(STYLE_PROGRESS_WRITING);
         btn_generate->setStyleSheet(GENERATE_WRITING_STYLE);
         btn_generate->setText(GENERATE_WRITING_TEXT);
     }
+}
+
+void MainWindow::on_notice(ProgressNotice notice) {
+    if (_closing) return;
+    status_label->setText(notice_text(notice));
 }
 
 void MainWindow::on_finished(const QString& path) {
@@ -122,6 +155,8 @@ void MainWindow::on_error(const QString& message) {
 }
 
 void MainWindow::_reset_ui() {
+    // A question whether to stop the run asks about a run that is over.
+    if (_asking_to_close) dialogs.dismiss_question();
     btn_generate->setEnabled(true);
     btn_preview->setEnabled(true);
     btn_generate->setText(GENERATE_TEXT);

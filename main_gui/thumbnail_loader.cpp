@@ -24,8 +24,8 @@ ThumbnailLoader::~ThumbnailLoader() {
     pool_.waitForDone();
 }
 
-void ThumbnailLoader::request(const QString& path) {
-    pool_.start([this, path] { decode(path); });
+void ThumbnailLoader::request(PhotoId id, const QString& path) {
+    pool_.start([this, id, path] { decode(id, path); });
 }
 
 ThumbnailLoader::Thumbnail ThumbnailLoader::load(const QString& path, QSize bounds) {
@@ -44,12 +44,12 @@ ThumbnailLoader::Thumbnail ThumbnailLoader::load(const QString& path, QSize boun
     }
 }
 
-void ThumbnailLoader::decode(const QString& path) {
+void ThumbnailLoader::decode(PhotoId id, const QString& path) {
     Thumbnail thumbnail = load(path, bounds_);
     if (thumbnail.image.isNull())
-        emit thumbnail_failed(path, thumbnail.error);
+        emit thumbnail_failed(id, thumbnail.error);
     else
-        emit thumbnail_ready(path, thumbnail.image);
+        emit thumbnail_ready(id, thumbnail.image);
 }
 
 }  // namespace vistaloom

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -12,8 +13,8 @@ namespace vistaloom {
 // Decodes small previews of image files on background threads through the
 // engine's decode_thumbnail, so they show the picture as the video does
 // (upright, every format the engine reads) and large photos cost little.
-// Results come back as signals carrying the path, so the receiver can find
-// the row even after rows have moved.
+// Results come back as signals carrying the photo's id, so they land on
+// its row wherever it has moved meanwhile.
 class ThumbnailLoader : public QObject {
     Q_OBJECT
 public:
@@ -21,7 +22,10 @@ public:
     // Drops queued requests and waits for the ones being decoded.
     ~ThumbnailLoader() override;
 
-    void request(const QString& path);
+    using PhotoId = quint64;
+
+    // Decodes `path`'s thumbnail for the photo `id`.
+    void request(PhotoId id, const QString& path);
 
     struct Thumbnail {
         QImage image;  // null when the file cannot be read
@@ -32,11 +36,11 @@ public:
 
 signals:
     // Emitted from a background thread; receivers get it queued.
-    void thumbnail_ready(const QString& path, const QImage& image);
-    void thumbnail_failed(const QString& path, const QString& reason);
+    void thumbnail_ready(quint64 id, const QImage& image);
+    void thumbnail_failed(quint64 id, const QString& reason);
 
 private:
-    void decode(const QString& path);
+    void decode(PhotoId id, const QString& path);
 
     QSize bounds_;
     QThreadPool pool_;

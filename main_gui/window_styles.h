@@ -13,9 +13,12 @@ inline const QString FADE_STYLE_ON = QStringLiteral(
 inline const QString FADE_STYLE_OFF = QStringLiteral("border-radius: 4px; padding: 4px 8px;");
 
 inline const QString GENERATE_TEXT = QStringLiteral("▶  動画を生成 (MP4)");
+// Disabled (while a run prepares) it turns grey, so it does not look ready
+// to be pressed.
 inline const QString GENERATE_STYLE = QStringLiteral(
-    "background-color: #4CAF50; color: white; font-weight: bold; font-size: 14px; "
-    "border-radius: 6px;");
+    "QPushButton { background-color: #4CAF50; color: white; font-weight: bold; "
+    "font-size: 14px; border-radius: 6px; } "
+    "QPushButton:disabled { background-color: #D6D6D6; color: #8A8A8A; }");
 inline const QString GENERATE_WRITING_TEXT = QStringLiteral("⏳  書き出し中...");
 inline const QString GENERATE_WRITING_STYLE = QStringLiteral(
     "background-color: #E65100; color: white; font-weight: bold; font-size: 14px; "

@@ -15,33 +15,36 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "app_constants.h"
 #include "failure_text.h"
-#include "generation_settings.h"
-#include <vistaloom/cover_order.h>
 #include "main_window.h"
 #include "support/dialog_script.h"
 #include "support/video_probe.h"
 #include "support/test_images.h"
+#include "window_styles.h"
+#include <vistaloom/slideshow.h>
 
+using vistaloom::CanvasShape;
+using vistaloom::Framing;
 using vistaloom::MainWindow;
+using vistaloom::PhotoListModel;
+using vistaloom::Progress;
+using vistaloom::ProgressNotice;
+using vistaloom::ProgressPhase;
+using vistaloom::ResizeMode;
 using vistaloom::VideoWorker;
 using vistaloom::test_support::DialogScript;
 using vistaloom::test_support::probe_video;
+using vistaloom::test_support::write_garbage;
 using vistaloom::test_support::write_image;
 
 namespace {
 
 constexpr int RUN_TIMEOUT_MS = 120000;
 const QString CLOSE_DURING_RUN = QStringLiteral("--close-during-run");
-const QString GREEN_BUTTON = QStringLiteral(
-    "background-color: #4CAF50; color: white; font-weight: bold; font-size: 14px; "
-    "border-radius: 6px;");
-const QString ORANGE_BUTTON = QStringLiteral(
-    "background-color: #E65100; color: white; font-weight: bold; font-size: 14px; "
-    "border-radius: 6px;");
 
 void add(MainWindow& window, DialogScript& dialogs, const QStringList& paths) {
     dialogs.open_files_answers.append(paths);
@@ -52,7 +55,7 @@ void verify_idle(const MainWindow& window) {
     QVERIFY(window.btn_generate->isEnabled());
     QVERIFY(window.btn_preview->isEnabled());
     QCOMPARE(window.btn_generate->text(), QStringLiteral("▶  動画を生成 (MP4)"));
-    QCOMPARE(window.btn_generate->styleSheet(), GREEN_BUTTON);
+    QCOMPARE(window.btn_generate->styleSheet(), vistaloom::GENERATE_STYLE);
     QVERIFY(window.progress_bar->isHidden());
     QCOMPARE(window.progress_bar->styleSheet(), vistaloom::STYLE_PROGRESS_NORMAL);
     QVERIFY(window.status_label->text().isEmpty());
@@ -80,6 +83,11 @@ QStringList small_images(const QTemporaryDir& dir, int count) {
     return paths;
 }
 
+// A report of the engine as the worker relays it.
+Progress report(ProgressPhase phase, double fraction, std::size_t done = 0, std::size_t total = 0) {
+    return {phase, done, total, fraction};
+}
+
 }  // namespace
 
 class GenerationRunTest : public QObject {
@@ -87,18 +95,19 @@ class GenerationRunTest : public QObject {
 private slots:
     void checks_before_a_run_data();
     void checks_before_a_run();
+    void unreadable_photos_refuse_the_run_at_once();
     void existing_output_file_is_left_untouched_by_the_check();
-    void control_mappings_data();
-    void control_mappings();
-    void cover_goes_first_in_the_workers_own_copy_data();
-    void cover_goes_first_in_the_workers_own_copy();
+    void controls_carry_their_values_data();
+    void controls_carry_their_values();
     void worker_gets_the_window_settings();
-    void writing_look_applies_once_from_55();
+    void progress_shows_the_phase_in_words();
+    void writing_look_applies_once_from_the_writer_start();
     void completion_resets_before_the_result_box();
     void failure_resets_keeps_every_choice_and_allows_a_new_run();
     void real_run_writes_a_playable_mp4();
     void closing_without_a_run_asks_nothing();
     void closing_during_a_run_and_answering_no_keeps_it_going();
+    void a_run_that_ends_closes_the_question();
     void closing_during_a_run_cancels_it_and_exits_cleanly();
 };
 
@@ -163,7 +172,8 @@ void GenerationRunTest::checks_before_a_run() {
 
     MainWindow window;
     DialogScript dialogs(window);
-    // Images that do not exist: a run that starts fails at once.
+    // An image that does not exist: a run that starts fails at once. Its
+    // thumbnail's verdict is still on its way, so the run does start.
     if (with_images) add(window, dialogs, {dir.filePath("gone.png")});
     dialogs.dialog_captions.clear();
     dialogs.dialog_filters.clear();
@@ -192,11 +202,48 @@ void GenerationRunTest::checks_before_a_run() {
         verify_idle(window);
     } else {
         QVERIFY(window.worker);
-        QCOMPARE(window.worker->output, output.replace("{dir}", dir.path()));
+        QCOMPARE(window.worker->request.output, output.replace("{dir}", dir.path()));
         QVERIFY(!window.btn_generate->isEnabled());
         // Let the doomed run end before the folder goes.
         QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, RUN_TIMEOUT_MS);
     }
+}
+
+void GenerationRunTest::unreadable_photos_refuse_the_run_at_once() {
+    QTemporaryDir dir;
+    const QStringList good = small_images(dir, 2);
+    const QString broken = write_garbage(dir, QStringLiteral("broken.jpg"));
+    const QString gone = dir.filePath(QStringLiteral("gone.png"));
+    MainWindow window;
+    DialogScript dialogs(window);
+    add(window, dialogs, {good[0], broken, good[1], gone});
+    QTRY_COMPARE(window.photos->unreadable_paths().size(), 2);
+    QCOMPARE(window.img_count_label->text(),
+             QStringLiteral("画像: 2 枚（読み込めない画像: 2 枚）  ／  ⭐ カバー: [1] image0.png"));
+    dialogs.dialog_captions.clear();
+    dialogs.save_file_answers = {dir.filePath("out.mp4")};
+
+    window.generate_video();
+    // Before the save dialog: the photos are named, and the way out is told.
+    QVERIFY(dialogs.dialog_captions.isEmpty());
+    QVERIFY(!window.worker);
+    verify_idle(window);
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(dialogs.messages[0].icon, QMessageBox::Warning);
+    QCOMPARE(dialogs.messages[0].title, QStringLiteral("読み込めない画像"));
+    QCOMPARE(dialogs.messages[0].text,
+             QStringLiteral("次の画像を読み込めないため、動画を作成できません。\n\n"
+                            "・broken.jpg\n・gone.png\n\n"
+                            "リストで選んで「✕ 削除」を押し、外してから作成し直してください。"));
+
+    // Once they are removed the run starts.
+    window.photos->remove_rows({1, 3});
+    QCOMPARE(window.img_count_label->text(),
+             QStringLiteral("画像: 2 枚  ／  ⭐ カバー: [1] image0.png"));
+    window.generate_video();
+    QVERIFY(window.worker);
+    window.worker->cancel();
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 2, RUN_TIMEOUT_MS);
 }
 
 void GenerationRunTest::existing_output_file_is_left_untouched_by_the_check() {
@@ -215,7 +262,7 @@ void GenerationRunTest::existing_output_file_is_left_untouched_by_the_check() {
     dialogs.save_file_answers = {existing};
     window.generate_video();
     QVERIFY(window.worker);  // the check passed and the run started
-    QCOMPARE(window.worker->output, existing);
+    QCOMPARE(window.worker->request.output, existing);
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, RUN_TIMEOUT_MS);
     QCOMPARE(dialogs.messages[0].title, QStringLiteral("エラーが発生しました"));
 
@@ -225,57 +272,68 @@ void GenerationRunTest::existing_output_file_is_left_untouched_by_the_check() {
     QCOMPARE(QFileInfo(existing).lastModified(), modified);
 }
 
-void GenerationRunTest::control_mappings_data() {
-    QTest::addColumn<QString>("text");         // "*" stands for any text
+void GenerationRunTest::controls_carry_their_values_data() {
+    QTest::addColumn<QString>("interval_text");
     QTest::addColumn<int>("interval");
-    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("resize_text");
+    QTest::addColumn<ResizeMode>("resize");
+    QTest::addColumn<QString>("framing_text");
+    QTest::addColumn<Framing>("framing");
+    QTest::addColumn<QString>("canvas_text");
+    QTest::addColumn<CanvasShape>("canvas");
 
-    QTest::newRow("full auto") << "フルオート (全切替)" << 0 << "fill";
-    QTest::newRow("every image") << "1枚ごと" << 1 << "fill";
-    QTest::newRow("every third") << "3枚ごと" << 3 << "fill";
-    QTest::newRow("every fifth") << "5枚ごと" << 5 << "fill";
-    QTest::newRow("none") << "なし" << 999 << "fill";
-    QTest::newRow("unknown text") << "2枚ごと" << 0 << "fill";
-    QTest::newRow("fit item") << "画面に収める (ぼかし背景)" << 0 << "fit";
-    QTest::newRow("fill item") << "画面いっぱいに拡大" << 0 << "fill";
-    QTest::newRow("fit is found anywhere in the text") << "収める" << 0 << "fit";
+    QTest::newRow("first items") << "フルオート (全切替)" << 0 << "画面に収める (ぼかし背景)"
+                                 << ResizeMode::fit << "中央" << Framing::center << "9:16（縦）"
+                                 << CanvasShape::tall_9_16;
+    QTest::newRow("every image, fill, faces, 4:5")
+        << "1枚ごと" << 1 << "画面いっぱいに拡大" << ResizeMode::fill << "顔を優先"
+        << Framing::faces << "4:5" << CanvasShape::portrait_4_5;
+    QTest::newRow("every third, square") << "3枚ごと" << 3 << "画面に収める (ぼかし背景)"
+                                         << ResizeMode::fit << "中央" << Framing::center
+                                         << "1:1（正方形）" << CanvasShape::square_1_1;
+    QTest::newRow("every fifth, wide") << "5枚ごと" << 5 << "画面いっぱいに拡大" << ResizeMode::fill
+                                       << "中央" << Framing::center << "16:9（横）"
+                                       << CanvasShape::wide_16_9;
+    QTest::newRow("none") << "なし" << vistaloom::NO_TRANSITIONS << "画面に収める (ぼかし背景)"
+                          << ResizeMode::fit << "中央" << Framing::center << "9:16（縦）"
+                          << CanvasShape::tall_9_16;
 }
 
-void GenerationRunTest::control_mappings() {
-    QFETCH(QString, text);
+void GenerationRunTest::controls_carry_their_values() {
+    QFETCH(QString, interval_text);
     QFETCH(int, interval);
-    QFETCH(QString, mode);
-    QCOMPARE(vistaloom::transition_interval_for(text), interval);
-    QCOMPARE(vistaloom::resize_mode_for(text), mode);
-}
+    QFETCH(QString, resize_text);
+    QFETCH(ResizeMode, resize);
+    QFETCH(QString, framing_text);
+    QFETCH(Framing, framing);
+    QFETCH(QString, canvas_text);
+    QFETCH(CanvasShape, canvas);
 
-void GenerationRunTest::cover_goes_first_in_the_workers_own_copy_data() {
-    QTest::addColumn<int>("cover");
-    QTest::addColumn<QStringList>("order");
-
-    QTest::newRow("cover 3") << 3 << QStringList{"3", "0", "1", "2", "4"};
-    QTest::newRow("cover 0") << 0 << QStringList{"0", "1", "2", "3", "4"};
-    QTest::newRow("cover on the last row") << 4 << QStringList{"4", "0", "1", "2", "3"};
-    QTest::newRow("cover past the end") << 5 << QStringList{"0", "1", "2", "3", "4"};
-}
-
-void GenerationRunTest::cover_goes_first_in_the_workers_own_copy() {
-    QFETCH(int, cover);
-    QFETCH(QStringList, order);
-    const QStringList images = {"0", "1", "2", "3", "4"};
-    QCOMPARE(vistaloom::cover_first(images, cover), order);
+    MainWindow window;
+    // Chosen by what the user reads; the slideshow gets the item's value.
+    window.combo_interval->setCurrentText(interval_text);
+    window.combo_resize->setCurrentText(resize_text);
+    window.combo_framing->setCurrentText(framing_text);
+    window.combo_canvas->setCurrentText(canvas_text);
+    QCOMPARE(window.combo_canvas->currentText(), canvas_text);
+    const vistaloom::Slideshow slideshow = window._slideshow();
+    QCOMPARE(slideshow.transition_interval, interval);
+    QVERIFY(slideshow.resize == resize);
+    QVERIFY(slideshow.framing == framing);
+    QVERIFY(slideshow.canvas == canvas);
 }
 
 void GenerationRunTest::worker_gets_the_window_settings() {
     QTemporaryDir dir;
-    QStringList images;
-    for (int i = 0; i < 5; ++i) images.append(dir.filePath(QStringLiteral("gone%1.png").arg(i)));
+    const QStringList images = small_images(dir, 5);
 
     MainWindow window;
     DialogScript dialogs(window);
     add(window, dialogs, images);
-    window.img_list->item(3)->setSelected(true);
-    window.set_cover_image();
+    window.photos->set_cover(3);
+    window.photos->set_seconds(1, 4.5);
+    window.photos->setData(window.photos->index(4), QStringLiteral("おわり"),
+                           PhotoListModel::CaptionRole);
     dialogs.open_file_answers = {"/music/song.m4a"};
     window.add_audio();
     window.btn_fade_both->click();
@@ -285,24 +343,39 @@ void GenerationRunTest::worker_gets_the_window_settings() {
     window.combo_interval->setCurrentText(QStringLiteral("なし"));
     window.combo_resize->setCurrentText(QStringLiteral("画面いっぱいに拡大"));
     window.combo_framing->setCurrentText(QStringLiteral("顔を優先"));
+    window.combo_canvas->setCurrentText(QStringLiteral("1:1（正方形）"));
     dialogs.save_file_answers = {dir.filePath("out.mp4")};
 
     window.generate_video();
     QVERIFY(window.worker);
-    const VideoWorker& worker = *window.worker;
-    QCOMPARE(worker.images, (QStringList{images[3], images[0], images[1], images[2], images[4]}));
-    QCOMPARE(worker.audio, QStringLiteral("/music/song.m4a"));
-    QCOMPARE(worker.output, dir.filePath("out.mp4"));
-    QCOMPARE(worker.duration, 7);
-    QCOMPARE(worker.interval, 999);
-    QCOMPARE(worker.mode, QStringLiteral("fill"));
-    QCOMPARE(worker.fade_audio, QStringLiteral("both"));
-    QVERIFY(worker.beat_sync);
-    QVERIFY(worker.fit_music);
-    QVERIFY(worker.framing == vistaloom::Framing::faces);
-    QCOMPARE(worker.engine, window.engine);
+    // Stopped before it costs anything: only what it was given matters here.
+    window.worker->cancel();
+    const vistaloom::RenderRequest& request = window.worker->request;
+    const vistaloom::Slideshow& show = request.slideshow;
+    QCOMPARE(request.output, dir.filePath("out.mp4"));
+    QVERIFY(show.canvas == CanvasShape::square_1_1);
+    QCOMPARE(show.slides.size(), std::size_t(5));
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(QString::fromStdString(show.slides[std::size_t(i)].path), images[i]);
+    QVERIFY(show.slides[1].seconds == 4.5);
+    QVERIFY(!show.slides[0].seconds);
+    QCOMPARE(show.slides[4].caption, std::string("おわり"));
+    QCOMPARE(show.cover, std::size_t(3));
+    // The video opens with the cover, the others in list order.
+    QStringList video_order;
+    for (const vistaloom::Slide& slide : vistaloom::slides_in_video_order(show))
+        video_order.append(QString::fromStdString(slide.path));
+    QCOMPARE(video_order, (QStringList{images[3], images[0], images[1], images[2], images[4]}));
+    QCOMPARE(show.seconds_per_slide, 7.0);
+    QCOMPARE(show.transition_interval, vistaloom::NO_TRANSITIONS);
+    QVERIFY(show.resize == ResizeMode::fill);
+    QVERIFY(show.framing == Framing::faces);
+    QCOMPARE(show.music.path, std::string("/music/song.m4a"));
+    QVERIFY(show.music.fade == vistaloom::FadeMode::both);
+    QVERIFY(show.music.beat_sync);
+    QVERIFY(show.music.fit_music);
     // The window's own list keeps its order.
-    QCOMPARE(window.image_files, images);
+    QCOMPARE(window.photos->paths(), images);
 
     // Running look, before any report arrives.
     QVERIFY(!window.btn_generate->isEnabled());
@@ -312,48 +385,54 @@ void GenerationRunTest::worker_gets_the_window_settings() {
     QCOMPARE(window.status_label->text(), QStringLiteral("開始しています..."));
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, RUN_TIMEOUT_MS);
 
-    // A run with the interval of every image.
-    window.combo_interval->setCurrentText(QStringLiteral("1枚ごと"));
-    dialogs.save_file_answers = {dir.filePath("out.mp4")};
-    window.combo_framing->setCurrentText(QStringLiteral("中央"));
-    window.generate_video();
-    QCOMPARE(window.worker->interval, 1);
-    QVERIFY(window.worker->framing == vistaloom::Framing::center);
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 2, RUN_TIMEOUT_MS);
-
     // Without music the ticked boxes ask for nothing.
     window.remove_audio();
     dialogs.save_file_answers = {dir.filePath("out.mp4")};
     window.generate_video();
-    QVERIFY(window.worker->audio.isEmpty());
-    QVERIFY(!window.worker->beat_sync);
-    QVERIFY(!window.worker->fit_music);
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 3, RUN_TIMEOUT_MS);
+    window.worker->cancel();
+    QVERIFY(window.worker->request.slideshow.music.path.empty());
+    QVERIFY(!window.worker->request.slideshow.music.beat_sync);
+    QVERIFY(!window.worker->request.slideshow.music.fit_music);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 2, RUN_TIMEOUT_MS);
 }
 
-void GenerationRunTest::writing_look_applies_once_from_55() {
+void GenerationRunTest::progress_shows_the_phase_in_words() {
+    MainWindow window;
+    window.on_progress(report(ProgressPhase::loading, 0.1, 1, 5));
+    QCOMPARE(window.progress_bar->value(), 10);
+    QCOMPARE(window.status_label->text(), QStringLiteral("画像処理中 (2/5)"));
+    // A notice says why in the status line; the bar stays.
+    window.on_notice(ProgressNotice::no_pulse);
+    QCOMPARE(window.progress_bar->value(), 10);
+    QCOMPARE(window.status_label->text(),
+             QStringLiteral("ビートを検出できないため、一定の間隔で切り替えます"));
+}
+
+void GenerationRunTest::writing_look_applies_once_from_the_writer_start() {
     QTemporaryDir dir;
     MainWindow window;
     DialogScript dialogs(window);
 
-    window.on_progress(54, QStringLiteral("動画クリップを構築中..."));
-    QCOMPARE(window.progress_bar->value(), 54);
-    QCOMPARE(window.status_label->text(), QStringLiteral("動画クリップを構築中..."));
+    // However far the bar has got, the look waits for the writer.
+    window.on_progress(report(ProgressPhase::attaching_music, 0.6));
+    QCOMPARE(window.progress_bar->value(), 60);
+    QCOMPARE(window.status_label->text(), QStringLiteral("音楽を合成中..."));
     QVERIFY(!window._writing);
     QCOMPARE(window.progress_bar->styleSheet(), vistaloom::STYLE_PROGRESS_NORMAL);
-    QCOMPARE(window.btn_generate->styleSheet(), GREEN_BUTTON);
+    QCOMPARE(window.btn_generate->styleSheet(), vistaloom::GENERATE_STYLE);
 
-    window.on_progress(55, QStringLiteral("MP4書き出し中 (しばらくお待ちください)..."));
+    window.on_progress(report(ProgressPhase::writing_starts, 0.5));
     QVERIFY(window._writing);
     QCOMPARE(window.progress_bar->styleSheet(), vistaloom::STYLE_PROGRESS_WRITING);
-    QCOMPARE(window.btn_generate->styleSheet(), ORANGE_BUTTON);
+    QCOMPARE(window.btn_generate->styleSheet(), vistaloom::GENERATE_WRITING_STYLE);
     QCOMPARE(window.btn_generate->text(), QStringLiteral("⏳  書き出し中..."));
 
-    // Applied once: later reports, 100 included, leave the look alone.
+    // Applied once: later reports, the finish included, leave the look alone.
     window.btn_generate->setStyleSheet(QStringLiteral("marker"));
     window.progress_bar->setStyleSheet(QStringLiteral("marker"));
-    window.on_progress(80, QStringLiteral("MP4書き出し中... 80%"));
-    window.on_progress(100, QStringLiteral("完了！"));
+    window.on_progress(report(ProgressPhase::writing, 0.8, 100, 240));
+    QCOMPARE(window.status_label->text(), QStringLiteral("MP4書き出し中... 80%"));
+    window.on_progress(report(ProgressPhase::finished, 1.0));
     QCOMPARE(window.btn_generate->styleSheet(), QStringLiteral("marker"));
     QCOMPARE(window.progress_bar->styleSheet(), QStringLiteral("marker"));
     QCOMPARE(window.progress_bar->value(), 100);
@@ -374,7 +453,7 @@ void GenerationRunTest::completion_resets_before_the_result_box() {
     window.btn_generate->setEnabled(false);
     window.btn_preview->setEnabled(false);
     window.progress_bar->show();
-    window.on_progress(70, QStringLiteral("MP4書き出し中... 70%"));
+    window.on_progress(report(ProgressPhase::writing, 0.7, 50, 100));
 
     bool idle_when_shown = false;
     dialogs.on_message = [&](const auto&) {
@@ -393,7 +472,7 @@ void GenerationRunTest::completion_resets_before_the_result_box() {
              QStringLiteral("動画が完成しました！\n\n保存先:\n/videos/out.mp4"));
 
     idle_when_shown = false;
-    window.on_progress(60, QStringLiteral("MP4書き出し中... 60%"));
+    window.on_progress(report(ProgressPhase::writing, 0.6, 20, 100));
     window.on_error(QStringLiteral("broken\n\ntrace"));
     QVERIFY(idle_when_shown);
     verify_idle(window);
@@ -404,25 +483,28 @@ void GenerationRunTest::completion_resets_before_the_result_box() {
 
 void GenerationRunTest::failure_resets_keeps_every_choice_and_allows_a_new_run() {
     QTemporaryDir dir;
-    QStringList images = small_images(dir, 2);
-    images.insert(1, dir.filePath("missing.png"));
+    const QStringList images = small_images(dir, 3);
 
     MainWindow window;
     DialogScript dialogs(window);
     add(window, dialogs, images);
-    window.img_list->item(2)->setSelected(true);
-    window.set_cover_image();
+    // Every photo could be read when it was added; one is gone since.
+    QTRY_VERIFY(!window.photos->index(1).data(Qt::DecorationRole).isNull());
+    QVERIFY(QFile::remove(images[1]));
+    window.photos->set_cover(2);
     dialogs.open_file_answers = {dir.filePath("song.mp3")};
     window.add_audio();
     window.btn_fade_in->click();
     window.spin_duration->setValue(2);
     window.combo_interval->setCurrentIndex(2);
     window.combo_resize->setCurrentIndex(1);
-    const QStringList rows_before = [&] {
-        QStringList rows;
-        for (int i = 0; i < window.img_list->count(); ++i) rows.append(window.img_list->item(i)->text());
-        return rows;
-    }();
+    const auto rows = [&] {
+        QStringList texts;
+        for (int i = 0; i < window.photos->rowCount(); ++i)
+            texts.append(window.photos->index(i).data().toString());
+        return texts;
+    };
+    const QStringList rows_before = rows();
     const QString count_before = window.img_count_label->text();
 
     dialogs.save_file_answers = {dir.filePath("out.mp4"), dir.filePath("again.mp4")};
@@ -442,20 +524,19 @@ void GenerationRunTest::failure_resets_keeps_every_choice_and_allows_a_new_run()
     QVERIFY(!QFile::exists(dir.filePath("out.mp4")));
 
     verify_idle(window);
-    QCOMPARE(window.image_files, images);
-    QCOMPARE(window.cover_index, 2);
+    QCOMPARE(window.photos->paths(), images);
+    QCOMPARE(window.photos->cover(), 2);
     QCOMPARE(window.audio_file, dir.filePath("song.mp3"));
     QCOMPARE(window._fade_mode, QStringLiteral("in"));
     QCOMPARE(window.spin_duration->value(), 2);
     QCOMPARE(window.combo_interval->currentIndex(), 2);
     QCOMPARE(window.combo_resize->currentIndex(), 1);
     QCOMPARE(window.img_count_label->text(), count_before);
-    for (int i = 0; i < window.img_list->count(); ++i)
-        QCOMPARE(window.img_list->item(i)->text(), rows_before[i]);
+    QCOMPARE(rows(), rows_before);
 
     // A new run starts at once.
     window.generate_video();
-    QCOMPARE(window.worker->output, dir.filePath("again.mp4"));
+    QCOMPARE(window.worker->request.output, dir.filePath("again.mp4"));
     QVERIFY(!window.btn_generate->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 2, RUN_TIMEOUT_MS);
 }
@@ -466,12 +547,14 @@ void GenerationRunTest::real_run_writes_a_playable_mp4() {
     DialogScript dialogs(window);
     add(window, dialogs, small_images(dir, 2));
     window.spin_duration->setValue(1);
+    window.photos->set_seconds(0, 2);  // one second more for the first photo
     window.combo_interval->setCurrentText(QStringLiteral("なし"));
+    window.combo_canvas->setCurrentText(QStringLiteral("16:9（横）"));
     dialogs.save_file_answers = {dir.filePath("clip.mp4")};
 
     window.btn_generate->click();
     QVERIFY(window.worker);
-    QSignalSpy reports(window.worker.get(), qOverload<int, const QString&>(&VideoWorker::progress));
+    QSignalSpy reports(window.worker.get(), &VideoWorker::progress_reported);
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, RUN_TIMEOUT_MS);
 
     const QString output = dir.filePath("clip.mp4");
@@ -479,15 +562,17 @@ void GenerationRunTest::real_run_writes_a_playable_mp4() {
     QCOMPARE(dialogs.messages[0].text, QStringLiteral("動画が完成しました！\n\n保存先:\n") + output);
     verify_idle(window);
     QVERIFY(!reports.isEmpty());
-    QCOMPARE(reports.last().at(0).toInt(), 100);
+    const auto last = reports.last().at(0).value<Progress>();
+    QVERIFY(last.phase == ProgressPhase::finished);
+    QCOMPARE(last.fraction, 1.0);
 
     const auto facts = probe_video(output.toStdString());
     QVERIFY(QString::fromStdString(facts.container).contains(QStringLiteral("mp4")));
     QCOMPARE(facts.video_codec, std::string("h264"));
-    QCOMPARE(facts.width, 1080);
-    QCOMPARE(facts.height, 1920);
+    QCOMPARE(facts.width, 1920);
+    QCOMPARE(facts.height, 1080);
     QCOMPARE(facts.frame_rate, 24.0);
-    QVERIFY2(std::abs(facts.video_seconds - 2.0) < 0.1,
+    QVERIFY2(std::abs(facts.video_seconds - 3.0) < 0.1,
              qPrintable(QString::number(facts.video_seconds)));
 }
 
@@ -532,6 +617,39 @@ void GenerationRunTest::closing_during_a_run_and_answering_no_keeps_it_going() {
     QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.value(0).text));
     QVERIFY(window.worker->isRunning());
     // Leaving the test destroys the window, which cancels the run.
+}
+
+void GenerationRunTest::a_run_that_ends_closes_the_question() {
+    QTemporaryDir dir;
+    MainWindow window;
+    DialogScript dialogs(window);
+    // The real question box, left unanswered: only the run's end may close it.
+    window.dialogs.question = vistaloom::Dialogs::default_question;
+    add(window, dialogs, small_images(dir, 2));
+    window.spin_duration->setValue(1);
+    dialogs.save_file_answers = {dir.filePath("short.mp4")};
+    window.show();
+    window.generate_video();
+    QVERIFY(window.worker->isRunning());
+
+    // Should the question outlive the run, it is closed here and the test fails.
+    bool outlived = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, &window, [&] {
+        outlived = true;
+        if (QWidget* open = QApplication::activeModalWidget()) open->close();
+    });
+    watchdog.start(RUN_TIMEOUT_MS);
+    const bool closed = window.close();  // returns once the question is gone
+
+    QVERIFY(!outlived);
+    QVERIFY(!closed);
+    QVERIFY(window.isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(dialogs.messages[0].title, QStringLiteral("完了 🎉"));
+    verify_idle(window);
 }
 
 void GenerationRunTest::closing_during_a_run_cancels_it_and_exits_cleanly() {
@@ -583,9 +701,12 @@ int close_during_run(int argc, char** argv) {
 
     bool closed = false;
     QObject::connect(
-        window.worker.get(), qOverload<int, const QString&>(&VideoWorker::progress), &window,
-        [&](int percent, const QString&) {
-            if (closed || percent < 55) return;
+        window.worker.get(), &VideoWorker::progress_reported, &window,
+        [&](const Progress& progress) {
+            if (closed || (progress.phase != ProgressPhase::writing_starts &&
+                           progress.phase != ProgressPhase::writing)) {
+                return;
+            }
             closed = true;
             window.close();
             std::printf("closed at writing, visible=%d\n", window.isVisible() ? 1 : 0);

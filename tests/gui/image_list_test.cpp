@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The image list: choosing, the limit and duplicate rules, ordering,
-// removal and the cover, dropped files, photos named at start, the Delete
-// key and thumbnails.
+// The image list as the window shows it: choosing, the limit and duplicate
+// rules, ordering, removal and the cover, each photo's seconds, dropped
+// files, photos named at start, the Delete key and thumbnails.
+#include <QDoubleSpinBox>
+#include <QItemSelectionModel>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMimeData>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -17,6 +21,7 @@
 using vistaloom::ErrorKind;
 using vistaloom::failure_sentence;
 using vistaloom::MainWindow;
+using vistaloom::PhotoListModel;
 using vistaloom::test_support::DialogScript;
 using vistaloom::test_support::write_garbage;
 using vistaloom::test_support::write_image;
@@ -31,10 +36,15 @@ QStringList fake_paths(int first, int count) {
     return paths;
 }
 
-QStringList row_texts(const QListWidget* list) {
+QStringList row_texts(const QListView* list) {
     QStringList texts;
-    for (int row = 0; row < list->count(); ++row) texts.append(list->item(row)->text());
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        texts.append(list->model()->index(row, 0).data().toString());
     return texts;
+}
+
+QModelIndex row_index(const MainWindow& window, int row) {
+    return window.photos->index(row);
 }
 
 QStringList base_names(const QStringList& paths) {
@@ -50,7 +60,21 @@ void add(MainWindow& window, DialogScript& dialogs, const QStringList& paths) {
 
 void select_rows(MainWindow& window, const QList<int>& rows) {
     window.img_list->clearSelection();
-    for (int row : rows) window.img_list->item(row)->setSelected(true);
+    for (int row : rows)
+        window.img_list->selectionModel()->select(row_index(window, row),
+                                                  QItemSelectionModel::Select);
+}
+
+QIcon icon_of(const QPersistentModelIndex& row) {
+    return row.data(Qt::DecorationRole).value<QIcon>();
+}
+
+QString error_of(const QPersistentModelIndex& row) {
+    return row.data(PhotoListModel::ErrorRole).toString();
+}
+
+void set_current_row(MainWindow& window, int row) {
+    window.img_list->setCurrentIndex(row < 0 ? QModelIndex() : row_index(window, row));
 }
 
 }  // namespace
@@ -62,7 +86,6 @@ private slots:
     void adding_follows_the_limit_and_duplicate_rules();
     void add_dialog_caption_and_filter();
     void same_name_in_two_folders_makes_two_rows();
-    void cancelled_dialog_still_refreshes_the_cover();
     void removal_keeps_the_cover_row_number_data();
     void removal_keeps_the_cover_row_number();
     void moves_data();
@@ -70,6 +93,7 @@ private slots:
     void cover_choice();
     void cover_without_selection_asks_for_one();
     void clear_resets_list_and_cover();
+    void photo_seconds_are_set_and_reset_for_the_selection();
     void dropped_files_are_added_like_chosen_ones();
     void drop_without_image_files_is_refused();
     void photos_named_at_start_follow_the_drop_rules();
@@ -110,7 +134,7 @@ void ImageListTest::adding_follows_the_limit_and_duplicate_rules() {
     QVERIFY(dialogs.messages.isEmpty());
     add(window, dialogs, chosen);
 
-    QCOMPARE(window.image_files, expected);
+    QCOMPARE(window.photos->paths(), expected);
     QCOMPARE(dialogs.messages.size(), warnings);
     for (const auto& message : dialogs.messages) {
         QCOMPARE(message.icon, QMessageBox::Warning);
@@ -140,18 +164,8 @@ void ImageListTest::same_name_in_two_folders_makes_two_rows() {
     MainWindow window;
     DialogScript dialogs(window);
     add(window, dialogs, {"/a/photo.jpg", "/b/photo.jpg"});
-    QCOMPARE(window.image_files.size(), 2);
+    QCOMPARE(window.photos->paths().size(), 2);
     QCOMPARE(row_texts(window.img_list), (QStringList{"⭐ photo.jpg", "photo.jpg"}));
-}
-
-void ImageListTest::cancelled_dialog_still_refreshes_the_cover() {
-    MainWindow window;
-    DialogScript dialogs(window);
-    add(window, dialogs, fake_paths(0, 3));
-    window.cover_index = 7;  // out of the list, as after outside changes
-    window.add_images();     // cancelled
-    QCOMPARE(window.cover_index, 0);
-    QCOMPARE(window.img_count_label->text(), QStringLiteral("画像: 3 枚  ／  ⭐ カバー: [1] img00.png"));
 }
 
 void ImageListTest::removal_keeps_the_cover_row_number_data() {
@@ -193,8 +207,8 @@ void ImageListTest::removal_keeps_the_cover_row_number() {
 
     QStringList expected_paths;
     for (const QString& name : remaining) expected_paths.append("/p/" + name + ".png");
-    QCOMPARE(window.image_files, expected_paths);
-    QCOMPARE(window.cover_index, expected_cover);
+    QCOMPARE(window.photos->paths(), expected_paths);
+    QCOMPARE(window.photos->cover(), expected_cover);
     QStringList texts = base_names(expected_paths);
     texts[expected_cover] = QStringLiteral("⭐ ") + texts[expected_cover];
     QCOMPARE(row_texts(window.img_list), texts);
@@ -230,17 +244,22 @@ void ImageListTest::moves() {
     MainWindow window;
     DialogScript dialogs(window);
     add(window, dialogs, {"/p/a.png", "/p/b.png", "/p/c.png"});
-    window.img_list->setCurrentRow(current);
+    set_current_row(window, current);
     up ? window.move_up() : window.move_down();
 
     QStringList expected_paths;
     for (const QString& name : order) expected_paths.append("/p/" + name + ".png");
-    QCOMPARE(window.image_files, expected_paths);
-    QCOMPARE(window.img_list->currentRow(), current_after);
-    // The rows follow the paths; a moved row keeps its own text, star included.
-    QStringList names = row_texts(window.img_list);
-    names.replaceInStrings(QStringLiteral("⭐ "), QString());
-    QCOMPARE(names, base_names(expected_paths));
+    QCOMPARE(window.photos->paths(), expected_paths);
+    QCOMPARE(window.img_list->currentIndex().row(), current_after);
+    // The cover (a, the first photo added) goes where its photo goes: the
+    // star, the label and the video agree.
+    const int cover = static_cast<int>(order.indexOf(QStringLiteral("a")));
+    QCOMPARE(window.photos->cover(), cover);
+    QStringList texts = base_names(expected_paths);
+    texts[cover] = QStringLiteral("⭐ ") + texts[cover];
+    QCOMPARE(row_texts(window.img_list), texts);
+    QCOMPARE(window.img_count_label->text(),
+             QStringLiteral("画像: 3 枚  ／  ⭐ カバー: [%1] a.png").arg(cover + 1));
     QVERIFY(dialogs.messages.isEmpty());
 }
 
@@ -250,15 +269,16 @@ void ImageListTest::cover_choice() {
     add(window, dialogs, {"/p/a.png", "/p/b.png", "/p/c.png", "/q/d.jpg", "/p/e.png"});
     select_rows(window, {3});
     window.set_cover_image();
-    QCOMPARE(window.cover_index, 3);
+    QCOMPARE(window.photos->cover(), 3);
     QCOMPARE(window.img_count_label->text(), QStringLiteral("画像: 5 枚  ／  ⭐ カバー: [4] d.jpg"));
     QCOMPARE(row_texts(window.img_list),
              (QStringList{"a.png", "b.png", "c.png", "⭐ d.jpg", "e.png"}));
 
-    // Several selected: the first of the list widget's selection wins.
+    // Several selected: the first of the selection wins.
     select_rows(window, {4, 1});
     window.set_cover_image();
-    QCOMPARE(window.cover_index, window.img_list->row(window.img_list->selectedItems().first()));
+    QCOMPARE(window.photos->cover(),
+             window.img_list->selectionModel()->selectedIndexes().first().row());
     QVERIFY(dialogs.messages.isEmpty());
 }
 
@@ -271,7 +291,7 @@ void ImageListTest::cover_without_selection_asks_for_one() {
     window.img_list->clearSelection();
     window.set_cover_image();
 
-    QCOMPARE(window.cover_index, 2);
+    QCOMPARE(window.photos->cover(), 2);
     QCOMPARE(dialogs.messages.size(), 1);
     QCOMPARE(dialogs.messages[0].icon, QMessageBox::Information);
     QCOMPARE(dialogs.messages[0].title, QStringLiteral("カバー設定"));
@@ -286,10 +306,57 @@ void ImageListTest::clear_resets_list_and_cover() {
     select_rows(window, {3});
     window.set_cover_image();
     window.clear_images();
-    QVERIFY(window.image_files.isEmpty());
-    QCOMPARE(window.img_list->count(), 0);
-    QCOMPARE(window.cover_index, 0);
+    QVERIFY(window.photos->paths().isEmpty());
+    QCOMPARE(window.photos->rowCount(), 0);
+    QCOMPARE(window.photos->cover(), 0);
     QCOMPARE(window.img_count_label->text(), QStringLiteral("画像: 0 枚  ／  カバー: 未設定"));
+}
+
+void ImageListTest::photo_seconds_are_set_and_reset_for_the_selection() {
+    MainWindow window;
+    DialogScript dialogs(window);
+    add(window, dialogs, {"/p/a.png", "/p/b.png", "/p/c.png"});
+    const auto seconds_texts = [&] {
+        QStringList texts;
+        for (int row = 0; row < window.photos->rowCount(); ++row)
+            texts.append(row_index(window, row).data(PhotoListModel::SecondsTextRole).toString());
+        return texts;
+    };
+    const QList<QWidget*> controls = {window.spin_photo_seconds, window.btn_set_seconds,
+                                      window.btn_reset_seconds};
+    QCOMPARE(seconds_texts(), (QStringList{"既定", "既定", "既定"}));
+    for (QWidget* control : controls) QVERIFY(!control->isEnabled());
+
+    // The spin box starts from the video's seconds for a photo without its own.
+    window.spin_duration->setValue(5);
+    select_rows(window, {0, 2});
+    for (QWidget* control : controls) QVERIFY(control->isEnabled());
+    QCOMPARE(window.spin_photo_seconds->value(), 5.0);
+    window.spin_photo_seconds->setValue(4.5);
+    window.btn_set_seconds->click();
+    QCOMPARE(seconds_texts(), (QStringList{"4.5秒", "既定", "4.5秒"}));
+
+    // Choosing a photo shows its own seconds; the box keeps to 1–15 in tenths.
+    select_rows(window, {1});
+    QCOMPARE(window.spin_photo_seconds->value(), 5.0);
+    select_rows(window, {2});
+    QCOMPARE(window.spin_photo_seconds->value(), 4.5);
+    window.spin_photo_seconds->setValue(20);
+    QCOMPARE(window.spin_photo_seconds->value(), 15.0);
+    window.spin_photo_seconds->setValue(0.5);
+    QCOMPARE(window.spin_photo_seconds->value(), 1.0);
+    window.spin_photo_seconds->setValue(7.34);
+    window.btn_set_seconds->click();
+    QCOMPARE(seconds_texts(), (QStringList{"4.5秒", "既定", "7.3秒"}));
+
+    select_rows(window, {0});
+    window.btn_reset_seconds->click();
+    QCOMPARE(seconds_texts(), (QStringList{"既定", "既定", "7.3秒"}));
+    // The seconds belong to the photo: they move with it.
+    set_current_row(window, 2);
+    window.move_up();
+    QCOMPARE(seconds_texts(), (QStringList{"既定", "7.3秒", "既定"}));
+    QVERIFY(dialogs.messages.isEmpty());
 }
 
 namespace {
@@ -335,13 +402,13 @@ void ImageListTest::dropped_files_are_added_like_chosen_ones() {
     QVERIFY(drop_urls(window, urls));
 
     // Only local image files, in drop order, under the limit and duplicate rules.
-    QCOMPARE(window.image_files.mid(43),
+    QCOMPARE(window.photos->paths().mid(43),
              (QStringList{dir.filePath("b.JPG"), dir.filePath("a.webp"), dir.filePath("c.tiff"),
                           dir.filePath("e.tif"), dir.filePath("f.HEIC"), dir.filePath("g.heif"),
                           dir.filePath("h.avif")}));
     QCOMPARE(dialogs.messages.size(), 1);
     QCOMPARE(dialogs.messages[0].title, QStringLiteral("上限"));
-    QCOMPARE(window.img_list->count(), 50);
+    QCOMPARE(window.photos->rowCount(), 50);
     QCOMPARE(window.img_count_label->text(),
              QStringLiteral("画像: 50 枚  ／  ⭐ カバー: [1] img00.png"));
 }
@@ -351,7 +418,7 @@ void ImageListTest::drop_without_image_files_is_refused() {
     DialogScript dialogs(window);
     QVERIFY(!drop_urls(window, {QUrl::fromLocalFile("/tmp/song.mp3"),
                                 QUrl(QStringLiteral("https://example.com/a.png"))}));
-    QVERIFY(window.image_files.isEmpty());
+    QVERIFY(window.photos->paths().isEmpty());
 }
 
 void ImageListTest::photos_named_at_start_follow_the_drop_rules() {
@@ -366,16 +433,16 @@ void ImageListTest::photos_named_at_start_follow_the_drop_rules() {
 
     // Every name is taken as a photo, an unreadable one marked with its sentence.
     window.add_image_files({photo, notes, photo, gone, dir.filePath(QStringLiteral("late.png"))});
-    QCOMPARE(window.image_files.mid(47), (QStringList{photo, notes, gone}));
+    QCOMPARE(window.photos->paths().mid(47), (QStringList{photo, notes, gone}));
     QCOMPARE(dialogs.messages.size(), 1);
     QCOMPARE(dialogs.messages[0].title, QStringLiteral("上限"));
-    QListWidgetItem* photo_row = window.img_list->item(47);
-    QListWidgetItem* notes_row = window.img_list->item(48);
-    QListWidgetItem* gone_row = window.img_list->item(49);
-    QTRY_VERIFY(!photo_row->icon().isNull());
-    QTRY_COMPARE(notes_row->toolTip(), failure_sentence(ErrorKind::image_unsupported, notes));
-    QTRY_COMPARE(gone_row->toolTip(), failure_sentence(ErrorKind::image_missing, gone));
-    QVERIFY(photo_row->toolTip().isEmpty());
+    const QPersistentModelIndex photo_row = row_index(window, 47);
+    const QPersistentModelIndex notes_row = row_index(window, 48);
+    const QPersistentModelIndex gone_row = row_index(window, 49);
+    QTRY_VERIFY(!icon_of(photo_row).isNull());
+    QTRY_COMPARE(error_of(notes_row), failure_sentence(ErrorKind::image_unsupported, notes));
+    QTRY_COMPARE(error_of(gone_row), failure_sentence(ErrorKind::image_missing, gone));
+    QVERIFY(error_of(photo_row).isEmpty());
 }
 
 void ImageListTest::delete_key_removes_the_selected_rows() {
@@ -384,7 +451,7 @@ void ImageListTest::delete_key_removes_the_selected_rows() {
     add(window, dialogs, {"/p/a.png", "/p/b.png", "/p/c.png"});
     select_rows(window, {0, 2});
     QTest::keyClick(window.img_list, Qt::Key_Delete);
-    QCOMPARE(window.image_files, QStringList{"/p/b.png"});
+    QCOMPARE(window.photos->paths(), QStringList{"/p/b.png"});
     QCOMPARE(row_texts(window.img_list), QStringList{"⭐ b.png"});
 }
 
@@ -398,26 +465,32 @@ void ImageListTest::thumbnails_arrive_for_the_right_rows() {
     MainWindow window;
     DialogScript dialogs(window);
     add(window, dialogs, {broken, wide, missing});
-    // Move the rows before any result can arrive: results find rows by path.
-    window.img_list->setCurrentRow(0);
+    // Move the rows before any result can arrive: results find their photo
+    // wherever it went.
+    set_current_row(window, 0);
     window.move_down();  // wide, broken, missing
 
-    QListWidgetItem* wide_row = window.img_list->item(0);
-    QListWidgetItem* broken_row = window.img_list->item(1);
-    QListWidgetItem* missing_row = window.img_list->item(2);
-    QTRY_VERIFY(!wide_row->icon().isNull());
-    QTRY_VERIFY(!broken_row->toolTip().isEmpty());
-    QTRY_VERIFY(!missing_row->toolTip().isEmpty());
+    const QPersistentModelIndex wide_row = row_index(window, 0);
+    const QPersistentModelIndex broken_row = row_index(window, 1);
+    const QPersistentModelIndex missing_row = row_index(window, 2);
+    QTRY_VERIFY(!icon_of(wide_row).isNull());
+    QTRY_VERIFY(!error_of(broken_row).isEmpty());
+    QTRY_VERIFY(!error_of(missing_row).isEmpty());
 
     // A scaled decode: the 400 × 200 image arrives at most 64 pixels wide.
-    QCOMPARE(wide_row->icon().availableSizes(), QList<QSize>{QSize(64, 32)});
-    QVERIFY(wide_row->toolTip().isEmpty());
-    QVERIFY(!broken_row->icon().isNull());
-    QCOMPARE(broken_row->toolTip(), failure_sentence(ErrorKind::image_unsupported, broken));
-    QCOMPARE(missing_row->toolTip(), failure_sentence(ErrorKind::image_missing, missing));
-    // Row texts stay the base names with the cover's star.
+    QCOMPARE(icon_of(wide_row).availableSizes(), QList<QSize>{QSize(64, 32)});
+    QVERIFY(!wide_row.data(Qt::ToolTipRole).isValid());
+    // An unreadable photo shows the warning icon and its sentence as tooltip.
+    QVERIFY(!icon_of(broken_row).isNull());
+    QCOMPARE(error_of(broken_row), failure_sentence(ErrorKind::image_unsupported, broken));
+    QCOMPARE(error_of(missing_row), failure_sentence(ErrorKind::image_missing, missing));
+    QVERIFY(broken_row.data(Qt::ToolTipRole).toString().contains(QStringLiteral("broken.png")));
+    // Row texts stay the base names with the cover's star; only the photo
+    // that can be read counts.
     QCOMPARE(row_texts(window.img_list),
              (QStringList{"wide.jpg", "⭐ broken.png", "missing.png"}));
+    QCOMPARE(window.img_count_label->text(),
+             QStringLiteral("画像: 1 枚（読み込めない画像: 2 枚）  ／  ⭐ カバー: [2] broken.png"));
 }
 
 QTEST_MAIN(ImageListTest)

@@ -1,17 +1,31 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The window as it first appears, and the information dialog.
+// The window as it first appears, the looks it switches between, its
+// tooltips, and the information dialog.
+#include <algorithm>
+#include <cmath>
+
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 #include "app_constants.h"
 #include "main_window.h"
 #include "support/dialog_script.h"
 #include "support/find_button.h"
+#include "support/test_images.h"
+#include "window_styles.h"
 
 using vistaloom::MainWindow;
 using vistaloom::test_support::DialogScript;
@@ -30,6 +44,38 @@ QStringList combo_items(const QComboBox* combo) {
     return items;
 }
 
+
+// WCAG's relative luminance of "#RRGGBB".
+double luminance(const QString& hex) {
+    const QColor color(hex);
+    const auto linear = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+           0.0722 * linear(color.blueF());
+}
+
+double contrast(const QString& a, const QString& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every "#RRGGBB" after `property` in `style`.
+QStringList colours_after(const QString& style, const QString& property) {
+    QStringList colours;
+    const QRegularExpression pattern(property + QStringLiteral(R"(\s*(#[0-9A-Fa-f]{6}))"));
+    for (const auto& match : pattern.globalMatch(style)) colours.append(match.captured(1));
+    return colours;
+}
+
+// The tooltip window Qt shows for `text`, once shown.
+QWidget* shown_tooltip(const QString& text, QWidget* over) {
+    QToolTip::showText(over->mapToGlobal(QPoint(10, 10)), text, over);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible()) return widget;
+    return nullptr;
+}
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -39,19 +85,20 @@ private slots:
     void cannot_shrink_below_its_minimum_size();
     void duration_spin_box_stays_between_1_and_15();
     void fade_buttons_are_plain_buttons_in_the_listed_order();
+    void progress_percentage_is_readable_on_both_looks_data();
+    void progress_percentage_is_readable_on_both_looks();
+    void disabled_generate_button_looks_disabled();
+    void long_tooltips_wrap();
     void information_dialog_text();
 };
 
 void MainWindowTest::starts_idle_with_every_control_in_its_first_state() {
     MainWindow window;
     QCOMPARE(window.windowTitle(), QStringLiteral("Vistaloom v1.2 - by Vistaloom Project"));
-    QVERIFY(window.engine);
-    QCOMPARE(window.engine->width, 1080);
-    QCOMPARE(window.engine->height, 1920);
-    QVERIFY(window.image_files.isEmpty());
-    QCOMPARE(window.img_list->count(), 0);
+    QCOMPARE(window.photos->rowCount(), 0);
+    QCOMPARE(window.img_list->model(), window.photos);
     QCOMPARE(window.img_list->selectionMode(), QAbstractItemView::ExtendedSelection);
-    QCOMPARE(window.cover_index, 0);
+    QCOMPARE(window.photos->cover(), 0);
     QCOMPARE(window.img_count_label->text(), QStringLiteral("画像: 0 枚  ／  カバー: 未設定"));
     QVERIFY(window.audio_file.isEmpty());
     QCOMPARE(window.audio_label->text(), QStringLiteral("音楽未選択"));
@@ -69,6 +116,9 @@ void MainWindowTest::starts_idle_with_every_control_in_its_first_state() {
     QCOMPARE(window.combo_resize->currentText(), QStringLiteral("画面に収める (ぼかし背景)"));
     QCOMPARE(combo_items(window.combo_framing), (QStringList{"中央", "顔を優先"}));
     QCOMPARE(window.combo_framing->currentText(), QStringLiteral("中央"));
+    QCOMPARE(combo_items(window.combo_canvas),
+             (QStringList{"9:16（縦）", "4:5", "1:1（正方形）", "16:9（横）"}));
+    QCOMPARE(window.combo_canvas->currentText(), QStringLiteral("9:16（縦）"));
     QVERIFY(window.status_label->text().isEmpty());
     QVERIFY(window.progress_bar->isHidden());
     QCOMPARE(window.progress_bar->styleSheet(), vistaloom::STYLE_PROGRESS_NORMAL);
@@ -112,6 +162,77 @@ void MainWindowTest::fade_buttons_are_plain_buttons_in_the_listed_order() {
              QStringLiteral("冒頭フェードイン＋末尾フェードアウト（両方適用）"));
 }
 
+void MainWindowTest::progress_percentage_is_readable_on_both_looks_data() {
+    QTest::addColumn<QString>("style");
+    QTest::newRow("preparing") << vistaloom::STYLE_PROGRESS_NORMAL;
+    QTest::newRow("writing") << vistaloom::STYLE_PROGRESS_WRITING;
+}
+
+void MainWindowTest::progress_percentage_is_readable_on_both_looks() {
+    QFETCH(QString, style);
+    // The percentage stands in the middle of the bar: over the chunk's
+    // gradient as it grows, and over the empty background.
+    const QStringList text = colours_after(style, QStringLiteral(R"((?<![-\w])color:)"));
+    QCOMPARE(text.size(), 1);
+    QStringList behind = colours_after(style, QStringLiteral("background-color:"));
+    behind += colours_after(style, QStringLiteral(R"(stop:[\d.]+)"));
+    QCOMPARE(behind.size(), 4);
+    for (const QString& colour : behind)
+        QVERIFY2(contrast(text[0], colour) >= 4.5,
+                 qPrintable(QStringLiteral("%1 on %2: %3").arg(text[0], colour)
+                                .arg(contrast(text[0], colour))));
+}
+
+void MainWindowTest::disabled_generate_button_looks_disabled() {
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QPushButton* button = window.btn_generate;
+    // The button's face, clear of its rounded corners and of its text.
+    const auto face = [&] {
+        const QImage image = button->grab().toImage();
+        return image.pixelColor(image.width() / 12, image.height() / 2);
+    };
+    const QColor enabled = face();
+    QVERIFY2(enabled.hsvSaturation() > 100, qPrintable(enabled.name()));
+    button->setEnabled(false);
+    const QColor disabled = face();
+    QVERIFY2(disabled.hsvSaturation() < 30, qPrintable(disabled.name()));
+}
+
+void MainWindowTest::long_tooltips_wrap() {
+    QTemporaryDir dir;
+    const QString broken = vistaloom::test_support::write_garbage(
+        dir, QStringLiteral("a-photo-with-a-rather-long-name-from-a-phone.png"));
+    MainWindow window;
+    DialogScript dialogs(window);
+    window.add_image_files({broken});
+    QTRY_VERIFY(window.photos->index(0).data(Qt::ToolTipRole).isValid());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QStringList tooltips = {window.photos->index(0).data(Qt::ToolTipRole).toString()};
+    for (const QWidget* widget : window.findChildren<QWidget*>())
+        if (!widget->toolTip().isEmpty()) tooltips.append(widget->toolTip());
+    QVERIFY(tooltips.size() >= 8);
+    const int full_width = QFontMetrics(QToolTip::font()).horizontalAdvance(QChar(0x3042));
+    for (const QString& tooltip : tooltips) {
+        QWidget* shown = shown_tooltip(tooltip, &window);
+        QVERIFY(shown);
+        const QString seen = QStringLiteral("%1 × %2: %3").arg(shown->width()).arg(shown->height()).arg(tooltip);
+        // Never wider than about forty full-width characters: a longer
+        // sentence takes more lines instead...
+        QVERIFY2(shown->width() <= 40 * full_width, qPrintable(seen));
+        // ...while a short one keeps a line for each line of its text.
+        if (!Qt::mightBeRichText(tooltip)) {
+            const int height = shown->height();
+            const QString as_many_lines = QStringLiteral("あ\n").repeated(tooltip.count(u'\n') + 1).chopped(1);
+            QVERIFY2(height <= shown_tooltip(as_many_lines, &window)->height(), qPrintable(seen));
+        }
+        QToolTip::hideText();
+    }
+}
+
 void MainWindowTest::information_dialog_text() {
     MainWindow window;
     DialogScript dialogs(window);
@@ -136,5 +257,24 @@ void MainWindowTest::information_dialog_text() {
     QVERIFY(lines.last().contains(QStringLiteral("©")));
 }
 
-QTEST_MAIN(MainWindowTest)
+int main(int argc, char** argv) {
+    // A desktop screen of the usual width. The offscreen platform's own is
+    // 800 pixels wide, and Qt wraps whatever is wider than the screen by
+    // itself: a tooltip spanning half a real screen would go unseen.
+    QTemporaryDir config;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && config.isValid()) {
+        QFile screens(config.filePath(QStringLiteral("screens.json")));
+        if (screens.open(QIODevice::WriteOnly)) {
+            screens.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920,
+                            "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            screens.close();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
+        }
+    }
+    QApplication app(argc, argv);
+    MainWindowTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "main_window_test.moc"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The music file choice and the fade buttons.
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -25,6 +26,13 @@ QStringList keys_shown_on(const MainWindow& window) {
     return on;
 }
 
+// Whether a file dialog's filter "Name (*.a *.b)" offers `name`, in any case.
+bool filter_matches(const QString& filter, const QString& name) {
+    const qsizetype open = filter.lastIndexOf(u'(');
+    const QStringList patterns = filter.mid(open + 1).chopped(1).split(u' ', Qt::SkipEmptyParts);
+    return QDir::match(patterns, name);
+}
+
 }  // namespace
 
 class MusicControlsTest : public QObject {
@@ -44,7 +52,19 @@ void MusicControlsTest::choosing_replacing_and_cancelling() {
 
     window.add_audio();
     QCOMPARE(dialogs.dialog_captions, QStringList{"音楽を選択"});
-    QCOMPARE(dialogs.dialog_filters, QStringList{"Audio (*.mp3 *.wav *.m4a *.aac *.ogg)"});
+    // The common formats first, then every one the engine reads, then any
+    // file at all, each named in Japanese.
+    const QStringList filters = dialogs.dialog_filters[0].split(QStringLiteral(";;"));
+    QCOMPARE(filters.size(), 3);
+    QCOMPARE(filters[0], QStringLiteral("Audio (*.mp3 *.wav *.m4a *.aac *.ogg)"));
+    QVERIFY(filters[1].startsWith(QStringLiteral("対応するすべての音楽ファイル (")));
+    QCOMPARE(filters[2], QStringLiteral("すべてのファイル (*)"));
+    const QStringList readable = {"a.mp3", "b.wav", "c.m4a", "d.aac", "e.ogg", "f.oga", "g.opus",
+                                  "h.flac", "i.webm", "j.mka", "k.mp4", "l.mov", "M.FLAC"};
+    for (const QString& name : readable)
+        QVERIFY2(filter_matches(filters[1], name), qPrintable(name));
+    for (const QString& name : {QStringLiteral("list.m3u"), QStringLiteral("photo.png")})
+        QVERIFY2(!filter_matches(filters[1], name), qPrintable(name));
     QCOMPARE(window.audio_file, QStringLiteral("/music/first song.mp3"));
     QCOMPARE(window.audio_label->text(), QStringLiteral("first song.mp3"));
     QCOMPARE(window.audio_label->styleSheet(), CHOSEN_STYLE);

@@ -266,8 +266,7 @@ void PreviewDialogTest::window_opens_it_with_the_list_order_and_chosen_mode() {
     DialogScript dialogs(window);
     dialogs.open_files_answers.append(images);
     window.add_images();
-    window.img_list->item(2)->setSelected(true);
-    window.set_cover_image();
+    window.photos->set_cover(2);
 
     struct Seen {
         QStringList images;
@@ -275,11 +274,12 @@ void PreviewDialogTest::window_opens_it_with_the_list_order_and_chosen_mode() {
         vistaloom::Framing framing = vistaloom::Framing::faces;
         int idx = -1;
         QWidget* parent = nullptr;
+        QSize canvas;
     } seen;
     dialogs.on_modal = [&](QDialog& opened) {
         auto& preview = dynamic_cast<PreviewDialog&>(opened);
         seen = {preview.images, preview.mode, preview.framing, preview.idx,
-                preview.parentWidget()};
+                preview.parentWidget(), QSize(preview.engine->width, preview.engine->height)};
     };
 
     window.btn_preview->click();
@@ -288,12 +288,16 @@ void PreviewDialogTest::window_opens_it_with_the_list_order_and_chosen_mode() {
     QVERIFY(seen.framing == vistaloom::Framing::center);
     QCOMPARE(seen.idx, 0);
     QCOMPARE(seen.parent, &window);
+    QCOMPARE(seen.canvas, QSize(1080, 1920));
 
     window.combo_resize->setCurrentIndex(1);
     window.combo_framing->setCurrentIndex(1);
+    window.combo_canvas->setCurrentText(QStringLiteral("16:9（横）"));
     window.show_preview();
     QCOMPARE(seen.mode, QStringLiteral("fill"));
     QVERIFY(seen.framing == vistaloom::Framing::faces);
+    // The photos are framed on the canvas the video will have.
+    QCOMPARE(seen.canvas, QSize(1920, 1080));
     QVERIFY(dialogs.messages.isEmpty());
     // Nothing of the dialog outlives the call.
     QVERIFY(window.findChildren<PreviewDialog*>().isEmpty());

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include <vistaloom/engine_error.h>
+#include <vistaloom/image_types.h>
 #include <vistaloom/source_location.h>
 #include <vistaloom/pixel_buffer.h>
 #include "heif_decoder.h"
@@ -25,7 +26,8 @@
 namespace vistaloom {
 namespace {
 
-constexpr const char* kExpectedFormats = "PNG, JPEG, BMP, WebP, TIFF, HEIC or AVIF";
+const std::string kExpectedFormats = image_format_names(", ", " or ");
+// The formats of Qt's readers that are read here; HEIC and AVIF go to libheif.
 constexpr std::array<const char*, 5> kSupportedFormats = {"png", "jpeg", "bmp", "webp", "tiff"};
 
 [[noreturn]] void fail(ErrorKind kind, const std::string& path, const std::string& reason,

@@ -1,0 +1,239 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "photo_list_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <utility>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QStyle>
+
+#include "tooltip_text.h"
+
+namespace vistaloom {
+namespace {
+
+QString base_name(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+}  // namespace
+
+PhotoListModel::PhotoListModel(QObject* parent)
+    : QAbstractListModel(parent),
+      warning_icon_(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning)) {}
+
+int PhotoListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(photos_.size());
+}
+
+QVariant PhotoListModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+    const int row = index.row();
+    const Photo& photo = photos_[static_cast<std::size_t>(row)];
+    switch (role) {
+    case Qt::DisplayRole: {
+        const QString name = base_name(photo.path);
+        return row == cover_ ? QStringLiteral("⭐ ") + name : name;
+    }
+    case Qt::DecorationRole:
+        if (photo.state == State::unreadable) return warning_icon_;
+        if (photo.state == State::ready) return photo.thumbnail;
+        return {};
+    case Qt::ToolTipRole:
+        return photo.error.isEmpty() ? QVariant() : QVariant(wrapped_tooltip(photo.error));
+    case PathRole: return photo.path;
+    case SecondsRole: return photo.seconds ? QVariant(*photo.seconds) : QVariant();
+    case SecondsTextRole: return seconds_text(photo.seconds);
+    case CaptionRole: return photo.caption;
+    case CoverRole: return row == cover_;
+    case StateRole: return static_cast<int>(photo.state);
+    case ErrorRole: return photo.error;
+    default: return {};
+    }
+}
+
+bool PhotoListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return false;
+    Photo& photo = photos_[static_cast<std::size_t>(index.row())];
+    if (role == SecondsRole) {
+        std::optional<double> seconds;
+        if (value.isValid()) {
+            bool number = false;
+            const double asked = value.toDouble(&number);
+            if (!number || !std::isfinite(asked)) return false;
+            seconds = std::clamp(std::round(asked * 10) / 10, MIN_SLIDE_SECONDS, MAX_SLIDE_SECONDS);
+        }
+        photo.seconds = seconds;
+    } else if (role == CaptionRole) {
+        photo.caption = value.toString();
+    } else {
+        return false;
+    }
+    emit dataChanged(index, index, {role, SecondsTextRole});
+    return true;
+}
+
+bool PhotoListModel::moveRows(const QModelIndex& source_parent, int source_row, int count,
+                              const QModelIndex& destination_parent, int destination_child) {
+    const int size = rowCount();
+    if (source_parent.isValid() || destination_parent.isValid() || count != 1 ||
+        source_row < 0 || source_row >= size || destination_child < 0 ||
+        destination_child > size || destination_child == source_row ||
+        destination_child == source_row + 1) {
+        return false;
+    }
+    if (!beginMoveRows({}, source_row, source_row, {}, destination_child)) return false;
+    const int to = destination_child > source_row ? destination_child - 1 : destination_child;
+    const auto first = photos_.begin();
+    if (to < source_row)
+        std::rotate(first + to, first + source_row, first + source_row + 1);
+    else
+        std::rotate(first + source_row, first + source_row + 1, first + to + 1);
+    // The cover is a photo, not a place: it moves with its photo, and the
+    // photo passed over keeps being what it was.
+    if (cover_ == source_row)
+        cover_ = to;
+    else if (source_row < cover_ && cover_ <= to)
+        --cover_;
+    else if (to <= cover_ && cover_ < source_row)
+        ++cover_;
+    endMoveRows();
+    return true;
+}
+
+bool PhotoListModel::move_row(int from, int to) {
+    return moveRows({}, from, 1, {}, to > from ? to + 1 : to);
+}
+
+PhotoListModel::Added PhotoListModel::add(const QString& path) {
+    // The limit comes before the duplicate test: a full list refuses even
+    // the photos it already holds.
+    if (rowCount() >= MAX_PHOTOS) return Added::full;
+    if (std::any_of(photos_.begin(), photos_.end(),
+                    [&](const Photo& photo) { return photo.path == path; })) {
+        return Added::duplicate;
+    }
+    const int row = rowCount();
+    beginInsertRows({}, row, row);
+    Photo photo;
+    photo.id = next_id_++;
+    photo.path = path;
+    photos_.push_back(std::move(photo));
+    endInsertRows();
+    return Added::added;
+}
+
+void PhotoListModel::remove_rows(std::vector<int> rows) {
+    // From the highest row down, so the lower row numbers stay valid.
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::erase_if(rows, [&](int row) { return row < 0 || row >= rowCount(); });
+    if (rows.empty()) return;
+    if (static_cast<int>(rows.size()) == rowCount()) return clear();
+
+    // The cover keeps its row number: the photo that will stand there (or
+    // the first, when the list gets shorter than that) takes the star now,
+    // so every step of the removal shows a list that is whole.
+    std::vector<int> staying;
+    for (int row = 0; row < rowCount(); ++row)
+        if (std::find(rows.begin(), rows.end(), row) == rows.end()) staying.push_back(row);
+    set_cover(staying[cover_ < static_cast<int>(staying.size()) ? cover_ : 0]);
+
+    for (const int row : rows) {
+        beginRemoveRows({}, row, row);
+        photos_.erase(photos_.begin() + row);
+        if (row < cover_) --cover_;
+        endRemoveRows();
+    }
+}
+
+void PhotoListModel::clear() {
+    beginResetModel();
+    photos_.clear();
+    cover_ = 0;
+    endResetModel();
+}
+
+void PhotoListModel::set_cover(int row) {
+    if (row < 0 || row >= rowCount() || row == cover_) return;
+    const int old_cover = cover_;
+    cover_ = row;
+    row_changed(old_cover);
+    row_changed(cover_);
+}
+
+void PhotoListModel::set_seconds(int row, std::optional<double> seconds) {
+    setData(index(row), seconds ? QVariant(*seconds) : QVariant(), SecondsRole);
+}
+
+void PhotoListModel::show_thumbnail(PhotoId id, const QImage& image) {
+    const int row = row_of(id);
+    if (row < 0) return;
+    Photo& photo = photos_[static_cast<std::size_t>(row)];
+    photo.state = State::ready;
+    photo.thumbnail = QIcon(QPixmap::fromImage(image));
+    photo.error.clear();
+    row_changed(row);
+}
+
+void PhotoListModel::show_unreadable(PhotoId id, const QString& reason) {
+    const int row = row_of(id);
+    if (row < 0) return;
+    Photo& photo = photos_[static_cast<std::size_t>(row)];
+    photo.state = State::unreadable;
+    photo.thumbnail = QIcon();
+    photo.error = reason;
+    row_changed(row);
+}
+
+PhotoListModel::PhotoId PhotoListModel::id_at(int row) const {
+    return photos_.at(static_cast<std::size_t>(row)).id;
+}
+
+QString PhotoListModel::path(int row) const {
+    return photos_.at(static_cast<std::size_t>(row)).path;
+}
+
+QStringList PhotoListModel::paths() const {
+    QStringList list;
+    for (const Photo& photo : photos_) list.append(photo.path);
+    return list;
+}
+
+QStringList PhotoListModel::unreadable_paths() const {
+    QStringList list;
+    for (const Photo& photo : photos_)
+        if (photo.state == State::unreadable) list.append(photo.path);
+    return list;
+}
+
+std::vector<Slide> PhotoListModel::slides() const {
+    std::vector<Slide> slides;
+    slides.reserve(photos_.size());
+    for (const Photo& photo : photos_)
+        slides.push_back({photo.path.toStdString(), photo.seconds, photo.caption.toStdString()});
+    return slides;
+}
+
+QString PhotoListModel::seconds_text(std::optional<double> seconds) {
+    if (!seconds) return QStringLiteral("既定");
+    // Tenths at most: "4.5", and "3" rather than "3.0".
+    return QString::number(*seconds, 'g', 3) + QStringLiteral("秒");
+}
+
+int PhotoListModel::row_of(PhotoId id) const {
+    const auto found = std::find_if(photos_.begin(), photos_.end(),
+                                    [id](const Photo& photo) { return photo.id == id; });
+    return found == photos_.end() ? -1 : static_cast<int>(found - photos_.begin());
+}
+
+void PhotoListModel::row_changed(int row) {
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed);
+}
+
+}  // namespace vistaloom
