@@ -20,13 +20,19 @@ struct Command {
 
 int run_still(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 inline constexpr Command kStillCommand{
-    "still", "vistaloom-cli still [--resize fit|fill] [--framing center|faces] IMAGE OUTPUT.png",
+    "still",
+    "vistaloom-cli still [--resize fit|fill] [--framing center|faces] [--caption TEXT] [--date-stamp]"
+    " IMAGE OUTPUT.png",
     "Writes the fitted 1080 × 1920 frame of one image as a lossless PNG.\n"
     "\n"
     "  --resize fit|fill        fit: the whole image over a blurred copy of itself;\n"
     "                           fill: enlarged to cover the frame, then cropped (default fit)\n"
     "  --framing center|faces   center: the crop at the middle; faces: the crop placed to\n"
     "                           keep the faces in the picture (default center)\n"
+    "  --caption TEXT           a caption over the picture, at most 200 characters, in up\n"
+    "                           to three lines (a line break in TEXT starts a new one)\n"
+    "  --date-stamp             the day the photo was taken (its EXIF date) at the top left;\n"
+    "                           nothing for a photo without one\n"
     "  -h, --help               show this help\n",
     run_still};
 
