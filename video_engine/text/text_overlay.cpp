@@ -32,6 +32,12 @@ void draw_text_image(RgbImage& canvas, const TextImage& text, const TextPlacemen
         std::uint8_t* out = canvas.row(static_cast<int>(y)) + 3 * left;
         for (long long x = left; x < right; ++x, in += 4, out += 3) {
             if (in[3] == 0) continue;
+            if (in[3] == 255 && opacity == 255) {  // inside the glyphs and the outline: nothing shows through
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
+                continue;
+            }
             int red = in[0], green = in[1], blue = in[2], alpha = in[3];
             if (opacity != 255) {
                 red = divide_by_255(red * opacity);
