@@ -39,18 +39,20 @@ constexpr char32_t kNoLineStart[] = {
 bool is_small_katakana_extension(gunichar c) { return c >= 0x31F0 && c <= 0x31FF; }
 
 // Joins tried per layout. Real captions need one or two; the bound keeps a
-// pathological text (thousands of marks in a row) cheap.
-constexpr int kMaxJoins = 48;
+// pathological text cheap.
+constexpr int kMaxJoins = 16;
 
 constexpr const char* kZeroWidthSpace = "\u200B";
 
-// The byte index where the first line that opens with a mark starts, or -1.
-// Lines after a break the writer typed, and starts already given up on,
-// are not counted.
-int first_offending_line_start(PangoLayout* layout, const std::vector<int>& given_up) {
+// The byte index where the first line that opens with a mark starts, or -1,
+// among the first `max_lines`. Lines after a break the writer typed, and
+// starts already given up on, are not counted.
+int first_offending_line_start(PangoLayout* layout, int max_lines, const std::vector<int>& given_up) {
     const char* text = pango_layout_get_text(layout);
     bool first = true;
-    for (const GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
+    int lines = 0;
+    for (const GSList* item = pango_layout_get_lines_readonly(layout); item && lines < max_lines;
+         item = item->next, ++lines) {
         const auto* line = static_cast<const PangoLayoutLine*>(item->data);
         const bool opened_by_wrapping = !first && !line->is_paragraph_start;
         first = false;
@@ -71,6 +73,17 @@ int widest_line(PangoLayout* layout) {
         widest = std::max(widest, logical.width);
     }
     return widest;
+}
+
+// Where the characters that move down with the mark starting at byte
+// `start` begin: the character before it, or, when the mark ends a run of
+// them ("。」"), the one before the run, so the run moves in one step.
+int start_of_join(const std::string& text, int start) {
+    const char* at = text.c_str() + start;
+    do {
+        at = g_utf8_prev_char(at);
+    } while (at > text.c_str() && may_not_open_line(g_utf8_get_char(at)));
+    return static_cast<int>(at - text.c_str());
 }
 
 PangoPtr<PangoAttrList> copy_attributes(PangoLayout* layout) {
@@ -95,21 +108,22 @@ bool may_not_open_line(gunichar c) {
            std::find(std::begin(kNoLineStart), std::end(kNoLineStart), c) != std::end(kNoLineStart);
 }
 
-void keep_marks_off_line_starts(PangoLayout* layout) {
+void keep_marks_off_line_starts(PangoLayout* layout, int max_lines) {
     const int width = pango_layout_get_width(layout);
     if (width < 0) return;  // one line per paragraph: no breaks of Pango's own
     std::string text = pango_layout_get_text(layout);
     PangoPtr<PangoAttrList> joins = copy_attributes(layout);
     std::vector<int> given_up;
     for (int tried = 0; tried < kMaxJoins; ++tried) {
-        const int start = first_offending_line_start(layout, given_up);
+        const int start = first_offending_line_start(layout, max_lines, given_up);
         if (start < 0) return;
         const int allowed_width = std::max(width, widest_line(layout));
-        const int previous = static_cast<int>(g_utf8_prev_char(text.c_str() + start) - text.c_str());
+        const int previous = start_of_join(text, start);
         const int end = static_cast<int>(g_utf8_next_char(text.c_str() + start) - text.c_str());
 
         // No break between the mark and the character before it: the
         // breaking then falls before that character, which moves down.
+        // (Two or more marks in a row move with the character before them.)
         PangoPtr<PangoAttrList> joined = with_join(joins.get(), previous, end);
         pango_layout_set_attributes(layout, joined.get());
         if (widest_line(layout) <= allowed_width) {

@@ -47,12 +47,29 @@ PangoPtr<PangoLayout> new_layout(PangoContext* context, const std::string& text,
         pango_layout_set_width(layout.get(), width * PANGO_SCALE);
         pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
         pango_layout_set_alignment(layout.get(), PANGO_ALIGN_CENTER);
-        keep_marks_off_line_starts(layout.get());
+        keep_marks_off_line_starts(layout.get(), kMaxCaptionLines);
     }
     return layout;
 }
 
 int lines(const PangoPtr<PangoLayout>& layout) { return pango_layout_get_line_count(layout.get()); }
+
+// The text as it is set: cleaned, and past kMaxCaptionCharacters, which no
+// caller lets through, cut and ended in "…". Setting costs far more than in
+// proportion on a text of thousands of characters (one long unbreakable
+// word, a character under a thousand accents), of which three lines show.
+std::string text_to_set(std::string_view text) {
+    std::string clean = clean_caption(text);
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < clean.size(); at = static_cast<std::size_t>(
+                                                     g_utf8_next_char(clean.data() + at) - clean.data())) {
+        if (characters++ == kMaxCaptionCharacters) {
+            clean.resize(at);
+            return clean_caption(clean) + kEllipsis;
+        }
+    }
+    return clean;
+}
 
 // Lays a caption out at a given size, and finds the size and the cut that
 // fit it in three lines.
@@ -160,7 +177,7 @@ SetText place(PangoPtr<PangoLayout> layout, int size, const TextArea& area, Anch
 }  // namespace
 
 SetText set_caption(std::string_view text, int canvas_width, int canvas_height) {
-    std::string clean = clean_caption(text);
+    std::string clean = text_to_set(text);
     if (clean.empty() || canvas_width <= 0 || canvas_height <= 0) return {};
     const TextArea area = text_area(canvas_width, canvas_height);
     auto [layout, size] = CaptionFitter(std::move(clean), area).fit();
@@ -168,7 +185,7 @@ SetText set_caption(std::string_view text, int canvas_width, int canvas_height) 
 }
 
 SetText set_date_stamp(std::string_view text, int canvas_width, int canvas_height) {
-    const std::string clean = clean_caption(text);
+    const std::string clean = text_to_set(text);
     if (clean.empty() || canvas_width <= 0 || canvas_height <= 0) return {};
     const TextArea area = text_area(canvas_width, canvas_height);
     const PangoPtr<PangoContext> context = new_context();

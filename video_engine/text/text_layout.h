@@ -28,7 +28,8 @@ struct SetText {
 // bottom on the free area's bottom. A longer text is set smaller, down to
 // 4.5 %, and what still does not fit in three lines is cut and ends in "…".
 // Lines do not open with a closing mark (keep_marks_off_line_starts).
-// `text` is cleaned first (clean_caption), so any bytes are safe.
+// `text` is cleaned first (clean_caption), so any bytes are safe; past
+// kMaxCaptionCharacters it is cut and ends in "…".
 SetText set_caption(std::string_view text, int canvas_width, int canvas_height);
 
 // A date stamp: the same font and look at 3.5 % of the short side, one

@@ -75,7 +75,7 @@ TEST(LineStartRules, MarksAfterAWordWiderThanTheLineMoveDownWithALetter) {
             const std::string text = std::string(static_cast<std::size_t>(letters), 'x') + mark + "あいう";
             const PangoPtr<PangoLayout> layout = wrapped(context.get(), text);
             offenders_before += lines_of(layout.get()).opened_by_a_mark;
-            keep_marks_off_line_starts(layout.get());
+            keep_marks_off_line_starts(layout.get(), 3);
             const Lines mended = lines_of(layout.get());
             EXPECT_EQ(mended.opened_by_a_mark, 0) << text;
             EXPECT_LE(mended.widest, kWidth * PANGO_SCALE) << text;
@@ -89,14 +89,14 @@ TEST(LineStartRules, TypedBreaksStayAndARunOfMarksNeverOverflows) {
     const PangoPtr<PangoContext> context(pango_font_map_create_context(pango_cairo_font_map_get_default()));
     // The writer's own line may open with a mark.
     const PangoPtr<PangoLayout> typed = wrapped(context.get(), "京都にて\n。」");
-    keep_marks_off_line_starts(typed.get());
+    keep_marks_off_line_starts(typed.get(), 3);
     EXPECT_EQ(pango_layout_get_line_count(typed.get()), 2);
 
     // Marks only: no join can help, and none may push a line past the width.
     std::string marks;
     for (int i = 0; i < 60; ++i) marks += "ー";
     const PangoPtr<PangoLayout> run = wrapped(context.get(), marks);
-    keep_marks_off_line_starts(run.get());
+    keep_marks_off_line_starts(run.get(), 3);
     EXPECT_LE(lines_of(run.get()).widest, kWidth * PANGO_SCALE);
 }
 

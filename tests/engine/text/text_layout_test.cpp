@@ -124,36 +124,42 @@ TEST(CaptionLayout, LongTextShrinksFirstThenEndsInAnEllipsis) {
     const TextArea area = text_area(1080, 1920);
     ASSERT_EQ(area.caption_size, 65);  // 6 % of 1080
     ASSERT_EQ(area.smallest_caption_size, 49);  // 4.5 %, rounded up
+    constexpr int kBetween = 0;  // shrunk: smaller than 65, larger than 49
     struct Case {
         std::string caption;
-        bool at_full_size;
+        int size;
+        int lines;
         bool cut;
     };
     const Case cases[] = {
-        {"京都にて", true, false},
-        {kShrinkingJapanese, false, false},
-        {kLongJapanese, false, true},
-        {"一行目\n二行目\n三行目\n四行目", false, true},  // four typed lines: no size holds them
+        {"京都にて", 65, 1, false},
+        {kShrinkingJapanese, kBetween, 3, false},
+        {kLongJapanese, 49, 3, true},
+        {"一行目\n二行目\n三行目\n四行目", 49, 3, true},  // four typed lines: no size holds them
+        // Past 200 characters the text is cut even where it would fit: one
+        // letter under 250 accents.
+        {std::string("a").append(repeat("\u0301", 250)), 65, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         const SetText set = set_caption(c.caption, 1080, 1920);
-        const std::string shown = visible_text(set);
-        EXPECT_EQ(shown.ends_with("…"), c.cut) << shown;
-        if (c.at_full_size) {
-            EXPECT_EQ(set.size, 65);
-        } else if (c.cut) {
-            EXPECT_EQ(set.size, 49);
-        } else {
+        if (c.size == kBetween) {
             EXPECT_LT(set.size, 65);
+            EXPECT_GT(set.size, 49);
+        } else {
+            EXPECT_EQ(set.size, c.size);
+        }
+        EXPECT_EQ(line_count(set), c.lines);
+        const std::string shown = visible_text(set);
+        if (!c.cut) {
             EXPECT_EQ(shown, c.caption);
+            continue;
         }
-        if (c.cut) {
-            EXPECT_EQ(line_count(set), 3);
-            // What shows is the text's own beginning.
-            const std::string kept = shown.substr(0, shown.size() - std::string("…").size());
-            EXPECT_EQ(c.caption.rfind(kept, 0), 0u) << kept;
-        }
+        ASSERT_TRUE(shown.ends_with("…")) << shown;
+        // What shows is the text's own beginning.
+        const std::string kept = shown.substr(0, shown.size() - std::string("…").size());
+        EXPECT_EQ(c.caption.rfind(kept, 0), 0u) << kept;
+        EXPECT_LT(kept.size(), c.caption.size());
     }
 }
 
