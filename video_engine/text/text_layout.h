@@ -10,8 +10,10 @@ namespace vistaloom {
 
 // Text set in lines for its place on a canvas, ready to be drawn. Each call
 // makes a Pango context and layout of its own over the calling thread's
-// font map (Pango keeps one per thread), so text may be set on several
-// threads at once without a lock; a SetText is used by one thread at a time.
+// font map (Pango keeps one per thread; fontconfig below them guards
+// itself), so text may be set on several threads at once without a lock. A
+// SetText is drawn on the thread that set it, whose font map it uses; the
+// TextImage drawn from it is plain pixels, for any thread.
 struct SetText {
     PangoPtr<PangoLayout> layout;  // null when there is nothing to draw
     int x = 0;                     // where the layout's top-left corner stands on the canvas
