@@ -22,7 +22,7 @@ int run_still(std::span<const std::string> args, std::ostream& out, std::ostream
 inline constexpr Command kStillCommand{
     "still",
     "vistaloom-cli still [--aspect 9:16|4:5|1:1|16:9] [--resize fit|fill] [--framing center|faces]"
-    " IMAGE OUTPUT.png",
+    " [--caption TEXT] [--date-stamp] IMAGE OUTPUT.png",
     "Writes the fitted frame of one image as a lossless PNG, 1080 × 1920 unless --aspect.\n"
     "\n"
     "  --aspect SHAPE           the frame's shape: 9:16 (1080 × 1920), 4:5 (1080 × 1350),\n"
@@ -31,6 +31,10 @@ inline constexpr Command kStillCommand{
     "                           fill: enlarged to cover the frame, then cropped (default fit)\n"
     "  --framing center|faces   center: the crop at the middle; faces: the crop placed to\n"
     "                           keep the faces in the picture (default center)\n"
+    "  --caption TEXT           a caption over the picture, at most 200 characters, in up\n"
+    "                           to three lines (a line break in TEXT starts a new one)\n"
+    "  --date-stamp             the day the photo was taken (its EXIF date) at the top left;\n"
+    "                           nothing for a photo without one\n"
     "  -h, --help               show this help\n",
     run_still};
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Writes the fuzzers' starting corpus: tiny valid files of every format each
 // target reads, made here rather than kept as binaries.
-//   make_seeds DIR   ->  DIR/image/..., DIR/heif/..., DIR/music/...
+//   make_seeds DIR   ->  DIR/image/..., DIR/heif/..., DIR/music/..., DIR/text/...
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "support/heif_files.h"
 #include "support/music_fixtures.h"
@@ -107,6 +108,27 @@ void make_music(const fs::path& dir) {
     }
 }
 
+// Captions, each after the byte that picks the canvas: Japanese with its
+// marks, emoji, typed breaks, Latin, and one too long for three lines.
+void make_captions(const fs::path& dir) {
+    fs::create_directories(dir);
+    std::string long_caption;
+    for (int i = 0; i < 12; ++i) long_caption += "春の京都を歩きました。桜が満開でした！";
+    const std::pair<const char*, std::string> captions[] = {
+        {"japanese.txt", std::string(1, char(0)) + "京都にて、「清水寺」へ。ちょっと一休み…"},
+        {"emoji.txt", std::string(1, char(1)) + "桜🌸と富士山🗻 👨‍👩‍👧 ❤️"},
+        {"lines.txt", std::string(1, char(2)) + "一行目\n二行目\r\n三行目\n四行目"},
+        {"latin.txt", std::string(1, char(3)) + "Supercalifragilisticexpialidocious! Kyoto 2023"},
+        {"long.txt", std::string(1, char(0)) + long_caption},
+    };
+    for (const auto& [name, caption] : captions) {
+        std::FILE* out = std::fopen((dir / name).c_str(), "wb");
+        if (!out) throw std::runtime_error("cannot write the seed");
+        std::fwrite(caption.data(), 1, caption.size(), out);
+        std::fclose(out);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,5 +143,6 @@ int main(int argc, char** argv) {
     make_heif(root / "heif");
     make_heif(root / "image");
     make_music(root / "music");
+    make_captions(root / "text");
     return 0;
 }

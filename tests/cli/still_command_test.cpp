@@ -11,10 +11,12 @@
 #include <vector>
 
 #include <vistaloom/canvas.h>
+#include <vistaloom/slide_text.h>
 #include <vistaloom/video_engine.h>
 #include "cli.h"
 #include "commands.h"
 #include "support/cli_run.h"
+#include "support/exif_files.h"
 #include "support/face_photos.h"
 #include "support/pattern_frames.h"
 #include "support/test_images.h"
@@ -27,6 +29,12 @@ using test_support::same_pixels;
 
 using Outcome = test_support::CliOutcome;
 using test_support::run_cli;
+
+std::string repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
 
 TEST(CliArguments, BadCommandLinesExitWithUsage) {
     const std::vector<std::vector<std::string>> cases = {
@@ -45,6 +53,10 @@ TEST(CliArguments, BadCommandLinesExitWithUsage) {
         {"still", "--aspect", "4:3", "photo.jpg", "out.png"},
         {"still", "--aspect=16x9", "photo.jpg", "out.png"},
         {"still", "--aspect", "9:16 ", "photo.jpg", "out.png"},
+        {"still", "--caption", std::string(201, 'a'), "photo.jpg", "out.png"},
+        {"still", "--caption=" + repeated("写", 201), "photo.jpg", "out.png"},
+        {"still", "photo.jpg", "out.png", "--caption"},
+        {"still", "--date-stamp=yes", "photo.jpg", "out.png"},
     };
     for (const auto& args : cases) {
         std::string line;
@@ -108,6 +120,71 @@ TEST(CliStill, WritesTheFittedFrameAsALosslessPng) {
             ASSERT_EQ(std::memcmp(rgb.constScanLine(y), expected->data() + y * expected->stride(), row_bytes), 0)
                 << c.mode << " row " << y;
         }
+    }
+}
+
+// The frame a still command wrote, as packed RGB.
+std::vector<std::uint8_t> written_pixels(const std::string& png) {
+    const QImage rgb = QImage(QString::fromStdString(png), "png").convertToFormat(QImage::Format_RGB888);
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < rgb.height(); ++y) {
+        pixels.insert(pixels.end(), rgb.constScanLine(y), rgb.constScanLine(y) + 3 * rgb.width());
+    }
+    return pixels;
+}
+
+std::vector<std::uint8_t> pixels_of(const Frame& frame) { return {frame.bytes().begin(), frame.bytes().end()}; }
+
+TEST(CliStill, CaptionAndDateStampAreDrawnOverTheFittedFrame) {
+    ImageFiles files;
+    const std::string undated = files.save(test_support::photo_like_qimage(60, 45), "undated.jpg", "jpeg", 90);
+    const std::string dated = files.write(
+        "dated.jpg", test_support::jpeg_with_exif(test_support::file_bytes(undated),
+                                                  test_support::exif_date_block("2023:04:01 10:20:30")));
+    const FramePtr fitted = VideoEngine().process_image(undated, "fit");
+    const std::string caption = "京都にて🌸\n" + repeated("桜", 194);  // 200 characters: the most allowed
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        const std::string& image;
+        SlideText text;
+    };
+    const Case cases[] = {
+        {"caption", {"--caption", caption}, undated, {caption, ""}},
+        {"date stamp", {"--date-stamp"}, dated, {"", "2023年4月1日"}},
+        {"both", {"--caption=京都にて", "--date-stamp"}, dated, {"京都にて", "2023年4月1日"}},
+    };
+    for (const Case& c : cases) {
+        const std::string output = files.path(QString(c.what) + ".png");
+        std::vector<std::string> args = {"still"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), {c.image, output});
+        const Outcome outcome = run_cli(args);
+        ASSERT_EQ(outcome.code, 0) << c.what << ": " << outcome.err;
+        const FramePtr expected = draw_slide_text(fitted, c.text);
+        ASSERT_NE(expected, fitted) << c.what;
+        EXPECT_TRUE(written_pixels(output) == pixels_of(*expected)) << c.what;
+    }
+}
+
+// Without words to draw, the file is the one written without the options.
+TEST(CliStill, NoWordsLeaveTheStillByteIdentical) {
+    ImageFiles files;
+    const std::string undated = files.save(test_support::photo_like_qimage(60, 45), "undated.jpg", "jpeg", 90);
+    const std::string plain = files.path("plain.png");
+    ASSERT_EQ(run_cli({"still", undated, plain}).code, 0);
+    const std::vector<std::vector<std::string>> option_sets = {
+        {"--date-stamp"},           // a photo without a date
+        {"--caption", ""},
+        {"--caption", " \n\t"},     // only spaces and controls
+    };
+    for (const auto& options : option_sets) {
+        const std::string output = files.path("with-options.png");
+        std::vector<std::string> args = {"still"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.insert(args.end(), {undated, output});
+        ASSERT_EQ(run_cli(args).code, 0) << options[0];
+        EXPECT_EQ(test_support::file_bytes(output), test_support::file_bytes(plain)) << options[0];
     }
 }
 

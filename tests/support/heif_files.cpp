@@ -94,8 +94,15 @@ QByteArray encode_heif(const HeifPicture& picture, const HeifEncoding& encoding)
 
     const HeifPtr<heif_encoding_options> options(heif_encoding_options_alloc());
     options->image_orientation = static_cast<heif_orientation>(encoding.orientation);
-    check(heif_context_encode_image(context.get(), image.get(), encoder.get(), options.get(), nullptr),
+    heif_image_handle* raw_handle = nullptr;
+    check(heif_context_encode_image(context.get(), image.get(), encoder.get(), options.get(), &raw_handle),
           "encode");
+    const HeifPtr<heif_image_handle> handle(raw_handle);
+    if (!encoding.exif.isEmpty()) {
+        check(heif_context_add_exif_metadata(context.get(), handle.get(), encoding.exif.constData(),
+                                             static_cast<int>(encoding.exif.size())),
+              "Exif");
+    }
     QByteArray bytes;
     heif_writer writer{1, append_bytes};
     check(heif_context_write(context.get(), &writer, &bytes), "write");

@@ -32,6 +32,8 @@ struct HeifEncoding {
     int orientation = 1;
     bool lossless = false;
     int quality = 92;  // lossy only: 0–100
+    // A TIFF-structured EXIF block stored as the image's Exif item; none when empty.
+    QByteArray exif = {};
 };
 
 // A whole HEIC (HEVC) or AVIF (AV1) file holding `picture` as its primary

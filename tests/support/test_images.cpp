@@ -12,10 +12,12 @@
 #include <cstring>
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 #include <vistaloom/engine_error.h>
 #include "image_decoder.h"
 #include "support/engine_failure.h"
+#include "support/exif_files.h"
 
 namespace vistaloom::test_support {
 
@@ -138,11 +140,7 @@ QByteArray with_orientation_tag(QByteArray jpeg, int orientation, bool little_en
     u16(0);
     u32(0);            // no next directory
 
-    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
-    const int length = static_cast<int>(payload.size()) + 2;
-    QByteArray segment("\xFF\xE1", 2);
-    segment.append(char(length >> 8)).append(char(length & 0xFF)).append(payload);
-    return jpeg.insert(2, segment);
+    return jpeg_with_exif(std::move(jpeg), tiff);
 }
 
 QImage shown_upright(const QImage& stored, int orientation) {

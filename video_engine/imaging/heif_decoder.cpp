@@ -133,4 +133,19 @@ RgbImage HeifImage::decode() const {
                     : copy_rows(image.get(), width, height);
 }
 
+std::vector<std::uint8_t> HeifImage::exif(std::size_t max_size) const {
+    heif_item_id id = 0;
+    if (heif_image_handle_get_list_of_metadata_block_IDs(handle_.get(), "Exif", &id, 1) < 1) return {};
+    const std::size_t size = heif_image_handle_get_metadata_size(handle_.get(), id);
+    if (size < 4 || size > max_size) return {};
+    std::vector<std::uint8_t> item(size);
+    if (heif_image_handle_get_metadata(handle_.get(), id, item.data()).code != heif_error_Ok) return {};
+    // A big-endian count of bytes between the offset itself and the header.
+    const std::size_t to_header = std::size_t{item[0]} << 24 | std::size_t{item[1]} << 16 |
+                                  std::size_t{item[2]} << 8 | item[3];
+    if (to_header > size - 4) return {};
+    item.erase(item.begin(), item.begin() + 4 + static_cast<std::ptrdiff_t>(to_header));
+    return item;
+}
+
 }  // namespace vistaloom

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <vistaloom/rgb_image.h>
 #include "heif_ptr.h"
@@ -33,6 +34,11 @@ public:
     // stored colours kept. Throws EngineError when the coded data cannot be
     // decoded.
     RgbImage decode() const;
+
+    // The primary image's Exif item from its TIFF header on (the item's
+    // leading offset to that header skipped). Empty when there is none, it
+    // cannot be read, or it is larger than `max_size` bytes.
+    std::vector<std::uint8_t> exif(std::size_t max_size) const;
 
 private:
     std::string path_;

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <future>
+#include <string>
+#include <vector>
+
+#include <vistaloom/slide_text.h>
+#include "slide_text_images.h"
+#include "support/test_images.h"
+
+namespace vistaloom {
+namespace {
+
+TEST(SlideText, WithoutWordsTheFrameIsLeftAsItIs) {
+    const FramePtr frame = test_support::photo_like_frame(3);
+    for (const SlideText& text : {SlideText{}, SlideText{" \n\t\u3000", ""}, SlideText{"", "\r\n"}}) {
+        EXPECT_EQ(draw_slide_text(frame, text), frame);  // the very same frame, not a copy
+    }
+}
+
+TEST(SlideText, WordsChangeOnlyTheirOwnBoxes) {
+    const FramePtr frame = test_support::photo_like_frame(4);
+    const SlideText text{"京都にて🌸", "2023年4月1日"};
+    const std::vector<TextImage> images = slide_text_images(text, frame->width(), frame->height());
+    ASSERT_EQ(images.size(), 2u);
+    const FramePtr drawn = draw_slide_text(frame, text);
+    ASSERT_NE(drawn, frame);
+    const auto in_a_box = [&](int x, int y) {
+        for (const TextImage& image : images) {
+            const CropRect& box = image.box;
+            if (x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height) return true;
+        }
+        return false;
+    };
+    long changed_inside = 0, changed_outside = 0;
+    for (int y = 0; y < frame->height(); ++y) {
+        for (int x = 0; x < frame->width(); ++x) {
+            const bool changed = std::memcmp(frame->data() + y * frame->stride() + 3 * x,
+                                             drawn->data() + y * drawn->stride() + 3 * x, 3) != 0;
+            (in_a_box(x, y) ? changed_inside : changed_outside) += changed;
+        }
+    }
+    EXPECT_EQ(changed_outside, 0);
+    EXPECT_GT(changed_inside, 5000);
+}
+
+// Frames are made on a pool of threads, each slide's text on whichever
+// thread loads it: text set on several threads at once comes out as on one.
+TEST(SlideText, SetOnSeveralThreadsAtOnceAsOnOne) {
+    const std::vector<SlideText> slides = {
+        {"京都にて", "2023年4月1日"},
+        {"桜🌸と富士山🗻、最高の一日でした！", ""},
+        {"Kyoto 2023 京都の秋、紅葉がきれいでした。Beautiful autumn leaves!", "2019年12月31日"},
+        {"一行目\n二行目", ""},
+    };
+    std::vector<std::vector<TextImage>> alone;
+    for (const SlideText& slide : slides) alone.push_back(slide_text_images(slide, 1080, 1920));
+
+    std::vector<std::future<std::vector<std::vector<TextImage>>>> runs;
+    for (int thread = 0; thread < 4; ++thread) {
+        runs.push_back(std::async(std::launch::async, [&slides] {
+            std::vector<std::vector<TextImage>> made;
+            for (int round = 0; round < 3; ++round) {
+                made.clear();
+                for (const SlideText& slide : slides) made.push_back(slide_text_images(slide, 1080, 1920));
+            }
+            return made;
+        }));
+    }
+    for (auto& run : runs) {
+        const std::vector<std::vector<TextImage>> made = run.get();
+        ASSERT_EQ(made.size(), alone.size());
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            ASSERT_EQ(made[i].size(), alone[i].size());
+            for (std::size_t k = 0; k < made[i].size(); ++k) {
+                EXPECT_EQ(made[i][k].rgba, alone[i][k].rgba) << slides[i].caption;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vistaloom

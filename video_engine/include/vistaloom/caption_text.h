@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vistaloom {
+
+// The longest caption, in Unicode characters, a slide may carry. The
+// command line refuses a longer one and the window stops typing there.
+inline constexpr std::size_t kMaxCaptionCharacters = 200;
+
+// Caption text as it may be set: always valid UTF-8 (every byte that is not
+// part of a well-formed character becomes U+FFFD, as do surrogates and
+// noncharacters), every line break (CR LF, CR, NEL, U+2028, U+2029) made a
+// plain LF, every other control character dropped, and spaces and line
+// breaks at either end trimmed.
+std::string clean_caption(std::string_view text);
+
+// The number of Unicode characters in `text` once cleaned.
+std::size_t caption_length(std::string_view text);
+
+// Whether `text`, once cleaned, holds more than kMaxCaptionCharacters.
+bool caption_too_long(std::string_view text);
+
+}  // namespace vistaloom

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <vistaloom/slide_text.h>
+
+#include <utility>
+
+#include "pixel_copy.h"
+#include "slide_text_images.h"
+#include "text_layout.h"
+#include "text_overlay.h"
+
+namespace vistaloom {
+
+std::vector<TextImage> slide_text_images(const SlideText& text, int canvas_width, int canvas_height) {
+    std::vector<TextImage> images;
+    const auto keep = [&](TextImage image) {
+        if (!image.empty()) images.push_back(std::move(image));
+    };
+    keep(draw_text(set_caption(text.caption, canvas_width, canvas_height)));
+    keep(draw_text(set_date_stamp(text.date_stamp, canvas_width, canvas_height)));
+    return images;
+}
+
+FramePtr draw_slide_text(const FramePtr& frame, const SlideText& text) {
+    const std::vector<TextImage> images = slide_text_images(text, frame->width(), frame->height());
+    if (images.empty()) return frame;
+    RgbImage canvas = copy_pixels(frame->view());
+    for (const TextImage& image : images) draw_text_image(canvas, image);
+    return make_frame(std::move(canvas));
+}
+
+}  // namespace vistaloom

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <vector>
+
+#include <vistaloom/slide_text.h>
+#include "text_image.h"
+
+namespace vistaloom {
+
+// The images of a slide's text on a width × height canvas: the caption and
+// the date stamp, each drawn (draw_text) where it stands, empty ones left
+// out. Made once per slide, then laid over each of its frames with
+// draw_text_image().
+std::vector<TextImage> slide_text_images(const SlideText& text, int canvas_width, int canvas_height);
+
+}  // namespace vistaloom
