@@ -24,7 +24,7 @@ int run_still(std::span<const std::string> args, std::ostream& out, std::ostream
         parse_framing(parsed.choice("--framing", {"center", "faces"}, "center"));
     SlideText text{parsed.value("--caption").value_or(""), ""};
     if (caption_too_long(text.caption)) {
-        throw UsageError("--caption takes at most " + std::to_string(kMaxCaptionCharacters) +
+        throw UsageError("--caption takes at most " + std::to_string(MAX_CAPTION_CHARACTERS) +
                          " characters");
     }
     parsed.expect_positionals(2);

@@ -104,6 +104,6 @@ std::size_t caption_length(std::string_view text) {
     }));
 }
 
-bool caption_too_long(std::string_view text) { return caption_length(text) > kMaxCaptionCharacters; }
+bool caption_too_long(std::string_view text) { return caption_length(text) > MAX_CAPTION_CHARACTERS; }
 
 }  // namespace vistaloom

@@ -54,7 +54,7 @@ PangoPtr<PangoLayout> new_layout(PangoContext* context, const std::string& text,
 
 int lines(const PangoPtr<PangoLayout>& layout) { return pango_layout_get_line_count(layout.get()); }
 
-// The text as it is set: cleaned, and past kMaxCaptionCharacters, which no
+// The text as it is set: cleaned, and past MAX_CAPTION_CHARACTERS, which no
 // caller lets through, cut and ended in "…". Setting costs far more than in
 // proportion on a text of thousands of characters (one long unbreakable
 // word, a character under a thousand accents), of which three lines show.
@@ -63,7 +63,7 @@ std::string text_to_set(std::string_view text) {
     std::size_t characters = 0;
     for (std::size_t at = 0; at < clean.size(); at = static_cast<std::size_t>(
                                                      g_utf8_next_char(clean.data() + at) - clean.data())) {
-        if (characters++ == kMaxCaptionCharacters) {
+        if (characters++ == MAX_CAPTION_CHARACTERS) {
             clean.resize(at);
             return clean_caption(clean) + kEllipsis;
         }

@@ -31,7 +31,7 @@ struct SetText {
 // 4.5 %, and what still does not fit in three lines is cut and ends in "…".
 // Lines do not open with a closing mark (keep_marks_off_line_starts).
 // `text` is cleaned first (clean_caption), so any bytes are safe; past
-// kMaxCaptionCharacters it is cut and ends in "…".
+// MAX_CAPTION_CHARACTERS it is cut and ends in "…".
 SetText set_caption(std::string_view text, int canvas_width, int canvas_height);
 
 // A date stamp: the same font and look at 3.5 % of the short side, one

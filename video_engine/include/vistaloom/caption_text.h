@@ -5,11 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace vistaloom {
+#include "slideshow.h"
 
-// The longest caption, in Unicode characters, a slide may carry. The
-// command line refuses a longer one and the window stops typing there.
-inline constexpr std::size_t kMaxCaptionCharacters = 200;
+namespace vistaloom {
 
 // Caption text as it may be set: always valid UTF-8 (every byte that is not
 // part of a well-formed character becomes U+FFFD, as do surrogates and
@@ -21,7 +19,7 @@ std::string clean_caption(std::string_view text);
 // The number of Unicode characters in `text` once cleaned.
 std::size_t caption_length(std::string_view text);
 
-// Whether `text`, once cleaned, holds more than kMaxCaptionCharacters.
+// Whether `text`, once cleaned, holds more than MAX_CAPTION_CHARACTERS.
 bool caption_too_long(std::string_view text);
 
 }  // namespace vistaloom
