@@ -57,6 +57,9 @@ struct Slideshow {
     // With a seed the random choices (zoom kinds, transition order) repeat.
     std::optional<std::uint64_t> seed;
     MusicSettings music;
+    // Each photo's shooting date (its EXIF DateTimeOriginal) at the top-left
+    // of the free area; a photo without a readable date shows none.
+    bool date_stamp = false;
     friend bool operator==(const Slideshow&, const Slideshow&) = default;
 };
 
