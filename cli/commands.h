@@ -44,7 +44,7 @@ inline constexpr Command kRenderCommand{
     "vistaloom-cli render [--aspect 9:16|4:5|1:1|16:9] [--seconds 1-15]"
     " [--transitions all|1|3|5|none] [--resize fit|fill] [--framing center|faces] [--cover N]"
     " [--seed N] [--plan FILE] [--frames DIR] [--music FILE] [--fade none|in|out|both]"
-    " [--beat-sync] [--fit-music] [--quiet] -o OUTPUT.mp4 (--story FILE | IMAGE...)",
+    " [--beat-sync] [--fit-music] [--date-stamp] [--quiet] -o OUTPUT.mp4 (--story FILE | IMAGE...)",
     "Makes the slideshow video of the images: 1080 × 1920 unless --aspect, 24 fps, H.264\n"
     "(AAC with music).\n"
     "\n"
@@ -73,14 +73,16 @@ inline constexpr Command kRenderCommand{
     "  --fit-music              choose the seconds per image so that the video ends with\n"
     "                           the music, 1 to 15 each; a story's own seconds are kept\n"
     "                           (needs --music)\n"
+    "  --date-stamp             each photo's shooting day (its EXIF date) at the top left;\n"
+    "                           nothing for a photo without one\n"
     "  --quiet                  no progress line or notes on stderr\n"
     "  -h, --help               show this help\n"
     "\n"
     "A story file is UTF-8 text, one slide a line, in the order of the video:\n"
     "PATH<TAB>SECONDS<TAB>CAPTION. SECONDS (1 to 15, decimals allowed; empty: --seconds)\n"
-    "and CAPTION (up to 200 characters; \\n breaks its line) may be left out. A relative\n"
-    "PATH is taken from the story file's folder. Blank lines and lines starting with #\n"
-    "are skipped. At most 50 slides.\n",
+    "and CAPTION (up to 200 characters set over the picture in up to three lines; \\n\n"
+    "breaks its line) may be left out. A relative PATH is taken from the story file's\n"
+    "folder. Blank lines and lines starting with # are skipped. At most 50 slides.\n",
     run_render};
 
 }  // namespace vistaloom::cli

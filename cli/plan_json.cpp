@@ -119,6 +119,7 @@ std::string plan_json(const RenderPlan& plan) {
         if (timed) entry.number("start", image.start);
         if (image.seconds) entry.number("seconds", *image.seconds);
         if (!image.caption.empty()) entry.string("caption", image.caption);
+        if (!image.date_stamp.empty()) entry.string("date_stamp", image.date_stamp);
         if (faces && index < plan.framings.size()) {
             const RenderPlan::ImageFraming& framing = plan.framings[index];
             entry.array("faces", framing.faces, append_box);

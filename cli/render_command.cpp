@@ -62,7 +62,7 @@ RenderRequest parse(std::span<const std::string> args) {
         args, {{"-o"}, {"--aspect"}, {"--seconds"}, {"--transitions"}, {"--resize"}, {"--cover"},
                {"--seed"}, {"--plan"}, {"--frames"}, {"--music"}, {"--fade"},
                {"--beat-sync", false}, {"--fit-music", false}, {"--quiet", false},
-               {"--framing"}, {"--story"}});
+               {"--framing"}, {"--story"}, {"--date-stamp", false}});
     RenderRequest request;
     Slideshow& slideshow = request.slideshow;
     slideshow.canvas = parsed.aspect();
@@ -82,6 +82,7 @@ RenderRequest parse(std::span<const std::string> args) {
         parse_fade_mode(parsed.choice("--fade", {"none", "in", "out", "both"}, "none"));
     slideshow.music.beat_sync = parsed.has("--beat-sync");
     slideshow.music.fit_music = parsed.has("--fit-music");
+    slideshow.date_stamp = parsed.has("--date-stamp");
     request.output = parsed.value("-o").value_or("");
     request.plan_file = parsed.value("--plan").value_or("");
     request.frames_dir = parsed.value("--frames").value_or("");

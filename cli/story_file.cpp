@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include <vistaloom/caption_text.h>
 #include "arguments.h"
 
 namespace vistaloom::cli {
@@ -96,10 +97,11 @@ std::optional<std::string> read_slide(std::string_view line, const std::filesyst
         }
     }
     if (fields.size() > 2) slide.caption = caption_text(fields[2]);
-    const std::size_t characters = utf8_characters(slide.caption).value_or(0);
-    if (characters > MAX_CAPTION_CHARACTERS) {
-        return "the caption has " + std::to_string(characters) + " characters, more than " +
-               std::to_string(MAX_CAPTION_CHARACTERS);
+    // Counted as the caption will be set: line breaks as one, control
+    // characters and the spaces around it left out.
+    if (caption_too_long(slide.caption)) {
+        return "the caption has " + std::to_string(caption_length(slide.caption)) +
+               " characters, more than " + std::to_string(MAX_CAPTION_CHARACTERS);
     }
     return std::nullopt;
 }

@@ -7,15 +7,21 @@
 #include "lanczos_resample.h"
 #include "plan_loaded.h"
 #include "seekable_frames.h"
+#include "slide_text_images.h"
 
 namespace vistaloom {
 namespace {
 
-// The fitted images at a smaller size, each scaled once, when first shown.
+// The fitted images at a smaller size, each scaled once, when first shown,
+// with their text drawn again for that size (text is sharper drawn small
+// than scaled down, and sits where the video puts it).
 class ScaledImages {
 public:
     ScaledImages(const SlideshowPlan::Loaded& loaded, CanvasSize size)
-        : loaded_(loaded), size_(size), scaled_(loaded.fitted.size()) {}
+        : loaded_(loaded),
+          size_(size),
+          scaled_(loaded.fitted.size()),
+          texts_(loaded.fitted.size()) {}
 
     const FramePtr& image(std::size_t index) {
         FramePtr& scaled = scaled_.at(index);
@@ -24,6 +30,18 @@ public:
             scaled = make_frame(resample_lanczos(fitted->view(), size_.width, size_.height));
         }
         return scaled;
+    }
+    // Only an image with text on the canvas has text at this size.
+    const PictureText& text(std::size_t index) {
+        std::optional<PictureText>& text = texts_.at(index);
+        if (!text) {
+            text.emplace();
+            if (loaded_.text_images.at(index)) {
+                *text = std::make_shared<const std::vector<TextImage>>(
+                    slide_text_images(loaded_.texts.at(index), size_.width, size_.height));
+            }
+        }
+        return *text;
     }
     // The zoom centre in the scaled picture's pixels.
     std::optional<ZoomCentre> centre(std::size_t index) const {
@@ -37,6 +55,7 @@ private:
     const SlideshowPlan::Loaded& loaded_;
     CanvasSize size_;
     std::vector<FramePtr> scaled_;
+    std::vector<std::optional<PictureText>> texts_;
 };
 
 }  // namespace
@@ -50,7 +69,8 @@ struct FrameSource::State {
                      ? this->plan.loaded().frame_maker()
                      : picture_maker([images = std::make_shared<ScaledImages>(
                                           this->plan.loaded(), size)](std::size_t image) {
-                           return ShotPicture{images->image(image), images->centre(image)};
+                           return ShotPicture{images->image(image), images->centre(image),
+                                              images->text(image)};
                        })) {}
 
     SlideshowPlan plan;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <vistaloom/frame.h>
+#include <vistaloom/slide_text.h>
 #include <vistaloom/slideshow_plan.h>
 #include "frame_stream.h"
 #include "timeline.h"
@@ -21,10 +22,15 @@ struct SlideshowPlan::Loaded {
     int fps = 24;
     std::vector<FramePtr> fitted;
     std::vector<std::optional<ZoomCentre>> zoom_centres;
+    // Each image's words, and them drawn for the canvas (none where an image
+    // has no text).
+    std::vector<SlideText> texts;
+    std::vector<PictureText> text_images;
     Timeline timeline;
     RenderPlan choices;
 
-    // The maker of the video's frames: zoomed fitted images and transitions.
+    // The maker of the video's frames: zoomed fitted images under their text,
+    // and transitions.
     RecipeMaker frame_maker() const;
 };
 

@@ -6,6 +6,7 @@
 
 #include <vistaloom/cover_order.h>
 #include <vistaloom/engine_error.h>
+#include <vistaloom/shooting_date.h>
 #include "music_timing.h"
 #include "plan.h"
 #include "plan_loaded.h"
@@ -13,6 +14,7 @@
 #include "process_image.h"
 #include "progress_report.h"
 #include "random_choices.h"
+#include "slide_text_images.h"
 #include "threads.h"
 
 namespace vistaloom {
@@ -24,13 +26,35 @@ void check_cancel(const std::atomic<bool>* cancel) {
     if (cancel && cancel->load()) throw RenderCancelled();
 }
 
-// The images of the video, fitted, each with its zoom kind, and what the
-// plan says of their framing.
+// The images of the video, fitted, each with its zoom kind, what the plan
+// says of their framing, and their text.
 struct LoadedImages {
     std::vector<FramePtr> fitted;
     std::vector<TimelineImage> timeline_images;
     std::vector<FittedImage> framings;  // without their frames
+    std::vector<SlideText> texts;
+    std::vector<PictureText> text_images;
 };
+
+// A slide's words: its caption and, when asked, the day the photo was taken.
+SlideText slide_text(const Slide& slide, bool date_stamp) {
+    SlideText text{slide.caption, ""};
+    if (date_stamp) {
+        if (const std::optional<ShootingDate> date = read_shooting_date(slide.path)) {
+            text.date_stamp = date_stamp_text(*date);
+        }
+    }
+    return text;
+}
+
+// The text drawn for the canvas once, to be laid over each of the picture's
+// frames; none when there is nothing to draw.
+PictureText draw_picture_text(const SlideText& text, CanvasSize canvas) {
+    if (text.caption.empty() && text.date_stamp.empty()) return nullptr;
+    auto images = slide_text_images(text, canvas.width, canvas.height);
+    if (images.empty()) return nullptr;
+    return std::make_shared<const std::vector<TextImage>>(std::move(images));
+}
 
 // Decoding a photo is serial work, so images load two at a time (more would
 // hold more decoded photos in memory for little gain); each is reported
@@ -44,11 +68,15 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
     // Each loader fills its image's entry before handing the frame over;
     // the frame is taken only after that.
     loaded.framings.resize(n);
+    loaded.texts.resize(n);
+    loaded.text_images.resize(n);
     PrefetchQueue loading(
         n,
         [&](std::size_t i) {
             loaded.framings[i] =
                 fit_image(slides[i].path, show.resize, show.framing, canvas.width, canvas.height);
+            loaded.texts[i] = slide_text(slides[i], show.date_stamp);
+            loaded.text_images[i] = draw_picture_text(loaded.texts[i], canvas);
             return std::exchange(loaded.framings[i].frame, nullptr);
         },
         {.workers = 2, .cancel = cancel});
@@ -119,6 +147,7 @@ RenderPlan describe(const Slideshow& show, const std::vector<Slide>& slides, Can
     for (std::size_t i = 0; i < slides.size(); ++i) {
         plan.images[i].seconds = slides[i].seconds;
         plan.images[i].caption = slides[i].caption;
+        plan.images[i].date_stamp = images.texts[i].date_stamp;
     }
     if (chosen.music) {
         const double video_sec = static_cast<double>(timeline.entries.size()) / FPS;
@@ -165,6 +194,8 @@ SlideshowPlan make_plan(const Slideshow& show, CanvasSize canvas, ProgressSink* 
         loaded->zoom_centres.push_back(framing.zoom_centre);
     }
     loaded->fitted = std::move(images.fitted);
+    loaded->texts = std::move(images.texts);
+    loaded->text_images = std::move(images.text_images);
     return SlideshowPlan(std::move(loaded));
 }
 
@@ -182,7 +213,7 @@ double SlideshowPlan::seconds() const {
 }
 
 RecipeMaker SlideshowPlan::Loaded::frame_maker() const {
-    return fitted_image_maker(fitted, zoom_centres);
+    return fitted_image_maker(fitted, zoom_centres, text_images);
 }
 
 SlideshowPlan plan(const Slideshow& slideshow, ProgressSink* progress,

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include <vistaloom/engine_error.h>
+#include "pixel_copy.h"
 
 namespace vistaloom {
 namespace {
@@ -81,8 +82,13 @@ RgbImage zoom_image(ImageView source, double scale) { return zoom_window(source,
 
 FramePtr zoom_frame(const FramePtr& frame, double scale, const std::optional<ZoomCentre>& centre) {
     if (zoom_is_identity(scale)) return frame;
-    if (centre) return make_frame(zoom_window(frame->view(), scale, *centre).render());
-    return make_frame(zoom_image(frame->view(), scale));
+    return make_frame(zoom_pixels(frame, scale, centre));
+}
+
+RgbImage zoom_pixels(const FramePtr& frame, double scale, const std::optional<ZoomCentre>& centre) {
+    if (zoom_is_identity(scale)) return copy_pixels(frame->view());
+    if (centre) return zoom_window(frame->view(), scale, *centre).render();
+    return zoom_image(frame->view(), scale);
 }
 
 RunPictures run_pictures(int width, int height, ZoomType zoom, int count, bool whole_pixels) {

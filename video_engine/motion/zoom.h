@@ -67,6 +67,11 @@ FrameSequence zoom_run(const FramePtr& image, ZoomType zoom, int count,
 FramePtr zoom_frame(const FramePtr& frame, double scale,
                     const std::optional<ZoomCentre>& centre = std::nullopt);
 
+// The same as zoom_frame, as pixels of its own to draw on: a copy of the
+// frame when zoom_is_identity(scale).
+RgbImage zoom_pixels(const FramePtr& frame, double scale,
+                     const std::optional<ZoomCentre>& centre = std::nullopt);
+
 // The same zoom as a new image whatever the scale: only the central window
 // that survives the crop is resampled, never the whole enlarged picture.
 // Throws EngineError when the scale leaves no pixels or is beyond any size.

@@ -5,10 +5,12 @@
 #include <array>
 #include <chrono>
 #include <optional>
+#include <utility>
 #include <variant>
 
 #include <vistaloom/engine_error.h>
 #include "parallel.h"
+#include "text_overlay.h"
 #include "transitions.h"
 #include "zoom.h"
 
@@ -27,7 +29,12 @@ RecipeMaker picture_maker(std::function<ShotPicture(std::size_t image)> shot_pic
                const FrameRecipe& recipe, std::span<const FramePtr> inputs) -> FramePtr {
         if (const auto* shot = std::get_if<ShotRecipe>(&recipe)) {
             const ShotPicture shown = shot_picture(static_cast<std::size_t>(shot->image));
-            return zoom_frame(shown.picture, shot->scale, shown.centre);
+            if (!shown.text || shown.text->empty()) {
+                return zoom_frame(shown.picture, shot->scale, shown.centre);
+            }
+            RgbImage pixels = zoom_pixels(shown.picture, shot->scale, shown.centre);
+            for (const TextImage& text : *shown.text) draw_text_image(pixels, text);
+            return make_frame(std::move(pixels));
         }
         const auto& transition = std::get<TransitionRecipe>(recipe);
         return transition_frame(*inputs[0], *inputs[1], transition.kind, transition.index,
@@ -36,11 +43,13 @@ RecipeMaker picture_maker(std::function<ShotPicture(std::size_t image)> shot_pic
 }
 
 RecipeMaker fitted_image_maker(std::vector<FramePtr> fitted,
-                               std::vector<std::optional<ZoomCentre>> centres) {
+                               std::vector<std::optional<ZoomCentre>> centres,
+                               std::vector<PictureText> texts) {
     centres.resize(fitted.size());
-    return picture_maker([fitted = std::move(fitted), centres = std::move(centres)](
-                             std::size_t image) -> ShotPicture {
-        return {fitted.at(image), centres.at(image)};
+    texts.resize(fitted.size());
+    return picture_maker([fitted = std::move(fitted), centres = std::move(centres),
+                          texts = std::move(texts)](std::size_t image) -> ShotPicture {
+        return {fitted.at(image), centres.at(image), texts.at(image)};
     });
 }
 

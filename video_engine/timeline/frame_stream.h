@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -12,6 +13,7 @@
 
 #include <vistaloom/frame.h>
 #include "task_group.h"
+#include "text_image.h"
 #include "timeline.h"
 #include "zoom.h"
 
@@ -21,21 +23,29 @@ namespace vistaloom {
 // frames of its outgoing and incoming recipes; it is empty for a shot.
 using RecipeMaker = std::function<FramePtr(const FrameRecipe& recipe, std::span<const FramePtr> inputs)>;
 
-// A picture to zoom and the point its zoom grows around (none: its centre).
+// The text laid over one picture's frames, drawn once for the canvas's size.
+using PictureText = std::shared_ptr<const std::vector<TextImage>>;
+
+// A picture to zoom, the point its zoom grows around (none: its centre) and
+// the text that stands over it (none: no text).
 struct ShotPicture {
     FramePtr picture;
     std::optional<ZoomCentre> centre;
+    PictureText text;
 };
 
 // The maker of the video's frames: shots zoom the picture `shot_picture`
-// gives for their image, transitions mix their inputs.
+// gives for their image and lay its text over the zoomed frame, so the text
+// stands still while the picture zooms and, being part of the shot's frame,
+// leaves and arrives with it in a transition; transitions mix their inputs.
 RecipeMaker picture_maker(std::function<ShotPicture(std::size_t image)> shot_picture);
 
 // The maker of the real video: shots zoom the fitted images (indexed by
 // ShotRecipe::image) about their zoom centres (when `centres` has one for
-// the image).
+// the image), under their text (when `texts` has some for the image).
 RecipeMaker fitted_image_maker(std::vector<FramePtr> fitted,
-                               std::vector<std::optional<ZoomCentre>> centres = {});
+                               std::vector<std::optional<ZoomCentre>> centres = {},
+                               std::vector<PictureText> texts = {});
 
 // Hands out the frames of a timeline in order while the shared worker pool
 // makes the next ones ahead of time, one task per frame. Each recipe is made

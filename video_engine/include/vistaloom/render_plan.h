@@ -21,6 +21,7 @@ struct RenderPlan {
         double start = 0;  // seconds: where it starts to show (its transition's first frame)
         std::optional<double> seconds{};  // its own hold, when the slide has one
         std::string caption{};
+        std::string date_stamp{};  // as drawn, when the slideshow shows dates
     };
     // Where one image's frame stands: the faces found and the part of the
     // image the frame shows, both in pixels of the upright image, and the
