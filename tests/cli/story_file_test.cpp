@@ -58,6 +58,11 @@ TEST(StoryFile, GoodLinesBecomeSlides) {
          {{"/albums/trip/b.jpg", std::nullopt, ""}, {"/albums/trip/a.jpg", std::nullopt, "日本語"}}},
         {"a caption of 200 characters", "a.jpg\t\t" + caption_200 + "\n",
          {{"/albums/trip/a.jpg", std::nullopt, caption_200}}},
+        // Counted as it is set: the spaces around it and control characters
+        // are not drawn, so they do not count.
+        {"200 characters between spaces and a control character",
+         "a.jpg\t\t   " + caption_200 + "\x07   \n",
+         {{"/albums/trip/a.jpg", std::nullopt, "   " + caption_200 + "\x07   "}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
