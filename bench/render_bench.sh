@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Whole-generation speed against the encoder's own limit, and peak memory.
 #
-# Usage: bench/render_bench.sh [speed|phases|memory|faces|all] [BUILD_DIR]
+# Usage: bench/render_bench.sh [speed|phases|memory|faces|captions|all] [BUILD_DIR]
 #   BUILD_DIR defaults to build/release and must hold cli/vistaloom-cli
 #   (scripts/build.sh release). Work files go to $BENCH_DIR (default
 #   /tmp/vistaloom-render-bench) and stay for later runs.
@@ -30,6 +30,13 @@
 #         pixels across, found by the first pass: the usual case). The
 #         portrait is python-matplotlib-data's. Targets: ≤ 1.15 × the wall
 #         time, ≤ +80 MB peak.
+#
+# captions: a render of the 50 photos (3 seconds) from a story file that
+#         gives every photo a caption (one to three lines, Japanese, Latin and
+#         an emoji, two of them long enough to shrink and end in "…"), with
+#         --date-stamp, against the same story without captions, in turn:
+#         wall time, CPU time and peak memory. Targets: ≤ 1.05 × the wall
+#         time, ≤ +50 MB peak.
 #
 # Run it on an otherwise idle machine; run it a few times and keep the best.
 set -euo pipefail
@@ -159,11 +166,46 @@ faces() {
     done
 }
 
+# A story of the 50 photos, each with a caption or none.
+write_story() {
+    local with_captions="$1" file="$2" i=0
+    : > "$file"
+    for photo in $(photos 50); do
+        i=$((i + 1))
+        local caption=""
+        if [ "$with_captions" = yes ]; then
+            case $((i % 5)) in
+                0) caption="京都にて" ;;
+                1) caption="夏休みの思い出\\n海がきれいだった！" ;;
+                2) caption="Good morning, 東京 🌸" ;;
+                3) caption="友だちと行った初めての旅行。駅からずっと歩いて、やっと着いた山の上の小さな神社で、みんなで写真を撮りました。帰りの電車では全員が眠ってしまい、気がつけば終点でした。" ;;
+                4) caption="2024 Osaka → Kobe\\n一日目\\nたこ焼き🐙" ;;
+            esac
+        fi
+        printf '%s\t\t%s\n' "$photo" "$caption" >> "$file"
+    done
+}
+
+captions() {
+    make_photos 50
+    local runs="${CAPTION_RUNS:-3}"
+    write_story yes "$work/captions.tsv"
+    write_story no "$work/no-captions.tsv"
+    for run in $(seq 1 "$runs"); do
+        for story in no-captions captions; do
+            read -r wall cpu rss < <(measure "$cli" render --quiet --seconds 3 --seed 1 \
+                $([ "$story" = captions ] && echo --date-stamp) --story "$work/$story.tsv" -o "$work/$story.mp4")
+            echo "run $run: render 50 photos x 3 s, $story: ${wall} s wall, ${cpu} s CPU, peak ${rss} MB"
+        done
+    done
+}
+
 case "$mode" in
     speed) speed ;;
     memory) memory ;;
     phases) phases ;;
     faces) faces ;;
-    all) speed; phases; memory; faces ;;
-    *) echo "usage: $0 [speed|phases|memory|faces|all] [BUILD_DIR]" >&2; exit 2 ;;
+    captions) captions ;;
+    all) speed; phases; memory; faces; captions ;;
+    *) echo "usage: $0 [speed|phases|memory|faces|captions|all] [BUILD_DIR]" >&2; exit 2 ;;
 esac
