@@ -11,6 +11,7 @@
 #include <vistaloom/engine_error.h>
 #include <vistaloom/frame_png.h>
 #include "atomic_output_file.h"
+#include "cancel_check.h"
 #include "frame_source.h"
 #include "frame_stream.h"
 #include "mp4_writer.h"
@@ -25,10 +26,6 @@
 
 namespace vistaloom {
 namespace {
-
-void check_cancel(const std::atomic<bool>* cancel) {
-    if (cancel && cancel->load()) throw RenderCancelled();
-}
 
 FrameStream::Options stream_options(const std::atomic<bool>* cancel) {
     FrameStream::Options stream;

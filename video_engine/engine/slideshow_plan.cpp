@@ -7,6 +7,7 @@
 #include <vistaloom/cover_order.h>
 #include <vistaloom/engine_error.h>
 #include <vistaloom/shooting_date.h>
+#include "cancel_check.h"
 #include "music_timing.h"
 #include "plan.h"
 #include "plan_loaded.h"
@@ -21,10 +22,6 @@ namespace vistaloom {
 namespace {
 
 constexpr int FPS = 24;
-
-void check_cancel(const std::atomic<bool>* cancel) {
-    if (cancel && cancel->load()) throw RenderCancelled();
-}
 
 // The images of the video, fitted, each with its zoom kind, what the plan
 // says of their framing, and their text.

@@ -10,6 +10,7 @@
 #include "audio_decoder.h"
 #include "audio_format.h"
 #include "audio_handles.h"
+#include "cancel_check.h"
 #include "music_samples.h"
 #include "onset_curve.h"
 
@@ -54,7 +55,7 @@ MusicRhythm analyse_music(const std::string& path, double limit_sec, bool with_b
     std::int64_t decoded = 0;
     // One sample past the limit tells that the music goes on.
     while (decoded <= limit) {
-        if (cancel && cancel->load()) throw RenderCancelled();
+        check_cancel(cancel);
         bool more = false;
         try {
             more = decoder.decode_more(*fifo);
