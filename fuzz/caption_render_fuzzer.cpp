@@ -20,8 +20,11 @@ struct CanvasSize {
     int height;
 };
 
-// The four shapes a video takes, and two too small for any text to fit.
-constexpr CanvasSize kCanvases[] = {{1080, 1920}, {1080, 1350}, {1080, 1080}, {1920, 1080}, {36, 64}, {3, 2}};
+// The four shapes a video takes, one at its full size and all at a quarter
+// of it (much faster to draw, so the fuzzer tries far more texts), and two
+// too small for any text to fit.
+constexpr CanvasSize kCanvases[] = {{1080, 1920}, {270, 480}, {270, 338}, {270, 270},
+                                    {480, 270},   {36, 64},   {3, 2}};
 
 bool inside(const vistaloom::CropRect& inner, const vistaloom::CropRect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
