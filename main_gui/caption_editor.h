@@ -19,17 +19,18 @@ public:
 
     explicit CaptionEditor(QWidget* parent = nullptr);
 
-    // The part of `inserted` that may replace the selection: line breaks of
-    // every kind made "\n", other control characters dropped, and cut at
-    // the first line or character past a limit.
-    QString fitting_insertion(const QString& inserted) const;
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     QSize sizeHint() const override;
+
+private:
+    // The part of `inserted` that may replace the selection: line breaks of
+    // every kind made "\n", other control characters dropped, and cut at
+    // the first line or character past a limit.
+    QString fitting_insertion(const QString& inserted) const;
 };
 
 }  // namespace vistaloom
