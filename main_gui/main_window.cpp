@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include "app_constants.h"
+#include "caption_editor.h"
 #include "generation_settings.h"
 #include "image_list_input.h"
 #include "photo_row_delegate.h"
@@ -114,6 +115,20 @@ void MainWindow::init_ui() {
     seconds_row->addStretch();
     image_layout->addLayout(seconds_row);
 
+    // The current photo's caption, drawn over it in the video.
+    auto* caption_row = new QHBoxLayout();
+    caption_row->addWidget(new QLabel(QStringLiteral("キャプション:"), image_group), 0,
+                           Qt::AlignTop);
+    caption_edit = new CaptionEditor(image_group);
+    caption_edit->setPlaceholderText(
+        QStringLiteral("選択した画像の下に表示する文字（3行・200文字まで）"));
+    caption_edit->setToolTip(wrapped_tooltip(QStringLiteral(
+        "動画の中で、この画像の下の方に表示する文字です。改行で最大3行、200文字まで。\n"
+        "複数の画像を選んでいるときは、枠の付いた1枚だけを編集します。")));
+    connect(caption_edit, &QPlainTextEdit::textChanged, this, &MainWindow::_caption_edited);
+    caption_row->addWidget(caption_edit, 1);
+    image_layout->addLayout(caption_row);
+
     img_count_label = new QLabel(EMPTY_COUNT_TEXT, image_group);
     image_layout->addWidget(img_count_label);
     main_layout->addWidget(image_group, 1);
@@ -133,6 +148,11 @@ void MainWindow::init_ui() {
     connect(photos, &QAbstractItemModel::dataChanged, this, &MainWindow::_update_count);
     connect(img_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &MainWindow::_selection_changed);
+    connect(img_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &MainWindow::_caption_target_changed);
+    // A reset clears the selection without saying so.
+    connect(photos, &QAbstractItemModel::modelReset, this, &MainWindow::_caption_target_changed);
+    connect(photos, &QAbstractItemModel::rowsRemoved, this, &MainWindow::_caption_target_changed);
 
     // 2. Music.
     auto* music_group = new QGroupBox(
@@ -235,6 +255,12 @@ void MainWindow::init_ui() {
     framing_row->addWidget(new QLabel(QStringLiteral("画面比率:"), settings_group));
     combo_canvas = make_canvas_combo(settings_group);
     framing_row->addWidget(combo_canvas);
+    framing_row->addSpacing(16);
+    chk_date_stamp = new QCheckBox(QStringLiteral("撮影日を表示"), settings_group);
+    chk_date_stamp->setToolTip(wrapped_tooltip(QStringLiteral(
+        "写真に記録された撮影日（例: 2023年4月1日）を左上に表示します。"
+        "撮影日の記録がない写真には表示しません。")));
+    framing_row->addWidget(chk_date_stamp);
     framing_row->addStretch();
     settings_layout->addLayout(framing_row);
     main_layout->addWidget(settings_group);
@@ -304,10 +330,14 @@ void MainWindow::show_preview() {
     }
     // The preview frames each photo on the canvas the video will have.
     const CanvasSize canvas = canvas_size(chosen<CanvasShape>(combo_canvas));
+    QStringList captions;
+    for (int row = 0; row < photos->rowCount(); ++row)
+        captions.append(photos->index(row).data(PhotoListModel::CaptionRole).toString());
     PreviewDialog dialog(photos->paths(),
                          std::make_shared<const VideoEngine>(canvas.width, canvas.height),
                          QString::fromLatin1(name_of(chosen<ResizeMode>(combo_resize))),
-                         chosen<Framing>(combo_framing), this);
+                         chosen<Framing>(combo_framing), {captions, chk_date_stamp->isChecked()},
+                         this);
     dialogs.run_modal(dialog);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QPersistentModelIndex>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,8 @@ class QPushButton;
 class QSpinBox;
 
 namespace vistaloom {
+
+class CaptionEditor;
 
 // The program's one window: the image list with its cover, the music and its
 // fade, the video settings, the preview and the generation run.
@@ -59,6 +62,9 @@ public:
     QDoubleSpinBox* spin_photo_seconds = nullptr;
     QPushButton* btn_set_seconds = nullptr;
     QPushButton* btn_reset_seconds = nullptr;
+    // The caption of the current photo (the one with the focus frame) while
+    // it is selected; with several selected, still only that one.
+    CaptionEditor* caption_edit = nullptr;
     QLabel* img_count_label = nullptr;
     QLabel* audio_label = nullptr;
     QPushButton* btn_fade_none = nullptr;
@@ -73,6 +79,7 @@ public:
     QComboBox* combo_resize = nullptr;
     QComboBox* combo_framing = nullptr;
     QComboBox* combo_canvas = nullptr;
+    QCheckBox* chk_date_stamp = nullptr;
     QLabel* status_label = nullptr;
     QProgressBar* progress_bar = nullptr;
     QPushButton* btn_preview = nullptr;
@@ -124,6 +131,10 @@ private:
     std::vector<int> _selected_rows() const;
     // Enables the seconds controls for a selection and shows its seconds.
     void _selection_changed();
+    // Points the caption field at the photo it edits now, or disables it.
+    void _caption_target_changed();
+    // Hands the caption field's text to the photo it edits.
+    void _caption_edited();
     // Refuses a run while a listed photo cannot be read; says which.
     bool _photos_usable();
     // Whether the output path passes the directory and existing-file checks;
@@ -131,6 +142,8 @@ private:
     bool _output_usable(const QString& path);
 
     ThumbnailLoader _thumbnails;
+    // The photo whose caption the field shows; follows it when rows move.
+    QPersistentModelIndex _caption_row;
     // Set once the user closed the window during a run: results that still
     // arrive are dropped.
     bool _closing = false;

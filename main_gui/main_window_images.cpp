@@ -10,8 +10,11 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QSpinBox>
 
+#include "caption_editor.h"
 #include "main_window.h"
 #include "window_styles.h"
 #include <vistaloom/image_types.h>
@@ -101,6 +104,7 @@ std::vector<int> MainWindow::_selected_rows() const {
 }
 
 void MainWindow::_selection_changed() {
+    _caption_target_changed();
     const std::vector<int> rows = _selected_rows();
     spin_photo_seconds->setEnabled(!rows.empty());
     btn_set_seconds->setEnabled(!rows.empty());
@@ -109,6 +113,25 @@ void MainWindow::_selection_changed() {
     // The spin box starts from what the first selected photo shows now.
     const QVariant own = photos->index(rows.front()).data(PhotoListModel::SecondsRole);
     spin_photo_seconds->setValue(own.isValid() ? own.toDouble() : spin_duration->value());
+}
+
+void MainWindow::_caption_target_changed() {
+    const QModelIndex current = img_list->currentIndex();
+    const bool editable = current.isValid() && img_list->selectionModel()->isSelected(current);
+    caption_edit->setEnabled(editable);
+    const QModelIndex target = editable ? current : QModelIndex();
+    // The same photo: keep the cursor and the undo.
+    if (target.isValid() && target == _caption_row) return;
+    _caption_row = target;
+    // Showing another photo's caption is no edit of it.
+    const QSignalBlocker quiet(caption_edit);
+    caption_edit->setPlainText(target.data(PhotoListModel::CaptionRole).toString());
+    caption_edit->moveCursor(QTextCursor::End);  // ready to go on writing
+}
+
+void MainWindow::_caption_edited() {
+    if (_caption_row.isValid())
+        photos->setData(_caption_row, caption_edit->toPlainText(), PhotoListModel::CaptionRole);
 }
 
 void MainWindow::_update_count() {

@@ -86,6 +86,7 @@ Slideshow MainWindow::_slideshow() const {
     slideshow.transition_interval = chosen<int>(combo_interval);
     slideshow.resize = chosen<ResizeMode>(combo_resize);
     slideshow.framing = chosen<Framing>(combo_framing);
+    slideshow.date_stamp = chk_date_stamp->isChecked();
     slideshow.music.path = audio_file.toStdString();
     slideshow.music.fade = parse_fade_mode(_fade_mode.toStdString());
     // A box left ticked while no music is chosen asks for nothing.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "photo_row_delegate.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
@@ -28,6 +30,13 @@ SecondsLabel seconds_label(const QStyleOptionViewItem& option, const QModelIndex
 
 }  // namespace
 
+QString PhotoRowDelegate::caption_line(const QString& caption, const QFontMetrics& metrics,
+                                       int width) {
+    QString line = caption;
+    line.replace(u'\n', u' ');
+    return metrics.elidedText(line, Qt::ElideRight, width);
+}
+
 void PhotoRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
     QStyleOptionViewItem row = option;
@@ -45,12 +54,34 @@ void PhotoRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &row, painter, widget);
     QStyleOptionViewItem left = row;
     left.rect.setRight(row.rect.right() - seconds.width);
+    const QString caption = index.data(PhotoListModel::CaptionRole).toString();
+    const QRect text_area = style->subElementRect(QStyle::SE_ItemViewItemText, &left, widget);
+    // With a caption the style draws the thumbnail alone, and the name and
+    // the caption's start share the text's place, one above the other.
+    if (!caption.isEmpty()) left.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &left, painter, widget);
 
     painter->save();
     const bool selected = row.state & QStyle::State_Selected;
     const QPalette::ColorGroup group =
         row.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (!caption.isEmpty()) {
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &row, widget) + 1;
+        const QRect text = text_area.adjusted(margin, 0, -margin, 0);
+        const int middle = text.top() + text.height() / 2;
+        const QRect name_place(text.left(), text.top(), text.width(), middle - text.top());
+        const QRect caption_place(text.left(), middle, text.width(), text.bottom() - middle + 1);
+        const QFontMetrics metrics(row.font);
+        painter->setFont(row.font);
+        painter->setPen(row.palette.color(group, selected ? QPalette::HighlightedText
+                                                          : QPalette::Text));
+        painter->drawText(name_place, Qt::AlignLeft | Qt::AlignBottom,
+                          metrics.elidedText(row.text, Qt::ElideRight, text.width()));
+        painter->setPen(row.palette.color(group, selected ? QPalette::HighlightedText
+                                                          : QPalette::PlaceholderText));
+        painter->drawText(caption_place, Qt::AlignLeft | Qt::AlignTop,
+                          caption_line(caption, metrics, text.width()));
+    }
     const bool own = index.data(PhotoListModel::SecondsRole).isValid();
     painter->setPen(row.palette.color(group, selected ? QPalette::HighlightedText
                                              : own    ? QPalette::Text
@@ -67,6 +98,8 @@ QSize PhotoRowDelegate::sizeHint(const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     size.rwidth() += seconds_label(option, index).width;
+    // Room for the name and the caption's start, whichever rows have one.
+    size.rheight() = std::max(size.height(), 2 * QFontMetrics(option.font).height() + 4);
     return size;
 }
 

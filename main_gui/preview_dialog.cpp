@@ -15,6 +15,8 @@
 
 #include "failure_text.h"
 #include <vistaloom/frame_image.h>
+#include <vistaloom/shooting_date.h>
+#include <vistaloom/slide_text.h>
 #include <vistaloom/video_engine.h>
 
 namespace vistaloom {
@@ -26,9 +28,10 @@ constexpr QSize PICTURE_BOUNDS(300, 540);
 }  // namespace
 
 PreviewDialog::PreviewDialog(QStringList images, std::shared_ptr<const VideoEngine> engine,
-                             QString mode, Framing framing, QWidget* parent)
+                             QString mode, Framing framing, PreviewText text,
+                             QWidget* parent)
     : QDialog(parent), images(std::move(images)), engine(std::move(engine)),
-      mode(std::move(mode)), framing(framing) {
+      mode(std::move(mode)), framing(framing), text(std::move(text)) {
     setWindowTitle(QStringLiteral("プレビュー"));
     setFixedSize(320, 600);
 
@@ -101,8 +104,16 @@ void PreviewDialog::_fit(int index, int request) {
     fitted.index = index;
     try {
         if (index < 0 || index >= images.size()) throw std::out_of_range("no image to show");
-        const FramePtr frame =
-            engine->process_image(images.at(index).toStdString(), mode.toStdString(), framing);
+        const std::string path = images.at(index).toStdString();
+        FramePtr frame = engine->process_image(path, mode.toStdString(), framing);
+        // The words go on at the video's size, before the frame is scaled
+        // down, so they look as they will; the date is read here, off the
+        // window's thread.
+        SlideText words{text.captions.value(index).toStdString(), {}};
+        if (text.date_stamp) {
+            if (const auto date = read_shooting_date(path)) words.date_stamp = date_stamp_text(*date);
+        }
+        frame = draw_slide_text(frame, words);
         // scaled() makes a picture of its own before `frame` goes.
         fitted.picture = frame_image(*frame).scaled(PICTURE_BOUNDS, Qt::KeepAspectRatio,
                                                      Qt::SmoothTransformation);

@@ -18,7 +18,14 @@ namespace vistaloom {
 
 class VideoEngine;
 
-// Shows each image framed exactly as the video frames it, one at a time,
+// The words the preview draws over the photos, as the video will.
+struct PreviewText {
+    QStringList captions;     // by image; a missing one is no caption
+    bool date_stamp = false;  // each photo's shooting date, where it has one
+};
+
+// Shows each image framed exactly as the video frames it, with its caption
+// and shooting date as the video draws them, one at a time,
 // stepping by hand or by itself 2.5 seconds after an image is shown,
 // wrapping at both ends. Images are fitted on a thread of the dialog's own,
 // so a large photo (or the search for faces) never holds up the window; the
@@ -28,7 +35,8 @@ class PreviewDialog : public QDialog {
     Q_OBJECT
 public:
     PreviewDialog(QStringList images, std::shared_ptr<const VideoEngine> engine, QString mode,
-                  Framing framing = Framing::center, QWidget* parent = nullptr);
+                  Framing framing = Framing::center, PreviewText text = {},
+                  QWidget* parent = nullptr);
     // Drops a fitting not yet begun and waits for the one under way.
     ~PreviewDialog() override;
 
@@ -41,6 +49,7 @@ public:
     const std::shared_ptr<const VideoEngine> engine;
     const QString mode;
     const Framing framing;
+    const PreviewText text;
     int idx = 0;
     QLabel* label = nullptr;
     QLabel* counter = nullptr;

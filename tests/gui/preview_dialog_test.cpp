@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The preview: stepping, wrap-around, failures in the picture area, the
 // automatic step, and how the window opens it.
+#include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -14,8 +16,10 @@
 #include "main_window.h"
 #include "preview_dialog.h"
 #include <vistaloom/frame_image.h>
+#include <vistaloom/slide_text.h>
 #include <vistaloom/video_engine.h>
 #include "support/dialog_script.h"
+#include "support/exif_files.h"
 #include "support/face_photos.h"
 #include "support/find_button.h"
 #include "support/test_images.h"
@@ -75,6 +79,7 @@ class PreviewDialogTest : public QObject {
 private slots:
     void opens_on_the_first_image_scaled_into_the_picture_area();
     void shows_the_framing_the_video_uses();
+    void shows_the_words_the_video_draws();
     void steps_and_wraps_both_ways();
     void one_image_is_fitted_anew_on_every_step();
     void steps_faster_than_the_fitting_show_only_the_last();
@@ -125,6 +130,48 @@ void PreviewDialogTest::shows_the_framing_the_video_uses() {
     const QImage faces = shown(vistaloom::Framing::faces);
     QCOMPARE(faces, expected(vistaloom::Framing::faces));
     QVERIFY(faces != shown(vistaloom::Framing::center));
+}
+
+// The caption and the shooting date are drawn at the video's size, as the
+// video draws them, and only where there is something to draw.
+void PreviewDialogTest::shows_the_words_the_video_draws() {
+    QTemporaryDir dir;
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(QImage(vistaloom::test_support::photo_like_qimage(300, 400)).save(&buffer, "JPG"));
+    const QString dated = dir.filePath(QStringLiteral("dated.jpg"));
+    QFile file(dated);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(vistaloom::test_support::jpeg_with_exif(
+        jpeg, vistaloom::test_support::exif_date_block("2023:04:01 10:20:30")));
+    file.close();
+    const QString undated = write_image(dir, "undated.png", 300, 400);
+
+    const auto engine = std::make_shared<VideoEngine>(1080, 1350);
+    const auto shown = [&](const QString& photo, vistaloom::PreviewText text) {
+        PreviewDialog dialog({photo}, engine, "fill", vistaloom::Framing::center, std::move(text));
+        if (!shows_first(dialog)) return QImage();
+        return dialog.label->pixmap().toImage();
+    };
+    const auto expected = [&](const QString& photo, const vistaloom::SlideText& text) {
+        const vistaloom::FramePtr frame = vistaloom::draw_slide_text(
+            engine->process_image(photo.toStdString(), "fill"), text);
+        return QPixmap::fromImage(vistaloom::frame_image(*frame))
+            .scaled(QSize(300, 540), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            .toImage();
+    };
+
+    const QImage plain = expected(dated, {});
+    QCOMPARE(shown(dated, {}), plain);
+    QCOMPARE(shown(dated, {{QString()}, false}), plain);
+    const QImage captioned = shown(dated, {{QStringLiteral("京都にて\n2023春")}, false});
+    QCOMPARE(captioned, expected(dated, {"京都にて\n2023春", ""}));
+    QVERIFY(captioned != plain);
+    const QImage both = shown(dated, {{QStringLiteral("京都にて")}, true});
+    QCOMPARE(both, expected(dated, {"京都にて", "2023年4月1日"}));
+    // A photo without a date gets none.
+    QCOMPARE(shown(undated, {{}, true}), expected(undated, {}));
 }
 
 void PreviewDialogTest::steps_and_wraps_both_ways() {
@@ -275,11 +322,13 @@ void PreviewDialogTest::window_opens_it_with_the_list_order_and_chosen_mode() {
         int idx = -1;
         QWidget* parent = nullptr;
         QSize canvas;
+        vistaloom::PreviewText text;
     } seen;
     dialogs.on_modal = [&](QDialog& opened) {
         auto& preview = dynamic_cast<PreviewDialog&>(opened);
         seen = {preview.images, preview.mode, preview.framing, preview.idx,
-                preview.parentWidget(), QSize(preview.engine->width, preview.engine->height)};
+                preview.parentWidget(), QSize(preview.engine->width, preview.engine->height),
+                preview.text};
     };
 
     window.btn_preview->click();
@@ -289,11 +338,19 @@ void PreviewDialogTest::window_opens_it_with_the_list_order_and_chosen_mode() {
     QCOMPARE(seen.idx, 0);
     QCOMPARE(seen.parent, &window);
     QCOMPARE(seen.canvas, QSize(1080, 1920));
+    QCOMPARE(seen.text.captions, QStringList(3));
+    QVERIFY(!seen.text.date_stamp);
 
     window.combo_resize->setCurrentIndex(1);
     window.combo_framing->setCurrentIndex(1);
     window.combo_canvas->setCurrentText(QStringLiteral("16:9（横）"));
+    window.photos->setData(window.photos->index(1), QStringLiteral("緑"),
+                           vistaloom::PhotoListModel::CaptionRole);
+    window.chk_date_stamp->setChecked(true);
     window.show_preview();
+    // Each photo's caption in list order, and the date when it is asked for.
+    QCOMPARE(seen.text.captions, (QStringList{QString(), QStringLiteral("緑"), QString()}));
+    QVERIFY(seen.text.date_stamp);
     QCOMPARE(seen.mode, QStringLiteral("fill"));
     QVERIFY(seen.framing == vistaloom::Framing::faces);
     // The photos are framed on the canvas the video will have.
