@@ -121,7 +121,7 @@ void MainWindow::init_ui() {
                            Qt::AlignTop);
     caption_edit = new CaptionEditor(image_group);
     caption_edit->setPlaceholderText(
-        QStringLiteral("選択した画像の下に表示する文字（3行・200文字まで）"));
+        QStringLiteral("選択した画像の上に重ねて表示する文字（3行・200文字まで）"));
     caption_edit->setToolTip(wrapped_tooltip(QStringLiteral(
         "動画の中で、この画像の下の方に表示する文字です。改行で最大3行、200文字まで。\n"
         "複数の画像を選んでいるときは、枠の付いた1枚だけを編集します。")));
