@@ -189,9 +189,10 @@ void PlayerPane::clear_plan() {
     music_.clear();
     sound_active_ = false;
     pacer_ = PlaybackPacer(24, 0);
+    // The picture first: it reads the frame's pixels.
+    picture_ = QImage();
     shown_index_.reset();
     shown_frame_.reset();
-    picture_ = QImage();
     view->update();
     refresh_controls();
 }
@@ -280,6 +281,7 @@ void PlayerPane::tick() {
         return;
     }
     if (step.show) {
+        picture_ = QImage();
         shown_frame_ = frames_->ready(*step.show);
         shown_index_ = step.show;
         picture_ = QImage(shown_frame_->data(), shown_frame_->width(), shown_frame_->height(),

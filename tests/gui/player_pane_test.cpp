@@ -74,6 +74,10 @@ private slots:
         QVERIFY(wait_for_plan(player));
         // The last change made the plan: the cover opens the video.
         while (player.current_plan()->slideshow().cover != 1) QVERIFY(wait_for_plan(player));
+        // What it plays is what a generation would write: the same
+        // slideshow, random seed included, so the same choices.
+        QVERIFY(player.current_plan()->slideshow() == window._slideshow());
+        QVERIFY(window._slideshow().seed.has_value());
         QVERIFY(wait_on(player, 0));
         QVERIFY(!player.playing());
         QCOMPARE(player.picture().size(), QSize(540, 960));
