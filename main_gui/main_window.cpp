@@ -324,7 +324,11 @@ void MainWindow::init_ui() {
     _selection_changed();
 }
 
-void MainWindow::_slideshow_changed() { _replan_timer.start(); }
+void MainWindow::_slideshow_changed() {
+    // A row's thumbnail arriving changes nothing the player shows.
+    if (!_replan_timer.isActive() && player->slideshow() == _slideshow()) return;
+    _replan_timer.start();
+}
 
 void MainWindow::show_info() {
     const QStringList lines = {

@@ -34,11 +34,12 @@ QString clock_text(double seconds) {
     return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
-// The picture fitted to the widget, between black bars; the hint when
-// there is none.
+// The picture fitted to the widget, between black bars; the pane's hint
+// when there is none.
 class FrameView : public QWidget {
 public:
-    FrameView(const QImage& picture, QWidget* parent) : QWidget(parent), picture_(picture) {
+    FrameView(const QImage& picture, const QString& hint, QWidget* parent)
+        : QWidget(parent), picture_(picture), hint_(hint) {
         setMinimumSize(180, 240);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
@@ -49,7 +50,7 @@ protected:
         painter.fillRect(rect(), Qt::black);
         if (picture_.isNull()) {
             painter.setPen(QColor(0xbb, 0xbb, 0xbb));
-            painter.drawText(rect(), Qt::AlignCenter, EMPTY_TEXT);
+            painter.drawText(rect(), Qt::AlignCenter, hint_);
             return;
         }
         const QSize fitted = picture_.size().scaled(size(), Qt::KeepAspectRatio);
@@ -61,6 +62,7 @@ protected:
 
 private:
     const QImage& picture_;
+    const QString& hint_;
 };
 
 }  // namespace
@@ -81,7 +83,8 @@ PlayerPane::PlayerPane(std::unique_ptr<SoundOutput> sound, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    view = new FrameView(picture_, this);
+    hint_ = EMPTY_TEXT;
+    view = new FrameView(picture_, hint_, this);
     layout->addWidget(view, 1);
 
     auto* controls = new QHBoxLayout();
@@ -119,12 +122,15 @@ void PlayerPane::show_slideshow(const Slideshow& slideshow) {
     for (Planning& planning : plannings_) planning.cancel->store(true);
     std::erase_if(plannings_, [](const Planning& planning) { return planning.done->load(); });
     if (slideshow.slides.empty()) {
+        hint_ = EMPTY_TEXT;
         clear_plan();
         status_label->clear();
         emit plan_taken();
         return;
     }
     status_label->setText(PLANNING_TEXT);
+    hint_ = PLANNING_TEXT;
+    view->update();
     Planning& planning = plannings_.emplace_back();
     planning.cancel = std::make_shared<std::atomic<bool>>(false);
     planning.done = std::make_shared<std::atomic<bool>>(false);
@@ -176,8 +182,9 @@ void PlayerPane::take_plan(std::uint64_t generation, std::shared_ptr<Planned> pl
 
 void PlayerPane::plan_failed(std::uint64_t generation, const QString& reason) {
     if (generation != generation_) return;
+    hint_ = QStringLiteral("再生できません");
     clear_plan();
-    status_label->setText(QStringLiteral("再生できません: ") + reason);
+    status_label->setText(hint_ + QStringLiteral(": ") + reason);
     emit plan_taken();
 }
 

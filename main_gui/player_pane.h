@@ -43,6 +43,8 @@ public:
     // Plans `slideshow` unless it is the one already shown; once planned it
     // takes over at the same time, playing if playing was.
     void show_slideshow(const Slideshow& slideshow);
+    // The slideshow last asked for; none before the first.
+    const std::optional<Slideshow>& slideshow() const { return slideshow_; }
 
     void toggle_play();
     void play();
@@ -105,6 +107,7 @@ private:
     std::optional<std::size_t> shown_index_;
     FramePtr shown_frame_;
     QImage picture_;  // over shown_frame_'s pixels
+    QString hint_;    // shown while there is no picture
     std::size_t dropped_ = 0;
 };
 

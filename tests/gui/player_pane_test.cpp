@@ -172,6 +172,24 @@ private slots:
         QVERIFY(dialogs.messages.isEmpty());
     }
 
+    void a_photo_that_cannot_be_read_is_named_and_nothing_plays() {
+        QTemporaryDir dir;
+        MainWindow window;
+        DialogScript dialogs(window);
+        PlayerPane& player = *window.player;
+        QStringList paths = two_photos(dir);
+        paths.append(vistaloom::test_support::write_garbage(dir, "broken.jpg"));
+        window.add_image_files(paths);
+        QSignalSpy taken(&player, &PlayerPane::plan_taken);
+        QVERIFY(taken.wait(WAIT_MS));
+        QVERIFY2(player.status_label->text().startsWith(QStringLiteral("再生できません: ")),
+                 qPrintable(player.status_label->text()));
+        QVERIFY(player.status_label->text().contains(QStringLiteral("broken.jpg")));
+        QVERIFY(!player.btn_play->isEnabled());
+        QVERIFY(player.picture().isNull());
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
     void generating_pauses_the_player() {
         QTemporaryDir dir;
         MainWindow window;
