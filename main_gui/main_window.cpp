@@ -325,8 +325,15 @@ void MainWindow::init_ui() {
 }
 
 void MainWindow::_slideshow_changed() {
+    const Slideshow wanted = _slideshow();
     // A row's thumbnail arriving changes nothing the player shows.
-    if (!_replan_timer.isActive() && player->slideshow() == _slideshow()) return;
+    if (!_replan_timer.isActive() && player->slideshow() == wanted) return;
+    // The first photos are planned at once: there is nothing to play meanwhile.
+    if (!player->slideshow() || player->slideshow()->slides.empty()) {
+        _replan_timer.stop();
+        player->show_slideshow(wanted);
+        return;
+    }
     _replan_timer.start();
 }
 

@@ -167,6 +167,8 @@ void PlayerPane::take_plan(std::uint64_t generation, std::shared_ptr<Planned> pl
     pacer_ = PlaybackPacer(plan_->fps(), frames_->frame_count(), music_.size() / PLAYER_CHANNELS,
                            PLAYER_SAMPLE_RATE);
     dropped_ = 0;
+    // The last plan's picture stays until this plan's frame comes.
+    shown_index_.reset();
     if (was_playing) {
         start_sound();
         pacer_.seek(at, now());

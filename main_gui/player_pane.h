@@ -56,7 +56,8 @@ public:
     bool playing() const;
     // Seconds from the start.
     double position() const;
-    // The frame on screen and its index; none before the first is made.
+    // The index of the plan's frame on screen; none before its first is
+    // made (the last plan's picture stays meanwhile).
     std::optional<std::size_t> shown_index() const { return shown_index_; }
     const QImage& picture() const { return picture_; }
     // The plan being played; none while the first is being made.

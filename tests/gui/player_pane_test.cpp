@@ -31,12 +31,21 @@ QStringList two_photos(const QTemporaryDir& dir) {
             write_image(dir, "blue.png", 480, 320, Qt::darkBlue)};
 }
 
-// Waits until the player has taken the plan of the window's settings and
-// shown its frame.
-bool wait_for_plan(PlayerPane& player) {
+// Waits until the player has taken the plan of the window's slideshow
+// (the first photos are planned at once, the rest after them) and, unless
+// it failed, shown a frame of it.
+bool wait_for_plan(MainWindow& window) {
+    PlayerPane& player = *window.player;
     QSignalSpy taken(&player, &PlayerPane::plan_taken);
-    if (!taken.wait(WAIT_MS)) return false;
-    return player.shown_index().has_value() || QSignalSpy(&player, &PlayerPane::frame_shown).wait(WAIT_MS);
+    QSignalSpy shown(&player, &PlayerPane::frame_shown);
+    const auto current = [&] {
+        return player.current_plan() && player.current_plan()->slideshow() == window._slideshow();
+    };
+    const auto failed = [&] { return !player.current_plan() && player.slideshow() == window._slideshow(); };
+    while (!(current() && player.shown_index()) && !(failed() && taken.count() > 0)) {
+        if (!(current() ? shown.wait(WAIT_MS) : taken.wait(WAIT_MS))) return false;
+    }
+    return true;
 }
 
 // Waits for a frame after `index` to be shown.
@@ -71,9 +80,9 @@ private slots:
         QVERIFY(!player.btn_play->isEnabled());  // nothing to play yet
         window.add_image_files(two_photos(dir));
         window.photos->set_cover(1);
-        QVERIFY(wait_for_plan(player));
+        QVERIFY(wait_for_plan(window));
         // The last change made the plan: the cover opens the video.
-        while (player.current_plan()->slideshow().cover != 1) QVERIFY(wait_for_plan(player));
+        QCOMPARE(player.current_plan()->slideshow().cover, std::size_t{1});
         // What it plays is what a generation would write: the same
         // slideshow, random seed included, so the same choices.
         QVERIFY(player.current_plan()->slideshow() == window._slideshow());
@@ -95,7 +104,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         PlayerPane& player = *window.player;
         window.add_image_files(two_photos(dir));
-        QVERIFY(wait_for_plan(player));
+        QVERIFY(wait_for_plan(window));
 
         window.img_list->setFocus();
         QTest::keyClick(window.img_list, Qt::Key_Space);
@@ -127,7 +136,7 @@ private slots:
         DialogScript dialogs(window);
         PlayerPane& player = *window.player;
         window.add_image_files(two_photos(dir));
-        QVERIFY(wait_for_plan(player));
+        QVERIFY(wait_for_plan(window));
         for (const int frame : {100, 30, 143}) {
             player.slider->setValue(frame);
             QVERIFY(wait_on(player, static_cast<std::size_t>(frame)));
@@ -142,12 +151,11 @@ private slots:
         DialogScript dialogs(window);
         PlayerPane& player = *window.player;
         window.add_image_files(two_photos(dir));
-        QVERIFY(wait_for_plan(player));
+        QVERIFY(wait_for_plan(window));
         player.seek_to_frame(48);
         player.play();
         window.spin_duration->setValue(5);  // 10 s now
-        QSignalSpy taken(&player, &PlayerPane::plan_taken);
-        QVERIFY(taken.wait(WAIT_MS));
+        QVERIFY(wait_for_plan(window));
         QCOMPARE(player.time_label->text().right(4), QStringLiteral("0:10"));
         QVERIFY(player.playing());
         QVERIFY(player.position() >= 2.0);
@@ -164,8 +172,7 @@ private slots:
         window.add_image_files(two_photos(dir));
         dialogs.open_file_answers = {QString::fromStdString(music)};
         window.add_audio();
-        QVERIFY(wait_for_plan(player));
-        while (player.current_plan()->slideshow().music.path.empty()) QVERIFY(wait_for_plan(player));
+        QVERIFY(wait_for_plan(window));
         QCOMPARE(player.status_label->text(), QStringLiteral("音声を再生できません"));
         player.play();
         QVERIFY(wait_past(player, 12));
@@ -180,8 +187,7 @@ private slots:
         QStringList paths = two_photos(dir);
         paths.append(vistaloom::test_support::write_garbage(dir, "broken.jpg"));
         window.add_image_files(paths);
-        QSignalSpy taken(&player, &PlayerPane::plan_taken);
-        QVERIFY(taken.wait(WAIT_MS));
+        QVERIFY(wait_for_plan(window));
         QVERIFY2(player.status_label->text().startsWith(QStringLiteral("再生できません: ")),
                  qPrintable(player.status_label->text()));
         QVERIFY(player.status_label->text().contains(QStringLiteral("broken.jpg")));
@@ -196,7 +202,7 @@ private slots:
         DialogScript dialogs(window);
         PlayerPane& player = *window.player;
         window.add_image_files(two_photos(dir));
-        QVERIFY(wait_for_plan(player));
+        QVERIFY(wait_for_plan(window));
         player.play();
         QVERIFY(player.playing());
         window.btn_generate->click();  // the save dialog is cancelled
