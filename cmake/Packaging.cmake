@@ -66,7 +66,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://vistaloom.example")
 # The libraries the binaries link, found by dpkg-shlibdeps (FFmpeg's
-# libavcodec brings x264 with it)...
+# libavcodec brings x264 with it; Qt Multimedia, for the player's sound,
+# brings its PulseAudio client)...
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # ...and what they load or show without linking it: Qt's plugins for the
 # display, for WebP and TIFF images and for the SVG icon, Qt's Japanese

@@ -12,9 +12,12 @@
 #include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <random>
 
 #include "app_constants.h"
 #include "caption_editor.h"
@@ -22,6 +25,7 @@
 #include "image_list_input.h"
 #include "photo_row_delegate.h"
 #include "preview_dialog.h"
+#include "sound_output.h"
 #include "tooltip_text.h"
 #include <vistaloom/canvas.h>
 #include <vistaloom/video_engine.h>
@@ -32,12 +36,23 @@ namespace {
 
 constexpr QSize THUMBNAIL_BOUNDS(64, 64);
 constexpr QSize ROW_ICON_SIZE(40, 40);
+// Changes closer together than this make one new plan for the player.
+constexpr int REPLAN_DELAY_MS = 300;
+
+std::uint64_t random_seed() {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
 
 }  // namespace
 
-MainWindow::MainWindow() : QMainWindow(nullptr), _thumbnails(THUMBNAIL_BOUNDS) {
+MainWindow::MainWindow()
+    : QMainWindow(nullptr), _thumbnails(THUMBNAIL_BOUNDS), _seed(random_seed()) {
     setWindowTitle(QStringLiteral("%1 v%2 - by %3").arg(APP_NAME, APP_VERSION, AUTHOR));
-    setMinimumSize(860, 740);
+    setMinimumSize(1160, 740);
+    _replan_timer.setSingleShot(true);
+    _replan_timer.setInterval(REPLAN_DELAY_MS);
+    connect(&_replan_timer, &QTimer::timeout, this, [this] { player->show_slideshow(_slideshow()); });
 
     // The other state fields start at their declared values.
     init_ui();
@@ -55,9 +70,13 @@ MainWindow::~MainWindow() {
 void MainWindow::init_ui() {
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    auto* main_layout = new QVBoxLayout(central);
+    // The controls on the left, the player on the right.
+    auto* columns = new QHBoxLayout(central);
+    columns->setContentsMargins(12, 12, 12, 12);
+    columns->setSpacing(12);
+    auto* main_layout = new QVBoxLayout();
     main_layout->setSpacing(8);
-    main_layout->setContentsMargins(12, 12, 12, 12);
+    columns->addLayout(main_layout, 1);
 
     // 1. Images.
     auto* image_group =
@@ -302,7 +321,46 @@ void MainWindow::init_ui() {
     footer->addWidget(version_label);
     main_layout->addLayout(footer);
 
+    auto* player_group = new QGroupBox(QStringLiteral("🎬 再生プレビュー"), central);
+    auto* player_layout = new QVBoxLayout(player_group);
+    player = new PlayerPane(SoundOutput::open_default(), player_group);
+    player_layout->addWidget(player);
+    player_group->setMinimumWidth(300);
+    columns->addWidget(player_group);
+    // Window-wide keys; a text field with the focus keeps its own Space.
+    connect(new QShortcut(Qt::Key_Space, this), &QShortcut::activated, player,
+            &PlayerPane::toggle_play);
+    connect(new QShortcut(Qt::Key_Home, this), &QShortcut::activated, player,
+            &PlayerPane::go_to_start);
+
+    // Every change of what the video would be reaches the player.
+    connect(photos, &QAbstractItemModel::rowsInserted, this, &MainWindow::_slideshow_changed);
+    connect(photos, &QAbstractItemModel::rowsRemoved, this, &MainWindow::_slideshow_changed);
+    connect(photos, &QAbstractItemModel::modelReset, this, &MainWindow::_slideshow_changed);
+    connect(photos, &QAbstractItemModel::rowsMoved, this, &MainWindow::_slideshow_changed);
+    connect(photos, &QAbstractItemModel::dataChanged, this, &MainWindow::_slideshow_changed);
+    connect(spin_duration, &QSpinBox::valueChanged, this, &MainWindow::_slideshow_changed);
+    for (QComboBox* combo : {combo_interval, combo_resize, combo_framing, combo_canvas}) {
+        connect(combo, &QComboBox::currentIndexChanged, this, &MainWindow::_slideshow_changed);
+    }
+    for (QCheckBox* box : {chk_beat_sync, chk_fit_music}) {
+        connect(box, &QCheckBox::toggled, this, &MainWindow::_slideshow_changed);
+    }
+
     _selection_changed();
+}
+
+void MainWindow::_slideshow_changed() {
+    const Slideshow wanted = _slideshow();
+    // A row's thumbnail arriving changes nothing the player shows.
+    if (!_replan_timer.isActive() && player->slideshow() == wanted) return;
+    // The first photos are planned at once: there is nothing to play meanwhile.
+    if (!player->slideshow() || player->slideshow()->slides.empty()) {
+        _replan_timer.stop();
+        player->show_slideshow(wanted);
+        return;
+    }
+    _replan_timer.start();
 }
 
 void MainWindow::show_info() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -9,9 +10,11 @@
 #include <QPersistentModelIndex>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include "dialogs.h"
 #include "photo_list_model.h"
+#include "player_pane.h"
 #include "thumbnail_loader.h"
 #include <vistaloom/progress_sink.h>
 #include <vistaloom/slideshow.h>
@@ -84,6 +87,8 @@ public:
     QProgressBar* progress_bar = nullptr;
     QPushButton* btn_preview = nullptr;
     QPushButton* btn_generate = nullptr;
+    // Plays what the list and the settings describe, before it is written.
+    PlayerPane* player = nullptr;
 
     void show_info();
 
@@ -122,6 +127,10 @@ public:
 
     void show_preview();
 
+    // Any change of the list or a setting: the player plans the slideshow
+    // anew once the changes have settled.
+    void _slideshow_changed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -144,6 +153,10 @@ private:
     ThumbnailLoader _thumbnails;
     // The photo whose caption the field shows; follows it when rows move.
     QPersistentModelIndex _caption_row;
+    // The random choices of this window's slideshows: the same for the
+    // player and the writing, so what was played is what is written.
+    std::uint64_t _seed;
+    QTimer _replan_timer;
     // Set once the user closed the window during a run: results that still
     // arrive are dropped.
     bool _closing = false;

@@ -34,6 +34,7 @@ void MainWindow::add_audio() {
     audio_label->setStyleSheet(AUDIO_CHOSEN_STYLE);
     chk_beat_sync->setEnabled(true);
     chk_fit_music->setEnabled(true);
+    _slideshow_changed();
 }
 
 void MainWindow::remove_audio() {
@@ -42,12 +43,14 @@ void MainWindow::remove_audio() {
     audio_label->setStyleSheet(AUDIO_NONE_STYLE);
     chk_beat_sync->setEnabled(false);
     chk_fit_music->setEnabled(false);
+    _slideshow_changed();
 }
 
 void MainWindow::_select_fade(const QString& key) {
     _fade_mode = key;
     for (const auto& [button_key, button] : _fade_buttons)
         button->setStyleSheet(button_key == key ? _fade_style_on : _fade_style_off);
+    _slideshow_changed();
 }
 
 }  // namespace vistaloom

@@ -39,6 +39,8 @@ QString output_problem_title(OutputProblem problem) {
 }  // namespace
 
 void MainWindow::generate_video() {
+    // Writing takes the machine; the player waits, paused, until asked again.
+    player->pause();
     if (photos->rowCount() == 0) {
         dialogs.message(this, QMessageBox::Warning, QStringLiteral("エラー"),
                         QStringLiteral("画像を1枚以上選択してください。"));
@@ -87,6 +89,7 @@ Slideshow MainWindow::_slideshow() const {
     slideshow.resize = chosen<ResizeMode>(combo_resize);
     slideshow.framing = chosen<Framing>(combo_framing);
     slideshow.date_stamp = chk_date_stamp->isChecked();
+    slideshow.seed = _seed;
     slideshow.music.path = audio_file.toStdString();
     slideshow.music.fade = parse_fade_mode(_fade_mode.toStdString());
     // A box left ticked while no music is chosen asks for nothing.

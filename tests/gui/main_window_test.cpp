@@ -134,7 +134,7 @@ void MainWindowTest::cannot_shrink_below_its_minimum_size() {
     MainWindow window;
     window.show();
     window.resize(400, 300);
-    QCOMPARE(window.size(), QSize(860, 740));
+    QCOMPARE(window.size(), QSize(1160, 740));
 }
 
 void MainWindowTest::duration_spin_box_stays_between_1_and_15() {

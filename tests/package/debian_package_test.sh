@@ -43,7 +43,7 @@ fi
 # What it pulls in: the libraries the binaries link, as dpkg-shlibdeps found
 # them, and what they load without linking.
 depends="$(dpkg-deb -f "$deb" Depends)"
-for package in libqt6widgets6 libavcodec libavformat libqm-dsp0 libc6 \
+for package in libqt6widgets6 libqt6multimedia6 libavcodec libavformat libqm-dsp0 libc6 \
                qt6-qpa-plugins qt6-image-formats-plugins libqt6svg6 qt6-translations-l10n \
                fonts-noto-cjk fonts-noto-color-emoji; do
     [[ ",$depends" == *", $package"* || "$depends" == "$package"* ]] ||

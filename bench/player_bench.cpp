@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The window's player without the window: 50 twelve-megapixel photos
+// planned at the player's size, then its frame pipeline (frames made ahead
+// on the worker pool, paced by PlaybackPacer as the pane paces them).
+// Reported as counters:
+// - plan_s: the plan at the player's size (photos decoded reduced);
+// - first_frame_ms: from a new pipeline to its first frame, the plan made;
+// - on_time_pct: of 60 s at 24 fps on the system clock, the frames shown
+//   at their time (the others were dropped late);
+// - scrub_mean_ms / scrub_max_ms: from a jump to a random time to its frame;
+// - extra_mb: resident memory the plan and the pipeline added, at its peak.
+// The goals: first frame ≤ 1 s, ≥ 98 % on time, scrubs ≤ 300 ms, ≤ 300 MB.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+
+#include <QFile>
+
+#include <vistaloom/player_frames.h>
+#include <vistaloom/player_plan.h>
+#include "playback_pacer.h"
+#include "support/test_images.h"
+
+namespace vistaloom {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double resident_mb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+double ms_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// 50 photos of 4000 × 3000 (every third one upright) in JPEG: five
+// distinct pictures, each copied to ten files.
+struct Photos {
+    test_support::ImageFiles files;
+    Slideshow show;
+    Photos() {
+        std::vector<std::string> originals;
+        for (int i = 0; i < 5; ++i) {
+            const bool upright = i % 3 == 2;
+            originals.push_back(files.save(
+                test_support::photo_like_qimage(upright ? 3000 : 4000, upright ? 4000 : 3000),
+                QString("original%1.jpg").arg(i), "jpg", 90));
+        }
+        for (int i = 0; i < 50; ++i) {
+            const std::string path = files.path(QString("photo%1.jpg").arg(i));
+            QFile::copy(QString::fromStdString(originals[i % 5]), QString::fromStdString(path));
+            show.slides.push_back({path, std::nullopt, {}});
+        }
+        show.seed = 3;
+    }
+};
+
+const Photos& photos() {
+    static const Photos made;
+    return made;
+}
+
+// The memory before any plan, and the plan, made once.
+double memory_before_plan = 0;
+double plan_seconds = 0;
+const SlideshowPlan& player_plan() {
+    static const SlideshowPlan planned = [] {
+        const Slideshow& show = photos().show;
+        memory_before_plan = resident_mb();
+        const auto start = Clock::now();
+        SlideshowPlan made = plan_for_player(show);
+        plan_seconds = ms_since(start) / 1000;
+        return made;
+    }();
+    return planned;
+}
+
+// Frames made, told through the pipeline's callback.
+class Arrivals {
+public:
+    std::function<void()> callback() {
+        return [this] {
+            const std::lock_guard lock(mutex_);
+            changed_.notify_all();
+        };
+    }
+    // Waits until `frames` holds frame `index`.
+    void wait_for(const PlayerFrames& frames, std::size_t index) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return frames.ready(index) != nullptr; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+};
+
+void BM_PlayerPlan(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(&player_plan());
+    state.counters["plan_s"] = plan_seconds;
+    state.counters["plan_mb"] = resident_mb() - memory_before_plan;
+}
+BENCHMARK(BM_PlayerPlan)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PlayerFirstFrame(benchmark::State& state) {
+    const SlideshowPlan& planned = player_plan();
+    Arrivals arrivals;
+    for (auto _ : state) {
+        PlayerFrames frames(planned, planned.canvas(), arrivals.callback());
+        frames.aim(0, true);
+        arrivals.wait_for(frames, 0);
+    }
+}
+BENCHMARK(BM_PlayerFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Sixty seconds played as the pane plays them: a turn every 5 ms.
+void BM_PlayerPlaysOnTime(benchmark::State& state) {
+    const SlideshowPlan& planned = player_plan();
+    double peak_mb = 0;
+    std::size_t shown = 0;
+    std::size_t dropped = 0;
+    std::size_t due = 0;
+    for (auto _ : state) {
+        Arrivals arrivals;
+        PlayerFrames frames(planned, planned.canvas(), arrivals.callback());
+        PlaybackPacer pacer(planned.fps(), planned.frame_count());
+        const auto start = Clock::now();
+        const auto now = [&] {
+            return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+        };
+        pacer.play(now());
+        frames.aim(0, true);
+        constexpr double SECONDS = 60;
+        while (pacer.position(now()) < SECONDS) {
+            const std::int64_t t = now();
+            const PlaybackPacer::Step step =
+                pacer.step(t, 0, [&](std::size_t i) { return frames.ready(i) != nullptr; });
+            if (step.show) ++shown;
+            dropped += step.dropped;
+            frames.aim(pacer.frame_at(pacer.position(t)), true);
+            peak_mb = std::max(peak_mb, resident_mb());
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        due = static_cast<std::size_t>(SECONDS * planned.fps());
+    }
+    state.counters["on_time_pct"] = 100.0 * static_cast<double>(shown) / static_cast<double>(due);
+    state.counters["dropped"] = static_cast<double>(dropped);
+    state.counters["extra_mb"] = peak_mb - memory_before_plan;
+}
+BENCHMARK(BM_PlayerPlaysOnTime)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_PlayerScrub(benchmark::State& state) {
+    const SlideshowPlan& planned = player_plan();
+    Arrivals arrivals;
+    PlayerFrames frames(planned, planned.canvas(), arrivals.callback());
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::size_t> anywhere(0, planned.frame_count() - 1);
+    double total_ms = 0;
+    double max_ms = 0;
+    int scrubs = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 50; ++i) {
+            const std::size_t index = anywhere(random);
+            const auto start = Clock::now();
+            frames.aim(index, false);
+            arrivals.wait_for(frames, index);
+            const double took = ms_since(start);
+            total_ms += took;
+            max_ms = std::max(max_ms, took);
+            ++scrubs;
+        }
+    }
+    state.counters["scrub_mean_ms"] = total_ms / scrubs;
+    state.counters["scrub_max_ms"] = max_ms;
+}
+BENCHMARK(BM_PlayerScrub)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+}  // namespace vistaloom

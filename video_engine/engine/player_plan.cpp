@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <vistaloom/player_plan.h>
+
+#include <array>
+#include <cmath>
+
+#include <vistaloom/engine_error.h>
+#include "audio_format.h"
+#include "music_fades.h"
+#include "music_step.h"
+#include "music_track.h"
+#include "plan_loaded.h"
+
+namespace vistaloom {
+
+// The track hands out the music format, which the player plays as it is.
+static_assert(PLAYER_SAMPLE_RATE == MUSIC_SAMPLE_RATE && PLAYER_CHANNELS == MUSIC_CHANNELS);
+
+CanvasSize player_canvas(CanvasShape shape) {
+    const CanvasSize video = canvas_size(shape);
+    return {video.width / 4 * 2, video.height / 4 * 2};
+}
+
+SlideshowPlan plan_for_player(const Slideshow& slideshow, ProgressSink* progress,
+                              const std::atomic<bool>* cancel) {
+    return plan_on_canvas(slideshow, player_canvas(slideshow.canvas), progress, cancel);
+}
+
+std::vector<std::int16_t> player_music(const SlideshowPlan& plan, const std::atomic<bool>* cancel) {
+    const MusicSettings& music = plan.slideshow().music;
+    std::vector<std::int16_t> samples;
+    if (!music_chosen(music.path)) return samples;
+    try {
+        // The track as the music step makes it for the video.
+        MusicTrack track(music.path);
+        const double total_sec = plan.seconds();
+        track.cut(total_sec);
+        track.apply(fades_for(music.fade, fade_duration(total_sec)));
+        constexpr int CHUNK = 4096;
+        std::array<std::array<float, CHUNK>, PLAYER_CHANNELS> planes{};
+        std::array<std::uint8_t*, PLAYER_CHANNELS> pointers{};
+        for (int c = 0; c < PLAYER_CHANNELS; ++c) {
+            pointers[c] = reinterpret_cast<std::uint8_t*>(planes[c].data());
+        }
+        samples.reserve(static_cast<std::size_t>(total_sec * PLAYER_SAMPLE_RATE) * PLAYER_CHANNELS);
+        for (;;) {
+            if (cancel && cancel->load()) throw RenderCancelled();
+            const int count = track.read(pointers.data(), CHUNK);
+            for (int i = 0; i < count; ++i) {
+                for (int c = 0; c < PLAYER_CHANNELS; ++c) {
+                    // The track keeps samples within full scale.
+                    samples.push_back(static_cast<std::int16_t>(std::lrint(planes[c][i] * 32767.0f)));
+                }
+            }
+            if (count < CHUNK) break;
+        }
+    } catch (const RenderCancelled&) {
+        throw;
+    } catch (...) {
+        // Music never stops the video from playing, as it never stops it being written.
+        samples.clear();
+    }
+    return samples;
+}
+
+}  // namespace vistaloom

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "canvas.h"
+#include "engine_layer.h"
+#include "progress_sink.h"
+#include "slideshow.h"
+#include "slideshow_plan.h"
+
+namespace vistaloom {
+
+// The picture a player shows of a shape: half the video's canvas, each side
+// rounded down to even (540 × 960 for 9:16).
+CanvasSize player_canvas(CanvasShape shape);
+
+// The slideshow planned for a player: the same choices as plan() makes for
+// the same slideshow and seed (zoom kinds, transition order, timing, beats),
+// but every photo decoded and fitted at the player's canvas, which is
+// several times quicker and smaller than at the video's.
+SlideshowPlan plan_for_player(const Slideshow& slideshow, ProgressSink* progress = nullptr,
+                              const std::atomic<bool>* cancel = nullptr);
+
+// The sound a player plays: the music as the video will have it (cut to
+// the plan's length, with its fades), as interleaved 16-bit stereo samples
+// at PLAYER_SAMPLE_RATE. Empty for a plan without music, and, as in the
+// video, for music that cannot be used.
+inline constexpr int PLAYER_SAMPLE_RATE = 48000;
+inline constexpr int PLAYER_CHANNELS = 2;
+std::vector<std::int16_t> player_music(const SlideshowPlan& plan,
+                                       const std::atomic<bool>* cancel = nullptr);
+
+}  // namespace vistaloom
