@@ -8,6 +8,7 @@
 
 extern "C" {
 #include <libavutil/display.h>
+#include <libavutil/log.h>
 }
 
 #include <vistaloom/engine_error.h>
@@ -48,6 +49,9 @@ ClipReader::ClipReader(const std::string& path, ClipPicture picture)
     if (!std::filesystem::exists(path_, missing))
         throw EngineError(ErrorKind::image_missing, path_, "no such file");
 
+    // FFmpeg tells of damage as it meets it; the clip's failures reach the
+    // user as errors of the engine, so only FFmpeg's own errors are printed.
+    if (av_log_get_level() > AV_LOG_ERROR) av_log_set_level(AV_LOG_ERROR);
     const std::string url = file_url(path_);
     auto options = make_options(path_, {{"protocol_whitelist", FILES_ONLY},
                                         {"format_whitelist", CLIP_CONTAINERS}});

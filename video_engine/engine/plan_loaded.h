@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <vistaloom/frame.h>
@@ -21,10 +22,12 @@ struct SlideshowPlan::Loaded {
     int fps = 24;
     std::vector<FramePtr> fitted;
     std::vector<std::optional<ZoomCentre>> zoom_centres;
+    // Per image: the clip's path, decoded as the video is made; empty for photos.
+    std::vector<std::string> clips;
     Timeline timeline;
     RenderPlan choices;
 
-    // The maker of the video's frames: zoomed fitted images and transitions.
+    // The maker of the video's frames: zoomed fitted images, clips and transitions.
     RecipeMaker frame_maker() const;
 };
 

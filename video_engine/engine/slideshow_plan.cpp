@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <vistaloom/slideshow_plan.h>
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
+#include <vistaloom/clip_types.h>
 #include <vistaloom/cover_order.h>
 #include <vistaloom/engine_error.h>
+#include "clip_slides.h"
 #include "music_timing.h"
 #include "plan.h"
 #include "plan_loaded.h"
@@ -30,6 +33,8 @@ struct LoadedImages {
     std::vector<FramePtr> fitted;
     std::vector<TimelineImage> timeline_images;
     std::vector<FittedImage> framings;  // without their frames
+    std::vector<std::optional<double>> clip_seconds;  // how long each clip plays; none for photos
+    std::vector<bool> clip_cut;                       // clips over 60 s, cut there
 };
 
 // Decoding a photo is serial work, so images load two at a time (more would
@@ -44,11 +49,20 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
     // Each loader fills its image's entry before handing the frame over;
     // the frame is taken only after that.
     loaded.framings.resize(n);
+    loaded.clip_seconds.resize(n);
+    loaded.clip_cut.resize(n);
     PrefetchQueue loading(
         n,
         [&](std::size_t i) {
-            loaded.framings[i] =
-                fit_image(slides[i].path, show.resize, show.framing, canvas.width, canvas.height);
+            if (is_clip_path(slides[i].path)) {
+                LoadedClip clip = load_clip(slides[i].path, slides[i].seconds, show.resize, canvas);
+                loaded.framings[i] = std::move(clip.first);
+                loaded.clip_seconds[i] = clip.seconds;
+                loaded.clip_cut[i] = clip.cut;
+            } else {
+                loaded.framings[i] =
+                    fit_image(slides[i].path, show.resize, show.framing, canvas.width, canvas.height);
+            }
             return std::exchange(loaded.framings[i].frame, nullptr);
         },
         {.workers = 2, .cancel = cancel});
@@ -56,8 +70,12 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
         check_cancel(cancel);
         report.loading(i, n);
         FramePtr frame = loading.take(i);
+        // A clip draws a zoom kind too, so the photos after it keep theirs;
+        // it never zooms.
+        const ZoomType zoom = random.zoom_type();
+        const bool clip = loaded.clip_seconds[i].has_value();
         loaded.timeline_images.push_back(
-            {slides[i].path, frame->width(), frame->height(), random.zoom_type()});
+            {slides[i].path, frame->width(), frame->height(), clip ? ZoomType::none : zoom, clip});
         loaded.fitted.push_back(std::move(frame));
     }
     return loaded;
@@ -71,7 +89,7 @@ struct ChosenTiming {
 };
 
 ChosenTiming choose_timing(const Slideshow& show, const std::vector<Slide>& slides,
-                           int trans_frames_n, const ProgressReport& report,
+                           const LoadedImages& images, int trans_frames_n, const ProgressReport& report,
                            const std::atomic<bool>* cancel) {
     TimingRequest request;
     request.pictures = slides.size();
@@ -79,12 +97,20 @@ ChosenTiming choose_timing(const Slideshow& show, const std::vector<Slide>& slid
     request.fps = FPS;
     request.trans_frames_n = trans_frames_n;
     request.transition_interval = show.transition_interval;
-    for (const Slide& slide : slides) request.own_seconds.push_back(slide.seconds);
+    for (std::size_t i = 0; i < slides.size(); ++i) {
+        // A clip's seconds are its length, already in clip_seconds.
+        const bool clip = images.clip_seconds[i].has_value();
+        request.own_seconds.push_back(clip ? std::nullopt : slides[i].seconds);
+    }
+    if (std::any_of(images.clip_seconds.begin(), images.clip_seconds.end(),
+                    [](const auto& seconds) { return seconds.has_value(); }))
+        request.clip_seconds = images.clip_seconds;
     if (auto timed = time_to_music(show.music, request, report, cancel)) {
         PictureTiming timing = timed->timing;
         return {std::move(timing), std::move(timed)};
     }
-    return {fixed_timing(request.pictures, request.seconds_per_image, FPS, request.own_seconds),
+    return {fixed_timing(request.pictures, request.seconds_per_image, FPS, request.own_seconds,
+                         request.clip_seconds),
             std::nullopt};
 }
 
@@ -119,6 +145,8 @@ RenderPlan describe(const Slideshow& show, const std::vector<Slide>& slides, Can
     for (std::size_t i = 0; i < slides.size(); ++i) {
         plan.images[i].seconds = slides[i].seconds;
         plan.images[i].caption = slides[i].caption;
+        plan.images[i].clip_seconds = images.clip_seconds[i];
+        plan.images[i].clip_cut = images.clip_cut[i];
     }
     if (chosen.music) {
         const double video_sec = static_cast<double>(timeline.entries.size()) / FPS;
@@ -154,7 +182,7 @@ SlideshowPlan make_plan(const Slideshow& show, CanvasSize canvas, ProgressSink* 
 
     LoadedImages images = load_images(slides, show, loaded->canvas, random, report, cancel);
     const TransitionPool pool = random.shuffled(ALL_TRANSITIONS);
-    const ChosenTiming chosen = choose_timing(show, slides, trans_frames_n, report, cancel);
+    const ChosenTiming chosen = choose_timing(show, slides, images, trans_frames_n, report, cancel);
     loaded->timeline =
         assemble(images.timeline_images, chosen.timing.run_frames, images.framings,
                  TimelineBuilder(FPS, trans_frames_n, show.transition_interval, pool), report,
@@ -165,6 +193,8 @@ SlideshowPlan make_plan(const Slideshow& show, CanvasSize canvas, ProgressSink* 
         loaded->zoom_centres.push_back(framing.zoom_centre);
     }
     loaded->fitted = std::move(images.fitted);
+    for (std::size_t i = 0; i < slides.size(); ++i)
+        loaded->clips.push_back(images.clip_seconds[i] ? slides[i].path : std::string());
     return SlideshowPlan(std::move(loaded));
 }
 
@@ -182,7 +212,7 @@ double SlideshowPlan::seconds() const {
 }
 
 RecipeMaker SlideshowPlan::Loaded::frame_maker() const {
-    return fitted_image_maker(fitted, zoom_centres);
+    return with_clips(fitted_image_maker(fitted, zoom_centres), clips, slideshow.resize, canvas, fps);
 }
 
 SlideshowPlan plan(const Slideshow& slideshow, ProgressSink* progress,

@@ -25,6 +25,8 @@ struct Slide {
     std::string path;
     // Its own hold (MIN_SLIDE_SECONDS to MAX_SLIDE_SECONDS, decimals allowed,
     // rounded to whole frames); without one the slideshow's seconds_per_slide.
+    // A clip (is_clip_path) plays its own length, at most MAX_CLIP_SECONDS;
+    // its seconds, when given, play only that much of it from its start.
     std::optional<double> seconds;
     // UTF-8; "\n" breaks a line. Empty: no caption.
     std::string caption;
