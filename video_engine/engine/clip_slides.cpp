@@ -24,6 +24,7 @@ LoadedClip load_clip(const std::string& path, std::optional<double> slide_second
     clip.first.window = {0, 0, static_cast<double>(reader.info().width),
                          static_cast<double>(reader.info().height)};
     clip.cut = reader.info().seconds > MAX_CLIP_SECONDS;
+    clip.has_sound = reader.info().has_sound;
     clip.seconds = std::min(reader.info().seconds, MAX_CLIP_SECONDS);
     if (slide_seconds && *slide_seconds > 0) clip.seconds = std::min(clip.seconds, *slide_seconds);
     return clip;

@@ -19,6 +19,7 @@ struct LoadedClip {
     FittedImage first;
     double seconds = 0;  // its own length, or the slide's seconds when shorter, at most 60 s
     bool cut = false;    // its own length is over 60 s
+    bool has_sound = false;
 };
 
 // The shape a clip's frames take on the canvas, fitted or filled as photos are.

@@ -24,6 +24,7 @@ struct SlideshowPlan::Loaded {
     std::vector<std::optional<ZoomCentre>> zoom_centres;
     // Per image: the clip's path, decoded as the video is made; empty for photos.
     std::vector<std::string> clips;
+    std::vector<bool> clip_sound;  // per image: a clip with a sound stream
     Timeline timeline;
     RenderPlan choices;
 

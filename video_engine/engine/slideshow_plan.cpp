@@ -35,6 +35,7 @@ struct LoadedImages {
     std::vector<FittedImage> framings;  // without their frames
     std::vector<std::optional<double>> clip_seconds;  // how long each clip plays; none for photos
     std::vector<bool> clip_cut;                       // clips over 60 s, cut there
+    std::vector<bool> clip_sound;                     // clips with a sound stream
 };
 
 // Decoding a photo is serial work, so images load two at a time (more would
@@ -51,6 +52,7 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
     loaded.framings.resize(n);
     loaded.clip_seconds.resize(n);
     loaded.clip_cut.resize(n);
+    loaded.clip_sound.resize(n);
     PrefetchQueue loading(
         n,
         [&](std::size_t i) {
@@ -59,6 +61,7 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
                 loaded.framings[i] = std::move(clip.first);
                 loaded.clip_seconds[i] = clip.seconds;
                 loaded.clip_cut[i] = clip.cut;
+                loaded.clip_sound[i] = clip.has_sound;
             } else {
                 loaded.framings[i] =
                     fit_image(slides[i].path, show.resize, show.framing, canvas.width, canvas.height);
@@ -195,6 +198,7 @@ SlideshowPlan make_plan(const Slideshow& show, CanvasSize canvas, ProgressSink* 
     loaded->fitted = std::move(images.fitted);
     for (std::size_t i = 0; i < slides.size(); ++i)
         loaded->clips.push_back(images.clip_seconds[i] ? slides[i].path : std::string());
+    loaded->clip_sound = std::move(images.clip_sound);
     return SlideshowPlan(std::move(loaded));
 }
 

@@ -42,6 +42,10 @@ struct MusicSettings {
     bool beat_sync = false;
     // Holds chosen so that the video ends with the music.
     bool fit_music = false;
+    // Clips keep their own sound under the music, which is lowered to 30 %
+    // under it ("動画の音声を残す", --clip-sound). Without music a clip's sound
+    // always plays.
+    bool clip_sound = false;
     friend bool operator==(const MusicSettings&, const MusicSettings&) = default;
 };
 
