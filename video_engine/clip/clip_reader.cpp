@@ -41,9 +41,8 @@ double seconds_of(std::int64_t ticks, AVRational base) {
 }  // namespace
 
 ClipReader::ClipReader(const std::string& path, ClipPicture picture)
-    : path_(path), picture_(picture), packet_(av_packet_alloc()), shown_(av_frame_alloc()),
-      next_(av_frame_alloc()) {
-    if (!packet_ || !shown_ || !next_)
+    : path_(path), picture_(picture), packet_(av_packet_alloc()), next_(av_frame_alloc()) {
+    if (!packet_ || !next_)
         throw EngineError(ErrorKind::out_of_memory, path_, "out of memory for the clip's decoder");
     std::error_code missing;
     if (!std::filesystem::exists(path_, missing))
@@ -184,40 +183,43 @@ void ClipReader::seek_before(double seconds) {
     avcodec_flush_buffers(decoder_.get());
     input_ended_ = false;
     flushed_ = false;
-    has_shown_ = false;
     has_next_ = false;
-    converted_.reset();
-    av_frame_unref(shown_.get());
+    recent_.clear();
     av_frame_unref(next_.get());
 }
 
 FramePtr ClipReader::picture_at(double seconds) {
-    if (has_shown_ && seconds < shown_seconds_) seek_before(seconds);
+    // Before the frames kept: back to a key frame (the clip's first frame
+    // is at 0, so nothing is ever before it).
+    if (!recent_.empty() && seconds < recent_.front().seconds) seek_before(seconds);
     for (;;) {
         if (!has_next_) has_next_ = decode_next();
         if (!has_next_) break;
-        if (has_shown_ && next_seconds_ > seconds) break;
-        std::swap(shown_, next_);
-        av_frame_unref(next_.get());
-        shown_seconds_ = next_seconds_;
-        has_shown_ = true;
+        if (!recent_.empty() && next_seconds_ > seconds) break;
+        AvFramePtr taken(av_frame_alloc());
+        if (!taken) throw EngineError(ErrorKind::out_of_memory, path_, "out of memory for the clip");
+        av_frame_move_ref(taken.get(), next_.get());
+        recent_.push_back({std::move(taken), next_seconds_, nullptr});
+        if (recent_.size() > RECENT_FRAMES) recent_.pop_front();
         has_next_ = false;
-        converted_.reset();
     }
-    if (!has_shown_) throw EngineError(ErrorKind::image_undecodable, path_, "no picture of the clip decodes");
-    if (!converted_) converted_ = convert_shown();
-    return converted_;
+    if (recent_.empty()) throw EngineError(ErrorKind::image_undecodable, path_, "no picture of the clip decodes");
+    // The latest frame at or before the time; the first when all are after it.
+    auto shown = recent_.begin();
+    for (auto it = recent_.begin(); it != recent_.end() && it->seconds <= seconds; ++it) shown = it;
+    if (!shown->picture) shown->picture = convert(*shown->frame);
+    return shown->picture;
 }
 
-FramePtr ClipReader::convert_shown() {
-    if (!filters_ || !filters_->takes(*shown_)) {
+FramePtr ClipReader::convert(const AVFrame& frame) {
+    if (!filters_ || !filters_->takes(frame)) {
         const ClipColour colour =
-            clip_colour_of(shown_->color_trc, shown_->colorspace, shown_->color_range,
-                           static_cast<AVPixelFormat>(shown_->format), shown_->height);
-        filters_ = std::make_unique<ClipFilterGraph>(path_, *shown_,
+            clip_colour_of(frame.color_trc, frame.colorspace, frame.color_range,
+                           static_cast<AVPixelFormat>(frame.format), frame.height);
+        filters_ = std::make_unique<ClipFilterGraph>(path_, frame,
                                                      clip_filters(colour, info_.rotation, picture_));
     }
-    return make_frame(filters_->convert(*shown_));
+    return make_frame(filters_->convert(frame));
 }
 
 }  // namespace vistaloom

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,8 +31,10 @@ struct ClipInfo {
 // clip is its latest frame at or before that time (its first before it),
 // placed by the frames' own timestamps whatever the frame rate, made
 // upright and into BT.709 RGB of the asked shape. Times asked in rising
-// order decode forward; an earlier time seeks back. Only the frame shown
-// and the one after it are held, never the clip.
+// order decode forward, and so do times a few frames back (several threads
+// making the video's frames ask slightly out of order): the last
+// RECENT_FRAMES decoded frames are kept. An earlier time seeks back. Never
+// more than those frames and the one after them are held, never the clip.
 //
 // Damage inside the clip loses the frames it touches, so the last good one
 // stays on screen; the end of the readable data ends the clip there.
@@ -53,12 +57,14 @@ public:
     // The picture shown at `seconds` from the clip's start.
     FramePtr picture_at(double seconds);
 
+    static constexpr std::size_t RECENT_FRAMES = 6;
+
 private:
     void open_decoder();
     bool decode_next();
     bool usable(const AVFrame& frame) const;
     void seek_before(double seconds);
-    FramePtr convert_shown();
+    FramePtr convert(const AVFrame& frame);
 
     std::string path_;
     ClipPicture picture_;
@@ -72,16 +78,19 @@ private:
     bool input_ended_ = false;
     bool flushed_ = false;
 
-    AvFramePtr shown_;   // the latest frame taken, at shown_seconds_
-    double shown_seconds_ = 0;
-    bool has_shown_ = false;
-    AvFramePtr next_;    // the frame after it, decoded ahead
+    // A decoded frame at its time, and its picture once made.
+    struct Decoded {
+        AvFramePtr frame;
+        double seconds = 0;
+        FramePtr picture;
+    };
+    std::deque<Decoded> recent_;  // in time order, at most RECENT_FRAMES
+    AvFramePtr next_;             // the frame after them, decoded ahead
     double next_seconds_ = 0;
     bool has_next_ = false;
     double last_seconds_ = 0;  // the time of the last frame decoded
 
     std::unique_ptr<ClipFilterGraph> filters_;
-    FramePtr converted_;  // the shown frame's picture, once made
 };
 
 }  // namespace vistaloom

@@ -100,10 +100,11 @@ TEST(ClipReaderTest, ShowsTheLatestFrameAtOrBeforeEachTime) {
     ScratchDirectory dir;
     ClipReader reader(irregular_clip(dir), whole(32, 32));
     EXPECT_NEAR(reader.info().seconds, 1.0, 0.2);
-    // Rising times, times on and just off a frame's own, past the end, and
-    // back again (a seek).
-    for (const double t : {0.0, 0.005, 0.01, 0.039, 0.04, 0.2, 0.25, 0.26, 0.63, 0.64, 0.99, 1.0,
-                           1.5, 0.3, 0.0, 0.81}) {
+    // Rising times, times on and just off a frame's own, a few frames back
+    // (as the video's makers ask out of order), past the end, and far back
+    // again (a seek).
+    for (const double t : {0.0, 0.005, 0.01, 0.039, 0.04, 0.2, 0.25, 0.26, 0.63, 0.64, 0.37, 0.5,
+                           0.99, 1.0, 1.5, 0.3, 0.0, 0.81}) {
         SCOPED_TRACE(t);
         int expected = 0;
         for (int n = 0; n < FRAMES; ++n)
