@@ -42,11 +42,14 @@ ClipColour clip_colour_of(AVColorTransferCharacteristic transfer, AVColorSpace m
     return colour;
 }
 
-std::string colour_filters(const ClipColour& colour, const std::string& sized) {
+std::string colour_filters(const ClipColour& colour, const std::string& sized,
+                           const std::string& rgb_format) {
     const std::string range = colour.full_range ? "pc" : "tv";
     if (colour.light == ClipColour::Light::standard) {
-        return "scale=" + sized + ":flags=bicubic:in_color_matrix=" + swscale_matrix(colour.matrix) +
-               ":in_range=" + range + ":out_range=pc,format=rgb24";
+        // Bilinear: a downscale of 2–4 times, filtered over the whole span,
+        // looks as good as bicubic at three quarters of the cost.
+        return "scale=" + sized + ":flags=bilinear:in_color_matrix=" + swscale_matrix(colour.matrix) +
+               ":in_range=" + range + ":out_range=pc,format=" + rgb_format;
     }
     // HDR pictures are BT.2020 whatever their tags say of the matrix. Light
     // becomes linear with the reference white of BT.2408 (203 cd/m²) at
@@ -58,7 +61,7 @@ std::string colour_filters(const ClipColour& colour, const std::string& sized) {
     const std::string transfer = colour.light == ClipColour::Light::hlg ? "arib-std-b67" : "smpte2084";
     return "zscale=tin=" + transfer + ":min=2020_ncl:pin=2020:rin=" + (colour.full_range ? "full" : "limited") +
            ":t=linear:npl=203,format=gbrpf32le,zscale=p=709,tonemap=tonemap=mobius:desat=0,"
-           "zscale=t=709:m=709:r=full,format=gbrp,scale=" + sized + ":flags=bicubic,format=rgb24";
+           "zscale=t=709:m=709:r=full,format=gbrp,scale=" + sized + ":flags=bilinear,format=" + rgb_format;
 }
 
 }  // namespace vistaloom

@@ -30,7 +30,9 @@ ClipColour clip_colour_of(AVColorTransferCharacteristic transfer, AVColorSpace m
 // BT.709 primaries and transfer: swscale's matrix and range for standard
 // light; zscale to linear light, BT.709 primaries, tonemap, and back for
 // HLG and PQ. `sized` is the scale filter's size part ("w=...:h=...") for
-// standard light, where the conversion and the resize are one pass.
-std::string colour_filters(const ClipColour& colour, const std::string& sized);
+// standard light, where the conversion and the resize are one pass;
+// `rgb_format` the RGB pixel format to end in ("rgb24", "gbrp").
+std::string colour_filters(const ClipColour& colour, const std::string& sized,
+                           const std::string& rgb_format);
 
 }  // namespace vistaloom

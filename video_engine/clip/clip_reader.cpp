@@ -189,6 +189,7 @@ void ClipReader::seek_before(double seconds) {
 }
 
 FramePtr ClipReader::picture_at(double seconds) {
+    std::unique_lock lock(mutex_);
     // Before the frames kept: back to a key frame (the clip's first frame
     // is at 0, so nothing is ever before it).
     if (!recent_.empty() && seconds < recent_.front().seconds) seek_before(seconds);
@@ -207,19 +208,37 @@ FramePtr ClipReader::picture_at(double seconds) {
     // The latest frame at or before the time; the first when all are after it.
     auto shown = recent_.begin();
     for (auto it = recent_.begin(); it != recent_.end() && it->seconds <= seconds; ++it) shown = it;
-    if (!shown->picture) shown->picture = convert(*shown->frame);
-    return shown->picture;
+    if (shown->picture) return shown->picture;
+
+    // The picture is made without the lock, from a reference to the frame.
+    AvFramePtr frame(av_frame_clone(shown->frame.get()));
+    if (!frame) throw EngineError(ErrorKind::out_of_memory, path_, "out of memory for the clip");
+    const double frame_seconds = shown->seconds;
+    std::unique_ptr<ClipFilterGraph> filters = take_filters(*frame);
+    lock.unlock();
+    FramePtr picture = make_frame(filters->convert(*frame));
+    lock.lock();
+    idle_filters_.push_back(std::move(filters));
+    for (Decoded& decoded : recent_)
+        if (decoded.seconds == frame_seconds && !decoded.picture) decoded.picture = picture;
+    return picture;
 }
 
-FramePtr ClipReader::convert(const AVFrame& frame) {
-    if (!filters_ || !filters_->takes(frame)) {
-        const ClipColour colour =
-            clip_colour_of(frame.color_trc, frame.colorspace, frame.color_range,
-                           static_cast<AVPixelFormat>(frame.format), frame.height);
-        filters_ = std::make_unique<ClipFilterGraph>(path_, frame,
-                                                     clip_filters(colour, info_.rotation, picture_));
+// An idle filter graph for frames like this one, or a new one. Called with
+// the lock held.
+std::unique_ptr<ClipFilterGraph> ClipReader::take_filters(const AVFrame& frame) {
+    const auto idle = std::find_if(idle_filters_.begin(), idle_filters_.end(),
+                                   [&](const auto& filters) { return filters->takes(frame); });
+    if (idle != idle_filters_.end()) {
+        std::unique_ptr<ClipFilterGraph> filters = std::move(*idle);
+        idle_filters_.erase(idle);
+        return filters;
     }
-    return make_frame(filters_->convert(frame));
+    // A graph for another size or format than the frame's is done with.
+    idle_filters_.clear();
+    const ClipColour colour = clip_colour_of(frame.color_trc, frame.colorspace, frame.color_range,
+                                             static_cast<AVPixelFormat>(frame.format), frame.height);
+    return std::make_unique<ClipFilterGraph>(path_, frame, clip_filters(colour, info_.rotation, picture_));
 }
 
 }  // namespace vistaloom

@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <vistaloom/frame.h>
 #include "clip_colour.h"
@@ -38,7 +40,9 @@ struct ClipInfo {
 //
 // Damage inside the clip loses the frames it touches, so the last good one
 // stays on screen; the end of the readable data ends the clip there.
-// Not safe to share between threads.
+// Safe to share between threads: decoding is one call at a time, while
+// pictures are made from the decoded frames at once, each thread with a
+// filter graph of its own.
 class ClipReader {
 public:
     // Opens the clip (only MP4, MOV, M4V and WebM containers, only from
@@ -64,7 +68,7 @@ private:
     bool decode_next();
     bool usable(const AVFrame& frame) const;
     void seek_before(double seconds);
-    FramePtr convert(const AVFrame& frame);
+    std::unique_ptr<ClipFilterGraph> take_filters(const AVFrame& frame);
 
     std::string path_;
     ClipPicture picture_;
@@ -90,7 +94,8 @@ private:
     bool has_next_ = false;
     double last_seconds_ = 0;  // the time of the last frame decoded
 
-    std::unique_ptr<ClipFilterGraph> filters_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<ClipFilterGraph>> idle_filters_;
 };
 
 }  // namespace vistaloom

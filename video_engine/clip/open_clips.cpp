@@ -16,7 +16,15 @@ FramePtr OpenClips::picture_at(std::size_t clip, double seconds) {
     if (clip >= paths_.size())
         throw EngineError(ErrorKind::internal, "clip " + std::to_string(clip) + " asked of " +
                                                    std::to_string(paths_.size()));
-    std::lock_guard lock(mutex_);
+    std::shared_ptr<ClipReader> reader;
+    {
+        std::lock_guard lock(mutex_);
+        reader = reader_for(clip);
+    }
+    return reader->picture_at(seconds);
+}
+
+std::shared_ptr<ClipReader> OpenClips::reader_for(std::size_t clip) {
     auto found = std::find_if(open_.begin(), open_.end(), [&](const Open& o) { return o.clip == clip; });
     if (found == open_.end()) {
         if (open_.size() >= most_open_) {
@@ -25,11 +33,11 @@ FramePtr OpenClips::picture_at(std::size_t clip, double seconds) {
                 return a.last_use < b.last_use;
             }));
         }
-        open_.push_back({clip, std::make_unique<ClipReader>(paths_[clip], picture_), 0});
+        open_.push_back({clip, std::make_shared<ClipReader>(paths_[clip], picture_), 0});
         found = std::prev(open_.end());
     }
     found->last_use = ++uses_;
-    return found->reader->picture_at(seconds);
+    return found->reader;
 }
 
 std::size_t OpenClips::open_count() const {

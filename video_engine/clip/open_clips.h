@@ -16,8 +16,8 @@ namespace vistaloom {
 // The clips of one video, each decoded as its pictures are asked for, with
 // at most `most_open` decoders open at once (two: one clip and the next,
 // through a transition between them). Asking a clip whose decoder was
-// closed opens it again. Safe to use from several threads; the decoding
-// itself is one at a time.
+// closed opens it again. Safe to use from several threads: each clip
+// decodes one call at a time, and its pictures are made at once.
 class OpenClips {
 public:
     OpenClips(std::vector<std::string> paths, ClipPicture picture, std::size_t most_open = 2);
@@ -31,9 +31,12 @@ public:
     std::size_t open_count() const;
 
 private:
+    // The clip's reader, opened if need be. Called with the lock held.
+    std::shared_ptr<ClipReader> reader_for(std::size_t clip);
+
     struct Open {
         std::size_t clip;
-        std::unique_ptr<ClipReader> reader;
+        std::shared_ptr<ClipReader> reader;  // kept by a caller until its call ends
         std::uint64_t last_use;
     };
 

@@ -16,6 +16,7 @@
 #include <vistaloom/engine_error.h>
 #include <vistaloom/render.h>
 #include <vistaloom/slideshow_plan.h>
+#include <vistaloom/video_engine.h>
 #include "plan_loaded.h"
 #include "support/clip_files.h"
 #include "support/engine_failure.h"
@@ -120,6 +121,21 @@ TEST(ClipSlides, AnUnreadableClipFailsThePlanAsAnUnreadablePhotoDoes) {
         EXPECT_EQ(error->kind(), kind);
         EXPECT_EQ(error->file(), path);
     }
+}
+
+// The preview fits a clip's first frame as the video does.
+TEST(ClipSlides, ThePreviewShowsAClipsFirstFrameFitted) {
+    ScratchDirectory dir;
+    const std::string clip = (dir / "green.m4v").string();
+    make_clip(clip, "color=c=green:s=32x16:d=0.5:r=10,drawbox=x=0:y=0:w=32:h=16:c=blue:t=fill:enable='gte(t,0.2)'",
+              {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-f", "mp4"});
+    const VideoEngine engine(64, 64);
+    const FramePtr filled = engine.process_image(clip, "fill");
+    ASSERT_EQ(filled->width(), 64);
+    ASSERT_EQ(filled->height(), 64);
+    const std::uint8_t* centre = filled->view().row(32) + 3 * 32;
+    EXPECT_GT(centre[1], 100);  // green: the first frame, not a later blue one
+    EXPECT_LT(centre[2], 60);
 }
 
 }  // namespace
