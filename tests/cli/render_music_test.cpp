@@ -163,8 +163,16 @@ TEST(RenderMusic, ClipsPlayAmongThePhotosWithTheirSoundWhenAsked) {
         std::vector<std::string> args = {"render", "--quiet", "--seconds", "1", "--transitions", "none",
                                           "--aspect", "1:1", "--music", music, "-o", out, picture, clip, picture};
         if (keep) args.push_back("--clip-sound");
+        const std::string plan = (dir / "plan.json").string();
+        if (!keep) args.insert(args.end(), {"--plan", plan});
         const auto outcome = run_cli(args);
         ASSERT_EQ(outcome.code, 0) << outcome.err;
+        if (!keep) {
+            std::ifstream in(plan);
+            const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_NE(json.find(R"("path":")" + clip + R"(","zoom":"none","clip_seconds":1.5)"), std::string::npos)
+                << json;
+        }
         EXPECT_NEAR(vistaloom::test_support::probe_video(out).video_seconds, 3.5, 0.05);
         const auto sound = vistaloom::test_support::decode_sound(out);
         // The clip's tone is a sine of level 1/8: its RMS over the music's.
