@@ -32,6 +32,10 @@ struct OptionSpec {
 // MAX_SLIDE_SECONDS, such as "4" or "2.5"; none for anything else.
 std::optional<double> parse_seconds(std::string_view text);
 
+// A clip's length as typed: a decimal number over 0 up to MAX_CLIP_SECONDS,
+// such as "7" or "2.5"; none for anything else.
+std::optional<double> parse_clip_seconds(std::string_view text);
+
 // A command's arguments split into options and positional arguments.
 // "--" ends the options; a lone "-" is positional.
 class ParsedArguments {

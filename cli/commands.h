@@ -44,9 +44,11 @@ inline constexpr Command kRenderCommand{
     "vistaloom-cli render [--aspect 9:16|4:5|1:1|16:9] [--seconds 1-15]"
     " [--transitions all|1|3|5|none] [--resize fit|fill] [--framing center|faces] [--cover N]"
     " [--seed N] [--plan FILE] [--frames DIR] [--music FILE] [--fade none|in|out|both]"
-    " [--beat-sync] [--fit-music] [--date-stamp] [--quiet] -o OUTPUT.mp4 (--story FILE | IMAGE...)",
+    " [--beat-sync] [--fit-music] [--clip-sound] [--date-stamp] [--quiet] -o OUTPUT.mp4"
+    " (--story FILE | IMAGE...)",
     "Makes the slideshow video of the images: 1080 × 1920 unless --aspect, 24 fps, H.264\n"
-    "(AAC with music).\n"
+    "(AAC with music or a clip's sound). An IMAGE may be a phone's video clip (MP4, MOV,\n"
+    "M4V or WebM): it plays upright at its real speed for its own length, at most 60 s.\n"
     "\n"
     "  -o OUTPUT.mp4            the video to write; it appears only once complete\n"
     "  --story FILE             the slides from a story file instead of IMAGE arguments\n"
@@ -73,16 +75,19 @@ inline constexpr Command kRenderCommand{
     "  --fit-music              choose the seconds per image so that the video ends with\n"
     "                           the music, 1 to 15 each; a story's own seconds are kept\n"
     "                           (needs --music)\n"
+    "  --clip-sound             keep the clips' own sound under the music, which is lowered\n"
+    "                           to 30 % under it; without music it always plays (needs --music)\n"
     "  --date-stamp             each photo's shooting day (its EXIF date) at the top left;\n"
     "                           nothing for a photo without one\n"
     "  --quiet                  no progress line or notes on stderr\n"
     "  -h, --help               show this help\n"
     "\n"
     "A story file is UTF-8 text, one slide a line, in the order of the video:\n"
-    "PATH<TAB>SECONDS<TAB>CAPTION. SECONDS (1 to 15, decimals allowed; empty: --seconds)\n"
-    "and CAPTION (up to 200 characters set over the picture in up to three lines; \\n\n"
-    "breaks its line) may be left out. A relative PATH is taken from the story file's\n"
-    "folder. Blank lines and lines starting with # are skipped. At most 50 slides.\n",
+    "PATH<TAB>SECONDS<TAB>CAPTION. SECONDS (1 to 15, decimals allowed; empty: --seconds;\n"
+    "for a clip over 0 up to 60, how much of it plays from its start) and CAPTION (up to\n"
+    "200 characters set over the picture in up to three lines; \\n breaks its line) may be\n"
+    "left out. A relative PATH is taken from the story file's folder. Blank lines and\n"
+    "lines starting with # are skipped. At most 50 slides.\n",
     run_render};
 
 }  // namespace vistaloom::cli

@@ -120,6 +120,11 @@ std::string plan_json(const RenderPlan& plan) {
         if (image.seconds) entry.number("seconds", *image.seconds);
         if (!image.caption.empty()) entry.string("caption", image.caption);
         if (!image.date_stamp.empty()) entry.string("date_stamp", image.date_stamp);
+        // A clip: how long it plays, and whether it was cut at 60 s.
+        if (image.clip_seconds) {
+            entry.number("clip_seconds", *image.clip_seconds);
+            if (image.clip_cut) entry.boolean("clip_cut", true);
+        }
         if (faces && index < plan.framings.size()) {
             const RenderPlan::ImageFraming& framing = plan.framings[index];
             entry.array("faces", framing.faces, append_box);

@@ -61,7 +61,7 @@ RenderRequest parse(std::span<const std::string> args) {
     const ParsedArguments parsed(
         args, {{"-o"}, {"--aspect"}, {"--seconds"}, {"--transitions"}, {"--resize"}, {"--cover"},
                {"--seed"}, {"--plan"}, {"--frames"}, {"--music"}, {"--fade"},
-               {"--beat-sync", false}, {"--fit-music", false}, {"--quiet", false},
+               {"--beat-sync", false}, {"--fit-music", false}, {"--clip-sound", false}, {"--quiet", false},
                {"--framing"}, {"--story"}, {"--date-stamp", false}});
     RenderRequest request;
     Slideshow& slideshow = request.slideshow;
@@ -83,6 +83,7 @@ RenderRequest parse(std::span<const std::string> args) {
     slideshow.music.beat_sync = parsed.has("--beat-sync");
     slideshow.music.fit_music = parsed.has("--fit-music");
     slideshow.date_stamp = parsed.has("--date-stamp");
+    slideshow.music.clip_sound = parsed.has("--clip-sound");
     request.output = parsed.value("-o").value_or("");
     request.plan_file = parsed.value("--plan").value_or("");
     request.frames_dir = parsed.value("--frames").value_or("");
@@ -96,7 +97,7 @@ RenderRequest parse(std::span<const std::string> args) {
                 throw UsageError(std::string("--frames cannot be used with ") + other);
         }
     }
-    for (const char* music_option : {"--fade", "--beat-sync", "--fit-music"}) {
+    for (const char* music_option : {"--fade", "--beat-sync", "--fit-music", "--clip-sound"}) {
         if (parsed.has(music_option) && !parsed.has("--music")) {
             throw UsageError(std::string(music_option) + " needs --music");
         }

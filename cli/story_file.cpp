@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include <vistaloom/caption_text.h>
+#include <vistaloom/clip_types.h>
 #include "arguments.h"
 
 namespace vistaloom::cli {
@@ -90,7 +91,13 @@ std::optional<std::string> read_slide(std::string_view line, const std::filesyst
     slide.path = (folder / std::filesystem::path(std::string(fields[0]))).string();
 
     const std::string_view seconds = fields.size() > 1 ? trimmed(fields[1]) : std::string_view();
-    if (!seconds.empty()) {
+    if (!seconds.empty() && is_clip_path(slide.path)) {
+        // A clip's seconds are how much of it plays, from its start.
+        slide.seconds = parse_clip_seconds(seconds);
+        if (!slide.seconds) {
+            return "seconds of a clip must be a number over 0 up to 60, not \"" + std::string(seconds) + "\"";
+        }
+    } else if (!seconds.empty()) {
         slide.seconds = parse_seconds(seconds);
         if (!slide.seconds) {
             return "seconds must be a number from 1 to 15, not \"" + std::string(seconds) + "\"";

@@ -17,13 +17,15 @@ namespace vistaloom::cli {
 //   PATH<TAB>SECONDS<TAB>CAPTION
 //
 // SECONDS and CAPTION may be left out; an empty SECONDS means the video's
-// --seconds. "\n" (backslash, n) in a caption breaks the line. Blank lines
+// --seconds. A clip (a PATH ending in .mp4, .mov, .m4v or .webm) plays its
+// own length, at most 60 s; its SECONDS, over 0 up to 60, play only that
+// much of it from its start. "\n" (backslash, n) in a caption breaks the line. Blank lines
 // and lines starting with '#' are skipped; CRLF endings and a leading byte
 // order mark are accepted. A relative PATH is taken from `folder`.
 //
 // Throws UsageError "{name}:{line}: {problem}" for a line that cannot be a
 // slide (not UTF-8, no path, more than three fields, seconds not a number
-// from 1 to 15, a caption over 200 characters, the 51st slide), and
+// from 1 to 15 (over 0 up to 60 for a clip), a caption over 200 characters, the 51st slide), and
 // "{name}: no slides" for a story without any.
 std::vector<Slide> parse_story(std::string_view text, const std::string& name,
                                const std::filesystem::path& folder);

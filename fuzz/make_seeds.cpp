@@ -13,7 +13,9 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "support/clip_files.h"
 #include "support/heif_files.h"
 #include "support/music_fixtures.h"
 
@@ -131,6 +133,36 @@ void make_captions(const fs::path& dir) {
 
 }  // namespace
 
+// Tiny clips of every kind the clip decoder meets: H.264, HEVC (10-bit
+// HLG), VP9 in WebM, MPEG-4 in MOV, one turned by its display matrix.
+void make_clips(const fs::path& dir) {
+    using vistaloom::test_support::make_clip;
+    fs::create_directories(dir);
+    const std::string source = "testsrc2=s=32x24:d=0.3:r=10";
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+    } seeds[] = {
+        {"plain.mp4", {"-c:v", "libx264", "-pix_fmt", "yuv420p"}},
+        {"hlg.mp4", {"-c:v", "libx265", "-x265-params", "log-level=error", "-pix_fmt", "yuv420p10le",
+                     "-color_primaries", "bt2020", "-color_trc", "arib-std-b67", "-colorspace", "bt2020nc"}},
+        {"plain.webm", {"-c:v", "libvpx-vp9", "-pix_fmt", "yuv420p"}},
+        {"plain.mov", {"-c:v", "mpeg4"}},
+    };
+    for (const auto& seed : seeds) {
+        try {
+            make_clip((dir / seed.name).string(), source, seed.options);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "skipped %s: %s\n", seed.name, error.what());
+        }
+    }
+    try {
+        vistaloom::test_support::tag_rotation((dir / "plain.mp4").string(), (dir / "turned.mp4").string(), 90);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "skipped turned.mp4: %s\n", error.what());
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
@@ -144,5 +176,6 @@ int main(int argc, char** argv) {
     make_heif(root / "image");
     make_music(root / "music");
     make_captions(root / "text");
+    make_clips(root / "clip");
     return 0;
 }

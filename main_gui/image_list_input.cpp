@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <vistaloom/clip_types.h>
 #include <vistaloom/image_types.h>
 
 namespace vistaloom {
@@ -27,7 +28,9 @@ QStringList ImageListInput::image_paths(const QMimeData* mime) {
     for (const QUrl& url : mime->urls()) {
         if (!url.isLocalFile()) continue;
         const QString path = url.toLocalFile();
-        if (has_image_extension(path.toStdString()) && !QFileInfo(path).isDir()) paths.append(path);
+        const std::string name = path.toStdString();
+        if ((has_image_extension(name) || is_clip_path(name)) && !QFileInfo(path).isDir())
+            paths.append(path);
     }
     return paths;
 }

@@ -157,6 +157,8 @@ void MainWindow::init_ui() {
     connect(list_input, &ImageListInput::delete_pressed, this, &MainWindow::remove_image);
     connect(&_thumbnails, &ThumbnailLoader::thumbnail_ready, photos,
             &PhotoListModel::show_thumbnail, Qt::QueuedConnection);
+    connect(&_thumbnails, &ThumbnailLoader::thumbnail_notice, photos,
+            &PhotoListModel::show_notice, Qt::QueuedConnection);
     connect(&_thumbnails, &ThumbnailLoader::thumbnail_failed, photos,
             &PhotoListModel::show_unreadable, Qt::QueuedConnection);
     // The count follows every change of the list, whoever makes it.
@@ -234,7 +236,10 @@ void MainWindow::init_ui() {
     chk_fit_music = new QCheckBox(QStringLiteral("動画の長さを音楽に合わせる"), music_group);
     chk_fit_music->setToolTip(wrapped_tooltip(
         QStringLiteral("曲の終わりで動画が終わるよう、1枚の滞在時間を自動で決めます")));
-    for (QCheckBox* box : {chk_beat_sync, chk_fit_music}) {
+    chk_clip_sound = new QCheckBox(QStringLiteral("動画の音声を残す"), music_group);
+    chk_clip_sound->setToolTip(wrapped_tooltip(
+        QStringLiteral("動画の音声を音楽に重ねます（その間、音楽は30%の音量になります）")));
+    for (QCheckBox* box : {chk_beat_sync, chk_fit_music, chk_clip_sound}) {
         box->setEnabled(false);  // until a music file is chosen
         timing_row->addWidget(box);
     }

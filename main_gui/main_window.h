@@ -77,6 +77,7 @@ public:
     // Timing that follows the music; usable only while a music file is chosen.
     QCheckBox* chk_beat_sync = nullptr;
     QCheckBox* chk_fit_music = nullptr;
+    QCheckBox* chk_clip_sound = nullptr;
     QSpinBox* spin_duration = nullptr;
     QComboBox* combo_interval = nullptr;
     QComboBox* combo_resize = nullptr;

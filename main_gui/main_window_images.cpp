@@ -17,21 +17,30 @@
 #include "caption_editor.h"
 #include "main_window.h"
 #include "window_styles.h"
+#include <vistaloom/clip_types.h>
 #include <vistaloom/image_types.h>
 
 namespace vistaloom {
 namespace {
 
-// "Images (*.png *.jpg ...)": every extension of the formats the engine reads.
-QString image_dialog_filter() {
+// "*.png *.jpg ...": every extension of the formats given.
+template <std::size_t N>
+QString patterns_of(const std::array<ImageFormat, N>& formats) {
     QStringList patterns;
-    for (const ImageFormat& format : IMAGE_FORMATS) {
+    for (const ImageFormat& format : formats) {
         for (const std::string_view extension : format.extensions) {
             if (!extension.empty())
                 patterns.append(QStringLiteral("*.") + QString::fromLatin1(extension));
         }
     }
-    return QStringLiteral("Images (%1)").arg(patterns.join(u' '));
+    return patterns.join(u' ');
+}
+
+// Photos and clips together first, then each kind alone.
+QString image_dialog_filter() {
+    const QString images = patterns_of(IMAGE_FORMATS);
+    const QString clips = patterns_of(CLIP_FORMATS);
+    return QStringLiteral("画像・動画 (%1 %2);;Images (%1);;動画 (%2)").arg(images, clips);
 }
 
 }  // namespace

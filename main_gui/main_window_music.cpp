@@ -34,6 +34,7 @@ void MainWindow::add_audio() {
     audio_label->setStyleSheet(AUDIO_CHOSEN_STYLE);
     chk_beat_sync->setEnabled(true);
     chk_fit_music->setEnabled(true);
+    chk_clip_sound->setEnabled(true);
     _slideshow_changed();
 }
 
@@ -43,6 +44,7 @@ void MainWindow::remove_audio() {
     audio_label->setStyleSheet(AUDIO_NONE_STYLE);
     chk_beat_sync->setEnabled(false);
     chk_fit_music->setEnabled(false);
+    chk_clip_sound->setEnabled(false);
     _slideshow_changed();
 }
 

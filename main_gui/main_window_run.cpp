@@ -96,6 +96,7 @@ Slideshow MainWindow::_slideshow() const {
     const bool with_music = !audio_file.isEmpty();
     slideshow.music.beat_sync = with_music && chk_beat_sync->isChecked();
     slideshow.music.fit_music = with_music && chk_fit_music->isChecked();
+    slideshow.music.clip_sound = with_music && chk_clip_sound->isChecked();
     return slideshow;
 }
 

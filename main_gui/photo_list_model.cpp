@@ -44,7 +44,8 @@ QVariant PhotoListModel::data(const QModelIndex& index, int role) const {
         if (photo.state == State::ready) return photo.thumbnail;
         return {};
     case Qt::ToolTipRole:
-        return photo.error.isEmpty() ? QVariant() : QVariant(wrapped_tooltip(photo.error));
+        if (!photo.error.isEmpty()) return wrapped_tooltip(photo.error);
+        return photo.notice.isEmpty() ? QVariant() : QVariant(wrapped_tooltip(photo.notice));
     case PathRole: return photo.path;
     case SecondsRole: return photo.seconds ? QVariant(*photo.seconds) : QVariant();
     case SecondsTextRole: return seconds_text(photo.seconds);
@@ -187,6 +188,13 @@ void PhotoListModel::show_unreadable(PhotoId id, const QString& reason) {
     photo.state = State::unreadable;
     photo.thumbnail = QIcon();
     photo.error = reason;
+    row_changed(row);
+}
+
+void PhotoListModel::show_notice(PhotoId id, const QString& notice) {
+    const int row = row_of(id);
+    if (row < 0) return;
+    photos_[static_cast<std::size_t>(row)].notice = notice;
     row_changed(row);
 }
 

@@ -65,6 +65,8 @@ public:
     // meanwhile is not looked for.
     void show_thumbnail(PhotoId id, const QImage& image);
     void show_unreadable(PhotoId id, const QString& reason);
+    // A sentence for the row's tooltip while it is readable.
+    void show_notice(PhotoId id, const QString& notice);
 
     PhotoId id_at(int row) const;
     int cover() const { return cover_; }
@@ -85,6 +87,7 @@ private:
         State state = State::loading;
         QIcon thumbnail;
         QString error;
+        QString notice;  // what the video does with a readable file, such as a cut
         std::optional<double> seconds;
         QString caption;
     };

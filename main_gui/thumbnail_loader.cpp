@@ -5,9 +5,13 @@
 #include <exception>
 #include <memory>
 
+#include <QFont>
+#include <QPainter>
 #include <QThread>
 
 #include "failure_text.h"
+#include <vistaloom/clip_thumbnail.h>
+#include <vistaloom/clip_types.h>
 #include <vistaloom/rgb_image.h>
 #include <vistaloom/thumbnails.h>
 
@@ -28,19 +32,51 @@ void ThumbnailLoader::request(PhotoId id, const QString& path) {
     pool_.start([this, id, path] { decode(id, path); });
 }
 
+namespace {
+
+// The clip's first frame with its length in the lower right corner, light
+// on a dark band so it reads over any picture.
+ThumbnailLoader::Thumbnail clip_thumbnail(const QString& path, QSize bounds) {
+    const ClipThumbnail clip = decode_clip_thumbnail(path.toStdString(), bounds.width(), bounds.height());
+    const RgbImage& pixels = clip.picture;
+    QImage image = QImage(pixels.data(), pixels.width(), pixels.height(), pixels.stride(),
+                          QImage::Format_RGB888)
+                       .copy();
+    QPainter painter(&image);
+    QFont font = painter.font();
+    font.setPixelSize(std::max(8, image.height() / 4));
+    font.setBold(true);
+    painter.setFont(font);
+    const QString length = QString::fromStdString(clip_length_text(clip.seconds));
+    const QRect text = painter.fontMetrics().boundingRect(length).adjusted(-2, 0, 2, 0);
+    const QRect band(image.width() - text.width(), image.height() - text.height(), text.width(), text.height());
+    painter.fillRect(band, QColor(0, 0, 0, 160));
+    painter.setPen(Qt::white);
+    painter.drawText(band, Qt::AlignCenter, length);
+    painter.end();
+    ThumbnailLoader::Thumbnail thumbnail{std::move(image), QString(), QString()};
+    if (clip.seconds > MAX_CLIP_SECONDS) {
+        thumbnail.notice = QStringLiteral("この動画は60秒を超えるため、最初の60秒だけを使います。");
+    }
+    return thumbnail;
+}
+
+}  // namespace
+
 ThumbnailLoader::Thumbnail ThumbnailLoader::load(const QString& path, QSize bounds) {
     try {
+        if (is_clip_path(path.toStdString())) return clip_thumbnail(path, bounds);
         auto pixels = std::make_unique<RgbImage>(
             decode_thumbnail(path.toStdString(), bounds.width(), bounds.height()));
         // The QImage takes the engine's pixels over as they are.
         QImage image(pixels->data(), pixels->width(), pixels->height(), pixels->stride(),
                      QImage::Format_RGB888, [](void* owned) { delete static_cast<RgbImage*>(owned); },
                      pixels.get());
-        if (image.isNull()) return {QImage(), failure_sentence(ErrorKind::internal, path)};
+        if (image.isNull()) return {QImage(), failure_sentence(ErrorKind::internal, path), QString()};
         pixels.release();
-        return {std::move(image), QString()};
+        return {std::move(image), QString(), QString()};
     } catch (...) {
-        return {QImage(), describe_failure(std::current_exception()).sentence};
+        return {QImage(), describe_failure(std::current_exception()).sentence, QString()};
     }
 }
 
@@ -50,6 +86,7 @@ void ThumbnailLoader::decode(PhotoId id, const QString& path) {
         emit thumbnail_failed(id, thumbnail.error);
     else
         emit thumbnail_ready(id, thumbnail.image);
+    if (!thumbnail.notice.isEmpty()) emit thumbnail_notice(id, thumbnail.notice);
 }
 
 }  // namespace vistaloom

@@ -12,7 +12,8 @@ namespace vistaloom {
 
 // Decodes small previews of image files on background threads through the
 // engine's decode_thumbnail, so they show the picture as the video does
-// (upright, every format the engine reads) and large photos cost little.
+// (upright, every format the engine reads) and large photos cost little;
+// a clip's is its first upright frame with its length on it ("0:07").
 // Results come back as signals carrying the photo's id, so they land on
 // its row wherever it has moved meanwhile.
 class ThumbnailLoader : public QObject {
@@ -30,6 +31,7 @@ public:
     struct Thumbnail {
         QImage image;  // null when the file cannot be read
         QString error; // the failure's sentence when it cannot
+        QString notice; // what the video does with it otherwise, such as cutting a clip
     };
     // Decodes `path` at a size within `bounds`; safe on any thread.
     static Thumbnail load(const QString& path, QSize bounds);
@@ -38,6 +40,8 @@ signals:
     // Emitted from a background thread; receivers get it queued.
     void thumbnail_ready(quint64 id, const QImage& image);
     void thumbnail_failed(quint64 id, const QString& reason);
+    // After thumbnail_ready, for a file the video uses other than whole.
+    void thumbnail_notice(quint64 id, const QString& notice);
 
 private:
     void decode(PhotoId id, const QString& path);

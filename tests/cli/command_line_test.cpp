@@ -143,6 +143,7 @@ TEST(RenderCommand, OptionsThatCannotWorkTogetherAreAUsageError) {
         {{"-o", video, "--fade=none"}, "--fade needs --music"},
         {{"-o", video, "--beat-sync"}, "--beat-sync needs --music"},
         {{"--frames", frames, "--fit-music"}, "--fit-music needs --music"},
+        {{"-o", video, "--clip-sound"}, "--clip-sound needs --music"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"render", "--quiet", "--seconds", "1"};

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "support/cli_run.h"
+#include "support/clip_files.h"
 #include "support/music_fixtures.h"
 #include "support/scratch_directory.h"
 #include "support/video_probe.h"
@@ -133,6 +134,63 @@ TEST(RenderMusic, RefusesAnUnknownFade) {
         EXPECT_EQ(outcome.code, 2);
         EXPECT_NE(outcome.err.find("usage: vistaloom-cli render"), std::string::npos) << outcome.err;
     }
+}
+
+}  // namespace
+}  // namespace vistaloom::cli
+
+namespace vistaloom::cli {
+namespace {
+
+// A clip among the photos on the command line: the video holds its length,
+// with sound only under music when --clip-sound asks for it; a damaged clip
+// fails as a damaged photo does.
+TEST(RenderMusic, ClipsPlayAmongThePhotosWithTheirSoundWhenAsked) {
+    ScratchDirectory dir;
+    QImage image(60, 40, QImage::Format_RGB888);
+    image.fill(QColor(40, 120, 200));
+    const std::string picture = (dir / "a.png").string();
+    ASSERT_TRUE(image.save(QString::fromStdString(picture), "PNG"));
+    const std::string clip = (dir / "clip.MOV").string();
+    vistaloom::test_support::run_ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=32x48:r=30:d=1.5", "-f", "lavfi",
+                                         "-i", "sine=f=1000:d=1.5", "-c:v", "mpeg4", "-c:a", "aac", "-shortest",
+                                         clip});
+    const std::string music = (dir / "music.wav").string();
+    vistaloom::test_support::write_wav(music, {48000, 2, 8.0, 0.5});
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        const std::string out = (dir / (keep ? "kept.mp4" : "music.mp4")).string();
+        std::vector<std::string> args = {"render", "--quiet", "--seconds", "1", "--transitions", "none",
+                                          "--aspect", "1:1", "--music", music, "-o", out, picture, clip, picture};
+        if (keep) args.push_back("--clip-sound");
+        const std::string plan = (dir / "plan.json").string();
+        if (!keep) args.insert(args.end(), {"--plan", plan});
+        const auto outcome = run_cli(args);
+        ASSERT_EQ(outcome.code, 0) << outcome.err;
+        if (!keep) {
+            std::ifstream in(plan);
+            const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_NE(json.find(R"("path":")" + clip + R"(","zoom":"none","clip_seconds":1.5)"), std::string::npos)
+                << json;
+        }
+        EXPECT_NEAR(vistaloom::test_support::probe_video(out).video_seconds, 3.5, 0.05);
+        const auto sound = vistaloom::test_support::decode_sound(out);
+        // The clip's tone is a sine of level 1/8: its RMS over the music's.
+        const double rms_under_clip = sound.rms(0, 1.2, 2.3);
+        const double music_alone = sound.rms(0, 0.1, 0.9);
+        if (keep) {
+            EXPECT_LT(rms_under_clip, music_alone * 0.6);
+        } else {
+            EXPECT_NEAR(rms_under_clip, music_alone, 0.02);
+        }
+    }
+    const std::string damaged = (dir / "damaged.mp4").string();
+    {
+        std::ofstream(damaged) << "not a clip";
+    }
+    const auto outcome = run_cli({"render", "--quiet", "-o", (dir / "x.mp4").string(), picture, damaged});
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_EQ(outcome.err.rfind("error: " + damaged + ": ", 0), 0u) << outcome.err;
 }
 
 }  // namespace

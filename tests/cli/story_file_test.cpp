@@ -63,6 +63,8 @@ TEST(StoryFile, GoodLinesBecomeSlides) {
         {"200 characters between spaces and a control character",
          "a.jpg\t\t   " + caption_200 + "\x07   \n",
          {{"/albums/trip/a.jpg", std::nullopt, "   " + caption_200 + "\x07   "}}},
+        {"a clip's seconds from just over 0 up to 60", "a.MP4\t0.2\nb.webm\t60\nc.mov\t30\td.jpg\n",
+         {{"/albums/trip/a.MP4", 0.2, ""}, {"/albums/trip/b.webm", 60.0, ""}, {"/albums/trip/c.mov", 30.0, "d.jpg"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -92,6 +94,9 @@ TEST(StoryFile, BadLinesAreRefusedWithTheirLine) {
         {"a.jpg\tnan\n", "story.tsv:1: seconds must be"},
         {"a.jpg\tinf\n", "story.tsv:1: seconds must be"},
         {"a.jpg\t3 s\n", "story.tsv:1: seconds must be"},
+        {"a.m4v\t0\n", "story.tsv:1: seconds of a clip must be a number over 0 up to 60, not \"0\""},
+        {"a.mp4\t60.5\n", "story.tsv:1: seconds of a clip must be"},
+        {"a.jpg\t30\n", "story.tsv:1: seconds must be a number from 1 to 15, not \"30\""},
         {"b.jpg\n\ta.jpg\n", "story.tsv:2: no photo path"},
         {"a.jpg\t3\tOne\tTwo\n", "story.tsv:1: more than three fields"},
         {"a.jpg\t\t" + repeated("あ", 201) + "\n", "story.tsv:1: the caption has 201 characters, more than 200"},

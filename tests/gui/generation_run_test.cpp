@@ -339,6 +339,7 @@ void GenerationRunTest::worker_gets_the_window_settings() {
     window.btn_fade_both->click();
     window.chk_beat_sync->setChecked(true);
     window.chk_fit_music->setChecked(true);
+    window.chk_clip_sound->setChecked(true);
     window.spin_duration->setValue(7);
     window.combo_interval->setCurrentText(QStringLiteral("なし"));
     window.combo_resize->setCurrentText(QStringLiteral("画面いっぱいに拡大"));
@@ -374,6 +375,7 @@ void GenerationRunTest::worker_gets_the_window_settings() {
     QVERIFY(show.music.fade == vistaloom::FadeMode::both);
     QVERIFY(show.music.beat_sync);
     QVERIFY(show.music.fit_music);
+    QVERIFY(show.music.clip_sound);
     // The window's own list keeps its order.
     QCOMPARE(window.photos->paths(), images);
 

@@ -14,7 +14,9 @@
 #include <QtTest>
 
 #include "failure_text.h"
+#include "thumbnail_loader.h"
 #include "main_window.h"
+#include "support/clip_files.h"
 #include "support/dialog_script.h"
 #include "support/test_images.h"
 
@@ -99,6 +101,7 @@ private slots:
     void photos_named_at_start_follow_the_drop_rules();
     void delete_key_removes_the_selected_rows();
     void thumbnails_arrive_for_the_right_rows();
+    void a_clip_shows_its_first_upright_frame_and_length_and_its_cut();
 };
 
 void ImageListTest::adding_follows_the_limit_and_duplicate_rules_data() {
@@ -156,7 +159,7 @@ void ImageListTest::add_dialog_caption_and_filter() {
     window.add_images();
     QCOMPARE(dialogs.dialog_captions, QStringList{"画像を選択"});
     QCOMPARE(dialogs.dialog_filters,
-             QStringList{"Images (*.png *.jpg *.jpeg *.bmp *.webp *.tiff *.tif *.heic *.heif *.avif)"});
+             QStringList{"画像・動画 (*.png *.jpg *.jpeg *.bmp *.webp *.tiff *.tif *.heic *.heif *.avif *.mp4 *.mov *.m4v *.webm);;Images (*.png *.jpg *.jpeg *.bmp *.webp *.tiff *.tif *.heic *.heif *.avif);;動画 (*.mp4 *.mov *.m4v *.webm)"});
     QCOMPARE(window.img_count_label->text(), QStringLiteral("画像: 0 枚  ／  カバー: 未設定"));
 }
 
@@ -382,7 +385,7 @@ void ImageListTest::dropped_files_are_added_like_chosen_ones() {
     QVERIFY(dir.isValid());
     MainWindow window;
     DialogScript dialogs(window);
-    add(window, dialogs, fake_paths(0, 43));
+    add(window, dialogs, fake_paths(0, 41));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
 
     const QList<QUrl> urls = {
@@ -397,15 +400,18 @@ void ImageListTest::dropped_files_are_added_like_chosen_ones() {
         QUrl::fromLocalFile(dir.filePath("f.HEIC")),
         QUrl::fromLocalFile(dir.filePath("g.heif")),
         QUrl::fromLocalFile(dir.filePath("h.avif")),
+        QUrl::fromLocalFile(dir.filePath("k.MOV")),
+        QUrl::fromLocalFile(dir.filePath("m.webm")),
         QUrl::fromLocalFile(dir.filePath("d.png")),
     };
     QVERIFY(drop_urls(window, urls));
 
-    // Only local image files, in drop order, under the limit and duplicate rules.
-    QCOMPARE(window.photos->paths().mid(43),
+    // Only local image and clip files, in drop order, under the limit and
+    // duplicate rules (clips count toward the 50).
+    QCOMPARE(window.photos->paths().mid(41),
              (QStringList{dir.filePath("b.JPG"), dir.filePath("a.webp"), dir.filePath("c.tiff"),
                           dir.filePath("e.tif"), dir.filePath("f.HEIC"), dir.filePath("g.heif"),
-                          dir.filePath("h.avif")}));
+                          dir.filePath("h.avif"), dir.filePath("k.MOV"), dir.filePath("m.webm")}));
     QCOMPARE(dialogs.messages.size(), 1);
     QCOMPARE(dialogs.messages[0].title, QStringLiteral("上限"));
     QCOMPARE(window.photos->rowCount(), 50);
@@ -491,6 +497,48 @@ void ImageListTest::thumbnails_arrive_for_the_right_rows() {
              (QStringList{"wide.jpg", "⭐ broken.png", "missing.png"}));
     QCOMPARE(window.img_count_label->text(),
              QStringLiteral("画像: 1 枚（読み込めない画像: 2 枚）  ／  ⭐ カバー: [2] broken.png"));
+}
+
+// A phone clip stored sideways shows upright, with its length in the
+// corner; one over 60 s says in its tooltip that it is cut.
+void ImageListTest::a_clip_shows_its_first_upright_frame_and_length_and_its_cut() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string stored = dir.filePath(QStringLiteral("stored.mp4")).toStdString();
+    vistaloom::test_support::make_clip(stored, "color=c=green:s=64x32:d=7:r=4");
+    const QString sideways = dir.filePath(QStringLiteral("sideways.mp4"));
+    vistaloom::test_support::tag_rotation(stored, sideways.toStdString(), 90);
+    const QString long_clip = dir.filePath(QStringLiteral("long.webm"));
+    vistaloom::test_support::make_clip(long_clip.toStdString(), "color=c=blue:s=16x16:d=61:r=1",
+                                       {"-c:v", "libvpx-vp9", "-pix_fmt", "yuv420p"});
+
+    const auto thumbnail = vistaloom::ThumbnailLoader::load(sideways, QSize(48, 48));
+    QVERIFY2(thumbnail.error.isEmpty(), qPrintable(thumbnail.error));
+    QCOMPARE(thumbnail.image.size(), QSize(24, 48));
+    QVERIFY(thumbnail.notice.isEmpty());
+    // Green above, the length's dark band with light text in the corner.
+    QVERIFY(thumbnail.image.pixelColor(12, 4).green() > 100);
+    int light = 0;
+    int dark = 0;
+    for (int y = 36; y < 48; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            const QColor c = thumbnail.image.pixelColor(x, y);
+            light += c.red() > 180 && c.green() > 180 && c.blue() > 180;
+            dark += c.lightness() < 60;
+        }
+    }
+    QVERIFY(light > 0);
+    QVERIFY(dark > 0);
+
+    MainWindow window;
+    DialogScript dialogs(window);
+    window.add_image_files({sideways, long_clip});
+    QTRY_VERIFY(!icon_of(row_index(window, 0)).isNull());
+    QTRY_VERIFY(window.photos->data(window.photos->index(1), Qt::ToolTipRole)
+                    .toString()
+                    .contains(QStringLiteral("60秒")));
+    QVERIFY(!window.photos->data(window.photos->index(0), Qt::ToolTipRole).isValid());
+    QVERIFY(error_of(row_index(window, 1)).isEmpty());
 }
 
 QTEST_MAIN(ImageListTest)

@@ -101,9 +101,10 @@ void MusicControlsTest::removing_restores_the_grey_label_and_keeps_the_fade() {
 void MusicControlsTest::timing_boxes_are_usable_only_while_music_is_chosen() {
     MainWindow window;
     DialogScript dialogs(window);
-    const QList<QCheckBox*> boxes = {window.chk_beat_sync, window.chk_fit_music};
+    const QList<QCheckBox*> boxes = {window.chk_beat_sync, window.chk_fit_music, window.chk_clip_sound};
     QCOMPARE(window.chk_beat_sync->text(), QStringLiteral("ビートに合わせる"));
     QCOMPARE(window.chk_fit_music->text(), QStringLiteral("動画の長さを音楽に合わせる"));
+    QCOMPARE(window.chk_clip_sound->text(), QStringLiteral("動画の音声を残す"));
     for (QCheckBox* box : boxes) {
         QVERIFY(!box->isEnabled());
         QVERIFY(!box->isChecked());

@@ -21,8 +21,11 @@ std::int64_t samples_before(double seconds) {
 
 }  // namespace
 
-AacStream::AacStream(MusicTrack track) : track_(std::move(track)), frame_(av_frame_alloc()) {
-    const std::string& path = track_.path();
+AacStream::AacStream(MusicTrack track) : AacStream(std::make_unique<MusicTrack>(std::move(track))) {}
+
+AacStream::AacStream(std::unique_ptr<SoundSource> sound)
+    : sound_(std::move(sound)), frame_(av_frame_alloc()) {
+    const std::string& path = sound_->name();
     if (!frame_) throw EngineError(ErrorKind::out_of_memory, path, "out of memory for the AAC encoder");
     const AVCodec* codec = avcodec_find_encoder_by_name("aac");
     if (!codec)
@@ -51,7 +54,7 @@ AacStream::AacStream(MusicTrack track) : track_(std::move(track)), frame_(av_fra
 }
 
 void AacStream::add_stream(AVFormatContext* muxer) {
-    const std::string& path = track_.path();
+    const std::string& path = sound_->name();
     AVStream* stream = avformat_new_stream(muxer, nullptr);
     if (!stream)
         throw EngineError(ErrorKind::out_of_memory, path,
@@ -79,9 +82,9 @@ void AacStream::finish(double video_seconds, const PacketWriter& write) {
 
 void AacStream::encode_frame(int max_samples, const PacketWriter& write) {
     if (int code = av_frame_make_writable(frame_.get()); code < 0)
-        throw_ffmpeg_error(ErrorKind::out_of_memory, track_.path(),
+        throw_ffmpeg_error(ErrorKind::out_of_memory, sound_->name(),
                            "out of memory for the AAC encoder", code);
-    const int count = track_.read(frame_->data, max_samples);
+    const int count = sound_->read(frame_->data, max_samples);
     // Only the last frame may be shorter than the encoder's frame size.
     if (count < encoder_->frame_size) track_ended_ = true;
     if (count == 0) return;

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "audio_handles.h"
 #include "encoder_drain.h"
 #include "music_track.h"
 #include "muxed_stream.h"
+#include "sound_source.h"
 
 namespace vistaloom {
 
@@ -23,6 +25,8 @@ public:
     // Opens the encoder, so that a missing encoder is found before writing
     // starts. Throws EngineError naming the music file.
     explicit AacStream(MusicTrack track);
+    // The same for any sound, such as a mix of music and clips.
+    explicit AacStream(std::unique_ptr<SoundSource> sound);
 
     void add_stream(AVFormatContext* muxer) override;
     void encode_until(double seconds, const PacketWriter& write) override;
@@ -31,7 +35,7 @@ public:
 private:
     void encode_frame(int max_samples, const PacketWriter& write);
 
-    MusicTrack track_;
+    std::unique_ptr<SoundSource> sound_;
     CodecContextPtr encoder_;
     AvFramePtr frame_;
     std::optional<EncoderDrain> drain_;  // once the stream exists

@@ -8,6 +8,7 @@
 #include "audio_decoder.h"
 #include "audio_handles.h"
 #include "music_fades.h"
+#include "sound_source.h"
 
 namespace vistaloom {
 
@@ -25,13 +26,14 @@ namespace vistaloom {
 // Once the file has been opened, nothing the track reads can fail: damaged
 // packets are skipped, and any later decoding failure ends the sound there
 // (faded out if a fade-out was chosen).
-class MusicTrack {
+class MusicTrack final : public SoundSource {
 public:
     // Opens the file and decodes its first samples. Throws EngineError naming
     // the file when it cannot be opened or no sound at all decodes from it.
     explicit MusicTrack(const std::string& path);
 
     const std::string& path() const { return path_; }
+    const std::string& name() const override { return path_; }
 
     // Keeps only the first `end_sec` seconds; a shorter track stays whole.
     // Call before reading.
@@ -44,7 +46,7 @@ public:
     // Copies the next samples (at most `max_samples` per channel) into the
     // planes of a music-format frame and returns how many. Fewer than asked
     // means the track has ended; 0 once it has.
-    int read(uint8_t** planes, int max_samples);
+    int read(uint8_t** planes, int max_samples) override;
 
 private:
     bool end_known() const { return source_ended_ || decoded_ >= limit_; }

@@ -17,10 +17,9 @@ bool music_chosen(const std::string& audio_path) {
     return std::filesystem::exists(std::filesystem::path(text), error);
 }
 
-std::unique_ptr<MuxedStream> attach_music(const std::string& audio_path,
-                                          FadeMode fade_audio, double total_sec,
-                                          const ProgressReport& report) {
-    if (!music_chosen(audio_path)) return nullptr;
+std::optional<MusicTrack> open_music(const std::string& audio_path, FadeMode fade_audio,
+                                     double total_sec, const ProgressReport& report) {
+    if (!music_chosen(audio_path)) return std::nullopt;
     report.attaching_music();
     try {
         MusicTrack track(audio_path);
@@ -31,7 +30,20 @@ std::unique_ptr<MuxedStream> attach_music(const std::string& audio_path,
         track.cut(total_sec);
         const double FADE_DUR = fade_duration(total_sec);
         track.apply(fades_for(fade_audio, FADE_DUR));
-        return std::make_unique<AacStream>(std::move(track));
+        return track;
+    } catch (...) {
+        // Music never fails the video: it is then written without it.
+        return std::nullopt;
+    }
+}
+
+std::unique_ptr<MuxedStream> attach_music(const std::string& audio_path,
+                                          FadeMode fade_audio, double total_sec,
+                                          const ProgressReport& report) {
+    std::optional<MusicTrack> track = open_music(audio_path, fade_audio, total_sec, report);
+    if (!track) return nullptr;
+    try {
+        return std::make_unique<AacStream>(std::move(*track));
     } catch (...) {
         // Music never fails the video: it is then written without sound.
         return nullptr;

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <vistaloom/modes.h>
+#include "music_track.h"
 #include "muxed_stream.h"
 #include "progress_report.h"
 
@@ -21,6 +23,11 @@ bool music_chosen(const std::string& audio_path);
 // - otherwise attaching_music is reported, the track is opened, cut to
 //   the video when longer, given its fades and made ready to encode. Any
 //   failure in there is dropped silently (and the video has no sound).
+// The music track itself, cut to the video and given its fades, for a
+// mix; none on any failure, as above. Reports attaching_music when chosen.
+std::optional<MusicTrack> open_music(const std::string& audio_path, FadeMode fade_audio,
+                                     double total_sec, const ProgressReport& report);
+
 std::unique_ptr<MuxedStream> attach_music(const std::string& audio_path,
                                           FadeMode fade_audio, double total_sec,
                                           const ProgressReport& report);

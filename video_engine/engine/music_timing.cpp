@@ -31,7 +31,11 @@ std::optional<MusicTimed> time_to_music(const MusicSettings& music, TimingReques
     MusicTimed timed;
     try {
         // Past this no picture can show, whatever the timing.
-        const double longest_video = static_cast<double>(request.pictures) * MAX_SECONDS_PER_IMAGE;
+        double longest_video = 0;
+        for (std::size_t i = 0; i < request.pictures; ++i) {
+            const bool clip = i < request.clip_seconds.size() && request.clip_seconds[i];
+            longest_video += clip ? *request.clip_seconds[i] : MAX_SECONDS_PER_IMAGE;
+        }
         const MusicRhythm rhythm =
             analyse_music(music.path, longest_video, music.beat_sync, cancel);
         request.music_seconds = rhythm.seconds;
@@ -47,7 +51,7 @@ std::optional<MusicTimed> time_to_music(const MusicSettings& music, TimingReques
         throw;
     } catch (const std::exception&) {
         timed.timing = fixed_timing(request.pictures, request.seconds_per_image, request.fps,
-                                    request.own_seconds);
+                                    request.own_seconds, request.clip_seconds);
         report.notice(ProgressNotice::music_unreadable);
     }
     for (const TimingNotice notice : timed.timing.notices) report.notice(notice_of(notice));

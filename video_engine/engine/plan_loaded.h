@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <vistaloom/frame.h>
@@ -22,6 +23,9 @@ struct SlideshowPlan::Loaded {
     int fps = 24;
     std::vector<FramePtr> fitted;
     std::vector<std::optional<ZoomCentre>> zoom_centres;
+    // Per image: the clip's path, decoded as the video is made; empty for photos.
+    std::vector<std::string> clips;
+    std::vector<bool> clip_sound;  // per image: a clip with a sound stream
     // Each image's words, and them drawn for the canvas (none where an image
     // has no text).
     std::vector<SlideText> texts;
@@ -29,8 +33,8 @@ struct SlideshowPlan::Loaded {
     Timeline timeline;
     RenderPlan choices;
 
-    // The maker of the video's frames: zoomed fitted images under their text,
-    // and transitions.
+    // The maker of the video's frames: zoomed fitted images and clips under
+    // their text, and transitions.
     RecipeMaker frame_maker() const;
 };
 

@@ -15,6 +15,7 @@
 #include "frame_source.h"
 #include "frame_stream.h"
 #include "mp4_writer.h"
+#include "clip_sound.h"
 #include "music_step.h"
 #include "muxed_stream.h"
 #include "plan_loaded.h"
@@ -96,9 +97,7 @@ void write_mp4(const SlideshowPlan& plan, const std::string& output_path,
 
     // Without music `music` stays empty; with it, the stream the writer
     // muxes beside the video.
-    const MusicSettings& music_settings = plan.slideshow().music;
-    const std::unique_ptr<MuxedStream> music =
-        attach_music(music_settings.path, music_settings.fade, total_sec, report);
+    const std::unique_ptr<MuxedStream> music = attach_sound(plan, total_sec, report);
 
     report.writing_starts(clip.size());
     ProgressWatcher watcher(report, static_cast<std::int64_t>(clip.size()));

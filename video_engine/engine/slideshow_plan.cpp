@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <vistaloom/slideshow_plan.h>
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
+#include <vistaloom/clip_types.h>
 #include <vistaloom/cover_order.h>
 #include <vistaloom/engine_error.h>
 #include <vistaloom/shooting_date.h>
 #include "cancel_check.h"
+#include "clip_slides.h"
 #include "music_timing.h"
 #include "plan.h"
 #include "plan_loaded.h"
@@ -31,6 +34,9 @@ struct LoadedImages {
     std::vector<FittedImage> framings;  // without their frames
     std::vector<SlideText> texts;
     std::vector<PictureText> text_images;
+    std::vector<std::optional<double>> clip_seconds;  // how long each clip plays; none for photos
+    std::vector<bool> clip_cut;                       // clips over 60 s, cut there
+    std::vector<bool> clip_sound;                     // clips with a sound stream
 };
 
 // A slide's words: its caption and, when asked, the day the photo was taken.
@@ -67,11 +73,22 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
     loaded.framings.resize(n);
     loaded.texts.resize(n);
     loaded.text_images.resize(n);
+    loaded.clip_seconds.resize(n);
+    loaded.clip_cut.resize(n);
+    loaded.clip_sound.resize(n);
     PrefetchQueue loading(
         n,
         [&](std::size_t i) {
-            loaded.framings[i] =
-                fit_image(slides[i].path, show.resize, show.framing, canvas.width, canvas.height);
+            if (is_clip_path(slides[i].path)) {
+                LoadedClip clip = load_clip(slides[i].path, slides[i].seconds, show.resize, canvas);
+                loaded.framings[i] = std::move(clip.first);
+                loaded.clip_seconds[i] = clip.seconds;
+                loaded.clip_cut[i] = clip.cut;
+                loaded.clip_sound[i] = clip.has_sound;
+            } else {
+                loaded.framings[i] =
+                    fit_image(slides[i].path, show.resize, show.framing, canvas.width, canvas.height);
+            }
             loaded.texts[i] = slide_text(slides[i], show.date_stamp);
             loaded.text_images[i] = draw_picture_text(loaded.texts[i], canvas);
             return std::exchange(loaded.framings[i].frame, nullptr);
@@ -81,8 +98,12 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
         check_cancel(cancel);
         report.loading(i, n);
         FramePtr frame = loading.take(i);
+        // A clip draws a zoom kind too, so the photos after it keep theirs;
+        // it never zooms.
+        const ZoomType zoom = random.zoom_type();
+        const bool clip = loaded.clip_seconds[i].has_value();
         loaded.timeline_images.push_back(
-            {slides[i].path, frame->width(), frame->height(), random.zoom_type()});
+            {slides[i].path, frame->width(), frame->height(), clip ? ZoomType::none : zoom, clip});
         loaded.fitted.push_back(std::move(frame));
     }
     return loaded;
@@ -96,7 +117,7 @@ struct ChosenTiming {
 };
 
 ChosenTiming choose_timing(const Slideshow& show, const std::vector<Slide>& slides,
-                           int trans_frames_n, const ProgressReport& report,
+                           const LoadedImages& images, int trans_frames_n, const ProgressReport& report,
                            const std::atomic<bool>* cancel) {
     TimingRequest request;
     request.pictures = slides.size();
@@ -104,12 +125,20 @@ ChosenTiming choose_timing(const Slideshow& show, const std::vector<Slide>& slid
     request.fps = FPS;
     request.trans_frames_n = trans_frames_n;
     request.transition_interval = show.transition_interval;
-    for (const Slide& slide : slides) request.own_seconds.push_back(slide.seconds);
+    for (std::size_t i = 0; i < slides.size(); ++i) {
+        // A clip's seconds are its length, already in clip_seconds.
+        const bool clip = images.clip_seconds[i].has_value();
+        request.own_seconds.push_back(clip ? std::nullopt : slides[i].seconds);
+    }
+    if (std::any_of(images.clip_seconds.begin(), images.clip_seconds.end(),
+                    [](const auto& seconds) { return seconds.has_value(); }))
+        request.clip_seconds = images.clip_seconds;
     if (auto timed = time_to_music(show.music, request, report, cancel)) {
         PictureTiming timing = timed->timing;
         return {std::move(timing), std::move(timed)};
     }
-    return {fixed_timing(request.pictures, request.seconds_per_image, FPS, request.own_seconds),
+    return {fixed_timing(request.pictures, request.seconds_per_image, FPS, request.own_seconds,
+                         request.clip_seconds),
             std::nullopt};
 }
 
@@ -145,6 +174,8 @@ RenderPlan describe(const Slideshow& show, const std::vector<Slide>& slides, Can
         plan.images[i].seconds = slides[i].seconds;
         plan.images[i].caption = slides[i].caption;
         plan.images[i].date_stamp = images.texts[i].date_stamp;
+        plan.images[i].clip_seconds = images.clip_seconds[i];
+        plan.images[i].clip_cut = images.clip_cut[i];
     }
     if (chosen.music) {
         const double video_sec = static_cast<double>(timeline.entries.size()) / FPS;
@@ -180,7 +211,7 @@ SlideshowPlan make_plan(const Slideshow& show, CanvasSize canvas, ProgressSink* 
 
     LoadedImages images = load_images(slides, show, loaded->canvas, random, report, cancel);
     const TransitionPool pool = random.shuffled(ALL_TRANSITIONS);
-    const ChosenTiming chosen = choose_timing(show, slides, trans_frames_n, report, cancel);
+    const ChosenTiming chosen = choose_timing(show, slides, images, trans_frames_n, report, cancel);
     loaded->timeline =
         assemble(images.timeline_images, chosen.timing.run_frames, images.framings,
                  TimelineBuilder(FPS, trans_frames_n, show.transition_interval, pool), report,
@@ -193,6 +224,9 @@ SlideshowPlan make_plan(const Slideshow& show, CanvasSize canvas, ProgressSink* 
     loaded->fitted = std::move(images.fitted);
     loaded->texts = std::move(images.texts);
     loaded->text_images = std::move(images.text_images);
+    for (std::size_t i = 0; i < slides.size(); ++i)
+        loaded->clips.push_back(images.clip_seconds[i] ? slides[i].path : std::string());
+    loaded->clip_sound = std::move(images.clip_sound);
     return SlideshowPlan(std::move(loaded));
 }
 
@@ -210,7 +244,8 @@ double SlideshowPlan::seconds() const {
 }
 
 RecipeMaker SlideshowPlan::Loaded::frame_maker() const {
-    return fitted_image_maker(fitted, zoom_centres, text_images);
+    return with_clips(fitted_image_maker(fitted, zoom_centres, text_images), clips, text_images,
+                      slideshow.resize, canvas, fps);
 }
 
 SlideshowPlan plan(const Slideshow& slideshow, ProgressSink* progress,

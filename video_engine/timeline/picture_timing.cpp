@@ -24,19 +24,33 @@ struct Target {
     double seconds;
     Frames frames;
     bool own;
+    bool clip = false;  // a run of exactly `frames`, never moved to a beat
 };
 
 Target shared_target(double seconds, int fps) { return {seconds, run_frame_count(seconds, fps), false}; }
 
-std::vector<Target> targets_of(std::size_t pictures, double seconds_per_image, int fps,
-                               std::span<const std::optional<double>> own_seconds) {
-    if (!own_seconds.empty() && own_seconds.size() != pictures) {
-        throw EngineError(ErrorKind::internal, std::to_string(own_seconds.size()) +
-                                                   " holds of their own given for " +
+void check_count(std::span<const std::optional<double>> given, std::size_t pictures, const char* what) {
+    if (!given.empty() && given.size() != pictures) {
+        throw EngineError(ErrorKind::internal, std::to_string(given.size()) + what +
                                                    std::to_string(pictures) + " pictures");
     }
+}
+
+std::vector<Target> targets_of(std::size_t pictures, double seconds_per_image, int fps,
+                               std::span<const std::optional<double>> own_seconds,
+                               std::span<const std::optional<double>> clip_seconds) {
+    check_count(own_seconds, pictures, " holds of their own given for ");
+    check_count(clip_seconds, pictures, " clip lengths given for ");
     std::vector<Target> targets;
     for (std::size_t i = 0; i < pictures; ++i) {
+        if (const std::optional<double> clip = clip_seconds.empty() ? std::nullopt : clip_seconds[i]) {
+            if (!(*clip > 0 && *clip <= MAX_CLIP_RUN_SECONDS)) {
+                throw EngineError(ErrorKind::internal, "clip " + std::to_string(i + 1) + " is to run " +
+                                                           std::to_string(*clip) + " s, outside 0-60 s");
+            }
+            targets.push_back({*clip, std::max<Frames>(1, frame_of(*clip, fps)), true, true});
+            continue;
+        }
         const std::optional<double> own = own_seconds.empty() ? std::nullopt : own_seconds[i];
         if (!own) {
             targets.push_back(shared_target(seconds_per_image, fps));
@@ -111,19 +125,32 @@ HoldBounds hold_bounds(int fps) {
     return {frame_of(MIN_SECONDS_PER_IMAGE, fps), frame_of(MAX_SECONDS_PER_IMAGE, fps)};
 }
 
+// The join after clip `i` that gives it a run of exactly its frames: its
+// run starts `leads[i]` after its join and the next run `leads[i + 1]`
+// after the next join.
+Frames clip_end_join(Frames join, const Target& clip, const std::vector<Frames>& leads, std::size_t i) {
+    return join + leads[i] + clip.frames - leads[i + 1];
+}
+
 // The joins (frame 0 for the first picture, then one per picture after it)
 // and, last, the end of the video: each hold the number of beats closest
 // to its target, and within one bar of it. Where no beat lies that near
 // (the music has ended, or its pulse paused) the hold is the fixed one, so
 // the video lasts about as long as without beats.
 std::vector<Frames> beat_joins(const std::vector<Beat>& beats, const std::vector<Target>& targets,
-                               int fps) {
+                               const std::vector<Frames>& leads, int fps) {
     const HoldBounds hold = hold_bounds(fps);
     const double spacing = median_spacing(beats);
     std::vector<Frames> joins{0};
     std::size_t previous = 0;
     double previous_seconds = 0;
-    for (const Target& target : targets) {
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const Target& target = targets[i];
+        if (target.clip) {
+            joins.push_back(clip_end_join(joins.back(), target, leads, i));
+            previous_seconds = static_cast<double>(joins.back()) / fps;
+            continue;
+        }
         const int bar = beats_per_bar(spacing, target.seconds);
         const double bar_seconds = bar * spacing;
         const Frames from = joins.back();
@@ -148,6 +175,7 @@ std::vector<Frames> beat_joins(const std::vector<Beat>& beats, const std::vector
 // hold within the bounds; without such a beat there is no fit on beats.
 std::optional<std::vector<Frames>> fitted_beat_joins(const std::vector<Beat>& beats,
                                                      const std::vector<Target>& targets,
+                                                     const std::vector<Frames>& leads,
                                                      double shared_seconds, double music_seconds,
                                                      int fps) {
     const HoldBounds hold = hold_bounds(fps);
@@ -167,9 +195,20 @@ std::optional<std::vector<Frames>> fitted_beat_joins(const std::vector<Beat>& be
         } else {
             ++shared_before;
         }
-        const auto later = static_cast<Frames>(pictures - i);
-        const Frames earliest = std::max(joins.back() + hold.shortest, end - later * hold.longest);
-        const Frames latest = std::min(joins.back() + hold.longest, end - later * hold.shortest);
+        if (before.clip) {
+            joins.push_back(clip_end_join(joins.back(), before, leads, i - 1));
+            continue;
+        }
+        // What the pictures from i on can hold at least and at most; a
+        // clip exactly its own.
+        Frames later_shortest = 0;
+        Frames later_longest = 0;
+        for (std::size_t k = i; k < pictures; ++k) {
+            later_shortest += targets[k].clip ? targets[k].frames : hold.shortest;
+            later_longest += targets[k].clip ? targets[k].frames : hold.longest;
+        }
+        const Frames earliest = std::max(joins.back() + hold.shortest, end - later_longest);
+        const Frames latest = std::min(joins.back() + hold.longest, end - later_shortest);
         const auto beat = next_join(beats, fps, earliest, latest, previous,
                                     beats_per_bar(spacing, before.seconds),
                                     own_before + static_cast<double>(shared_before) * shared_seconds);
@@ -177,20 +216,30 @@ std::optional<std::vector<Frames>> fitted_beat_joins(const std::vector<Beat>& be
         joins.push_back(frame_of(beats[*beat].seconds, fps));
         previous = *beat;
     }
-    joins.push_back(end);
+    // A clip at the end keeps its length; the others around it made room.
+    const Target& last = targets.back();
+    joins.push_back(last.clip ? clip_end_join(joins.back(), last, leads, pictures - 1) : end);
     return joins;
+}
+
+// How far each run starts after its join: half a transition when one
+// leads into it; and 0 for the end of the video, after the last.
+std::vector<Frames> run_leads(std::size_t pictures, int trans_frames_n, int transition_interval) {
+    std::vector<Frames> leads;
+    for (std::size_t i = 0; i < pictures; ++i) {
+        const bool transition = i >= 1 && use_transition(transition_interval, static_cast<int>(i));
+        leads.push_back(transition ? trans_frames_n / 2 : 0);
+    }
+    leads.push_back(0);
+    return leads;
 }
 
 // The runs that put the joins where they are: run i starts where picture i
 // would start with a cut, half a transition after its join when it has one.
-std::vector<int> runs_from_joins(const std::vector<Frames>& joins, int trans_frames_n,
-                                 int transition_interval) {
+std::vector<int> runs_from_joins(const std::vector<Frames>& joins, const std::vector<Frames>& leads) {
     const std::size_t pictures = joins.size() - 1;
     std::vector<Frames> starts;
-    for (std::size_t i = 0; i < pictures; ++i) {
-        const bool transition = i >= 1 && use_transition(transition_interval, static_cast<int>(i));
-        starts.push_back(joins[i] + (transition ? trans_frames_n / 2 : 0));
-    }
+    for (std::size_t i = 0; i < pictures; ++i) starts.push_back(joins[i] + leads[i]);
     starts.push_back(joins.back());
     std::vector<int> runs;
     for (std::size_t i = 0; i < pictures; ++i) runs.push_back(static_cast<int>(starts[i + 1] - starts[i]));
@@ -231,9 +280,11 @@ std::vector<int> fixed_runs(const std::vector<Target>& targets) {
 }  // namespace
 
 PictureTiming fixed_timing(std::size_t pictures, double seconds_per_image, int fps,
-                           std::span<const std::optional<double>> own_seconds) {
+                           std::span<const std::optional<double>> own_seconds,
+                           std::span<const std::optional<double>> clip_seconds) {
     PictureTiming timing;
-    timing.run_frames = fixed_runs(targets_of(pictures, seconds_per_image, fps, own_seconds));
+    timing.run_frames =
+        fixed_runs(targets_of(pictures, seconds_per_image, fps, own_seconds, clip_seconds));
     timing.seconds_per_image = seconds_per_image;
     return timing;
 }
@@ -241,7 +292,8 @@ PictureTiming fixed_timing(std::size_t pictures, double seconds_per_image, int f
 PictureTiming time_pictures(const TimingRequest& request) {
     const std::size_t n = request.pictures;
     std::vector<Target> targets =
-        targets_of(n, request.seconds_per_image, request.fps, request.own_seconds);
+        targets_of(n, request.seconds_per_image, request.fps, request.own_seconds, request.clip_seconds);
+    const std::vector<Frames> leads = run_leads(n, request.trans_frames_n, request.transition_interval);
     double own_total = 0;
     std::size_t sharing = 0;
     for (const Target& target : targets) {
@@ -281,10 +333,11 @@ PictureTiming time_pictures(const TimingRequest& request) {
     if (on_beats) {
         std::optional<std::vector<Frames>> joins;
         if (fit) {
-            joins = fitted_beat_joins(request.beats, targets, target, request.music_seconds, request.fps);
+            joins = fitted_beat_joins(request.beats, targets, leads, target, request.music_seconds,
+                                      request.fps);
         }
         if (!joins) {
-            joins = beat_joins(request.beats, targets, request.fps);
+            joins = beat_joins(request.beats, targets, leads, request.fps);
             if (fit) {
                 // Holds of whole beats within the bounds cannot add up to
                 // the music: the pictures keep to the beats, and the video
@@ -294,8 +347,7 @@ PictureTiming time_pictures(const TimingRequest& request) {
                                                               : TimingNotice::music_too_long);
             }
         }
-        timing = {runs_from_joins(*joins, request.trans_frames_n, request.transition_interval),
-                  target, true, {}};
+        timing = {runs_from_joins(*joins, leads), target, true, {}};
     } else if (fit) {
         timing = {spread_runs(targets, request.music_seconds, request.fps), target, false, {}};
     } else {

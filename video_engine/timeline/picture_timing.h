@@ -24,6 +24,7 @@ namespace vistaloom {
 
 inline constexpr double MIN_SECONDS_PER_IMAGE = 1.0;
 inline constexpr double MAX_SECONDS_PER_IMAGE = 15.0;
+inline constexpr double MAX_CLIP_RUN_SECONDS = 60.0;
 
 // A beat of the music, in seconds of the video (the music starts with it).
 struct Beat {
@@ -38,6 +39,11 @@ struct TimingRequest {
     // seconds (1–15), kept in place of seconds_per_image. Empty: every
     // picture uses seconds_per_image.
     std::vector<std::optional<double>> own_seconds;
+    // One per picture in video order, or none: a clip's length in seconds
+    // (over 0, at most MAX_CLIP_SECONDS). A clip's run is its length to the
+    // frame whatever the music; the pictures around it follow the beats or
+    // share what is left of the music. Empty: no clips.
+    std::vector<std::optional<double>> clip_seconds;
     int fps = 24;
     int trans_frames_n = 24;
     int transition_interval = 0;
@@ -76,10 +82,11 @@ struct PictureTiming {
 // picture's own seconds rounded to frames. `own_seconds` is as in
 // TimingRequest.
 //
-// Both throw EngineError (internal) when `own_seconds` holds neither no
-// entry nor one per picture, or a value outside 1–15 s.
+// Both throw EngineError (internal) when `own_seconds` or `clip_seconds`
+// holds neither no entry nor one per picture, or a value out of its bounds.
 PictureTiming fixed_timing(std::size_t pictures, double seconds_per_image, int fps,
-                           std::span<const std::optional<double>> own_seconds = {});
+                           std::span<const std::optional<double>> own_seconds = {},
+                           std::span<const std::optional<double>> clip_seconds = {});
 
 PictureTiming time_pictures(const TimingRequest& request);
 

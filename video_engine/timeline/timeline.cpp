@@ -23,6 +23,15 @@ TimelineBuilder::TimelineBuilder(int fps, int trans_frames_n, int transition_int
 // picture of the run.
 std::vector<std::size_t> TimelineBuilder::add_run(const TimelineImage& image, int run_frames,
                                                   bool sub_pixel_zoom) {
+    if (image.moving) {
+        std::vector<std::size_t> run;
+        run.reserve(static_cast<std::size_t>(std::max(0, run_frames)));
+        for (int moment = 0; moment < run_frames; ++moment) {
+            run.push_back(timeline_.recipes.size());
+            timeline_.recipes.emplace_back(ShotRecipe{images_added_, 1.0, moment});
+        }
+        return run;
+    }
     const RunPictures pictures =
         run_pictures(image.width, image.height, image.zoom_type, run_frames, !sub_pixel_zoom);
     const std::size_t first_recipe = timeline_.recipes.size();
@@ -60,11 +69,20 @@ void TimelineBuilder::add_image_frames(const TimelineImage& image, int run_frame
         const std::size_t outgoing = entries.back();
         const std::size_t incoming = run.front();
         const auto overlap = std::min<std::size_t>(trans_frames_n_ / 2, entries.size());
+        // A clip going out plays the frames the overlap covers, then holds
+        // its last; one coming in holds its first until its run starts.
+        const std::vector<std::size_t> covered(entries.end() - static_cast<std::ptrdiff_t>(overlap),
+                                               entries.end());
         entries.resize(entries.size() - overlap);
+        const int lead = trans_frames_n_ / 2;
         for (int index = 0; index < trans_frames_n_; ++index) {
+            const auto at = static_cast<std::size_t>(index);
+            const std::size_t from = last_moving_ && at < covered.size() ? covered[at] : outgoing;
+            const std::size_t to =
+                image.moving ? run[std::min(run.size() - 1, static_cast<std::size_t>(std::max(0, index - lead)))]
+                             : incoming;
             entries.push_back(timeline_.recipes.size());
-            timeline_.recipes.emplace_back(
-                TransitionRecipe{kind, outgoing, incoming, index, trans_frames_n_});
+            timeline_.recipes.emplace_back(TransitionRecipe{kind, from, to, index, trans_frames_n_});
         }
         const auto skipped = std::min<std::size_t>(trans_frames_n_ / 2, run.size());
         entries.insert(entries.end(), run.begin() + static_cast<std::ptrdiff_t>(skipped), run.end());
@@ -72,6 +90,7 @@ void TimelineBuilder::add_image_frames(const TimelineImage& image, int run_frame
     } else {
         entries.insert(entries.end(), run.begin(), run.end());
     }
+    last_moving_ = image.moving;
     ++images_added_;
 }
 

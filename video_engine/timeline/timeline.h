@@ -27,6 +27,9 @@ using TransitionPool = std::array<TransitionKind, 12>;
 struct ShotRecipe {
     int image = 0;
     double scale = 1.0;
+    // For a moving picture (a clip): the frame of its run, counted from the
+    // run's start, so the picture at moment / fps seconds of the clip.
+    int moment = 0;
 };
 
 // Frame `index` of an `n_frames` transition of `kind` between the frames of
@@ -60,6 +63,10 @@ struct TimelineImage {
     int width = 0;
     int height = 0;
     ZoomType zoom_type = ZoomType::none;
+    // A clip: never zoomed, a picture of its own at every frame of its run,
+    // and playing on through the transitions into and out of it (its first
+    // frame held before its run starts, its last after the run ends).
+    bool moving = false;
 };
 
 // Splices image runs into a timeline one image at a time, exactly as the
@@ -92,6 +99,7 @@ private:
     int transition_interval_;
     TransitionPool pool_;
     int images_added_ = 0;
+    bool last_moving_ = false;
     Timeline timeline_;
 };
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include <vistaloom/clip_types.h>
 #include <vistaloom/image_types.h>
 #include "image_decoder.h"
 #include "support/heif_files.h"
@@ -88,9 +89,13 @@ TEST(ImageTypes, DesktopEntryOpensExactlyTheListedTypes) {
             offered.insert(type.toStdString());
     }
     std::set<std::string> listed;
-    for (const ImageFormat& format : IMAGE_FORMATS)
-        for (const std::string_view type : format.mime_types)
-            if (!type.empty()) listed.emplace(type);
+    const auto list = [&](const auto& formats) {
+        for (const ImageFormat& format : formats)
+            for (const std::string_view type : format.mime_types)
+                if (!type.empty()) listed.emplace(type);
+    };
+    list(IMAGE_FORMATS);
+    list(CLIP_FORMATS);
     EXPECT_EQ(offered, listed);
 }
 

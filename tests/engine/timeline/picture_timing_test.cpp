@@ -484,3 +484,75 @@ TEST(PictureTiming, WithoutAPulseTheTimingIsFixedAndSaysSo) {
 
 }  // namespace
 }  // namespace vistaloom
+
+namespace vistaloom {
+namespace {
+
+// A clip runs its own length to the frame whether the timing is fixed,
+// on beats, fitted to the music or both, with or without transitions, and
+// whatever its length (under 1 s, over 15 s, first or last); the photos
+// around it keep their bounds, join on beats when asked, and with a fit
+// the video still ends with the music (a clip at the end keeps its length).
+TEST(PictureTiming, AClipRunsItsOwnLengthWhateverTheMusic) {
+    const struct {
+        const char* label;
+        bool beat_sync;
+        bool fit;
+        int interval;
+        std::vector<std::optional<double>> clips;
+    } cases[] = {
+        {"fixed", false, false, 0, {std::nullopt, 2.3, std::nullopt, 42.0, std::nullopt}},
+        {"fixed, clips first and last", false, false, 999, {0.5, std::nullopt, std::nullopt, 60.0}},
+        {"beats", true, false, 0, {std::nullopt, 2.3, std::nullopt, 42.0, std::nullopt}},
+        {"beats every third", true, false, 3, {7.1, std::nullopt, std::nullopt, std::nullopt, 0.6}},
+        {"fit", false, true, 0, {std::nullopt, 2.3, std::nullopt, 22.0, std::nullopt}},
+        {"fit on beats", true, true, 0, {std::nullopt, 2.3, std::nullopt, 22.0, std::nullopt}},
+        {"fit on beats, clip last", true, true, 3, {std::nullopt, 2.3, std::nullopt, std::nullopt, 5.0}},
+    };
+    const double music = 60;
+    const std::vector<double> beats = steady_beats(120, 0.3137, 200);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TimingRequest request = request_for(c.clips.size(), 4, c.interval);
+        request.clip_seconds = c.clips;
+        request.beat_sync = c.beat_sync;
+        request.beats = beats_at(beats);
+        request.fit_music = c.fit;
+        request.music_seconds = music;
+        const PictureTiming timing =
+            c.beat_sync || c.fit ? time_pictures(request)
+                                 : fixed_timing(c.clips.size(), 4, fps, {}, c.clips);
+        ASSERT_EQ(timing.run_frames.size(), c.clips.size());
+        for (std::size_t i = 0; i < c.clips.size(); ++i) {
+            if (c.clips[i]) {
+                EXPECT_EQ(timing.run_frames[i], std::lround(*c.clips[i] * fps)) << "clip " << i;
+            } else {
+                EXPECT_GE(timing.run_frames[i], fps) << "photo " << i;
+                EXPECT_LE(timing.run_frames[i], 15 * fps + 12) << "photo " << i;
+            }
+        }
+        const std::vector<double> joins = joins_in_seconds(timing.run_frames, c.interval);
+        if (c.beat_sync) {
+            // The join into a photo that follows a photo lies on a beat.
+            for (std::size_t i = 1; i + 1 < c.clips.size(); ++i) {
+                if (!c.clips[i] && !c.clips[i - 1]) {
+                    EXPECT_LE(distance_to_nearest(joins[i - 1], beats), ONE_FRAME) << "join " << i;
+                }
+            }
+        }
+        if (c.fit && !c.clips.back()) {
+            EXPECT_LE(std::abs(joins.back() - music), c.beat_sync ? 0.5 : ONE_FRAME / 2);
+        }
+    }
+}
+
+TEST(PictureTiming, ClipLengthsOutOfBoundsOrNotOnePerPictureAreRefused) {
+    for (const std::vector<std::optional<double>>& clips :
+         {std::vector<std::optional<double>>{0.0, std::nullopt},
+          std::vector<std::optional<double>>{60.5, std::nullopt}, std::vector<std::optional<double>>{2.0}}) {
+        EXPECT_THROW(fixed_timing(2, 3, fps, {}, clips), EngineError);
+    }
+}
+
+}  // namespace
+}  // namespace vistaloom

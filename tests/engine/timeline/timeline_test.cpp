@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -241,6 +242,58 @@ TEST(TimelineBuilder, AnEmptyListMakesAnEmptyTimeline) {
     const Timeline timeline = builder.take();
     EXPECT_TRUE(timeline.entries.empty());
     EXPECT_TRUE(timeline.transitions.empty());
+}
+
+}  // namespace
+}  // namespace vistaloom
+
+namespace vistaloom {
+namespace {
+
+// "S{image}@{moment}" for a shot, "T.{index}({outgoing}->{incoming})" for a
+// transition frame.
+std::string moment_label(const Timeline& timeline, std::size_t recipe) {
+    if (const auto* shot = std::get_if<ShotRecipe>(&timeline.recipes[recipe])) {
+        return text("S", shot->image, "@", shot->moment);
+    }
+    const auto& transition = std::get<TransitionRecipe>(timeline.recipes[recipe]);
+    return text("T.", transition.index, "(", moment_label(timeline, transition.outgoing), "->",
+                moment_label(timeline, transition.incoming), ")");
+}
+
+// A clip between two still photos: it plays at one picture per frame of its
+// run, holds its first picture through the first half of the transition in
+// and plays on through the first half of the one out, then holds its last.
+TEST(TimelineBuilder, AClipPlaysThroughTheTransitionsIntoAndOutOfIt) {
+    for (const int interval : {0, NO_TRANSITIONS}) {
+        SCOPED_TRACE(interval);
+        TimelineBuilder builder(fps, trans_frames_n, interval, ordered_pool());
+        builder.add_image_frames({"before.png", 1080, 1920, ZoomType::none}, 72);
+        builder.add_image_frames({"clip.mp4", 1080, 1920, ZoomType::in, true}, 48);
+        builder.add_image_frames({"after.png", 1080, 1920, ZoomType::none}, 72);
+        const Timeline timeline = builder.take();
+        ASSERT_EQ(timeline.entries.size(), 192u);
+        std::vector<std::string> expected;
+        const auto repeat = [&](const std::string& label, int times) {
+            for (int k = 0; k < times; ++k) expected.push_back(label);
+        };
+        if (interval == NO_TRANSITIONS) {
+            repeat("S0@0", 72);
+            for (int moment = 0; moment < 48; ++moment) expected.push_back(text("S1@", moment));
+            repeat("S2@0", 72);
+        } else {
+            repeat("S0@0", 60);
+            for (int index = 0; index < 24; ++index)
+                expected.push_back(text("T.", index, "(S0@0->S1@", std::max(0, index - 12), ")"));
+            for (int moment = 12; moment < 36; ++moment) expected.push_back(text("S1@", moment));
+            for (int index = 0; index < 24; ++index)
+                expected.push_back(text("T.", index, "(S1@", std::min(47, 36 + index), "->S2@0)"));
+            repeat("S2@0", 60);
+        }
+        for (std::size_t entry = 0; entry < expected.size(); ++entry) {
+            ASSERT_EQ(moment_label(timeline, timeline.entries[entry]), expected[entry]) << "entry " << entry;
+        }
+    }
 }
 
 }  // namespace

@@ -30,15 +30,16 @@ inline constexpr std::array<ImageFormat, 7> IMAGE_FORMATS = {{
 }};
 
 // Whether the file name at the end of `path` ends in ".{extension}" of one
-// of IMAGE_FORMATS, in any case.
-constexpr bool has_image_extension(std::string_view path) {
+// of `formats`, in any case.
+template <std::size_t N>
+constexpr bool has_extension_of(std::string_view path, const std::array<ImageFormat, N>& formats) {
     const std::size_t slash = path.find_last_of('/');
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     const std::size_t dot = name.find_last_of('.');
     if (dot == std::string_view::npos) return false;
     const std::string_view suffix = name.substr(dot + 1);
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (const ImageFormat& format : IMAGE_FORMATS) {
+    for (const ImageFormat& format : formats) {
         for (const std::string_view extension : format.extensions) {
             if (extension.empty() || extension.size() != suffix.size()) continue;
             bool same = true;
@@ -47,6 +48,12 @@ constexpr bool has_image_extension(std::string_view path) {
         }
     }
     return false;
+}
+
+// Whether the file name at the end of `path` ends in ".{extension}" of one
+// of IMAGE_FORMATS, in any case.
+constexpr bool has_image_extension(std::string_view path) {
+    return has_extension_of(path, IMAGE_FORMATS);
 }
 
 // The formats' names in a sentence: "PNG, JPEG, ... or AVIF" with ", " and

@@ -22,6 +22,8 @@ struct RenderPlan {
         std::optional<double> seconds{};  // its own hold, when the slide has one
         std::string caption{};
         std::string date_stamp{};  // as drawn, when the slideshow shows dates
+        std::optional<double> clip_seconds{};  // a clip: how long it plays
+        bool clip_cut = false;                 // a clip over 60 s, cut there
     };
     // Where one image's frame stands: the faces found and the part of the
     // image the frame shows, both in pixels of the upright image, and the

@@ -25,6 +25,8 @@ struct Slide {
     std::string path;
     // Its own hold (MIN_SLIDE_SECONDS to MAX_SLIDE_SECONDS, decimals allowed,
     // rounded to whole frames); without one the slideshow's seconds_per_slide.
+    // A clip (is_clip_path) plays its own length, at most MAX_CLIP_SECONDS;
+    // its seconds, when given, play only that much of it from its start.
     std::optional<double> seconds;
     // UTF-8; "\n" breaks a line. Empty: no caption.
     std::string caption;
@@ -40,6 +42,10 @@ struct MusicSettings {
     bool beat_sync = false;
     // Holds chosen so that the video ends with the music.
     bool fit_music = false;
+    // Clips keep their own sound under the music, which is lowered to 30 %
+    // under it ("動画の音声を残す", --clip-sound). Without music a clip's sound
+    // always plays.
+    bool clip_sound = false;
     friend bool operator==(const MusicSettings&, const MusicSettings&) = default;
 };
 

@@ -32,7 +32,8 @@ public:
 
     // Loads one image file and fits it to the width × height canvas: "fill"
     // enlarges and crops, every other mode shows the whole image over a
-    // blurred copy of itself. Throws EngineError naming the file and the reason.
+    // blurred copy of itself. A clip (is_clip_path) gives its first frame,
+    // fitted as the video fits it. Throws EngineError naming the file and the reason.
     FramePtr process_image(const std::string& image_path, const std::string& mode = "fit") const;
 
     // The same with a framing: Framing::faces places the frame to keep the

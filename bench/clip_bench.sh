@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
+# Cost of a phone clip in the video: a 10-second 3840 × 2160 30 fps HEVC
+# clip (10-bit, as phones record) between two photos, against the same
+# render with a 3840 × 2160 photo held 10 s in its place; and the peak
+# resident memory of a render of ten such clips.
+#
+# Usage: bench/clip_bench.sh [speed|memory|all] [BUILD_DIR]
+#   BUILD_DIR defaults to build/release and must hold cli/vistaloom-cli
+#   (scripts/build.sh release). Work files go to $BENCH_DIR (default
+#   /tmp/vistaloom-clip-bench) and stay for later runs.
+# Targets: clip render ≤ 1.5 × the photo render's wall time; ten clips ≤ 900 MB.
+# Run it on an otherwise idle machine; run it a few times and keep the best.
+set -euo pipefail
+
+mode="${1:-all}"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/bench/measure.sh"
+build="${2:-$root/build/release}"
+cli="$build/cli/vistaloom-cli"
+work="${BENCH_DIR:-/tmp/vistaloom-clip-bench}"
+[ -x "$cli" ] || { echo "no $cli: build it first (scripts/build.sh release)" >&2; exit 2; }
+mkdir -p "$work"
+
+# A moving, textured picture (so the decoder has real work), HEVC Main 10.
+clip="$work/clip-4k.mp4"
+if [ ! -s "$clip" ]; then
+    ffmpeg -hide_banner -loglevel error -y -f lavfi \
+        -i "testsrc2=s=960x540:r=30:d=10,scale=3840:2160:flags=bicubic,noise=alls=12:allf=t" \
+        -c:v libx265 -preset ultrafast -x265-params log-level=error -pix_fmt yuv420p10le \
+        -color_primaries bt709 -color_trc bt709 -colorspace bt709 "$clip"
+fi
+photo="$work/photo-4k.jpg"
+[ -s "$photo" ] || ffmpeg -hide_banner -loglevel error -y -i "$clip" -frames:v 1 -q:v 3 "$photo"
+printf '%s\t3\n%s\t10\n%s\t3\n' "$photo" "$photo" "$photo" > "$work/photo.story"
+printf '%s\t3\n%s\n%s\t3\n' "$photo" "$clip" "$photo" > "$work/clip.story"
+: > "$work/ten-clips.story"
+for _ in $(seq 1 10); do printf '%s\n' "$clip" >> "$work/ten-clips.story"; done
+
+if [ "$mode" = speed ] || [ "$mode" = all ]; then
+    read -r photo_wall photo_cpu photo_rss < <(measure "$cli" render --quiet --story "$work/photo.story" -o "$work/photo.mp4")
+    read -r clip_wall clip_cpu clip_rss < <(measure "$cli" render --quiet --story "$work/clip.story" -o "$work/clip.mp4")
+    echo "photo held 10 s: ${photo_wall} s wall, ${photo_cpu} s CPU, ${photo_rss} MB"
+    echo "10 s 4K HEVC clip: ${clip_wall} s wall, ${clip_cpu} s CPU, ${clip_rss} MB"
+    awk -v c="$clip_wall" -v p="$photo_wall" 'BEGIN {printf "clip / photo wall: %.2f (target <= 1.5)\n", c / p}'
+fi
+if [ "$mode" = memory ] || [ "$mode" = all ]; then
+    read -r wall cpu rss < <(measure "$cli" render --quiet --story "$work/ten-clips.story" -o "$work/ten.mp4")
+    echo "ten 10 s 4K HEVC clips: ${wall} s wall, ${cpu} s CPU, peak ${rss} MB (target <= 900)"
+fi

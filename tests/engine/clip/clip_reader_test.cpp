@@ -1,0 +1,281 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <vistaloom/engine_error.h>
+#include "clip_reader.h"
+#include "open_clips.h"
+#include "support/clip_files.h"
+#include "support/engine_failure.h"
+#include "support/music_fixtures.h"
+#include "support/scratch_directory.h"
+
+namespace vistaloom {
+namespace {
+
+using test_support::engine_failure;
+using test_support::make_clip;
+using test_support::ScratchDirectory;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb pixel(const Frame& frame, int x, int y) {
+    const std::uint8_t* p = frame.view().row(y) + 3 * x;
+    return {p[0], p[1], p[2]};
+}
+
+// Within `tolerance` levels on every channel.
+bool near(Rgb a, Rgb b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+::testing::AssertionResult colour_is(Rgb got, Rgb want, int tolerance) {
+    if (near(got, want, tolerance)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b
+                                         << "), want (" << want.r << ", " << want.g << ", "
+                                         << want.b << ") within " << tolerance;
+}
+
+ClipPicture whole(int width, int height) { return {ClipPicture::Shape::within, width, height}; }
+
+// A phone stores a portrait clip as a landscape picture and a display
+// matrix; the stored picture here is blue with a red corner at its top left.
+TEST(ClipReaderTest, DisplayMatrixTurnsThePictureUpright) {
+    ScratchDirectory dir;
+    const std::string stored = (dir / "stored.mp4").string();
+    make_clip(stored, "color=c=blue:s=64x32:d=0.2:r=10,drawbox=x=0:y=0:w=16:h=8:c=red:t=fill");
+    struct Case {
+        int tag;  // counterclockwise, as the container states it
+        int rotation, width, height;
+        int red_x, red_y;  // where the red corner is once upright
+    };
+    for (const Case& c : std::array<Case, 4>{{{0, 0, 64, 32, 2, 2},
+                                                {90, 270, 32, 64, 2, 61},
+                                                {180, 180, 64, 32, 61, 29},
+                                                {270, 90, 32, 64, 29, 2}}}) {
+        SCOPED_TRACE(c.tag);
+        const std::string path = (dir / ("turned" + std::to_string(c.tag) + ".mp4")).string();
+        test_support::tag_rotation(stored, path, c.tag);
+        ClipReader reader(path, whole(c.width, c.height));
+        EXPECT_EQ(reader.info().rotation, c.rotation);
+        EXPECT_EQ(reader.info().width, c.width);
+        EXPECT_EQ(reader.info().height, c.height);
+        const FramePtr picture = reader.picture_at(0);
+        ASSERT_EQ(picture->width(), c.width);
+        ASSERT_EQ(picture->height(), c.height);
+        EXPECT_TRUE(colour_is(pixel(*picture, c.red_x, c.red_y), {255, 0, 0}, 40));
+        EXPECT_TRUE(colour_is(pixel(*picture, c.width - 1 - c.red_x, c.height - 1 - c.red_y),
+                              {0, 0, 255}, 40));
+    }
+}
+
+// Frame n is shown at n² / 100 s (0, 0.01, 0.04, ... 1.0) and is grey of
+// level 16 + 18 n, so the picture tells which frame it is.
+constexpr int FRAMES = 11;
+double frame_time(int n) { return n * n / 100.0; }
+int frame_of_picture(const Frame& picture) {
+    const double grey = pixel(picture, 8, 8).g * 219.0 / 255.0;
+    return static_cast<int>(std::lround(grey / 18.0));
+}
+std::string irregular_clip(const ScratchDirectory& dir, std::vector<std::string> options = {}) {
+    const std::string path = (dir / "irregular.mp4").string();
+    options.insert(options.end(), {"-fps_mode", "passthrough", "-video_track_timescale", "1000",
+                                   "-movflags", "+faststart"});
+    make_clip(path, "color=c=black:s=32x32:r=25:d=0.44,geq=lum='16+18*N':cb=128:cr=128,"
+                    "settb=1/1000,setpts='N*N*10'",
+              options);
+    return path;
+}
+
+TEST(ClipReaderTest, ShowsTheLatestFrameAtOrBeforeEachTime) {
+    ScratchDirectory dir;
+    ClipReader reader(irregular_clip(dir), whole(32, 32));
+    EXPECT_NEAR(reader.info().seconds, 1.0, 0.2);
+    // Rising times, times on and just off a frame's own, a few frames back
+    // (as the video's makers ask out of order), past the end, and far back
+    // again (a seek).
+    for (const double t : {0.0, 0.005, 0.01, 0.039, 0.04, 0.2, 0.25, 0.26, 0.63, 0.64, 0.37, 0.5,
+                           0.99, 1.0, 1.5, 0.3, 0.0, 0.81}) {
+        SCOPED_TRACE(t);
+        int expected = 0;
+        for (int n = 0; n < FRAMES; ++n)
+            if (frame_time(n) <= t + 1e-9) expected = n;
+        EXPECT_EQ(frame_of_picture(*reader.picture_at(t)), expected);
+    }
+}
+
+// Patches in BT.709 RGB: red, green, blue and grey.
+constexpr std::array<Rgb, 4> PATCHES{{{200, 50, 40}, {40, 160, 60}, {40, 60, 200}, {128, 128, 128}}};
+const char* const PATCH_SOURCE =
+    "color=c=0x808080:s=64x16:d=0.2:r=10,drawbox=x=0:y=0:w=16:h=16:c=0xC83228:t=fill,"
+    "drawbox=x=16:y=0:w=16:h=16:c=0x28A03C:t=fill,drawbox=x=32:y=0:w=16:h=16:c=0x283CC8:t=fill";
+
+void expect_patches(const std::string& path, int tolerance) {
+    ClipReader reader(path, whole(64, 16));
+    const FramePtr picture = reader.picture_at(0);
+    for (std::size_t i = 0; i < PATCHES.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(colour_is(pixel(*picture, 8 + 16 * static_cast<int>(i), 8), PATCHES[i], tolerance));
+    }
+}
+
+// The same colours stored with each matrix and range come back the same;
+// a picture read with the wrong matrix or range misses by far more.
+TEST(ClipReaderTest, StandardClipsKeepTheirColoursWithTheirOwnMatrixAndRange) {
+    ScratchDirectory dir;
+    struct Case {
+        const char* name;
+        const char* matrix;  // swscale's and the tag's names
+        const char* tag;
+        const char* range;
+    };
+    for (const Case& c : std::array<Case, 4>{{{"bt601 limited", "bt601", "smpte170m", "tv"},
+                                                {"bt709 limited", "bt709", "bt709", "tv"},
+                                                {"bt601 full", "bt601", "bt470bg", "pc"},
+                                                {"bt709 full", "bt709", "bt709", "pc"}}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir / (std::string(c.tag) + c.range + ".mp4")).string();
+        make_clip(path, PATCH_SOURCE,
+                  {"-vf", std::string("scale=out_color_matrix=") + c.matrix + ":out_range=" + c.range +
+                              ",format=yuv444p",
+                   "-c:v", "libx264", "-qp", "0", "-colorspace", c.tag, "-color_range", c.range});
+        expect_patches(path, 6);
+    }
+}
+
+// An HLG clip of 10-bit HEVC in BT.2020, as a phone records it: the known
+// colours come back near themselves, not greyed.
+TEST(ClipReaderTest, HlgClipIsToneMappedToItsColours) {
+    if (!test_support::has_encoder("libx265")) GTEST_SKIP() << "no HEVC encoder";
+    ScratchDirectory dir;
+    const std::string path = (dir / "hlg.mp4").string();
+    make_clip(path, PATCH_SOURCE,
+              {"-vf",
+               "format=gbrp,zscale=tin=iec61966-2-1:pin=709:min=gbr:rin=full:t=arib-std-b67:p=2020:"
+               "m=2020_ncl:r=limited:npl=203,format=yuv420p10le",
+               "-c:v", "libx265", "-x265-params", "log-level=error", "-color_primaries", "bt2020",
+               "-color_trc", "arib-std-b67", "-colorspace", "bt2020nc", "-color_range", "tv"});
+    ClipReader reader(path, whole(64, 16));
+    EXPECT_EQ(reader.info().colour.light, ClipColour::Light::hlg);
+    expect_patches(path, 16);
+}
+
+TEST(ClipReaderTest, FillCoversTheCanvasAndFitShowsTheWholeOverABackdrop) {
+    ScratchDirectory dir;
+    const std::string path = (dir / "wide.mp4").string();
+    // Red left half, blue right half, a white band at the very left.
+    make_clip(path, "color=c=blue:s=128x64:d=0.2:r=10,drawbox=x=0:y=0:w=64:h=64:c=red:t=fill,"
+                    "drawbox=x=0:y=0:w=8:h=64:c=white:t=fill");
+    {
+        ClipReader fill(path, {ClipPicture::Shape::fill, 64, 64});
+        const FramePtr picture = fill.picture_at(0);
+        ASSERT_EQ(picture->width(), 64);
+        ASSERT_EQ(picture->height(), 64);
+        // The overhang (and the white band with it) is cut off both sides.
+        EXPECT_TRUE(colour_is(pixel(*picture, 1, 32), {255, 0, 0}, 40));
+        EXPECT_TRUE(colour_is(pixel(*picture, 62, 32), {0, 0, 255}, 40));
+    }
+    {
+        ClipReader fit(path, {ClipPicture::Shape::fit, 64, 128});
+        const FramePtr picture = fit.picture_at(0);
+        ASSERT_EQ(picture->width(), 64);
+        ASSERT_EQ(picture->height(), 128);
+        // The whole picture in the middle rows, white band included...
+        EXPECT_TRUE(colour_is(pixel(*picture, 1, 64), {255, 255, 255}, 40));
+        EXPECT_TRUE(colour_is(pixel(*picture, 62, 64), {0, 0, 255}, 40));
+        // ...and above and below it a blurred, stretched copy: a mix of red
+        // and blue in the middle, never black.
+        const Rgb above = pixel(*picture, 32, 4);
+        EXPECT_GT(above.r, 40);
+        EXPECT_GT(above.b, 40);
+    }
+}
+
+TEST(ClipReaderTest, UnreadableClipsFailAsUnreadablePhotosDo) {
+    ScratchDirectory dir;
+    const std::string avi = (dir / "clip.avi").string();
+    make_clip(avi, "color=c=red:s=32x32:d=0.2:r=10", {"-c:v", "mpeg4"});
+    const std::string no_picture = (dir / "sound.m4a").string();
+    test_support::run_ffmpeg({"-f", "lavfi", "-i", "sine=d=0.5", "-c:a", "aac", no_picture});
+    const std::string no_frames = (dir / "no-frames.mp4").string();
+    make_clip(no_frames, "color=c=red:s=32x32:d=0.2:r=10", {"-frames:v", "0"});
+    const std::string empty = (dir / "empty.mp4").string();
+    std::ofstream{empty};
+    const std::string huge = (dir / "huge.mp4").string();
+    make_clip(huge, "color=c=red:s=8200x16:d=0.1:r=10");
+    const std::string text = (dir / "notes.mp4").string();
+    std::ofstream(text) << "not a clip at all";
+    const std::string damaged = (dir / "damaged.mp4").string();
+    make_clip(damaged, "color=c=red:s=32x32:d=0.2:r=10");
+    test_support::damage_file(damaged, 0.0, 64);
+
+    struct Case {
+        std::string path;
+        ErrorKind kind;
+    };
+    for (const Case& c : std::vector<Case>{{(dir / "gone.mp4").string(), ErrorKind::image_missing},
+                                           {avi, ErrorKind::image_unsupported},
+                                           {no_picture, ErrorKind::image_unsupported},
+                                           {text, ErrorKind::image_unsupported},
+                                           {damaged, ErrorKind::image_unsupported},
+                                           {no_frames, ErrorKind::image_unsupported},
+                                           {empty, ErrorKind::image_unsupported},
+                                           {huge, ErrorKind::image_too_large}}) {
+        SCOPED_TRACE(c.path);
+        const auto error = engine_failure([&] { ClipReader(c.path, whole(32, 32)); });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), c.kind) << error->what();
+        EXPECT_EQ(error->file(), c.path);
+    }
+}
+
+// Junk in the middle of the picture data loses the frames it touches: the
+// clip still plays to its end, each time showing a frame no later than its
+// own, and never a frame before one already shown.
+TEST(ClipReaderTest, DamageInTheMiddleHoldsAnEarlierFrame) {
+    ScratchDirectory dir;
+    // Every frame a key frame, so what the junk spares decodes.
+    const std::string path = irregular_clip(dir, {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "1"});
+    test_support::damage_file(path, 0.6, 200);
+    ClipReader reader(path, whole(32, 32));
+    int previous = 0;
+    for (double t = 0; t <= 1.2; t += 0.02) {
+        SCOPED_TRACE(t);
+        int due = 0;
+        for (int n = 0; n < FRAMES; ++n)
+            if (frame_time(n) <= t + 1e-9) due = n;
+        const int shown = frame_of_picture(*reader.picture_at(t));
+        EXPECT_LE(shown, due);
+        EXPECT_GE(shown, previous);
+        previous = shown;
+    }
+}
+
+TEST(OpenClipsTest, KeepsAtMostTwoDecodersOpenAndReopensAClosedOne) {
+    ScratchDirectory dir;
+    std::vector<std::string> paths;
+    const std::array<const char*, 3> colours{"red", "lime", "blue"};
+    for (const char* colour : colours) {
+        paths.push_back((dir / (std::string(colour) + ".mp4")).string());
+        make_clip(paths.back(), std::string("color=c=") + colour + ":s=32x32:d=0.3:r=10");
+    }
+    OpenClips clips(paths, whole(32, 32));
+    const std::array<Rgb, 3> expected{{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}};
+    for (const std::size_t clip : {0u, 1u, 2u, 0u, 2u}) {
+        SCOPED_TRACE(clip);
+        EXPECT_TRUE(colour_is(pixel(*clips.picture_at(clip, 0.1), 16, 16), expected[clip], 40));
+        EXPECT_LE(clips.open_count(), 2u);
+    }
+}
+
+}  // namespace
+}  // namespace vistaloom

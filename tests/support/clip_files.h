@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Small video clips made by the tests with FFmpeg's own command-line tool
+// and encoders, from its synthetic sources.
+namespace vistaloom::test_support {
+
+// Runs `ffmpeg -hide_banner -loglevel error -y ARGS...` (no shell). Throws
+// std::runtime_error when it fails.
+void run_ffmpeg(const std::vector<std::string>& args);
+
+// Whether this FFmpeg has the named encoder.
+bool has_encoder(const std::string& name);
+
+// An H.264 encoder: libx264 when present, else FFmpeg's own mpeg4.
+std::string picture_encoder();
+
+// Encodes the lavfi source graph `source` as a clip at `path` with the
+// encoder (and any further output options) given.
+void make_clip(const std::string& path, const std::string& source,
+               const std::vector<std::string>& output_options = {});
+
+// The same clip with a display matrix turning it `degrees` counterclockwise
+// (the container's "rotate" tag; the picture itself is untouched).
+void tag_rotation(const std::string& from, const std::string& to, int degrees);
+
+}  // namespace vistaloom::test_support

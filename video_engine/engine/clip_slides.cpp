@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "clip_slides.h"
+
+#include <algorithm>
+#include <memory>
+#include <variant>
+
+#include <vistaloom/clip_types.h>
+#include "clip_reader.h"
+#include "open_clips.h"
+#include "pixel_copy.h"
+
+namespace vistaloom {
+
+ClipPicture clip_picture(ResizeMode mode, CanvasSize canvas) {
+    return {mode == ResizeMode::fill ? ClipPicture::Shape::fill : ClipPicture::Shape::fit, canvas.width,
+            canvas.height};
+}
+
+LoadedClip load_clip(const std::string& path, std::optional<double> slide_seconds, ResizeMode mode,
+                     CanvasSize canvas) {
+    ClipReader reader(path, clip_picture(mode, canvas));
+    LoadedClip clip;
+    clip.first.frame = reader.picture_at(0);
+    clip.first.window = {0, 0, static_cast<double>(reader.info().width),
+                         static_cast<double>(reader.info().height)};
+    clip.cut = reader.info().seconds > MAX_CLIP_SECONDS;
+    clip.has_sound = reader.info().has_sound;
+    clip.seconds = std::min(reader.info().seconds, MAX_CLIP_SECONDS);
+    if (slide_seconds && *slide_seconds > 0) clip.seconds = std::min(clip.seconds, *slide_seconds);
+    return clip;
+}
+
+RecipeMaker with_clips(RecipeMaker pictures, std::vector<std::string> clips,
+                       std::vector<PictureText> texts, ResizeMode mode, CanvasSize canvas, int fps) {
+    const bool any = std::any_of(clips.begin(), clips.end(), [](const std::string& p) { return !p.empty(); });
+    if (!any) return pictures;
+    texts.resize(clips.size());
+    auto open = std::make_shared<OpenClips>(clips, clip_picture(mode, canvas));
+    return [pictures = std::move(pictures), clips = std::move(clips), texts = std::move(texts), open,
+            fps](const FrameRecipe& recipe, std::span<const FramePtr> inputs) -> FramePtr {
+        if (const auto* shot = std::get_if<ShotRecipe>(&recipe)) {
+            const auto image = static_cast<std::size_t>(shot->image);
+            if (image < clips.size() && !clips[image].empty()) {
+                FramePtr picture = open->picture_at(image, static_cast<double>(shot->moment) / fps);
+                const PictureText& text = texts[image];
+                if (!text || text->empty()) return picture;
+                RgbImage pixels = copy_pixels(picture->view());
+                lay_text(pixels, text);
+                return make_frame(std::move(pixels));
+            }
+        }
+        return pictures(recipe, inputs);
+    };
+}
+
+}  // namespace vistaloom

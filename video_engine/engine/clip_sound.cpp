@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "clip_sound.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "aac_stream.h"
+#include "music_step.h"
+#include "plan_loaded.h"
+
+namespace vistaloom {
+namespace {
+
+// The fade at a straight cut: long enough that the sound starts and stops
+// without a click.
+constexpr double CUT_FADE_SECONDS = 0.02;
+
+bool has_transition(const RenderPlan& choices, std::size_t boundary) {
+    return std::any_of(choices.transitions.begin(), choices.transitions.end(),
+                       [&](const RenderPlan::Transition& t) { return t.boundary == static_cast<int>(boundary); });
+}
+
+}  // namespace
+
+std::vector<PlacedSound> clip_sounds(const SlideshowPlan& plan) {
+    const SlideshowPlan::Loaded& loaded = plan.loaded();
+    const RenderPlan& choices = plan.choices();
+    const double half_transition = static_cast<double>(loaded.fps / 2) / loaded.fps;
+    std::vector<PlacedSound> sounds;
+    for (std::size_t i = 0; i < choices.images.size(); ++i) {
+        const RenderPlan::Image& image = choices.images[i];
+        if (!image.clip_seconds || i >= loaded.clip_sound.size() || !loaded.clip_sound[i]) continue;
+        const bool in = i > 0 && has_transition(choices, i);
+        const bool out = has_transition(choices, i + 1);
+        PlacedSound& sound = sounds.emplace_back();
+        sound.path = image.path;
+        sound.start = image.start + (in ? half_transition : 0);
+        // The run is the clip's length in whole frames, as the timing made it.
+        sound.seconds = static_cast<double>(std::lround(*image.clip_seconds * loaded.fps)) / loaded.fps;
+        sound.fade_in = in ? half_transition : CUT_FADE_SECONDS;
+        sound.fade_out = out ? half_transition : CUT_FADE_SECONDS;
+    }
+    return sounds;
+}
+
+std::unique_ptr<MuxedStream> attach_sound(const SlideshowPlan& plan, double total_sec,
+                                          const ProgressReport& report) {
+    const MusicSettings& music = plan.slideshow().music;
+    std::vector<PlacedSound> sounds = clip_sounds(plan);
+    const bool with_music = music_chosen(music.path);
+    if (sounds.empty() || (with_music && !music.clip_sound))
+        return attach_music(music.path, music.fade, total_sec, report);
+    std::optional<MusicTrack> track = open_music(music.path, music.fade, total_sec, report);
+    const std::string name = track ? track->path() : sounds.front().path;
+    return std::make_unique<AacStream>(std::make_unique<SoundMix>(
+        name, std::move(track), std::move(sounds), MUSIC_UNDER_CLIPS, total_sec));
+}
+
+}  // namespace vistaloom

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <string>
+
+#include "rgb_image.h"
+
+namespace vistaloom {
+
+// A clip's row in a list: its first frame, upright, and its length.
+struct ClipThumbnail {
+    RgbImage picture;  // within the asked size, with the clip's aspect ratio
+    double seconds = 0;  // its own length, before any cut at MAX_CLIP_SECONDS
+};
+
+// Decodes the clip at `path` (the video's clip formats, limits and errors)
+// into its first upright frame at the largest size within max_width ×
+// max_height. Throws EngineError naming the file and the reason.
+ClipThumbnail decode_clip_thumbnail(const std::string& path, int max_width, int max_height);
+
+// A length as a phone shows it: "0:07", "1:05", rounded to the second.
+std::string clip_length_text(double seconds);
+
+}  // namespace vistaloom
