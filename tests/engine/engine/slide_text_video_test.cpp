@@ -18,13 +18,16 @@
 #include <vistaloom/slideshow_plan.h>
 #include "plan_loaded.h"
 #include "slide_text_images.h"
+#include "support/clip_files.h"
 #include "support/exif_files.h"
+#include "support/scratch_directory.h"
 #include "support/test_images.h"
 
 namespace vistaloom {
 namespace {
 
 using namespace test_support;
+using test_support::ScratchDirectory;
 
 constexpr CanvasSize kCanvas{216, 384};
 
@@ -174,6 +177,29 @@ TEST(SlideTextInTheVideo, ADateShowsOnlyOnThePhotoThatHasOne) {
                   dated_frames.count(index) == 0)
             << "frame " << index;
     }
+}
+
+// A clip's caption stands over its moving picture as a photo's over its zoom.
+TEST(SlideTextInTheVideo, AClipCarriesItsCaptionOnEveryFrame) {
+    const Photos photos;
+    const ScratchDirectory dir;
+    const std::string clip = (dir / "moving.mp4").string();
+    make_clip(clip, "testsrc2=s=96x64:r=24:d=1", {"-c:v", picture_encoder(), "-pix_fmt", "yuv420p"});
+    Slideshow show = slideshow_of({photos.paths[1], clip});
+    show.slides[1].caption = "動く写真";
+    show.transition_interval = NO_TRANSITIONS;
+    const SlideshowPlan planned = small_plan(show);
+    FrameSource source(planned);
+    const std::vector<TextImage> texts =
+        slide_text_images(planned.loaded().texts[1], kCanvas.width, kCanvas.height);
+    ASSERT_FALSE(texts.empty());
+    const std::vector<std::size_t> frames = shot_frames(planned, 1);
+    ASSERT_GE(frames.size(), 12u);
+    for (const std::size_t index : frames) {
+        ASSERT_TRUE(text_stands_on(*source.frame_at(index), texts)) << "frame " << index;
+    }
+    EXPECT_FALSE(same_frames(source.frame_at(frames.front()), source.frame_at(frames.back())))
+        << "the clip did not move under its caption";
 }
 
 }  // namespace
