@@ -120,6 +120,10 @@ void ClipReader::open_decoder() {
     if (int code = avcodec_parameters_to_context(decoder_.get(), &par); code < 0)
         throw_ffmpeg_error(ErrorKind::image_unsupported, path_, "cannot set up the clip's decoder", code);
     decoder_->pkt_timebase = time_base_;
+    // Two frame threads: each holds a 4K frame's references of its own, and
+    // two clips are open through a transition; the video's makers and the
+    // encoder use the other cores meanwhile.
+    decoder_->thread_count = 2;
     if (int code = avcodec_open2(decoder_.get(), codec, nullptr); code < 0)
         throw_ffmpeg_error(ErrorKind::image_unsupported, path_, "cannot open the clip's decoder", code);
 }

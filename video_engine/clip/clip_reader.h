@@ -61,7 +61,7 @@ public:
     // The picture shown at `seconds` from the clip's start.
     FramePtr picture_at(double seconds);
 
-    static constexpr std::size_t RECENT_FRAMES = 6;
+    static constexpr std::size_t RECENT_FRAMES = 4;
 
 private:
     void open_decoder();
