@@ -326,7 +326,7 @@ void MainWindow::init_ui() {
     footer->addWidget(version_label);
     main_layout->addLayout(footer);
 
-    auto* player_group = new QGroupBox(QStringLiteral("🎬 再生プレビュー"), central);
+    auto* player_group = new QGroupBox(QStringLiteral("再生プレビュー"), central);
     auto* player_layout = new QVBoxLayout(player_group);
     player = new PlayerPane(SoundOutput::open_default(), player_group);
     player_layout->addWidget(player);
