@@ -3,13 +3,15 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include <vistaloom/engine_error.h>
 #include "audio_format.h"
-#include "music_fades.h"
+#include "cancel_check.h"
 #include "music_step.h"
 #include "music_track.h"
 #include "plan_loaded.h"
+#include "progress_report.h"
 
 namespace vistaloom {
 
@@ -29,13 +31,12 @@ SlideshowPlan plan_for_player(const Slideshow& slideshow, ProgressSink* progress
 std::vector<std::int16_t> player_music(const SlideshowPlan& plan, const std::atomic<bool>* cancel) {
     const MusicSettings& music = plan.slideshow().music;
     std::vector<std::int16_t> samples;
-    if (!music_chosen(music.path)) return samples;
+    // The track as the music step makes it for the video: cut and faded.
+    const double total_sec = plan.seconds();
+    std::optional<MusicTrack> track =
+        open_music(music.path, music.fade, total_sec, ProgressReport(nullptr));
+    if (!track) return samples;
     try {
-        // The track as the music step makes it for the video.
-        MusicTrack track(music.path);
-        const double total_sec = plan.seconds();
-        track.cut(total_sec);
-        track.apply(fades_for(music.fade, fade_duration(total_sec)));
         constexpr int CHUNK = 4096;
         std::array<std::array<float, CHUNK>, PLAYER_CHANNELS> planes{};
         std::array<std::uint8_t*, PLAYER_CHANNELS> pointers{};
@@ -44,8 +45,8 @@ std::vector<std::int16_t> player_music(const SlideshowPlan& plan, const std::ato
         }
         samples.reserve(static_cast<std::size_t>(total_sec * PLAYER_SAMPLE_RATE) * PLAYER_CHANNELS);
         for (;;) {
-            if (cancel && cancel->load()) throw RenderCancelled();
-            const int count = track.read(pointers.data(), CHUNK);
+            check_cancel(cancel);
+            const int count = track->read(pointers.data(), CHUNK);
             for (int i = 0; i < count; ++i) {
                 for (int c = 0; c < PLAYER_CHANNELS; ++c) {
                     // The track keeps samples within full scale.
