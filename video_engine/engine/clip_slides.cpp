@@ -9,6 +9,7 @@
 #include "clip_reader.h"
 #include "open_clips.h"
 #include "pixel_copy.h"
+#include "text_overlay.h"
 
 namespace vistaloom {
 
@@ -46,7 +47,7 @@ RecipeMaker with_clips(RecipeMaker pictures, std::vector<std::string> clips,
                 const PictureText& text = texts[image];
                 if (!text || text->empty()) return picture;
                 RgbImage pixels = copy_pixels(picture->view());
-                lay_text(pixels, text);
+                draw_text_images(pixels, *text);
                 return make_frame(std::move(pixels));
             }
         }

@@ -7,7 +7,6 @@
 #include "lanczos_resample.h"
 #include "plan_loaded.h"
 #include "seekable_frames.h"
-#include "slide_text_images.h"
 
 namespace vistaloom {
 namespace {
@@ -36,10 +35,7 @@ public:
         std::optional<PictureText>& text = texts_.at(index);
         if (!text) {
             text.emplace();
-            if (loaded_.text_images.at(index)) {
-                *text = std::make_shared<const std::vector<TextImage>>(
-                    slide_text_images(loaded_.texts.at(index), size_.width, size_.height));
-            }
+            if (loaded_.text_images.at(index)) *text = draw_picture_text(loaded_.texts.at(index), size_);
         }
         return *text;
     }

@@ -38,6 +38,10 @@ struct SlideshowPlan::Loaded {
     RecipeMaker frame_maker() const;
 };
 
+// A slide's text drawn once for a canvas of `canvas`'s size, to be laid over
+// each of its picture's frames; none when there is nothing to draw.
+PictureText draw_picture_text(const SlideText& text, CanvasSize canvas);
+
 // plan() on a canvas of any size (even sides), such as a small one that
 // keeps a test quick; the slideshow's canvas shape is then only its name.
 SlideshowPlan plan_on_canvas(const Slideshow& slideshow, CanvasSize canvas,

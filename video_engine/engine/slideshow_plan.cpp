@@ -50,14 +50,7 @@ SlideText slide_text(const Slide& slide, bool date_stamp) {
     return text;
 }
 
-// The text drawn for the canvas once, to be laid over each of the picture's
-// frames; none when there is nothing to draw.
-PictureText draw_picture_text(const SlideText& text, CanvasSize canvas) {
-    if (text.caption.empty() && text.date_stamp.empty()) return nullptr;
-    auto images = slide_text_images(text, canvas.width, canvas.height);
-    if (images.empty()) return nullptr;
-    return std::make_shared<const std::vector<TextImage>>(std::move(images));
-}
+
 
 // Decoding a photo is serial work, so images load two at a time (more would
 // hold more decoded photos in memory for little gain); each is reported
@@ -241,6 +234,13 @@ int SlideshowPlan::fps() const { return loaded_->fps; }
 std::size_t SlideshowPlan::frame_count() const { return loaded_->timeline.entries.size(); }
 double SlideshowPlan::seconds() const {
     return static_cast<double>(frame_count()) / loaded_->fps;
+}
+
+PictureText draw_picture_text(const SlideText& text, CanvasSize canvas) {
+    if (text.caption.empty() && text.date_stamp.empty()) return nullptr;
+    auto images = slide_text_images(text, canvas.width, canvas.height);
+    if (images.empty()) return nullptr;
+    return std::make_shared<const std::vector<TextImage>>(std::move(images));
 }
 
 RecipeMaker SlideshowPlan::Loaded::frame_maker() const {

@@ -24,7 +24,7 @@ FramePtr draw_slide_text(const FramePtr& frame, const SlideText& text) {
     const std::vector<TextImage> images = slide_text_images(text, frame->width(), frame->height());
     if (images.empty()) return frame;
     RgbImage canvas = copy_pixels(frame->view());
-    for (const TextImage& image : images) draw_text_image(canvas, image);
+    draw_text_images(canvas, images);
     return make_frame(std::move(canvas));
 }
 

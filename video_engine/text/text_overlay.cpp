@@ -53,4 +53,8 @@ void draw_text_image(RgbImage& canvas, const TextImage& text, const TextPlacemen
     }
 }
 
+void draw_text_images(RgbImage& canvas, std::span<const TextImage> texts) {
+    for (const TextImage& text : texts) draw_text_image(canvas, text);
+}
+
 }  // namespace vistaloom

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <span>
+
 #include <vistaloom/rgb_image.h>
 
 namespace vistaloom {
@@ -19,5 +21,8 @@ struct TextPlacement {
 // Lays `text` over `canvas` (premultiplied "over"). The parts that fall
 // outside the canvas are left out.
 void draw_text_image(RgbImage& canvas, const TextImage& text, const TextPlacement& placement = {});
+
+// Lays each of `texts` over `canvas` where it was drawn for.
+void draw_text_images(RgbImage& canvas, std::span<const TextImage> texts);
 
 }  // namespace vistaloom

@@ -24,11 +24,6 @@ constexpr std::chrono::milliseconds cancel_poll{20};
 
 }  // namespace
 
-void lay_text(RgbImage& pixels, const PictureText& text) {
-    if (!text) return;
-    for (const TextImage& box : *text) draw_text_image(pixels, box);
-}
-
 RecipeMaker picture_maker(std::function<ShotPicture(std::size_t image)> shot_picture) {
     return [shot_picture = std::move(shot_picture)](
                const FrameRecipe& recipe, std::span<const FramePtr> inputs) -> FramePtr {
@@ -38,7 +33,7 @@ RecipeMaker picture_maker(std::function<ShotPicture(std::size_t image)> shot_pic
                 return zoom_frame(shown.picture, shot->scale, shown.centre);
             }
             RgbImage pixels = zoom_pixels(shown.picture, shot->scale, shown.centre);
-            lay_text(pixels, shown.text);
+            draw_text_images(pixels, *shown.text);
             return make_frame(std::move(pixels));
         }
         const auto& transition = std::get<TransitionRecipe>(recipe);

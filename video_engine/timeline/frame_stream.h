@@ -26,9 +26,6 @@ using RecipeMaker = std::function<FramePtr(const FrameRecipe& recipe, std::span<
 // The text laid over one picture's frames, drawn once for the canvas's size.
 using PictureText = std::shared_ptr<const std::vector<TextImage>>;
 
-// Lays `text` (none: nothing) over `pixels`, each box where it was drawn for.
-void lay_text(RgbImage& pixels, const PictureText& text);
-
 // A picture to zoom, the point its zoom grows around (none: its centre) and
 // the text that stands over it (none: no text).
 struct ShotPicture {
