@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QThread>
 
@@ -43,11 +44,16 @@ ThumbnailLoader::Thumbnail clip_thumbnail(const QString& path, QSize bounds) {
                           QImage::Format_RGB888)
                        .copy();
     QPainter painter(&image);
-    QFont font = painter.font();
-    font.setPixelSize(std::max(8, image.height() / 4));
-    font.setBold(true);
-    painter.setFont(font);
     const QString length = QString::fromStdString(clip_length_text(clip.seconds));
+    // A quarter of the picture's height, smaller where a clip filmed upright
+    // leaves too narrow a picture for the whole length.
+    QFont font = painter.font();
+    font.setBold(true);
+    for (int size = std::max(8, image.height() / 4); size >= 6; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).boundingRect(length).width() + 4 <= image.width()) break;
+    }
+    painter.setFont(font);
     const QRect text = painter.fontMetrics().boundingRect(length).adjusted(-2, 0, 2, 0);
     const QRect band(image.width() - text.width(), image.height() - text.height(), text.width(), text.height());
     painter.fillRect(band, QColor(0, 0, 0, 160));

@@ -529,6 +529,15 @@ void ImageListTest::a_clip_shows_its_first_upright_frame_and_length_and_its_cut(
     }
     QVERIFY(light > 0);
     QVERIFY(dark > 0);
+    // At the list's own size too, the whole length stands inside the narrow
+    // upright picture: no stroke of it touches either side.
+    const QImage listed = vistaloom::ThumbnailLoader::load(sideways, QSize(64, 64)).image;
+    QCOMPARE(listed.size(), QSize(32, 64));
+    for (int y = 32; y < 64; ++y) {
+        for (const int x : {0, 31}) {
+            QVERIFY2(listed.pixelColor(x, y).lightness() < 150, qPrintable(QString::number(y)));
+        }
+    }
 
     MainWindow window;
     DialogScript dialogs(window);
