@@ -96,7 +96,13 @@ void PhotoRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
 QSize PhotoRowDelegate::sizeHint(const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    // Measured as painted, with the thumbnail's whole box, so a portrait
+    // photo's or an upright clip's row is as tall as a landscape photo's.
+    QStyleOptionViewItem row = option;
+    initStyleOption(&row, index);
+    row.decorationSize = option.decorationSize;
+    const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &row, QSize(), option.widget);
     size.rwidth() += seconds_label(option, index).width;
     // Room for the name and the caption's start, whichever rows have one.
     size.rheight() = std::max(size.height(), 2 * QFontMetrics(option.font).height() + 4);

@@ -102,6 +102,7 @@ private slots:
     void delete_key_removes_the_selected_rows();
     void thumbnails_arrive_for_the_right_rows();
     void a_clip_shows_its_first_upright_frame_and_length_and_its_cut();
+    void rows_are_as_tall_whatever_the_thumbnails_shape();
 };
 
 void ImageListTest::adding_follows_the_limit_and_duplicate_rules_data() {
@@ -548,6 +549,27 @@ void ImageListTest::a_clip_shows_its_first_upright_frame_and_length_and_its_cut(
                     .contains(QStringLiteral("60秒")));
     QVERIFY(!window.photos->data(window.photos->index(0), Qt::ToolTipRole).isValid());
     QVERIFY(error_of(row_index(window, 1)).isEmpty());
+}
+
+// Phone camera rolls mix portrait and landscape shots: the list keeps one
+// row height for all of them.
+void ImageListTest::rows_are_as_tall_whatever_the_thumbnails_shape() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    MainWindow window;
+    DialogScript dialogs(window);
+    window.add_image_files({write_image(dir, QStringLiteral("wide.png"), 400, 300),
+                            write_image(dir, QStringLiteral("tall.png"), 300, 400),
+                            write_image(dir, QStringLiteral("square.png"), 300, 300)});
+    for (int row = 0; row < 3; ++row) QTRY_VERIFY(!icon_of(row_index(window, row)).isNull());
+    window.resize(900, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int height = window.img_list->visualRect(row_index(window, 0)).height();
+    QVERIFY(height >= window.img_list->iconSize().height());
+    for (int row = 1; row < 3; ++row) {
+        QCOMPARE(window.img_list->visualRect(row_index(window, row)).height(), height);
+    }
 }
 
 QTEST_MAIN(ImageListTest)
