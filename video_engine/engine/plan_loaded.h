@@ -20,6 +20,9 @@ namespace vistaloom {
 struct SlideshowPlan::Loaded {
     Slideshow slideshow;
     CanvasSize canvas;
+    // The canvas the words are set for: the canvas, or for a player's plan
+    // the video's, so that they break their lines where the video's do.
+    CanvasSize text_canvas;
     int fps = 24;
     std::vector<FramePtr> fitted;
     std::vector<std::optional<ZoomCentre>> zoom_centres;
@@ -38,13 +41,18 @@ struct SlideshowPlan::Loaded {
     RecipeMaker frame_maker() const;
 };
 
-// A slide's text drawn once for a canvas of `canvas`'s size, to be laid over
-// each of its picture's frames; none when there is nothing to draw.
-PictureText draw_picture_text(const SlideText& text, CanvasSize canvas);
+// A slide's text set for a canvas of `set_for`'s size and drawn once for
+// `canvas` (the same or smaller, of the same shape), to be laid over each of
+// its picture's frames; none when there is nothing to draw.
+PictureText draw_picture_text(const SlideText& text, CanvasSize set_for, CanvasSize canvas);
 
 // plan() on a canvas of any size (even sides), such as a small one that
 // keeps a test quick; the slideshow's canvas shape is then only its name.
 SlideshowPlan plan_on_canvas(const Slideshow& slideshow, CanvasSize canvas,
+                             ProgressSink* progress, const std::atomic<bool>* cancel);
+// The same with the words set for `text_canvas`, larger and of the same
+// shape, and drawn scaled down to `canvas`.
+SlideshowPlan plan_on_canvas(const Slideshow& slideshow, CanvasSize canvas, CanvasSize text_canvas,
                              ProgressSink* progress, const std::atomic<bool>* cancel);
 
 }  // namespace vistaloom

@@ -25,7 +25,10 @@ CanvasSize player_canvas(CanvasShape shape) {
 
 SlideshowPlan plan_for_player(const Slideshow& slideshow, ProgressSink* progress,
                               const std::atomic<bool>* cancel) {
-    return plan_on_canvas(slideshow, player_canvas(slideshow.canvas), progress, cancel);
+    // The words are set for the video's canvas: at half its size they
+    // would break their lines elsewhere.
+    return plan_on_canvas(slideshow, player_canvas(slideshow.canvas), canvas_size(slideshow.canvas),
+                          progress, cancel);
 }
 
 std::vector<std::int16_t> player_music(const SlideshowPlan& plan, const std::atomic<bool>* cancel) {
