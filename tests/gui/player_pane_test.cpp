@@ -8,10 +8,14 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <vistaloom/frame_source.h>
+#include "caption_editor.h"
 #include "main_window.h"
+#include "sound_output.h"
 #include "support/dialog_script.h"
 #include "support/music_fixtures.h"
 #include "support/test_images.h"
@@ -46,6 +50,24 @@ bool wait_for_plan(MainWindow& window) {
         if (!(current() ? shown.wait(WAIT_MS) : taken.wait(WAIT_MS))) return false;
     }
     return true;
+}
+
+// Waits until a pane planning by itself has taken its plan and shown a frame of it.
+bool wait_for_frame(PlayerPane& player) {
+    QSignalSpy shown(&player, &PlayerPane::frame_shown);
+    while (!(player.current_plan() && player.shown_index())) {
+        if (!shown.wait(WAIT_MS)) return false;
+    }
+    return true;
+}
+
+// The two photos with `music` under them, as the window would describe them.
+vistaloom::Slideshow slideshow_with_music(const QTemporaryDir& dir, const std::string& music) {
+    vistaloom::Slideshow show;
+    for (const QString& path : two_photos(dir)) show.slides.push_back({path.toStdString(), std::nullopt, {}});
+    show.music.path = music;
+    show.seed = 1;
+    return show;
 }
 
 // Waits for a frame after `index` to be shown.
@@ -111,17 +133,29 @@ private slots:
         QVERIFY(player.playing());
         QCOMPARE(player.btn_play->text(), QStringLiteral("⏸ 一時停止"));
         QVERIFY(wait_past(player, 12));  // silent play, on the system clock
-        QTest::keyClick(window.img_list, Qt::Key_Space);
+        // Space works wherever the focus is, but in a text field.
+        player.btn_play->setFocus();
+        QTest::keyClick(player.btn_play, Qt::Key_Space);
         QVERIFY(!player.playing());
         QCOMPARE(player.btn_play->text(), QStringLiteral("▶ 再生"));
         const double paused_at = player.position();
         QVERIFY(paused_at > 0.5);
 
-        // In a text field Space is the field's.
-        window.spin_duration->setFocus();
-        QTest::keyClick(window.spin_duration, Qt::Key_Space);
-        QVERIFY(!player.playing());
-        QCOMPARE(player.position(), paused_at);
+        // In a text field Space and Home are the field's: the caption's
+        // words, the seconds' box.
+        window.img_list->setCurrentIndex(window.photos->index(0));
+        QVERIFY(window.caption_edit->isEnabled());
+        QWidget* const fields[] = {window.caption_edit, window.spin_duration, window.spin_photo_seconds};
+        for (QWidget* field : fields) {
+            field->setEnabled(true);
+            field->setFocus();
+            QVERIFY(field->hasFocus());
+            QTest::keyClick(field, Qt::Key_Space);
+            QTest::keyClick(field, Qt::Key_Home);
+            QVERIFY2(!player.playing(), field->metaObject()->className());
+            QCOMPARE(player.position(), paused_at);
+        }
+        QCOMPARE(window.caption_edit->toPlainText(), QStringLiteral(" "));
 
         window.img_list->setFocus();
         QTest::keyClick(window.img_list, Qt::Key_Home);
@@ -137,12 +171,28 @@ private slots:
         PlayerPane& player = *window.player;
         window.add_image_files(two_photos(dir));
         QVERIFY(wait_for_plan(window));
-        for (const int frame : {100, 30, 143}) {
-            player.slider->setValue(frame);
-            QVERIFY(wait_on(player, static_cast<std::size_t>(frame)));
+        vistaloom::FrameSource engine(*player.current_plan());
+        const struct {
+            int frame;
+            QString time;
+        } scrubs[] = {{100, "0:04 / 0:06"}, {30, "0:01 / 0:06"}, {143, "0:05 / 0:06"}, {0, "0:00 / 0:06"}};
+        for (const auto& scrub : scrubs) {
+            player.slider->setValue(scrub.frame);
+            QVERIFY(wait_on(player, static_cast<std::size_t>(scrub.frame)));
             QVERIFY(!player.playing());
+            QCOMPARE(player.time_label->text(), scrub.time);
+            // What the pane shows is the engine's frame at that time.
+            const vistaloom::FramePtr frame = engine.frame_at(static_cast<std::size_t>(scrub.frame));
+            const QImage expected(frame->data(), frame->width(), frame->height(), frame->stride(),
+                                  QImage::Format_RGB888);
+            QVERIFY(player.picture() == expected);
         }
-        QCOMPARE(player.time_label->text(), QStringLiteral("0:05 / 0:06"));
+        // Scrubbing while playing plays on from the new time.
+        player.play();
+        player.slider->setValue(96);
+        QVERIFY(player.playing());
+        QVERIFY(player.position() >= 4.0);
+        QVERIFY(wait_past(player, 96));
     }
 
     void a_change_is_planned_again_and_playing_goes_on_from_the_same_time() {
@@ -162,7 +212,27 @@ private slots:
         QVERIFY(wait_past(player, 48));
     }
 
+    // The pane given no sound output, as on a machine without a sound device.
     void without_a_sound_device_the_music_plays_silently() {
+        QTemporaryDir dir;
+        const std::string music = dir.filePath("tone.wav").toStdString();
+        vistaloom::test_support::write_wav(music, {.seconds = 8});
+        PlayerPane player(nullptr);
+        player.show_slideshow(slideshow_with_music(dir, music));
+        QVERIFY(wait_for_frame(player));
+        QCOMPARE(player.status_label->text(), QStringLiteral("音声を再生できません"));
+        player.play();
+        // On the system clock: a second of play shows a second of frames.
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(wait_past(player, 24));
+        QVERIFY(clock.elapsed() >= 900);
+        QVERIFY(player.playing());
+    }
+
+    // The window on this machine: with no sound device it opens no dialog
+    // and plays silently; with one, the music's clock drives the pictures.
+    void the_window_plays_music_with_or_without_a_sound_device() {
         QTemporaryDir dir;
         const std::string music = dir.filePath("tone.wav").toStdString();
         vistaloom::test_support::write_wav(music, {.seconds = 8});
@@ -173,9 +243,12 @@ private slots:
         dialogs.open_file_answers = {QString::fromStdString(music)};
         window.add_audio();
         QVERIFY(wait_for_plan(window));
-        QCOMPARE(player.status_label->text(), QStringLiteral("音声を再生できません"));
+        const bool has_sound = vistaloom::SoundOutput::open_default() != nullptr;
+        QCOMPARE(player.status_label->text(),
+                 has_sound ? QString() : QStringLiteral("音声を再生できません"));
         player.play();
         QVERIFY(wait_past(player, 12));
+        QVERIFY(player.playing());
         QVERIFY(dialogs.messages.isEmpty());
     }
 
