@@ -50,9 +50,17 @@ PictureText draw_picture_text(const SlideText& text, CanvasSize set_for, CanvasS
 // keeps a test quick; the slideshow's canvas shape is then only its name.
 SlideshowPlan plan_on_canvas(const Slideshow& slideshow, CanvasSize canvas,
                              ProgressSink* progress, const std::atomic<bool>* cancel);
-// The same with the words set for `text_canvas`, larger and of the same
-// shape, and drawn scaled down to `canvas`.
-SlideshowPlan plan_on_canvas(const Slideshow& slideshow, CanvasSize canvas, CanvasSize text_canvas,
+// A plan on a canvas smaller than the video's that stands for the video,
+// as a player's does.
+struct ReducedPlan {
+    // The video's canvas: the words are set for it and drawn scaled down.
+    CanvasSize video;
+    // Photos are decoded at least this many times the size they are
+    // resampled to, where their decoder can reduce them (decode_image); the
+    // video's margin is 2.
+    int decode_margin = 1;
+};
+SlideshowPlan plan_on_canvas(const Slideshow& slideshow, CanvasSize canvas, const ReducedPlan& reduced,
                              ProgressSink* progress, const std::atomic<bool>* cancel);
 
 }  // namespace vistaloom

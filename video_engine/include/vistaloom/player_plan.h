@@ -18,9 +18,11 @@ namespace vistaloom {
 CanvasSize player_canvas(CanvasShape shape);
 
 // The slideshow planned for a player: the same choices as plan() makes for
-// the same slideshow and seed (zoom kinds, transition order, timing, beats),
-// but every photo decoded and fitted at the player's canvas, which is
-// several times quicker and smaller than at the video's.
+// the same slideshow and seed (zoom kinds, transition order, timing, beats,
+// framing), the words set as for the video, but every photo decoded (a JPEG
+// by its scaled DCT to no less than the size it is resampled to) and fitted
+// at the player's canvas, which is several times quicker and smaller than
+// at the video's.
 SlideshowPlan plan_for_player(const Slideshow& slideshow, ProgressSink* progress = nullptr,
                               const std::atomic<bool>* cancel = nullptr);
 
