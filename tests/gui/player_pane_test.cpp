@@ -100,10 +100,14 @@ private slots:
         window.show();
         PlayerPane& player = *window.player;
         QVERIFY(!player.btn_play->isEnabled());  // nothing to play yet
+        QSignalSpy taken(&player, &PlayerPane::plan_taken);
         window.add_image_files(two_photos(dir));
         window.photos->set_cover(1);
         QVERIFY(wait_for_plan(window));
-        // The last change made the plan: the cover opens the video.
+        // Photos added together, and the cover set with them, are planned
+        // at once and together: the cover opens the video.
+        QCOMPARE(taken.count(), 1);
+        QCOMPARE(player.current_plan()->slideshow().slides.size(), std::size_t{2});
         QCOMPARE(player.current_plan()->slideshow().cover, std::size_t{1});
         // What it plays is what a generation would write: the same
         // slideshow, random seed included, so the same choices.
