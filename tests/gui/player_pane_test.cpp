@@ -273,7 +273,7 @@ private slots:
         QVERIFY(dialogs.messages.isEmpty());
     }
 
-    void generating_pauses_the_player() {
+    void generating_pauses_the_player_and_holds_it_until_the_end() {
         QTemporaryDir dir;
         MainWindow window;
         DialogScript dialogs(window);
@@ -284,6 +284,56 @@ private slots:
         QVERIFY(player.playing());
         window.btn_generate->click();  // the save dialog is cancelled
         QVERIFY(!player.playing());
+        QVERIFY(!player.held());
+
+        // A run holds the player until it ends.
+        player.play();
+        dialogs.save_file_answers = {dir.filePath("out.mp4")};
+        window.btn_generate->click();
+        QVERIFY(window.worker);
+        QVERIFY(!player.playing());
+        QVERIFY(player.held());
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, WAIT_MS);
+        QCOMPARE(dialogs.messages[0].title, QStringLiteral("完了 🎉"));
+        QVERIFY(!player.held());
+    }
+
+    // Held, the pane plans nothing: a plan being made is dropped, and what
+    // is asked for meanwhile is planned once it is let go.
+    void held_it_plans_nothing_until_let_go() {
+        QTemporaryDir dir;
+        PlayerPane player(nullptr);
+        vistaloom::Slideshow first = slideshow_with_music(dir, "");
+        player.show_slideshow(first);
+        QVERIFY(wait_for_frame(player));
+        player.play();
+
+        vistaloom::Slideshow second = first;
+        second.seconds_per_slide = 2;
+        player.show_slideshow(second);
+        QVERIFY(player.planning());
+        player.hold(true);
+        QVERIFY(!player.playing());
+        QVERIFY(!player.planning());
+        vistaloom::Slideshow third = first;
+        third.seconds_per_slide = 4;
+        player.show_slideshow(third);
+        QVERIFY(!player.planning());
+        QCOMPARE(player.status_label->text(), QStringLiteral("動画の生成が終わると、再生の準備をします"));
+        // The first plan stays on screen meanwhile.
+        QVERIFY(player.current_plan()->slideshow() == first);
+        QVERIFY(!player.picture().isNull());
+
+        QSignalSpy taken(&player, &PlayerPane::plan_taken);
+        player.hold(false);
+        QVERIFY(player.planning());
+        while (!(player.current_plan()->slideshow() == third)) QVERIFY(taken.wait(WAIT_MS));
+        QVERIFY(player.time_label->text().endsWith(QStringLiteral(" / 0:08")));
+        QVERIFY(player.status_label->text().isEmpty());
+        // Let go with nothing new asked for, it plans nothing.
+        player.hold(true);
+        player.hold(false);
+        QVERIFY(!player.planning());
     }
 };
 
