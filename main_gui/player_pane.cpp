@@ -169,7 +169,7 @@ void PlayerPane::start_planning() {
                                     done = planning.done] {
         try {
             auto planned = std::make_shared<Planned>(plan_for_player(slideshow, nullptr, cancel.get()));
-            planned->music = player_music(planned->plan, cancel.get());
+            planned->music = player_sound(planned->plan, cancel.get());
             QMetaObject::invokeMethod(
                 this, [this, generation, planned] { take_plan(generation, planned); },
                 Qt::QueuedConnection);

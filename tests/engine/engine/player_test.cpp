@@ -235,7 +235,7 @@ TEST(PlayerMusic, IsTheVideosMusicCutAndFaded) {
     show.music.fade = FadeMode::both;
     const SlideshowPlan planned = plan_for_player(show);
 
-    const std::vector<std::int16_t> samples = player_music(planned);
+    const std::vector<std::int16_t> samples = player_sound(planned);
     // Cut to the video: 3 × 2 s of stereo.
     ASSERT_EQ(samples.size(), planned.frame_count() * 48000 / 24 * 2);
     const double full = 0.5 * 32767;
@@ -249,11 +249,11 @@ TEST(PlayerMusic, IsTheVideosMusicCutAndFaded) {
 TEST(PlayerMusic, IsEmptyWithoutUsableMusic) {
     const test_support::ImageFiles files;
     const SlideshowPlan planned = small_plan(files);
-    EXPECT_TRUE(player_music(planned).empty());
+    EXPECT_TRUE(player_sound(planned).empty());
 
     Slideshow show = planned.slideshow();
     show.music.path = files.write("broken.mp3", QByteArray("not a sound at all", 18));
-    EXPECT_TRUE(player_music(plan_for_player(show)).empty());
+    EXPECT_TRUE(player_sound(plan_for_player(show)).empty());
 }
 
 }  // namespace
