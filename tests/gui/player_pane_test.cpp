@@ -93,7 +93,7 @@ bool wait_on(PlayerPane& player, std::size_t index) {
 class PlayerPaneTest : public QObject {
     Q_OBJECT
 private slots:
-    void shows_the_covers_first_frame_when_stopped() {
+    void shows_the_covers_first_frame_when_stopped_and_after_the_end() {
         QTemporaryDir dir;
         MainWindow window;
         DialogScript dialogs(window);
@@ -120,6 +120,15 @@ private slots:
         // The cover's colour (dark blue) fills the middle of the frame.
         const QColor middle = player.picture().pixelColor(270, 480);
         QVERIFY2(middle.blue() > 100 && middle.red() < 40, qPrintable(middle.name()));
+
+        // Played to the end, it stops and goes back there.
+        player.seek_to_frame(138);
+        QVERIFY(wait_on(player, 138));
+        player.play();
+        QVERIFY(wait_on(player, 0));
+        QVERIFY(!player.playing());
+        QCOMPARE(player.position(), 0.0);
+        QCOMPARE(player.btn_play->text(), QStringLiteral("▶ 再生"));
     }
 
     void space_and_home_play_pause_and_rewind_unless_typing() {
