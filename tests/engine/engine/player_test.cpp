@@ -97,6 +97,7 @@ TEST(PlayerPlan, ShowsTheVideosFramesScaledDown) {
         {"fitted about a face", ResizeMode::fit, Framing::faces, CanvasShape::tall_9_16, false},
         // 540 × 674: not quite half of 1350, the side kept even.
         {"filled on 4:5", ResizeMode::fill, Framing::center, CanvasShape::portrait_4_5, false},
+        {"fitted on 1:1", ResizeMode::fit, Framing::center, CanvasShape::square_1_1, false},
         {"fitted on 16:9, with words", ResizeMode::fit, Framing::center, CanvasShape::wide_16_9, true},
     };
     for (const auto& c : cases) {
