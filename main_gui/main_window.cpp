@@ -347,7 +347,7 @@ void MainWindow::init_ui() {
     for (QComboBox* combo : {combo_interval, combo_resize, combo_framing, combo_canvas}) {
         connect(combo, &QComboBox::currentIndexChanged, this, &MainWindow::_slideshow_changed);
     }
-    for (QCheckBox* box : {chk_beat_sync, chk_fit_music}) {
+    for (QCheckBox* box : {chk_beat_sync, chk_fit_music, chk_clip_sound, chk_date_stamp}) {
         connect(box, &QCheckBox::toggled, this, &MainWindow::_slideshow_changed);
     }
 

@@ -8,6 +8,10 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <functional>
+
+#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -15,6 +19,7 @@
 #include <vistaloom/frame_source.h>
 #include "caption_editor.h"
 #include "main_window.h"
+#include "photo_list_model.h"
 #include "sound_output.h"
 #include "support/dialog_script.h"
 #include "support/music_fixtures.h"
@@ -223,6 +228,51 @@ private slots:
         QVERIFY(player.playing());
         QVERIFY(player.position() >= 2.0);
         QVERIFY(wait_past(player, 48));
+    }
+
+    // Every control that changes the video changes what the player plays:
+    // after each, the player is asked for the slideshow a generation would
+    // write.
+    void every_setting_reaches_the_player() {
+        QTemporaryDir dir;
+        const std::string music = dir.filePath("tone.wav").toStdString();
+        vistaloom::test_support::write_wav(music, {.seconds = 8});
+        MainWindow window;
+        DialogScript dialogs(window);
+        PlayerPane& player = *window.player;
+        window.add_image_files(two_photos(dir));
+        QVERIFY(wait_for_plan(window));
+        const struct {
+            const char* name;
+            std::function<void()> change;
+        } changes[] = {
+            {"music", [&] {
+                 dialogs.open_file_answers = {QString::fromStdString(music)};
+                 window.add_audio();
+             }},
+            {"fade", [&] { window.btn_fade_both->click(); }},
+            {"beats", [&] { window.chk_beat_sync->setChecked(true); }},
+            {"fit to the music", [&] { window.chk_fit_music->setChecked(true); }},
+            {"clips' sound", [&] { window.chk_clip_sound->setChecked(true); }},
+            {"date stamp", [&] { window.chk_date_stamp->setChecked(true); }},
+            {"seconds", [&] { window.spin_duration->setValue(4); }},
+            {"transitions", [&] { window.combo_interval->setCurrentIndex(window.combo_interval->count() - 1); }},
+            {"fitting", [&] { window.combo_resize->setCurrentIndex(1 - window.combo_resize->currentIndex()); }},
+            {"framing", [&] { window.combo_framing->setCurrentIndex(1 - window.combo_framing->currentIndex()); }},
+            {"shape", [&] { window.combo_canvas->setCurrentIndex(window.combo_canvas->count() - 1); }},
+            {"cover", [&] { window.photos->set_cover(1); }},
+            {"caption", [&] { window.photos->setData(window.photos->index(0), QStringLiteral("海辺"),
+                                                     vistaloom::PhotoListModel::CaptionRole); }},
+            {"order", [&] { window.photos->move_row(0, 1); }},
+            {"no music", [&] { window.remove_audio(); }},
+        };
+        for (const auto& change : changes) {
+            const vistaloom::Slideshow before = window._slideshow();
+            change.change();
+            QVERIFY2(!(window._slideshow() == before), change.name);  // the change is one
+            QTRY_VERIFY2_WITH_TIMEOUT(player.slideshow() == window._slideshow(), change.name, WAIT_MS);
+        }
+        QVERIFY(wait_for_plan(window));
     }
 
     // The pane given no sound output, as on a machine without a sound device.
