@@ -4,15 +4,22 @@
 // on the worker pool, paced by PlaybackPacer as the pane paces them).
 // Reported as counters:
 // - plan_s: the plan at the player's size (photos decoded reduced);
-// - first_frame_ms: from a new pipeline to its first frame, the plan made;
+// - BM_PlayerFirstFrame: from a new pipeline to its first frame, the plan made;
 // - on_time_pct: of 60 s at 24 fps on the system clock, the frames shown
 //   at their time (the others were dropped late);
 // - scrub_mean_ms / scrub_max_ms: from a jump to a random time to its frame;
-// - extra_mb: resident memory the plan and the pipeline added, at its peak.
-// The goals: first frame ≤ 1 s, ≥ 98 % on time, scrubs ≤ 300 ms, ≤ 300 MB.
+// - extra_mb: the peak resident memory the plan and 60 s of play added
+//   (the kernel's high-water mark, reset before the plan);
+// - thumbnails_s, first_frame_s, first_frame_after_thumbnails_ms: the 50
+//   photos added as the window adds them, their thumbnails made on the
+//   window's two threads while the player plans them on its own, and how
+//   long after the last thumbnail the player's first frame is there to play.
+// The goals: first frame ≤ 1 s once the thumbnails are made, ≥ 98 % on
+// time, scrubs ≤ 300 ms, ≤ 300 MB.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -28,20 +35,26 @@
 #include <vistaloom/player_plan.h>
 #include "playback_pacer.h"
 #include "support/test_images.h"
+#include "thumbnail_loader.h"
 
 namespace vistaloom {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double resident_mb() {
+// A field of /proc/self/status in MB: VmRSS (resident now) or VmHWM (its peak).
+double status_mb(const std::string& field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) / 1024.0;
     }
     return 0;
 }
+double resident_mb() { return status_mb("VmRSS"); }
+
+// Starts the peak of resident memory afresh, at what is resident now.
+void reset_peak_memory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -80,6 +93,7 @@ double plan_seconds = 0;
 const SlideshowPlan& player_plan() {
     static const SlideshowPlan planned = [] {
         const Slideshow& show = photos().show;
+        reset_peak_memory();
         memory_before_plan = resident_mb();
         const auto start = Clock::now();
         SlideshowPlan made = plan_for_player(show);
@@ -130,7 +144,6 @@ BENCHMARK(BM_PlayerFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 // Sixty seconds played as the pane plays them: a turn every 5 ms.
 void BM_PlayerPlaysOnTime(benchmark::State& state) {
     const SlideshowPlan& planned = player_plan();
-    double peak_mb = 0;
     std::size_t shown = 0;
     std::size_t dropped = 0;
     std::size_t due = 0;
@@ -152,14 +165,13 @@ void BM_PlayerPlaysOnTime(benchmark::State& state) {
             if (step.show) ++shown;
             dropped += step.dropped;
             frames.aim(pacer.frame_at(pacer.position(t)), true);
-            peak_mb = std::max(peak_mb, resident_mb());
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         due = static_cast<std::size_t>(SECONDS * planned.fps());
     }
     state.counters["on_time_pct"] = 100.0 * static_cast<double>(shown) / static_cast<double>(due);
     state.counters["dropped"] = static_cast<double>(dropped);
-    state.counters["extra_mb"] = peak_mb - memory_before_plan;
+    state.counters["extra_mb"] = status_mb("VmHWM") - memory_before_plan;
 }
 BENCHMARK(BM_PlayerPlaysOnTime)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -188,6 +200,55 @@ void BM_PlayerScrub(benchmark::State& state) {
     state.counters["scrub_max_ms"] = max_ms;
 }
 BENCHMARK(BM_PlayerScrub)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The photos added to the window: at once the thumbnails start on two
+// threads, as the window's loader makes them, and the player plans on a
+// thread of its own; the player is ready to play once its first frame is
+// made. Counted from the last thumbnail, which is when the list looks done.
+void BM_PlayerAfterThumbnails(benchmark::State& state) {
+    const Slideshow& show = photos().show;
+    double thumbnails_s = 0, first_frame_s = 0, after_ms = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        std::atomic<std::size_t> next{0};
+        std::optional<Clock::time_point> thumbnails_done;
+        std::optional<Clock::time_point> first_frame;
+        {
+            std::jthread planning([&] {
+                const SlideshowPlan planned = plan_for_player(show);
+                Arrivals arrivals;
+                PlayerFrames frames(planned, planned.canvas(), arrivals.callback());
+                frames.aim(0, false);
+                arrivals.wait_for(frames, 0);
+                first_frame = Clock::now();
+            });
+            std::vector<std::jthread> loaders;
+            std::mutex done_mutex;
+            std::size_t loaders_left = 2;
+            for (int i = 0; i < 2; ++i) {
+                loaders.emplace_back([&] {
+                    for (std::size_t k; (k = next++) < show.slides.size();) {
+                        const auto thumbnail = ThumbnailLoader::load(
+                            QString::fromStdString(show.slides[k].path), QSize(64, 64));
+                        benchmark::DoNotOptimize(thumbnail.image.constBits());
+                    }
+                    const std::lock_guard lock(done_mutex);
+                    if (--loaders_left == 0) thumbnails_done = Clock::now();
+                });
+            }
+        }
+        const auto seconds = [&](Clock::time_point at) {
+            return std::chrono::duration<double>(at - start).count();
+        };
+        thumbnails_s = seconds(*thumbnails_done);
+        first_frame_s = seconds(*first_frame);
+        after_ms = std::max(0.0, (first_frame_s - thumbnails_s) * 1000);
+    }
+    state.counters["thumbnails_s"] = thumbnails_s;
+    state.counters["first_frame_s"] = first_frame_s;
+    state.counters["first_frame_after_thumbnails_ms"] = after_ms;
+}
+BENCHMARK(BM_PlayerAfterThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 }  // namespace vistaloom

@@ -51,7 +51,6 @@ MainWindow::MainWindow()
     setWindowTitle(QStringLiteral("%1 v%2 - by %3").arg(APP_NAME, APP_VERSION, AUTHOR));
     setMinimumSize(1160, 740);
     _replan_timer.setSingleShot(true);
-    _replan_timer.setInterval(REPLAN_DELAY_MS);
     connect(&_replan_timer, &QTimer::timeout, this, [this] { player->show_slideshow(_slideshow()); });
 
     // The other state fields start at their declared values.
@@ -348,7 +347,7 @@ void MainWindow::init_ui() {
     for (QComboBox* combo : {combo_interval, combo_resize, combo_framing, combo_canvas}) {
         connect(combo, &QComboBox::currentIndexChanged, this, &MainWindow::_slideshow_changed);
     }
-    for (QCheckBox* box : {chk_beat_sync, chk_fit_music}) {
+    for (QCheckBox* box : {chk_beat_sync, chk_fit_music, chk_clip_sound, chk_date_stamp}) {
         connect(box, &QCheckBox::toggled, this, &MainWindow::_slideshow_changed);
     }
 
@@ -359,13 +358,11 @@ void MainWindow::_slideshow_changed() {
     const Slideshow wanted = _slideshow();
     // A row's thumbnail arriving changes nothing the player shows.
     if (!_replan_timer.isActive() && player->slideshow() == wanted) return;
-    // The first photos are planned at once: there is nothing to play meanwhile.
-    if (!player->slideshow() || player->slideshow()->slides.empty()) {
-        _replan_timer.stop();
-        player->show_slideshow(wanted);
-        return;
-    }
-    _replan_timer.start();
+    // The first photos are planned at once, there being nothing to play
+    // meanwhile: as soon as the window is back from adding them, so that
+    // photos added together are planned together, not first the first.
+    const bool first = !player->slideshow() || player->slideshow()->slides.empty();
+    _replan_timer.start(first ? 0 : REPLAN_DELAY_MS);
 }
 
 void MainWindow::show_info() {

@@ -56,6 +56,8 @@ void MainWindow::generate_video() {
     if (output.isEmpty()) return;
     if (!_output_usable(output)) return;
 
+    // Nor does it plan while the video is written.
+    player->hold(true);
     btn_generate->setEnabled(false);
     btn_preview->setEnabled(false);
     progress_bar->setVisible(true);
@@ -170,6 +172,7 @@ void MainWindow::_reset_ui() {
     progress_bar->setStyleSheet(STYLE_PROGRESS_NORMAL);
     status_label->setText(QString());
     _writing = false;
+    player->hold(false);
 }
 
 }  // namespace vistaloom

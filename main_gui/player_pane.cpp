@@ -23,6 +23,7 @@ const QString PLAY_TEXT = QStringLiteral("▶ 再生");
 const QString PAUSE_TEXT = QStringLiteral("⏸ 一時停止");
 const QString NO_SOUND_TEXT = QStringLiteral("音声を再生できません");
 const QString PLANNING_TEXT = QStringLiteral("再生の準備中...");
+const QString HELD_TEXT = QStringLiteral("動画の生成が終わると、再生の準備をします");
 const QString EMPTY_TEXT = QStringLiteral("画像を追加すると、\nここで動画を再生できます");
 // How often the player looks at its clock while playing: several times a
 // frame, so a frame is shown within a few milliseconds of its time.
@@ -118,9 +119,38 @@ PlayerPane::~PlayerPane() {
 void PlayerPane::show_slideshow(const Slideshow& slideshow) {
     if (slideshow_ == slideshow) return;
     slideshow_ = slideshow;
+    start_planning();
+}
+
+void PlayerPane::hold(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (held) {
+        pause();
+        // A plan being made is dropped and made again afterwards.
+        if (planning()) start_planning();
+        return;
+    }
+    const bool planned = plan_ && slideshow_ && plan_->slideshow() == *slideshow_;
+    if (slideshow_ && !planned) start_planning();
+}
+
+bool PlayerPane::planning() const {
+    return !plannings_.empty() && plannings_.back().generation == generation_ &&
+           !plannings_.back().done->load();
+}
+
+void PlayerPane::start_planning() {
+    const Slideshow& slideshow = *slideshow_;
     const std::uint64_t generation = ++generation_;
     for (Planning& planning : plannings_) planning.cancel->store(true);
     std::erase_if(plannings_, [](const Planning& planning) { return planning.done->load(); });
+    if (held_ && !slideshow.slides.empty()) {
+        status_label->setText(HELD_TEXT);
+        if (!plan_) hint_ = HELD_TEXT;
+        view->update();
+        return;
+    }
     if (slideshow.slides.empty()) {
         hint_ = EMPTY_TEXT;
         clear_plan();
@@ -132,13 +162,14 @@ void PlayerPane::show_slideshow(const Slideshow& slideshow) {
     hint_ = PLANNING_TEXT;
     view->update();
     Planning& planning = plannings_.emplace_back();
+    planning.generation = generation;
     planning.cancel = std::make_shared<std::atomic<bool>>(false);
     planning.done = std::make_shared<std::atomic<bool>>(false);
     planning.thread = std::jthread([this, slideshow, generation, cancel = planning.cancel,
                                     done = planning.done] {
         try {
             auto planned = std::make_shared<Planned>(plan_for_player(slideshow, nullptr, cancel.get()));
-            planned->music = player_music(planned->plan, cancel.get());
+            planned->music = player_sound(planned->plan, cancel.get());
             QMetaObject::invokeMethod(
                 this, [this, generation, planned] { take_plan(generation, planned); },
                 Qt::QueuedConnection);

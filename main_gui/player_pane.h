@@ -45,6 +45,13 @@ public:
     void show_slideshow(const Slideshow& slideshow);
     // The slideshow last asked for; none before the first.
     const std::optional<Slideshow>& slideshow() const { return slideshow_; }
+    // While a video is written: paused, and planning nothing, so the player
+    // takes no time from the writing; a slideshow asked for meanwhile is
+    // planned once it is let go.
+    void hold(bool held);
+    bool held() const { return held_; }
+    // Whether the slideshow last asked for is being planned.
+    bool planning() const;
 
     void toggle_play();
     void play();
@@ -79,11 +86,13 @@ signals:
 private:
     struct Planned;
     struct Planning {
+        std::uint64_t generation = 0;
         std::shared_ptr<std::atomic<bool>> cancel;
         std::shared_ptr<std::atomic<bool>> done;
         std::jthread thread;
     };
 
+    void start_planning();
     void take_plan(std::uint64_t generation, std::shared_ptr<Planned> planned);
     void plan_failed(std::uint64_t generation, const QString& reason);
     void clear_plan();
@@ -98,6 +107,7 @@ private:
     QTimer timer_;
 
     std::optional<Slideshow> slideshow_;
+    bool held_ = false;
     std::uint64_t generation_ = 0;
     std::list<Planning> plannings_;
 

@@ -15,7 +15,8 @@ namespace {
 
 constexpr int BYTES_PER_SAMPLE = PLAYER_CHANNELS * static_cast<int>(sizeof(std::int16_t));
 // Long enough to ride out a busy interface thread, short enough that a
-// pause or a scrub is heard at once.
+// pause or a scrub is heard at once. PulseAudio takes it as the whole
+// latency: the stream's buffer and the device's.
 constexpr int BUFFER_MS = 150;
 
 QAudioFormat player_format() {
@@ -68,10 +69,11 @@ void SoundOutput::write(std::span<const std::int16_t> samples) {
 }
 
 std::int64_t SoundOutput::clock() const {
-    const qsizetype buffered = std::max<qsizetype>(sink_->bufferSize() - sink_->bytesFree(), 0);
-    const std::int64_t waiting_us =
-        static_cast<std::int64_t>(buffered / BYTES_PER_SAMPLE) * 1'000'000 / PLAYER_SAMPLE_RATE;
-    return sink_->processedUSecs() - waiting_us;
+    // Qt's PulseAudio sink (the one Linux has) counts what the server has
+    // read less the device's latency, and what is still buffered not at all:
+    // the sound heard already. Taking the buffer off it again would show
+    // each picture a buffer's length after its sound.
+    return sink_->processedUSecs();
 }
 
 bool SoundOutput::failed() const {

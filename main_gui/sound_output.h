@@ -32,8 +32,8 @@ public:
     std::size_t room() const;
     // `samples`: interleaved stereo.
     void write(std::span<const std::int16_t> samples);
-    // Microseconds of sound heard since restart(): what was handed over,
-    // less what still waits in the buffer.
+    // Microseconds of sound heard since restart(): what the device has
+    // played, never what still waits in the buffer.
     std::int64_t clock() const;
     // Whether the device has failed since it was opened.
     bool failed() const;

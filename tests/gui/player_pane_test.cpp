@@ -8,10 +8,19 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <functional>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <vistaloom/frame_source.h>
+#include "caption_editor.h"
 #include "main_window.h"
+#include "photo_list_model.h"
+#include "sound_output.h"
 #include "support/dialog_script.h"
 #include "support/music_fixtures.h"
 #include "support/test_images.h"
@@ -48,6 +57,24 @@ bool wait_for_plan(MainWindow& window) {
     return true;
 }
 
+// Waits until a pane planning by itself has taken its plan and shown a frame of it.
+bool wait_for_frame(PlayerPane& player) {
+    QSignalSpy shown(&player, &PlayerPane::frame_shown);
+    while (!(player.current_plan() && player.shown_index())) {
+        if (!shown.wait(WAIT_MS)) return false;
+    }
+    return true;
+}
+
+// The two photos with `music` under them, as the window would describe them.
+vistaloom::Slideshow slideshow_with_music(const QTemporaryDir& dir, const std::string& music) {
+    vistaloom::Slideshow show;
+    for (const QString& path : two_photos(dir)) show.slides.push_back({path.toStdString(), std::nullopt, {}});
+    show.music.path = music;
+    show.seed = 1;
+    return show;
+}
+
 // Waits for a frame after `index` to be shown.
 bool wait_past(PlayerPane& player, std::size_t index) {
     QSignalSpy shown(&player, &PlayerPane::frame_shown);
@@ -71,17 +98,21 @@ bool wait_on(PlayerPane& player, std::size_t index) {
 class PlayerPaneTest : public QObject {
     Q_OBJECT
 private slots:
-    void shows_the_covers_first_frame_when_stopped() {
+    void shows_the_covers_first_frame_when_stopped_and_after_the_end() {
         QTemporaryDir dir;
         MainWindow window;
         DialogScript dialogs(window);
         window.show();
         PlayerPane& player = *window.player;
         QVERIFY(!player.btn_play->isEnabled());  // nothing to play yet
+        QSignalSpy taken(&player, &PlayerPane::plan_taken);
         window.add_image_files(two_photos(dir));
         window.photos->set_cover(1);
         QVERIFY(wait_for_plan(window));
-        // The last change made the plan: the cover opens the video.
+        // Photos added together, and the cover set with them, are planned
+        // at once and together: the cover opens the video.
+        QCOMPARE(taken.count(), 1);
+        QCOMPARE(player.current_plan()->slideshow().slides.size(), std::size_t{2});
         QCOMPARE(player.current_plan()->slideshow().cover, std::size_t{1});
         // What it plays is what a generation would write: the same
         // slideshow, random seed included, so the same choices.
@@ -94,6 +125,15 @@ private slots:
         // The cover's colour (dark blue) fills the middle of the frame.
         const QColor middle = player.picture().pixelColor(270, 480);
         QVERIFY2(middle.blue() > 100 && middle.red() < 40, qPrintable(middle.name()));
+
+        // Played to the end, it stops and goes back there.
+        player.seek_to_frame(138);
+        QVERIFY(wait_on(player, 138));
+        player.play();
+        QVERIFY(wait_on(player, 0));
+        QVERIFY(!player.playing());
+        QCOMPARE(player.position(), 0.0);
+        QCOMPARE(player.btn_play->text(), QStringLiteral("▶ 再生"));
     }
 
     void space_and_home_play_pause_and_rewind_unless_typing() {
@@ -111,17 +151,29 @@ private slots:
         QVERIFY(player.playing());
         QCOMPARE(player.btn_play->text(), QStringLiteral("⏸ 一時停止"));
         QVERIFY(wait_past(player, 12));  // silent play, on the system clock
-        QTest::keyClick(window.img_list, Qt::Key_Space);
+        // Space works wherever the focus is, but in a text field.
+        player.btn_play->setFocus();
+        QTest::keyClick(player.btn_play, Qt::Key_Space);
         QVERIFY(!player.playing());
         QCOMPARE(player.btn_play->text(), QStringLiteral("▶ 再生"));
         const double paused_at = player.position();
         QVERIFY(paused_at > 0.5);
 
-        // In a text field Space is the field's.
-        window.spin_duration->setFocus();
-        QTest::keyClick(window.spin_duration, Qt::Key_Space);
-        QVERIFY(!player.playing());
-        QCOMPARE(player.position(), paused_at);
+        // In a text field Space and Home are the field's: the caption's
+        // words, the seconds' box.
+        window.img_list->setCurrentIndex(window.photos->index(0));
+        QVERIFY(window.caption_edit->isEnabled());
+        QWidget* const fields[] = {window.caption_edit, window.spin_duration, window.spin_photo_seconds};
+        for (QWidget* field : fields) {
+            field->setEnabled(true);
+            field->setFocus();
+            QVERIFY(field->hasFocus());
+            QTest::keyClick(field, Qt::Key_Space);
+            QTest::keyClick(field, Qt::Key_Home);
+            QVERIFY2(!player.playing(), field->metaObject()->className());
+            QCOMPARE(player.position(), paused_at);
+        }
+        QCOMPARE(window.caption_edit->toPlainText(), QStringLiteral(" "));
 
         window.img_list->setFocus();
         QTest::keyClick(window.img_list, Qt::Key_Home);
@@ -137,12 +189,28 @@ private slots:
         PlayerPane& player = *window.player;
         window.add_image_files(two_photos(dir));
         QVERIFY(wait_for_plan(window));
-        for (const int frame : {100, 30, 143}) {
-            player.slider->setValue(frame);
-            QVERIFY(wait_on(player, static_cast<std::size_t>(frame)));
+        vistaloom::FrameSource engine(*player.current_plan());
+        const struct {
+            int frame;
+            QString time;
+        } scrubs[] = {{100, "0:04 / 0:06"}, {30, "0:01 / 0:06"}, {143, "0:05 / 0:06"}, {0, "0:00 / 0:06"}};
+        for (const auto& scrub : scrubs) {
+            player.slider->setValue(scrub.frame);
+            QVERIFY(wait_on(player, static_cast<std::size_t>(scrub.frame)));
             QVERIFY(!player.playing());
+            QCOMPARE(player.time_label->text(), scrub.time);
+            // What the pane shows is the engine's frame at that time.
+            const vistaloom::FramePtr frame = engine.frame_at(static_cast<std::size_t>(scrub.frame));
+            const QImage expected(frame->data(), frame->width(), frame->height(), frame->stride(),
+                                  QImage::Format_RGB888);
+            QVERIFY(player.picture() == expected);
         }
-        QCOMPARE(player.time_label->text(), QStringLiteral("0:05 / 0:06"));
+        // Scrubbing while playing plays on from the new time.
+        player.play();
+        player.slider->setValue(96);
+        QVERIFY(player.playing());
+        QVERIFY(player.position() >= 4.0);
+        QVERIFY(wait_past(player, 96));
     }
 
     void a_change_is_planned_again_and_playing_goes_on_from_the_same_time() {
@@ -162,7 +230,72 @@ private slots:
         QVERIFY(wait_past(player, 48));
     }
 
+    // Every control that changes the video changes what the player plays:
+    // after each, the player is asked for the slideshow a generation would
+    // write.
+    void every_setting_reaches_the_player() {
+        QTemporaryDir dir;
+        const std::string music = dir.filePath("tone.wav").toStdString();
+        vistaloom::test_support::write_wav(music, {.seconds = 8});
+        MainWindow window;
+        DialogScript dialogs(window);
+        PlayerPane& player = *window.player;
+        window.add_image_files(two_photos(dir));
+        QVERIFY(wait_for_plan(window));
+        const struct {
+            const char* name;
+            std::function<void()> change;
+        } changes[] = {
+            {"music", [&] {
+                 dialogs.open_file_answers = {QString::fromStdString(music)};
+                 window.add_audio();
+             }},
+            {"fade", [&] { window.btn_fade_both->click(); }},
+            {"beats", [&] { window.chk_beat_sync->setChecked(true); }},
+            {"fit to the music", [&] { window.chk_fit_music->setChecked(true); }},
+            {"clips' sound", [&] { window.chk_clip_sound->setChecked(true); }},
+            {"date stamp", [&] { window.chk_date_stamp->setChecked(true); }},
+            {"seconds", [&] { window.spin_duration->setValue(4); }},
+            {"transitions", [&] { window.combo_interval->setCurrentIndex(window.combo_interval->count() - 1); }},
+            {"fitting", [&] { window.combo_resize->setCurrentIndex(1 - window.combo_resize->currentIndex()); }},
+            {"framing", [&] { window.combo_framing->setCurrentIndex(1 - window.combo_framing->currentIndex()); }},
+            {"shape", [&] { window.combo_canvas->setCurrentIndex(window.combo_canvas->count() - 1); }},
+            {"cover", [&] { window.photos->set_cover(1); }},
+            {"caption", [&] { window.photos->setData(window.photos->index(0), QStringLiteral("海辺"),
+                                                     vistaloom::PhotoListModel::CaptionRole); }},
+            {"order", [&] { window.photos->move_row(0, 1); }},
+            {"no music", [&] { window.remove_audio(); }},
+        };
+        for (const auto& change : changes) {
+            const vistaloom::Slideshow before = window._slideshow();
+            change.change();
+            QVERIFY2(!(window._slideshow() == before), change.name);  // the change is one
+            QTRY_VERIFY2_WITH_TIMEOUT(player.slideshow() == window._slideshow(), change.name, WAIT_MS);
+        }
+        QVERIFY(wait_for_plan(window));
+    }
+
+    // The pane given no sound output, as on a machine without a sound device.
     void without_a_sound_device_the_music_plays_silently() {
+        QTemporaryDir dir;
+        const std::string music = dir.filePath("tone.wav").toStdString();
+        vistaloom::test_support::write_wav(music, {.seconds = 8});
+        PlayerPane player(nullptr);
+        player.show_slideshow(slideshow_with_music(dir, music));
+        QVERIFY(wait_for_frame(player));
+        QCOMPARE(player.status_label->text(), QStringLiteral("音声を再生できません"));
+        player.play();
+        // On the system clock: a second of play shows a second of frames.
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(wait_past(player, 24));
+        QVERIFY(clock.elapsed() >= 900);
+        QVERIFY(player.playing());
+    }
+
+    // The window on this machine: with no sound device it opens no dialog
+    // and plays silently; with one, the music's clock drives the pictures.
+    void the_window_plays_music_with_or_without_a_sound_device() {
         QTemporaryDir dir;
         const std::string music = dir.filePath("tone.wav").toStdString();
         vistaloom::test_support::write_wav(music, {.seconds = 8});
@@ -173,9 +306,12 @@ private slots:
         dialogs.open_file_answers = {QString::fromStdString(music)};
         window.add_audio();
         QVERIFY(wait_for_plan(window));
-        QCOMPARE(player.status_label->text(), QStringLiteral("音声を再生できません"));
+        const bool has_sound = vistaloom::SoundOutput::open_default() != nullptr;
+        QCOMPARE(player.status_label->text(),
+                 has_sound ? QString() : QStringLiteral("音声を再生できません"));
         player.play();
         QVERIFY(wait_past(player, 12));
+        QVERIFY(player.playing());
         QVERIFY(dialogs.messages.isEmpty());
     }
 
@@ -196,7 +332,7 @@ private slots:
         QVERIFY(dialogs.messages.isEmpty());
     }
 
-    void generating_pauses_the_player() {
+    void generating_pauses_the_player_and_holds_it_until_the_end() {
         QTemporaryDir dir;
         MainWindow window;
         DialogScript dialogs(window);
@@ -207,6 +343,56 @@ private slots:
         QVERIFY(player.playing());
         window.btn_generate->click();  // the save dialog is cancelled
         QVERIFY(!player.playing());
+        QVERIFY(!player.held());
+
+        // A run holds the player until it ends.
+        player.play();
+        dialogs.save_file_answers = {dir.filePath("out.mp4")};
+        window.btn_generate->click();
+        QVERIFY(window.worker);
+        QVERIFY(!player.playing());
+        QVERIFY(player.held());
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, WAIT_MS);
+        QCOMPARE(dialogs.messages[0].title, QStringLiteral("完了 🎉"));
+        QVERIFY(!player.held());
+    }
+
+    // Held, the pane plans nothing: a plan being made is dropped, and what
+    // is asked for meanwhile is planned once it is let go.
+    void held_it_plans_nothing_until_let_go() {
+        QTemporaryDir dir;
+        PlayerPane player(nullptr);
+        vistaloom::Slideshow first = slideshow_with_music(dir, "");
+        player.show_slideshow(first);
+        QVERIFY(wait_for_frame(player));
+        player.play();
+
+        vistaloom::Slideshow second = first;
+        second.seconds_per_slide = 2;
+        player.show_slideshow(second);
+        QVERIFY(player.planning());
+        player.hold(true);
+        QVERIFY(!player.playing());
+        QVERIFY(!player.planning());
+        vistaloom::Slideshow third = first;
+        third.seconds_per_slide = 4;
+        player.show_slideshow(third);
+        QVERIFY(!player.planning());
+        QCOMPARE(player.status_label->text(), QStringLiteral("動画の生成が終わると、再生の準備をします"));
+        // The first plan stays on screen meanwhile.
+        QVERIFY(player.current_plan()->slideshow() == first);
+        QVERIFY(!player.picture().isNull());
+
+        QSignalSpy taken(&player, &PlayerPane::plan_taken);
+        player.hold(false);
+        QVERIFY(player.planning());
+        while (!(player.current_plan()->slideshow() == third)) QVERIFY(taken.wait(WAIT_MS));
+        QVERIFY(player.time_label->text().endsWith(QStringLiteral(" / 0:08")));
+        QVERIFY(player.status_label->text().isEmpty());
+        // Let go with nothing new asked for, it plans nothing.
+        player.hold(true);
+        player.hold(false);
+        QVERIFY(!player.planning());
     }
 };
 

@@ -13,7 +13,8 @@ namespace {
 
 // The fitted images at a smaller size, each scaled once, when first shown,
 // with their text drawn again for that size (text is sharper drawn small
-// than scaled down, and sits where the video puts it).
+// than scaled down), set as for the plan's canvas, so that its lines break
+// where the video's do.
 class ScaledImages {
 public:
     ScaledImages(const SlideshowPlan::Loaded& loaded, CanvasSize size)
@@ -35,7 +36,9 @@ public:
         std::optional<PictureText>& text = texts_.at(index);
         if (!text) {
             text.emplace();
-            if (loaded_.text_images.at(index)) *text = draw_picture_text(loaded_.texts.at(index), size_);
+            if (loaded_.text_images.at(index)) {
+                *text = draw_picture_text(loaded_.texts.at(index), loaded_.text_canvas, size_);
+            }
         }
         return *text;
     }

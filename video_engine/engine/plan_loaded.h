@@ -20,6 +20,9 @@ namespace vistaloom {
 struct SlideshowPlan::Loaded {
     Slideshow slideshow;
     CanvasSize canvas;
+    // The canvas the words are set for: the canvas, or for a player's plan
+    // the video's, so that they break their lines where the video's do.
+    CanvasSize text_canvas;
     int fps = 24;
     std::vector<FramePtr> fitted;
     std::vector<std::optional<ZoomCentre>> zoom_centres;
@@ -38,13 +41,26 @@ struct SlideshowPlan::Loaded {
     RecipeMaker frame_maker() const;
 };
 
-// A slide's text drawn once for a canvas of `canvas`'s size, to be laid over
-// each of its picture's frames; none when there is nothing to draw.
-PictureText draw_picture_text(const SlideText& text, CanvasSize canvas);
+// A slide's text set for a canvas of `set_for`'s size and drawn once for
+// `canvas` (the same or smaller, of the same shape), to be laid over each of
+// its picture's frames; none when there is nothing to draw.
+PictureText draw_picture_text(const SlideText& text, CanvasSize set_for, CanvasSize canvas);
 
 // plan() on a canvas of any size (even sides), such as a small one that
 // keeps a test quick; the slideshow's canvas shape is then only its name.
 SlideshowPlan plan_on_canvas(const Slideshow& slideshow, CanvasSize canvas,
+                             ProgressSink* progress, const std::atomic<bool>* cancel);
+// A plan on a canvas smaller than the video's that stands for the video,
+// as a player's does.
+struct ReducedPlan {
+    // The video's canvas: the words are set for it and drawn scaled down.
+    CanvasSize video;
+    // Photos are decoded at least this many times the size they are
+    // resampled to, where their decoder can reduce them (decode_image); the
+    // video's margin is 2.
+    int decode_margin = 1;
+};
+SlideshowPlan plan_on_canvas(const Slideshow& slideshow, CanvasSize canvas, const ReducedPlan& reduced,
                              ProgressSink* progress, const std::atomic<bool>* cancel);
 
 }  // namespace vistaloom

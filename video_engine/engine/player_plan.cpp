@@ -3,19 +3,19 @@
 
 #include <array>
 #include <cmath>
-#include <optional>
+#include <memory>
 
 #include <vistaloom/engine_error.h>
 #include "audio_format.h"
 #include "cancel_check.h"
-#include "music_step.h"
-#include "music_track.h"
+#include "clip_sound.h"
 #include "plan_loaded.h"
 #include "progress_report.h"
+#include "sound_source.h"
 
 namespace vistaloom {
 
-// The track hands out the music format, which the player plays as it is.
+// The sound comes in the music format, which the player plays as it is.
 static_assert(PLAYER_SAMPLE_RATE == MUSIC_SAMPLE_RATE && PLAYER_CHANNELS == MUSIC_CHANNELS);
 
 CanvasSize player_canvas(CanvasShape shape) {
@@ -25,17 +25,19 @@ CanvasSize player_canvas(CanvasShape shape) {
 
 SlideshowPlan plan_for_player(const Slideshow& slideshow, ProgressSink* progress,
                               const std::atomic<bool>* cancel) {
-    return plan_on_canvas(slideshow, player_canvas(slideshow.canvas), progress, cancel);
+    // The words are set for the video's canvas: at half its size they
+    // would break their lines elsewhere. The photos are decoded no larger
+    // than the player's pictures need, seen at that size.
+    return plan_on_canvas(slideshow, player_canvas(slideshow.canvas),
+                          ReducedPlan{canvas_size(slideshow.canvas), 1}, progress, cancel);
 }
 
-std::vector<std::int16_t> player_music(const SlideshowPlan& plan, const std::atomic<bool>* cancel) {
-    const MusicSettings& music = plan.slideshow().music;
+std::vector<std::int16_t> player_sound(const SlideshowPlan& plan, const std::atomic<bool>* cancel) {
     std::vector<std::int16_t> samples;
-    // The track as the music step makes it for the video: cut and faded.
+    // The sound as the video's is made: the track cut and faded, or the mix.
     const double total_sec = plan.seconds();
-    std::optional<MusicTrack> track =
-        open_music(music.path, music.fade, total_sec, ProgressReport(nullptr));
-    if (!track) return samples;
+    const std::unique_ptr<SoundSource> sound = video_sound(plan, total_sec, ProgressReport(nullptr));
+    if (!sound) return samples;
     try {
         constexpr int CHUNK = 4096;
         std::array<std::array<float, CHUNK>, PLAYER_CHANNELS> planes{};
@@ -46,7 +48,7 @@ std::vector<std::int16_t> player_music(const SlideshowPlan& plan, const std::ato
         samples.reserve(static_cast<std::size_t>(total_sec * PLAYER_SAMPLE_RATE) * PLAYER_CHANNELS);
         for (;;) {
             check_cancel(cancel);
-            const int count = track->read(pointers.data(), CHUNK);
+            const int count = sound->read(pointers.data(), CHUNK);
             for (int i = 0; i < count; ++i) {
                 for (int c = 0; c < PLAYER_CHANNELS; ++c) {
                     // The track keeps samples within full scale.

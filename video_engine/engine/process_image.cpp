@@ -83,15 +83,19 @@ ZoomCentre frame_point(double x, double y, int W, int H) {
 }  // namespace
 
 FittedImage fit_image(const std::string& image_path, ResizeMode mode, Framing framing, int width,
-                      int height) {
+                      int height, int decode_margin) {
     const int W = width;
     const int H = height;
     const bool fill = mode == ResizeMode::fill;
     // Nothing is resampled larger than the fill enlargement, or in fit mode
     // than the canvas the background is stretched to.
-    const DecodedImage decoded = decode_image(image_path, [&](PixelSize full) {
-        return fill ? fill_size(W, H, full.width, full.height, image_path) : PixelSize{W, H};
-    });
+    const int margin = framing == Framing::faces ? std::max(decode_margin, 2) : decode_margin;
+    const DecodedImage decoded = decode_image(
+        image_path,
+        [&](PixelSize full) {
+            return fill ? fill_size(W, H, full.width, full.height, image_path) : PixelSize{W, H};
+        },
+        margin);
     const RgbImage& image = decoded.pixels;
     // Sizes follow from the whole image, whatever resolution it was decoded at.
     const int iw = decoded.full.width;

@@ -33,8 +33,13 @@ struct FittedImage {
 // faces' centre. An image without faces, and Framing::center, give the
 // frame and zoom of centre framing. Throws EngineError naming the file and
 // the reason.
+// `decode_margin`: how many times the size it is resampled to a photo is
+// decoded at, at least, where its decoder can reduce it (decode_image). A
+// photo searched for faces keeps a margin of 2 whatever is asked: on a
+// canvas of half the video's, the detector's first look, at 1600 pixels,
+// then sees it as for the video.
 FittedImage fit_image(const std::string& image_path, ResizeMode mode, Framing framing, int width,
-                      int height);
+                      int height, int decode_margin = 2);
 
 // Loads one image file and fits it to a width × height canvas: fill enlarges
 // it to cover the canvas and crops the overhang equally on both sides; fit

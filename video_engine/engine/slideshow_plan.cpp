@@ -57,7 +57,7 @@ SlideText slide_text(const Slide& slide, bool date_stamp) {
 // before its result is known, and the first in order that fails ends the
 // call. Zoom kinds are drawn in video order.
 LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show,
-                         CanvasSize canvas, RandomChoices& random, const ProgressReport& report,
+                         CanvasSize canvas, const ReducedPlan& reduced, RandomChoices& random, const ProgressReport& report,
                          const std::atomic<bool>* cancel) {
     const std::size_t n = slides.size();
     LoadedImages loaded;
@@ -80,10 +80,11 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
                 loaded.clip_sound[i] = clip.has_sound;
             } else {
                 loaded.framings[i] =
-                    fit_image(slides[i].path, show.resize, show.framing, canvas.width, canvas.height);
+                    fit_image(slides[i].path, show.resize, show.framing, canvas.width, canvas.height,
+                              reduced.decode_margin);
             }
             loaded.texts[i] = slide_text(slides[i], show.date_stamp);
-            loaded.text_images[i] = draw_picture_text(loaded.texts[i], canvas);
+            loaded.text_images[i] = draw_picture_text(loaded.texts[i], reduced.video, canvas);
             return std::exchange(loaded.framings[i].frame, nullptr);
         },
         {.workers = 2, .cancel = cancel});
@@ -191,18 +192,19 @@ RenderPlan describe(const Slideshow& show, const std::vector<Slide>& slides, Can
     return plan;
 }
 
-SlideshowPlan make_plan(const Slideshow& show, CanvasSize canvas, ProgressSink* sink,
-                        const std::atomic<bool>* cancel) {
+SlideshowPlan make_plan(const Slideshow& show, CanvasSize canvas, const ReducedPlan& reduced,
+                        ProgressSink* sink, const std::atomic<bool>* cancel) {
     const ProgressReport report(sink);
     auto loaded = std::make_shared<SlideshowPlan::Loaded>();
     loaded->slideshow = show;
     loaded->canvas = canvas;
+    loaded->text_canvas = reduced.video;
     loaded->fps = FPS;
     const std::vector<Slide> slides = slides_in_video_order(show);
     const int trans_frames_n = static_cast<int>(1.0 * FPS);
     RandomChoices random(show.seed);
 
-    LoadedImages images = load_images(slides, show, loaded->canvas, random, report, cancel);
+    LoadedImages images = load_images(slides, show, loaded->canvas, reduced, random, report, cancel);
     const TransitionPool pool = random.shuffled(ALL_TRANSITIONS);
     const ChosenTiming chosen = choose_timing(show, slides, images, trans_frames_n, report, cancel);
     loaded->timeline =
@@ -236,9 +238,9 @@ double SlideshowPlan::seconds() const {
     return static_cast<double>(frame_count()) / loaded_->fps;
 }
 
-PictureText draw_picture_text(const SlideText& text, CanvasSize canvas) {
+PictureText draw_picture_text(const SlideText& text, CanvasSize set_for, CanvasSize canvas) {
     if (text.caption.empty() && text.date_stamp.empty()) return nullptr;
-    auto images = slide_text_images(text, canvas.width, canvas.height);
+    auto images = slide_text_images(text, set_for.width, set_for.height, canvas.width, canvas.height);
     if (images.empty()) return nullptr;
     return std::make_shared<const std::vector<TextImage>>(std::move(images));
 }
@@ -257,8 +259,14 @@ SlideshowPlan plan(const Slideshow& slideshow, ProgressSink* progress,
 // it ends the call like every other failure.
 SlideshowPlan plan_on_canvas(const Slideshow& slideshow, CanvasSize canvas,
                              ProgressSink* progress, const std::atomic<bool>* cancel) {
+    // The video itself, or a canvas that stands for itself.
+    return plan_on_canvas(slideshow, canvas, ReducedPlan{canvas, 2}, progress, cancel);
+}
+
+SlideshowPlan plan_on_canvas(const Slideshow& slideshow, CanvasSize canvas, const ReducedPlan& reduced,
+                             ProgressSink* progress, const std::atomic<bool>* cancel) {
     try {
-        return make_plan(slideshow, canvas, progress, cancel);
+        return make_plan(slideshow, canvas, reduced, progress, cancel);
     } catch (const std::bad_alloc&) {
         throw EngineError(ErrorKind::out_of_memory, "not enough memory to plan the video");
     } catch (const ThreadStartError& error) {

@@ -123,10 +123,11 @@ Orientation orientation_of(QImageIOHandler::Transformations transformation) {
 // keeps the stored size at least twice `need` (in stored orientation) and
 // divides it exactly: Qt's reader then decodes straight to that size
 // instead of resizing a nearby one. 1 when none does.
-int jpeg_reduction(QSize stored, PixelSize need) {
+int jpeg_reduction(QSize stored, PixelSize need, int margin) {
     for (const int factor : {8, 4, 2}) {
         if (stored.width() % factor == 0 && stored.height() % factor == 0 &&
-            stored.width() / factor >= 2 * need.width && stored.height() / factor >= 2 * need.height) {
+            stored.width() / factor >= margin * need.width &&
+            stored.height() / factor >= margin * need.height) {
             return factor;
         }
     }
@@ -167,7 +168,7 @@ DecodedImage decode_heif(const std::string& path, const QByteArray& bytes) {
 
 }  // namespace
 
-DecodedImage decode_image(const std::string& path, const SizeNeed& need) {
+DecodedImage decode_image(const std::string& path, const SizeNeed& need, int margin) {
     allow_large_images();
     QByteArray bytes = read_file(path);
     if (is_heif(as_span(bytes))) return decode_heif(path, bytes);
@@ -204,7 +205,7 @@ DecodedImage decode_image(const std::string& path, const SizeNeed& need) {
     QSize size = stored;
     if (need && format == "jpeg" && stored.isValid()) {
         const PixelSize needed = need(turned({stored.width(), stored.height()}));
-        const int factor = jpeg_reduction(stored, turned(needed));  // back to stored orientation
+        const int factor = jpeg_reduction(stored, turned(needed), margin);  // back to stored orientation
         if (factor > 1) {
             size = stored / factor;
             reader.setScaledSize(size);

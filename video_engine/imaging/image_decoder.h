@@ -43,9 +43,10 @@ RgbImage decode_image(const std::string& path);
 
 // The same, at a reduced resolution where the decoder has one of its own
 // (JPEG's scaled IDCT, by 1/2, 1/4 or 1/8) and the result stays at least
-// twice what `need` asks for, in both directions: a picture resampled from it
-// to the needed size then differs from one resampled from the full decode by
-// a fraction of a level on average.
-DecodedImage decode_image(const std::string& path, const SizeNeed& need);
+// `margin` times what `need` asks for, in both directions. At twice, a
+// picture resampled from it to the needed size differs from one resampled
+// from the full decode by a fraction of a level on average; at once, it is
+// a little softer, which a picture seen small does not show.
+DecodedImage decode_image(const std::string& path, const SizeNeed& need, int margin = 2);
 
 }  // namespace vistaloom

@@ -11,12 +11,20 @@
 namespace vistaloom {
 
 std::vector<TextImage> slide_text_images(const SlideText& text, int canvas_width, int canvas_height) {
+    return slide_text_images(text, canvas_width, canvas_height, canvas_width, canvas_height);
+}
+
+std::vector<TextImage> slide_text_images(const SlideText& text, int set_width, int set_height,
+                                         int canvas_width, int canvas_height) {
+    if (set_width <= 0 || set_height <= 0) return {};
+    const double scale_x = static_cast<double>(canvas_width) / set_width;
+    const double scale_y = static_cast<double>(canvas_height) / set_height;
     std::vector<TextImage> images;
     const auto keep = [&](TextImage image) {
         if (!image.empty()) images.push_back(std::move(image));
     };
-    keep(draw_text(set_caption(text.caption, canvas_width, canvas_height)));
-    keep(draw_text(set_date_stamp(text.date_stamp, canvas_width, canvas_height)));
+    keep(draw_text(set_caption(text.caption, set_width, set_height), scale_x, scale_y));
+    keep(draw_text(set_date_stamp(text.date_stamp, set_width, set_height), scale_x, scale_y));
     return images;
 }
 

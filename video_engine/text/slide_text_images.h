@@ -14,4 +14,10 @@ namespace vistaloom {
 // draw_text_image().
 std::vector<TextImage> slide_text_images(const SlideText& text, int canvas_width, int canvas_height);
 
+// The same text set for a set_width × set_height canvas and drawn, scaled
+// down, on a canvas_width × canvas_height one of the same shape: the lines,
+// the size and any cut are the larger canvas's.
+std::vector<TextImage> slide_text_images(const SlideText& text, int set_width, int set_height,
+                                         int canvas_width, int canvas_height);
+
 }  // namespace vistaloom

@@ -94,7 +94,7 @@ void blur_columns(std::vector<float>& plane, int width, int radius) {
 // Turns the drawn pixels, Cairo's premultiplied ARGB in native byte order,
 // into RGBA in place, over the text's shadow: the glyphs' coverage blurred
 // twice each way (close to a Gaussian), moved down and right, and black.
-void put_over_shadow(TextImage& image, int size) {
+void put_over_shadow(TextImage& image, double size) {
     const int width = image.box.width, height = image.box.height;
     const auto argb = [&](std::size_t pixel) {
         std::uint32_t value;
@@ -127,11 +127,22 @@ void put_over_shadow(TextImage& image, int size) {
     }
 }
 
+// The box of `bounds` on a canvas scaled by (scale_x, scale_y): every pixel
+// the scaled bounds touch.
+CropRect scaled_box(const CropRect& bounds, double scale_x, double scale_y) {
+    const auto left = static_cast<int>(std::floor(bounds.x * scale_x));
+    const auto top = static_cast<int>(std::floor(bounds.y * scale_y));
+    const auto right = static_cast<int>(std::ceil((bounds.x + bounds.width) * scale_x));
+    const auto bottom = static_cast<int>(std::ceil((bounds.y + bounds.height) * scale_y));
+    return {left, top, std::max(right - left, 1), std::max(bottom - top, 1)};
+}
+
 }  // namespace
 
-TextImage draw_text(const SetText& text) {
+TextImage draw_text(const SetText& text, double scale_x, double scale_y) {
     if (text.empty()) return {};
-    const CropRect& box = text.bounds;
+    const bool scaled = scale_x != 1.0 || scale_y != 1.0;
+    const CropRect box = scaled ? scaled_box(text.bounds, scale_x, scale_y) : text.bounds;
     // Cairo draws straight into the image's storage, cleared, which its
     // 32-bit pixels fill without padding.
     TextImage image{box, std::vector<std::uint8_t>(4 * static_cast<std::size_t>(box.width) * box.height)};
@@ -143,7 +154,9 @@ TextImage draw_text(const SetText& text) {
             image.rgba.data(), CAIRO_FORMAT_ARGB32, box.width, box.height, 4 * box.width));
         check(cairo_surface_status(surface.get()));
         const PangoPtr<cairo_t> cairo(cairo_create(surface.get()));
-        cairo_translate(cairo.get(), text.x - box.x, text.y - box.y);
+        cairo_translate(cairo.get(), -box.x, -box.y);
+        if (scaled) cairo_scale(cairo.get(), scale_x, scale_y);
+        cairo_translate(cairo.get(), text.x, text.y);
         cairo_set_line_width(cairo.get(), 2 * kTextLook.outline * text.size);  // half of it inside
         cairo_set_line_join(cairo.get(), CAIRO_LINE_JOIN_ROUND);
         cairo_set_line_cap(cairo.get(), CAIRO_LINE_CAP_ROUND);
@@ -155,7 +168,7 @@ TextImage draw_text(const SetText& text) {
         check(cairo_status(cairo.get()));
         cairo_surface_flush(surface.get());
     }
-    put_over_shadow(image, text.size);
+    put_over_shadow(image, text.size * std::min(scale_x, scale_y));
     return image;
 }
 

@@ -24,7 +24,10 @@ struct TextImage {
 
 // Draws set text in its look (text_look.h): the dark outline, then the
 // white glyphs (colour emoji in their own colours, without an outline), over
-// a soft shadow. Empty set text gives an empty image.
-TextImage draw_text(const SetText& text);
+// a soft shadow. Empty set text gives an empty image. With a scale below 1
+// the same lines are drawn that much smaller, on a canvas that much smaller
+// (its box, rounded out to whole pixels, on that canvas): the text a player
+// shows of a video, which breaks its lines where the video's do.
+TextImage draw_text(const SetText& text, double scale_x = 1.0, double scale_y = 1.0);
 
 }  // namespace vistaloom

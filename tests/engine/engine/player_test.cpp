@@ -12,6 +12,8 @@
 #include <vistaloom/player_frames.h>
 #include <vistaloom/player_plan.h>
 #include <vistaloom/slideshow_plan.h>
+#include "lanczos_resample.h"
+#include "support/face_photos.h"
 #include "support/music_fixtures.h"
 #include "support/test_images.h"
 
@@ -67,48 +69,100 @@ private:
     int calls_ = 0;
 };
 
+// Mean absolute difference of two frames of one size, per channel value,
+// seen at a quarter of their size: what the eye sees of them, without the
+// fine grain that a fraction of a pixel's shift, made by fitting at another
+// size, turns into a difference.
+double seen_difference(const Frame& a, const Frame& b) {
+    const auto quarter = [](const Frame& frame) {
+        return make_frame(resample_lanczos(frame.view(), frame.width() / 4, frame.height() / 4));
+    };
+    return mean_difference(*quarter(a), *quarter(b));
+}
+
 TEST(PlayerPlan, ShowsTheVideosFramesScaledDown) {
     const test_support::ImageFiles files;
-    Slideshow show = three_photos(files);
-    show.resize = ResizeMode::fill;
-    const SlideshowPlan video = plan(show);
-    const SlideshowPlan player = plan_for_player(show);
+    const std::string face = files.save(
+        test_support::portraits_on_canvas(1400, 1000, {QPoint(700, 100)}), "face.jpg", "jpg", 90);
+    const struct {
+        const char* name;
+        ResizeMode resize;
+        Framing framing;
+        CanvasShape canvas;
+        bool text;
+    } cases[] = {
+        {"filled", ResizeMode::fill, Framing::center, CanvasShape::tall_9_16, false},
+        {"fitted, with words", ResizeMode::fit, Framing::center, CanvasShape::tall_9_16, true},
+        {"filled about a face, with words", ResizeMode::fill, Framing::faces, CanvasShape::tall_9_16, true},
+        {"fitted about a face", ResizeMode::fit, Framing::faces, CanvasShape::tall_9_16, false},
+        // 540 × 674: not quite half of 1350, the side kept even.
+        {"filled on 4:5", ResizeMode::fill, Framing::center, CanvasShape::portrait_4_5, false},
+        {"fitted on 1:1", ResizeMode::fit, Framing::center, CanvasShape::square_1_1, false},
+        {"fitted on 16:9, with words", ResizeMode::fit, Framing::center, CanvasShape::wide_16_9, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Slideshow show = three_photos(files);
+        show.resize = c.resize;
+        show.framing = c.framing;
+        show.canvas = c.canvas;
+        if (c.framing == Framing::faces) show.slides[1].path = face;
+        if (c.text) {
+            show.slides[0].caption = "海辺の朝\n二日目";
+            show.slides[1].caption = "The dunes at dawn, a long caption that will wrap over lines";
+        }
+        const SlideshowPlan video = plan(show);
+        const SlideshowPlan player = plan_for_player(show);
+        ASSERT_EQ(player.canvas(), player_canvas(c.canvas));
+        // The same choices: timing, zoom kinds, transitions, framing.
+        ASSERT_EQ(player.frame_count(), video.frame_count());
+        ASSERT_EQ(player.choices().images.size(), video.choices().images.size());
+        for (std::size_t i = 0; i < video.choices().images.size(); ++i) {
+            EXPECT_EQ(player.choices().images[i].zoom, video.choices().images[i].zoom) << i;
+            EXPECT_EQ(player.choices().images[i].start, video.choices().images[i].start) << i;
+        }
+        ASSERT_EQ(player.choices().transitions.size(), video.choices().transitions.size());
+        for (std::size_t i = 0; i < video.choices().transitions.size(); ++i) {
+            EXPECT_EQ(player.choices().transitions[i].kind, video.choices().transitions[i].kind) << i;
+        }
+        ASSERT_EQ(player.choices().framings.size(), video.choices().framings.size());
+        if (c.framing == Framing::faces) {
+            EXPECT_EQ(video.choices().framings.at(1).faces.size(), 1u);
+        }
+        for (std::size_t i = 0; i < video.choices().framings.size(); ++i) {
+            EXPECT_EQ(player.choices().framings[i].faces.size(), video.choices().framings[i].faces.size());
+        }
 
-    ASSERT_EQ(player.canvas(), (CanvasSize{540, 960}));
-    // The same choices: timing, zoom kinds, transitions.
-    ASSERT_EQ(player.frame_count(), video.frame_count());
-    ASSERT_EQ(player.choices().images.size(), video.choices().images.size());
-    for (std::size_t i = 0; i < video.choices().images.size(); ++i) {
-        EXPECT_EQ(player.choices().images[i].zoom, video.choices().images[i].zoom) << i;
-        EXPECT_EQ(player.choices().images[i].start, video.choices().images[i].start) << i;
-    }
-    ASSERT_EQ(player.choices().transitions.size(), video.choices().transitions.size());
-    for (std::size_t i = 0; i < video.choices().transitions.size(); ++i) {
-        EXPECT_EQ(player.choices().transitions[i].kind, video.choices().transitions[i].kind) << i;
-    }
-
-    // The video's own frames scaled to the player's size, against the
-    // player's: the cover's first frame, a hold, inside and at the end of a
-    // transition, the last frame. Filled, the frames have no blurred
-    // background, whose blur differs with the size it is made at.
-    FrameSource scaled(video, player.canvas());
-    ReadyWaiter waiter;
-    PlayerFrames frames(player, player.canvas(), waiter.callback());
-    const std::size_t last = video.frame_count() - 1;
-    for (const std::size_t index : {std::size_t{0}, std::size_t{30}, std::size_t{40},
-                                    std::size_t{59}, std::size_t{100}, last}) {
-        frames.aim(index, false);
-        const FramePtr shown = waiter.wait_for(frames, index);
-        ASSERT_NE(shown, nullptr) << "frame " << index;
-        ASSERT_EQ(shown->width(), 540);
-        ASSERT_EQ(shown->height(), 960);
-        // Close to the video's frame at that time, and closer than to its
-        // neighbours': the same time, not a frame early or late.
-        const double same = mean_difference(*shown, *scaled.frame_at(index));
-        EXPECT_LT(same, 3.0) << "frame " << index;
-        for (const std::size_t neighbour : {index - 1, index + 1}) {
-            if (neighbour > last) continue;  // before the first or after the last
-            EXPECT_LE(same, mean_difference(*shown, *scaled.frame_at(neighbour))) << index;
+        // The video's own frames, scaled down to the player's size, against
+        // the ones the player shows: the cover's first frame, a hold, inside
+        // and near the end of a transition, a later hold, the last frame.
+        FrameSource full(video);
+        ReadyWaiter waiter;
+        PlayerFrames frames(player, player.canvas(), waiter.callback());
+        const CanvasSize size = player.canvas();
+        const auto video_frame = [&](std::size_t index) {
+            return make_frame(resample_lanczos(full.frame_at(index)->view(), size.width, size.height));
+        };
+        const std::size_t last = video.frame_count() - 1;
+        const struct {
+            std::size_t index;
+            bool in_transition;  // its neighbours differ from it
+        } times[] = {{0, false}, {30, false}, {40, true}, {59, true}, {100, false}, {last, false}};
+        for (const auto& time : times) {
+            frames.aim(time.index, false);
+            const FramePtr shown = waiter.wait_for(frames, time.index);
+            ASSERT_NE(shown, nullptr) << "frame " << time.index;
+            ASSERT_EQ(shown->width(), size.width);
+            ASSERT_EQ(shown->height(), size.height);
+            const double same = seen_difference(*shown, *video_frame(time.index));
+            EXPECT_LT(same, 2.0) << "frame " << time.index;
+            // Closer to the video's frame at that time than to its
+            // neighbours': the same time, not a frame early or late.
+            if (time.in_transition) {
+                for (const std::size_t neighbour : {time.index - 1, time.index + 1}) {
+                    EXPECT_LT(same, seen_difference(*shown, *video_frame(neighbour))) << time.index;
+                }
+            }
         }
     }
 }
@@ -182,7 +236,7 @@ TEST(PlayerMusic, IsTheVideosMusicCutAndFaded) {
     show.music.fade = FadeMode::both;
     const SlideshowPlan planned = plan_for_player(show);
 
-    const std::vector<std::int16_t> samples = player_music(planned);
+    const std::vector<std::int16_t> samples = player_sound(planned);
     // Cut to the video: 3 × 2 s of stereo.
     ASSERT_EQ(samples.size(), planned.frame_count() * 48000 / 24 * 2);
     const double full = 0.5 * 32767;
@@ -196,11 +250,11 @@ TEST(PlayerMusic, IsTheVideosMusicCutAndFaded) {
 TEST(PlayerMusic, IsEmptyWithoutUsableMusic) {
     const test_support::ImageFiles files;
     const SlideshowPlan planned = small_plan(files);
-    EXPECT_TRUE(player_music(planned).empty());
+    EXPECT_TRUE(player_sound(planned).empty());
 
     Slideshow show = planned.slideshow();
     show.music.path = files.write("broken.mp3", QByteArray("not a sound at all", 18));
-    EXPECT_TRUE(player_music(plan_for_player(show)).empty());
+    EXPECT_TRUE(player_sound(plan_for_player(show)).empty());
 }
 
 }  // namespace

@@ -109,14 +109,15 @@ TEST(SlideTextInTheVideo, TheTextStandsStillWhileThePictureZoomsUnderIt) {
     const SlideshowPlan planned = small_plan(show);
 
     // At the canvas's size and at the smaller size of a player pane, where
-    // the text is drawn again for that size.
+    // the text is drawn again for that size, set as for the canvas.
     for (const CanvasSize size : {kCanvas, CanvasSize{108, 192}}) {
         SCOPED_TRACE(size.width);
         FrameSource source(planned, size);
         int zoomed = 0;
         for (int image = 0; image < 3; ++image) {
             const std::vector<TextImage> texts =
-                slide_text_images(planned.loaded().texts[image], size.width, size.height);
+                slide_text_images(planned.loaded().texts[image], kCanvas.width, kCanvas.height,
+                                  size.width, size.height);
             ASSERT_FALSE(texts.empty());
             const std::vector<std::size_t> frames = shot_frames(planned, image);
             ASSERT_GE(frames.size(), 2u);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Large JPEGs are decoded at a reduced size (JPEG's scaled IDCT) only where
-// the result stays twice what the caller needs, and the fitted frame made
+// the result stays twice what the caller needs (or as many times as it
+// asks), and the fitted frame made
 // from such a decode stays where and what the full decode makes.
 #include <gtest/gtest.h>
 
@@ -27,13 +28,14 @@ struct ReductionCase {
     int orientation;    // EXIF tag, 1 for none
     PixelSize need;
     PixelSize decoded;  // upright
+    int margin = 2;     // times the need the decode must stay
 };
 
 void PrintTo(const ReductionCase& c, std::ostream* os) { *os << c.name; }
 
 class Reduction : public testing::TestWithParam<ReductionCase> {};
 
-TEST_P(Reduction, DecodesAtTheSmallestSizeStillTwiceTheNeed) {
+TEST_P(Reduction, DecodesAtTheSmallestSizeStillTheMarginTimesTheNeed) {
     const ReductionCase& c = GetParam();
     ImageFiles files;
     std::string path = files.save(photo_like_qimage(c.width, c.height), QString(c.name) + "." + c.format,
@@ -43,10 +45,13 @@ TEST_P(Reduction, DecodesAtTheSmallestSizeStillTwiceTheNeed) {
                                              test_support::file_bytes(path), c.orientation));
     }
     PixelSize asked{};
-    const DecodedImage decoded = decode_image(path, [&](PixelSize full) {
-        asked = full;
-        return c.need;
-    });
+    const DecodedImage decoded = decode_image(
+        path,
+        [&](PixelSize full) {
+            asked = full;
+            return c.need;
+        },
+        c.margin);
     const bool turned = c.orientation >= 5;
     const PixelSize upright = turned ? PixelSize{c.height, c.width} : PixelSize{c.width, c.height};
     EXPECT_EQ(decoded.full.width, upright.width);
@@ -71,7 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReductionCase{"whole_for_an_odd_size", 721, 1280, "jpeg", 1, {45, 80}, {721, 1280}},
         ReductionCase{"whole_for_png", 720, 1280, "png", 1, {45, 80}, {720, 1280}},
         ReductionCase{"turned_photo_judged_upright", 1280, 720, "jpeg", 6, {90, 160}, {180, 320}},
-        ReductionCase{"turned_photo_needing_more_upright", 1280, 720, "jpeg", 8, {160, 90}, {360, 640}}),
+        ReductionCase{"turned_photo_needing_more_upright", 1280, 720, "jpeg", 8, {160, 90}, {360, 640}},
+        // A player's pictures, seen small, ask for the need alone.
+        ReductionCase{"quarter_at_once_the_need", 720, 1280, "jpeg", 1, {180, 320}, {180, 320}, 1},
+        ReductionCase{"half_just_past_it", 720, 1280, "jpeg", 1, {181, 320}, {360, 640}, 1},
+        ReductionCase{"whole_past_half", 720, 1280, "jpeg", 1, {361, 640}, {720, 1280}, 1}),
     [](const testing::TestParamInfo<ReductionCase>& info) { return info.param.name; });
 
 // The same JPEG fitted from its reduced decode and from its full decode

@@ -81,5 +81,55 @@ TEST(SlideText, SetOnSeveralThreadsAtOnceAsOnOne) {
     }
 }
 
+// The words a player shows on its smaller canvas are the video's, scaled:
+// set for the video's canvas and drawn smaller, they keep its lines, its
+// size and its cut, where set anew for the smaller canvas (whose font size
+// rounds differently against its width) a line can break elsewhere.
+TEST(SlideText, DrawnSmallerKeepsTheLinesOfTheCanvasItWasSetFor) {
+    const struct {
+        int width, height;    // the video's canvas
+        int small_width, small_height;
+    } canvases[] = {{1080, 1920, 540, 960}, {1080, 1350, 540, 674}, {1920, 1080, 960, 540}};
+    const SlideText texts[] = {
+        {"The dunes at dawn, a long caption that will wrap over lines", "2023年4月1日"},
+        {"桜🌸と富士山🗻、最高の一日でした！「京都」の秋、紅葉がきれいでした。", ""},
+        {std::string(60, 'w') + " 長い長い長い長い長い長い長い長い長い長い長い長い長い長い長い長い", ""},
+    };
+    const auto coverage = [](const TextImage& image) {
+        double sum = 0;
+        for (std::size_t i = 3; i < image.rgba.size(); i += 4) sum += image.rgba[i];
+        return sum;
+    };
+    bool lines_would_differ = false;
+    for (const auto& canvas : canvases) {
+        const double sx = static_cast<double>(canvas.small_width) / canvas.width;
+        const double sy = static_cast<double>(canvas.small_height) / canvas.height;
+        for (const SlideText& text : texts) {
+            const std::vector<TextImage> video = slide_text_images(text, canvas.width, canvas.height);
+            const std::vector<TextImage> player = slide_text_images(
+                text, canvas.width, canvas.height, canvas.small_width, canvas.small_height);
+            ASSERT_EQ(player.size(), video.size()) << text.caption;
+            for (std::size_t i = 0; i < video.size(); ++i) {
+                const CropRect& big = video[i].box;
+                const CropRect& box = player[i].box;
+                SCOPED_TRACE(text.caption + " on " + std::to_string(canvas.width));
+                // The same box scaled, to the pixel it is rounded out to.
+                EXPECT_NEAR(box.x, big.x * sx, 1.0);
+                EXPECT_NEAR(box.y, big.y * sy, 1.0);
+                EXPECT_NEAR(box.x + box.width, (big.x + big.width) * sx, 1.0);
+                EXPECT_NEAR(box.y + box.height, (big.y + big.height) * sy, 1.0);
+                // The same ink, scaled.
+                EXPECT_NEAR(coverage(player[i]), coverage(video[i]) * sx * sy, 0.04 * coverage(player[i]));
+            }
+            const std::vector<TextImage> anew = slide_text_images(text, canvas.small_width, canvas.small_height);
+            if (!anew.empty() && std::abs(anew[0].box.width - video[0].box.width * sx) > 4) {
+                lines_would_differ = true;
+            }
+        }
+    }
+    // The captions are ones that show the difference.
+    EXPECT_TRUE(lines_would_differ);
+}
+
 }  // namespace
 }  // namespace vistaloom

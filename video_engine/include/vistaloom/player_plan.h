@@ -18,19 +18,22 @@ namespace vistaloom {
 CanvasSize player_canvas(CanvasShape shape);
 
 // The slideshow planned for a player: the same choices as plan() makes for
-// the same slideshow and seed (zoom kinds, transition order, timing, beats),
-// but every photo decoded and fitted at the player's canvas, which is
-// several times quicker and smaller than at the video's.
+// the same slideshow and seed (zoom kinds, transition order, timing, beats,
+// framing), the words set as for the video, but every photo decoded (a JPEG
+// by its scaled DCT to no less than the size it is resampled to) and fitted
+// at the player's canvas, which is several times quicker and smaller than
+// at the video's.
 SlideshowPlan plan_for_player(const Slideshow& slideshow, ProgressSink* progress = nullptr,
                               const std::atomic<bool>* cancel = nullptr);
 
-// The sound a player plays: the music as the video will have it (cut to
-// the plan's length, with its fades), as interleaved 16-bit stereo samples
-// at PLAYER_SAMPLE_RATE. Empty for a plan without music, and, as in the
-// video, for music that cannot be used.
+// The sound a player plays: the video's, as it will have it (the music cut
+// to the plan's length, with its fades; the clips' own sound under their
+// pictures, alone or with the music lowered under it), as interleaved
+// 16-bit stereo samples at PLAYER_SAMPLE_RATE. Empty for a plan without
+// sound, and, as in the video, for music that cannot be used.
 inline constexpr int PLAYER_SAMPLE_RATE = 48000;
 inline constexpr int PLAYER_CHANNELS = 2;
-std::vector<std::int16_t> player_music(const SlideshowPlan& plan,
+std::vector<std::int16_t> player_sound(const SlideshowPlan& plan,
                                        const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace vistaloom
