@@ -91,14 +91,14 @@ void blur_columns(std::vector<float>& plane, int width, int radius) {
     }
 }
 
-// Turns the drawn pixels, Cairo's premultiplied ARGB in native byte order,
-// into RGBA in place, over the text's shadow: the glyphs' coverage blurred
-// twice each way (close to a Gaussian), moved down and right, and black.
-void put_over_shadow(TextImage& image, int size) {
-    const int width = image.box.width, height = image.box.height;
+// Turns the drawn width × height pixels, Cairo's premultiplied ARGB in
+// native byte order, into RGBA in place, over the text's shadow: the
+// glyphs' coverage blurred twice each way (close to a Gaussian), moved down
+// and right, and black.
+void put_over_shadow(std::vector<std::uint8_t>& pixels, int width, int height, int size) {
     const auto argb = [&](std::size_t pixel) {
         std::uint32_t value;
-        std::memcpy(&value, image.rgba.data() + 4 * pixel, 4);
+        std::memcpy(&value, pixels.data() + 4 * pixel, 4);
         return value;
     };
     std::vector<float> shadow(static_cast<std::size_t>(width) * height);
@@ -111,7 +111,7 @@ void put_over_shadow(TextImage& image, int size) {
 
     const int offset = static_cast<int>(std::lround(kTextLook.shadow_offset * size));
     const auto opacity = static_cast<float>(kTextLook.shadow_opacity);
-    std::uint8_t* out = image.rgba.data();
+    std::uint8_t* out = pixels.data();
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x, out += 4) {
             const std::uint32_t glyphs = argb(static_cast<std::size_t>(y) * width + x);
@@ -132,15 +132,15 @@ void put_over_shadow(TextImage& image, int size) {
 TextImage draw_text(const SetText& text) {
     if (text.empty()) return {};
     const CropRect& box = text.bounds;
-    // Cairo draws straight into the image's storage, cleared, which its
-    // 32-bit pixels fill without padding.
-    TextImage image{box, std::vector<std::uint8_t>(4 * static_cast<std::size_t>(box.width) * box.height)};
+    // Cairo draws straight into cleared storage, which its 32-bit pixels
+    // fill without padding.
+    std::vector<std::uint8_t> pixels(4 * static_cast<std::size_t>(box.width) * box.height);
     if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, box.width) != 4 * box.width) {
         throw EngineError("the text cannot be drawn (an unexpected row length)");
     }
     {
         const PangoPtr<cairo_surface_t> surface(cairo_image_surface_create_for_data(
-            image.rgba.data(), CAIRO_FORMAT_ARGB32, box.width, box.height, 4 * box.width));
+            pixels.data(), CAIRO_FORMAT_ARGB32, box.width, box.height, 4 * box.width));
         check(cairo_surface_status(surface.get()));
         const PangoPtr<cairo_t> cairo(cairo_create(surface.get()));
         cairo_translate(cairo.get(), text.x - box.x, text.y - box.y);
@@ -155,8 +155,8 @@ TextImage draw_text(const SetText& text) {
         check(cairo_status(cairo.get()));
         cairo_surface_flush(surface.get());
     }
-    put_over_shadow(image, text.size);
-    return image;
+    put_over_shadow(pixels, box.width, box.height, text.size);
+    return TextImage::from_rgba(box, pixels);
 }
 
 }  // namespace vistaloom

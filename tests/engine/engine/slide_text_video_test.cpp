@@ -76,9 +76,10 @@ bool same_frames(const FramePtr& a, const FramePtr& b) {
 // on the frame where the text was drawn for.
 bool text_stands_on(const Frame& frame, const std::vector<TextImage>& texts) {
     for (const TextImage& text : texts) {
+        const std::vector<std::uint8_t> rgba = text.rgba();
         for (int y = 0; y < text.box.height; ++y) {
             for (int x = 0; x < text.box.width; ++x) {
-                const std::uint8_t* in = &text.rgba[4 * (y * text.box.width + x)];
+                const std::uint8_t* in = &rgba[4 * (y * text.box.width + x)];
                 if (in[3] != 255) continue;
                 if (std::memcmp(frame.view().row(text.box.y + y) + 3 * (text.box.x + x), in, 3))
                     return false;

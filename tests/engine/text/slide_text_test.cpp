@@ -75,7 +75,7 @@ TEST(SlideText, SetOnSeveralThreadsAtOnceAsOnOne) {
         for (std::size_t i = 0; i < made.size(); ++i) {
             ASSERT_EQ(made[i].size(), alone[i].size());
             for (std::size_t k = 0; k < made[i].size(); ++k) {
-                EXPECT_EQ(made[i][k].rgba, alone[i][k].rgba) << slides[i].caption;
+                EXPECT_TRUE(made[i][k] == alone[i][k]) << slides[i].caption;
             }
         }
     }
