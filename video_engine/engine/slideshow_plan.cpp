@@ -50,8 +50,6 @@ SlideText slide_text(const Slide& slide, bool date_stamp) {
     return text;
 }
 
-
-
 // Decoding a photo is serial work, so images load two at a time (more would
 // hold more decoded photos in memory for little gain); each is reported
 // before its result is known, and the first in order that fails ends the
@@ -83,7 +81,6 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
                     fit_image(slides[i].path, show.resize, show.framing, canvas.width, canvas.height);
             }
             loaded.texts[i] = slide_text(slides[i], show.date_stamp);
-            loaded.text_images[i] = draw_picture_text(loaded.texts[i], canvas);
             return std::exchange(loaded.framings[i].frame, nullptr);
         },
         {.workers = 2, .cancel = cancel});
@@ -91,6 +88,10 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
         check_cancel(cancel);
         report.loading(i, n);
         FramePtr frame = loading.take(i);
+        // Drawn here while the loaders go on with the next images: on one
+        // thread, whose memory for the drawing serves every slide, where
+        // each thread of the pool would keep some of its own.
+        loaded.text_images[i] = draw_picture_text(loaded.texts[i], canvas);
         // A clip draws a zoom kind too, so the photos after it keep theirs;
         // it never zooms.
         const ZoomType zoom = random.zoom_type();
