@@ -34,9 +34,11 @@
 # captions: a render of the 50 photos (3 seconds) from a story file that
 #         gives every photo a caption (one to three lines, Japanese, Latin and
 #         an emoji, two of them long enough to shrink and end in "…"), with
-#         --date-stamp, against the same story without captions, in turn:
-#         wall time, CPU time and peak memory. Targets: ≤ 1.05 × the wall
-#         time, ≤ +50 MB peak.
+#         --date-stamp, against the same story without captions and without
+#         --date-stamp, in turn: wall time, CPU time and peak memory. The
+#         photos are copies of those above with an EXIF block naming the
+#         day each was taken, so every one gets its date drawn too.
+#         Targets: ≤ 1.05 × the wall time, ≤ +50 MB peak.
 #
 # Run it on an otherwise idle machine; run it a few times and keep the best.
 set -euo pipefail
@@ -51,6 +53,7 @@ raw_dir="/dev/shm"
 [ -x "$cli" ] || { echo "no $cli: build it first (scripts/build.sh release)" >&2; exit 2; }
 photo_dir="$work/photos-textured"
 portrait_dir="$work/photos-with-a-face"
+dated_dir="$work/photos-dated"
 mkdir -p "$photo_dir"
 
 # Photo-like JPEGs, 4000 × 3000 (12 megapixels), about 6.5 MB each at
@@ -166,11 +169,39 @@ faces() {
     done
 }
 
-# A story of the 50 photos, each with a caption or none.
+# The 50 photos, each with an EXIF block (APP1 after the JPEG's start)
+# whose DateTimeOriginal is a day of April 2023: a little-endian TIFF
+# header, a first directory pointing to the Exif directory, and that one
+# holding the date.
+make_dated_photos() {
+    make_photos 50
+    mkdir -p "$dated_dir"
+    local i=0
+    for photo in $(photos 50); do
+        i=$((i + 1))
+        local file="$dated_dir/$(basename "$photo")"
+        [ -s "$file" ] && continue
+        perl -e '
+            my ($in, $out, $day) = @ARGV;
+            open(my $f, "<:raw", $in) or die "$in: $!";
+            local $/; my $jpeg = <$f>;
+            my $date = sprintf("2023:04:%02d 10:20:30\0", $day);
+            my $tiff = "II" . pack("v V", 42, 8)
+                . pack("v v v V V V", 1, 0x8769, 4, 1, 26, 0)
+                . pack("v v v V V V", 1, 0x9003, 2, length($date), 44, 0) . $date;
+            my $payload = "Exif\0\0" . $tiff;
+            open(my $o, ">:raw", $out) or die "$out: $!";
+            print $o substr($jpeg, 0, 2), "\xFF\xE1", pack("n", length($payload) + 2), $payload,
+                substr($jpeg, 2);
+        ' "$photo" "$file" $((1 + (i - 1) % 30))
+    done
+}
+
+# A story of the 50 dated photos, each with a caption or none.
 write_story() {
     local with_captions="$1" file="$2" i=0
     : > "$file"
-    for photo in $(photos 50); do
+    for photo in $(ls "$dated_dir"/photo-*.jpg | head -n 50); do
         i=$((i + 1))
         local caption=""
         if [ "$with_captions" = yes ]; then
@@ -187,7 +218,7 @@ write_story() {
 }
 
 captions() {
-    make_photos 50
+    make_dated_photos
     local runs="${CAPTION_RUNS:-3}"
     write_story yes "$work/captions.tsv"
     write_story no "$work/no-captions.tsv"

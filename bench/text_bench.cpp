@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The words on a slide: setting them (layout with Pango, drawing with Cairo,
-// the shadow) is done once per slide; laying them over a frame, once per
-// frame.
+// the shadow) is done once per slide, and what they keep for the video's
+// length; laying them over a frame, once per frame.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -31,10 +31,17 @@ const char* const kSlideNames[] = {"short", "emoji+date", "shrunk", "cut"};
 void BM_SetSlideText(benchmark::State& state) {
     const SlideText& slide = kSlides[state.range(0)];
     state.SetLabel(kSlideNames[state.range(0)]);
+    std::size_t kept = 0;
     for (auto _ : state) {
         std::vector<TextImage> images = slide_text_images(slide, 1080, 1920);
         benchmark::DoNotOptimize(images.data());
+        kept = 0;
+        for (const TextImage& image : images) {
+            kept += image.pixels.size() + image.runs.size() * sizeof(TextImage::Run);
+        }
     }
+    // What a slide's text keeps for as long as the video is made.
+    state.counters["kept_KB"] = static_cast<double>(kept) / 1024;
 }
 BENCHMARK(BM_SetSlideText)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 

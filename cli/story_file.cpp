@@ -13,42 +13,6 @@
 namespace vistaloom::cli {
 namespace {
 
-// The number of characters in UTF-8 text; none when it is not UTF-8: a
-// stray or missing continuation byte, an overlong form, a surrogate or a
-// code point beyond U+10FFFF.
-std::optional<std::size_t> utf8_characters(std::string_view text) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++count) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        char32_t code = 0;
-        char32_t smallest = 0;
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2, code = lead & 0x1F, smallest = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, code = lead & 0x0F, smallest = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, code = lead & 0x07, smallest = 0x10000;
-        } else {
-            return std::nullopt;
-        }
-        if (text.size() - i < length) return std::nullopt;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return std::nullopt;
-        i += length;
-    }
-    return count;
-}
-
 bool is_blank(std::string_view line) {
     return line.find_first_not_of(" \t") == std::string_view::npos;
 }
@@ -132,7 +96,7 @@ std::vector<Slide> parse_story(std::string_view text, const std::string& name,
         const auto bad_line = [&](const std::string& problem) {
             return UsageError(name + ":" + std::to_string(line_number) + ": " + problem);
         };
-        if (!utf8_characters(line)) throw bad_line("not UTF-8 text");
+        if (!is_utf8(line)) throw bad_line("not UTF-8 text");
         if (is_blank(line) || line.starts_with('#')) continue;
         if (slides.size() == MAX_SLIDES) {
             throw bad_line("more than " + std::to_string(MAX_SLIDES) + " slides");

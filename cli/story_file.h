@@ -11,7 +11,6 @@
 
 namespace vistaloom::cli {
 
-
 // A story file lists the slides of `render --story`, one a line, in UTF-8:
 //
 //   PATH<TAB>SECONDS<TAB>CAPTION

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,7 +19,9 @@
 
 #include "commands.h"
 #include "support/cli_run.h"
+#include "support/exif_files.h"
 #include "support/scratch_directory.h"
+#include "support/test_images.h"
 #include "support/video_probe.h"
 
 namespace vistaloom::cli {
@@ -114,6 +117,49 @@ TEST(RenderStory, EachSlideKeepsItsOwnSecondsAndCaption) {
     EXPECT_EQ(probe.width, 1080);
     EXPECT_EQ(probe.height, 1080);
     EXPECT_EQ(probe.video_frames, 96);
+}
+
+// --date-stamp and the story's captions: the dated, captioned slide shows
+// its words on every frame and names them in the plan; the photo without a
+// date or a caption keeps every frame as it was without them.
+TEST(RenderStory, DrawsTheCaptionsAndTheDatesOfTheirOwnSlides) {
+    ScratchDirectory dir;
+    const test_support::ImageFiles files;
+    const std::string plain = files.save(test_support::photo_like_qimage(90, 60), "plain.jpg", "jpeg", 90);
+    const QByteArray block = test_support::exif_date_block("2023:04:01 10:20:30");
+    const QByteArray dated = test_support::jpeg_with_exif(test_support::file_bytes(plain), block);
+    write_text(dir / "dated.jpg", dated.toStdString());
+    write_image(dir / "undated.png", Qt::darkCyan);
+    write_text(dir / "captions.tsv", "dated.jpg\t\t京都にて\\n2023春 🌸\nundated.png\n");
+    write_text(dir / "none.tsv", "dated.jpg\nundated.png\n");
+
+    const auto render_frames = [&](const std::string& name, const std::string& story, bool date_stamp) {
+        std::vector<std::string> args = {"render", "--quiet", "--aspect", "1:1", "--seconds", "1",
+                                         "--transitions", "none", "--plan", (dir / (name + ".json")).string(),
+                                         "--frames", (dir / name).string(), "--story", (dir / story).string()};
+        if (date_stamp) args.push_back("--date-stamp");
+        std::filesystem::create_directory(dir / name);
+        const Outcome outcome = run_cli(args);
+        EXPECT_EQ(outcome.code, 0) << outcome.err;
+    };
+    render_frames("words", "captions.tsv", true);
+    render_frames("plain", "none.tsv", false);
+
+    const QByteArray json = QByteArray::fromStdString(read_text(dir / "words.json"));
+    const QJsonObject plan = QJsonDocument::fromJson(json).object();
+    const QJsonArray images = plan["images"].toArray();
+    ASSERT_EQ(images.size(), 2);
+    EXPECT_EQ(images[0].toObject()["caption"].toString(), QStringLiteral("京都にて\n2023春 🌸"));
+    EXPECT_EQ(images[0].toObject()["date_stamp"].toString(), QStringLiteral("2023年4月1日"));
+    EXPECT_FALSE(images[1].toObject().contains("date_stamp"));
+
+    for (int frame = 0; frame < 48; ++frame) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+        const bool same = read_text(dir / "words" / name) == read_text(dir / "plain" / name);
+        // The first second is the dated photo's, the next the undated one's.
+        EXPECT_EQ(same, frame >= 24) << name;
+    }
 }
 
 // Refused as a bad command line, naming the story and the line, before any

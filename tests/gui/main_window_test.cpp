@@ -10,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
@@ -21,6 +22,7 @@
 #include <QtTest>
 
 #include "app_constants.h"
+#include "caption_editor.h"
 #include "main_window.h"
 #include "support/dialog_script.h"
 #include "support/find_button.h"
@@ -119,6 +121,20 @@ void MainWindowTest::starts_idle_with_every_control_in_its_first_state() {
     QCOMPARE(combo_items(window.combo_canvas),
              (QStringList{"9:16（縦）", "4:5", "1:1（正方形）", "16:9（横）"}));
     QCOMPARE(window.combo_canvas->currentText(), QStringLiteral("9:16（縦）"));
+    // The date stamp among the video settings, off; the caption field by
+    // the photo list, empty until a photo is chosen.
+    QCOMPARE(window.chk_date_stamp->text(), QStringLiteral("撮影日を表示"));
+    QVERIFY(!window.chk_date_stamp->isChecked());
+    const auto* settings = qobject_cast<QGroupBox*>(window.chk_date_stamp->parentWidget());
+    QVERIFY(settings);
+    QCOMPARE(settings->title(), QStringLiteral("3. 動画設定"));
+    QStringList caption_labels;
+    for (const QLabel* label : window.caption_edit->parentWidget()->findChildren<QLabel*>()) {
+        caption_labels.append(label->text());
+    }
+    QVERIFY(caption_labels.contains(QStringLiteral("キャプション:")));
+    QVERIFY(window.caption_edit->toPlainText().isEmpty());
+    QVERIFY(!window.caption_edit->isEnabled());
     QVERIFY(window.status_label->text().isEmpty());
     QVERIFY(window.progress_bar->isHidden());
     QCOMPARE(window.progress_bar->styleSheet(), vistaloom::STYLE_PROGRESS_NORMAL);

@@ -50,15 +50,13 @@ SlideText slide_text(const Slide& slide, bool date_stamp) {
     return text;
 }
 
-
-
 // Decoding a photo is serial work, so images load two at a time (more would
 // hold more decoded photos in memory for little gain); each is reported
 // before its result is known, and the first in order that fails ends the
 // call. Zoom kinds are drawn in video order.
 LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show,
-                         CanvasSize canvas, const ReducedPlan& reduced, RandomChoices& random, const ProgressReport& report,
-                         const std::atomic<bool>* cancel) {
+                         CanvasSize canvas, const ReducedPlan& reduced, RandomChoices& random,
+                         const ProgressReport& report, const std::atomic<bool>* cancel) {
     const std::size_t n = slides.size();
     LoadedImages loaded;
     // Each loader fills its image's entry before handing the frame over;
@@ -84,7 +82,6 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
                               reduced.decode_margin);
             }
             loaded.texts[i] = slide_text(slides[i], show.date_stamp);
-            loaded.text_images[i] = draw_picture_text(loaded.texts[i], reduced.video, canvas);
             return std::exchange(loaded.framings[i].frame, nullptr);
         },
         {.workers = 2, .cancel = cancel});
@@ -92,6 +89,10 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
         check_cancel(cancel);
         report.loading(i, n);
         FramePtr frame = loading.take(i);
+        // Drawn here while the loaders go on with the next images: on one
+        // thread, whose memory for the drawing serves every slide, where
+        // each thread of the pool would keep some of its own.
+        loaded.text_images[i] = draw_picture_text(loaded.texts[i], reduced.video, canvas);
         // A clip draws a zoom kind too, so the photos after it keep theirs;
         // it never zooms.
         const ZoomType zoom = random.zoom_type();

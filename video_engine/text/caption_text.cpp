@@ -2,6 +2,7 @@
 #include <vistaloom/caption_text.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace vistaloom {
 namespace {
@@ -14,9 +15,9 @@ constexpr char32_t kIdeographicSpace = 0x3000;
 
 // The character starting at text[i], with i moved past it. A byte sequence
 // that is not well-formed UTF-8 (Unicode's table 3-7: no overlong forms, no
-// surrogates, nothing above U+10FFFF) gives U+FFFD, with i moved past the
+// surrogates, nothing above U+10FFFF) gives none, with i moved past the
 // longest start of a well-formed sequence, at least one byte.
-char32_t next_character(std::string_view text, std::size_t& i) {
+std::optional<char32_t> next_character(std::string_view text, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned lead = byte(i++);
     if (lead < 0x80) return lead;
@@ -37,10 +38,10 @@ char32_t next_character(std::string_view text, std::size_t& i) {
         if (lead == 0xF0) low = 0x90;   // overlong
         if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
     } else {
-        return kReplacement;
+        return std::nullopt;
     }
     for (int k = 0; k < trail; ++k) {
-        if (i >= text.size() || byte(i) < low || byte(i) > high) return kReplacement;
+        if (i >= text.size() || byte(i) < low || byte(i) > high) return std::nullopt;
         value = value << 6 | (byte(i) & 0x3F);
         low = 0x80;
         high = 0xBF;
@@ -84,7 +85,7 @@ std::string clean_caption(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        char32_t c = next_character(text, i);
+        char32_t c = next_character(text, i).value_or(kReplacement);
         if (c == '\r' && i < text.size() && text[i] == '\n') continue;  // CR LF: one break, the LF
         if (c == '\r' || c == kNextLine || c == kLineSeparator || c == kParagraphSeparator) c = '\n';
         if (is_noncharacter(c)) c = kReplacement;
@@ -94,6 +95,13 @@ std::string clean_caption(std::string_view text) {
     }
     while (const std::size_t n = trimmed_at_end(out)) out.resize(out.size() - n);
     return out;
+}
+
+bool is_utf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (!next_character(text, i)) return false;
+    }
+    return true;
 }
 
 std::size_t caption_length(std::string_view text) {

@@ -91,14 +91,14 @@ void blur_columns(std::vector<float>& plane, int width, int radius) {
     }
 }
 
-// Turns the drawn pixels, Cairo's premultiplied ARGB in native byte order,
-// into RGBA in place, over the text's shadow: the glyphs' coverage blurred
-// twice each way (close to a Gaussian), moved down and right, and black.
-void put_over_shadow(TextImage& image, double size) {
-    const int width = image.box.width, height = image.box.height;
+// Turns the drawn width × height pixels, Cairo's premultiplied ARGB in
+// native byte order, into RGBA in place, over the text's shadow: the
+// glyphs' coverage blurred twice each way (close to a Gaussian), moved down
+// and right, and black.
+void put_over_shadow(std::vector<std::uint8_t>& pixels, int width, int height, double size) {
     const auto argb = [&](std::size_t pixel) {
         std::uint32_t value;
-        std::memcpy(&value, image.rgba.data() + 4 * pixel, 4);
+        std::memcpy(&value, pixels.data() + 4 * pixel, 4);
         return value;
     };
     std::vector<float> shadow(static_cast<std::size_t>(width) * height);
@@ -111,7 +111,7 @@ void put_over_shadow(TextImage& image, double size) {
 
     const int offset = static_cast<int>(std::lround(kTextLook.shadow_offset * size));
     const auto opacity = static_cast<float>(kTextLook.shadow_opacity);
-    std::uint8_t* out = image.rgba.data();
+    std::uint8_t* out = pixels.data();
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x, out += 4) {
             const std::uint32_t glyphs = argb(static_cast<std::size_t>(y) * width + x);
@@ -143,15 +143,15 @@ TextImage draw_text(const SetText& text, double scale_x, double scale_y) {
     if (text.empty()) return {};
     const bool scaled = scale_x != 1.0 || scale_y != 1.0;
     const CropRect box = scaled ? scaled_box(text.bounds, scale_x, scale_y) : text.bounds;
-    // Cairo draws straight into the image's storage, cleared, which its
-    // 32-bit pixels fill without padding.
-    TextImage image{box, std::vector<std::uint8_t>(4 * static_cast<std::size_t>(box.width) * box.height)};
+    // Cairo draws straight into cleared storage, which its 32-bit pixels
+    // fill without padding.
+    std::vector<std::uint8_t> pixels(4 * static_cast<std::size_t>(box.width) * box.height);
     if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, box.width) != 4 * box.width) {
         throw EngineError("the text cannot be drawn (an unexpected row length)");
     }
     {
         const PangoPtr<cairo_surface_t> surface(cairo_image_surface_create_for_data(
-            image.rgba.data(), CAIRO_FORMAT_ARGB32, box.width, box.height, 4 * box.width));
+            pixels.data(), CAIRO_FORMAT_ARGB32, box.width, box.height, 4 * box.width));
         check(cairo_surface_status(surface.get()));
         const PangoPtr<cairo_t> cairo(cairo_create(surface.get()));
         cairo_translate(cairo.get(), -box.x, -box.y);
@@ -168,8 +168,8 @@ TextImage draw_text(const SetText& text, double scale_x, double scale_y) {
         check(cairo_status(cairo.get()));
         cairo_surface_flush(surface.get());
     }
-    put_over_shadow(image, text.size * std::min(scale_x, scale_y));
-    return image;
+    put_over_shadow(pixels, box.width, box.height, text.size * std::min(scale_x, scale_y));
+    return TextImage::from_rgba(box, pixels);
 }
 
 }  // namespace vistaloom

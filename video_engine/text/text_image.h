@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "crop_rect.h"
@@ -10,16 +11,46 @@ namespace vistaloom {
 
 struct SetText;
 
-// Text drawn once, to be laid over any number of frames: the pixels of its
-// box only (not a canvas-sized image), and where that box stands on the
-// canvas.
+// Text drawn once, to be laid over any number of frames: where its box
+// stands on the canvas, and only the pixels of the box that show, in runs
+// along its rows. A video keeps the text of every slide for as long as it
+// is made, and a box is mostly clear between and around the glyphs, whose
+// white, dark outline and black shadow are all grey: so the clear pixels
+// are left out, and a run without colour keeps two bytes a pixel (grey,
+// alpha) where colour (an emoji) takes four: about a quarter of the box's
+// RGBA for a caption.
 struct TextImage {
-    CropRect box;
-    // box.width × box.height pixels, row after row, 4 bytes each: red, green,
-    // blue and alpha, the colours premultiplied by the alpha.
-    std::vector<std::uint8_t> rgba;
+    // `length` pixels of row `y` of the box from column `x`, which are in
+    // `pixels` after those of the runs before it, colours premultiplied by
+    // the alpha.
+    struct Run {
+        int x = 0;
+        int y = 0;
+        int length = 0;
+        bool grey = false;  // each pixel: grey, alpha; else red, green, blue, alpha
 
-    bool empty() const { return rgba.empty(); }
+        int bytes_per_pixel() const { return grey ? 2 : 4; }
+        friend bool operator==(const Run&, const Run&) = default;
+    };
+
+    CropRect box;
+    std::vector<Run> runs;             // in reading order
+    std::vector<std::uint8_t> pixels;  // the runs' pixels, one run after another
+
+    // `box` drawn as box.width × box.height pixels, row after row, 4 bytes
+    // each: red, green, blue and alpha, premultiplied.
+    static TextImage from_rgba(const CropRect& box, std::span<const std::uint8_t> rgba);
+
+    bool empty() const { return runs.empty(); }
+
+    // The whole box again as from_rgba() takes it, clear outside the runs:
+    // for checks.
+    std::vector<std::uint8_t> rgba() const;
+
+    friend bool operator==(const TextImage& a, const TextImage& b) {
+        return a.box.x == b.box.x && a.box.y == b.box.y && a.box.width == b.box.width &&
+               a.box.height == b.box.height && a.runs == b.runs && a.pixels == b.pixels;
+    }
 };
 
 // Draws set text in its look (text_look.h): the dark outline, then the

@@ -18,6 +18,7 @@
 #include <vistaloom/slideshow_plan.h>
 #include "plan_loaded.h"
 #include "slide_text_images.h"
+#include "transitions.h"
 #include "support/clip_files.h"
 #include "support/exif_files.h"
 #include "support/scratch_directory.h"
@@ -27,6 +28,7 @@ namespace vistaloom {
 namespace {
 
 using namespace test_support;
+using test_support::ImageFiles;
 using test_support::ScratchDirectory;
 
 constexpr CanvasSize kCanvas{216, 384};
@@ -76,9 +78,10 @@ bool same_frames(const FramePtr& a, const FramePtr& b) {
 // on the frame where the text was drawn for.
 bool text_stands_on(const Frame& frame, const std::vector<TextImage>& texts) {
     for (const TextImage& text : texts) {
+        const std::vector<std::uint8_t> rgba = text.rgba();
         for (int y = 0; y < text.box.height; ++y) {
             for (int x = 0; x < text.box.width; ++x) {
-                const std::uint8_t* in = &text.rgba[4 * (y * text.box.width + x)];
+                const std::uint8_t* in = &rgba[4 * (y * text.box.width + x)];
                 if (in[3] != 255) continue;
                 if (std::memcmp(frame.view().row(text.box.y + y) + 3 * (text.box.x + x), in, 3))
                     return false;
@@ -130,6 +133,49 @@ TEST(SlideTextInTheVideo, TheTextStandsStillWhileThePictureZoomsUnderIt) {
         EXPECT_GT(zoomed, 0) << "no picture zoomed under its text";
     }
     EXPECT_EQ(planned.choices().images[0].date_stamp, "2023年4月1日");
+}
+
+// Each transition mixes its two pictures with their text, so a caption
+// slides, wipes, zooms and fades with its picture; none stands over the mix.
+TEST(SlideTextInTheVideo, TheTextLeavesAndArrivesWithItsPictureInEveryTransition) {
+    ImageFiles files;
+    std::vector<std::string> paths;
+    for (int i = 0; i < static_cast<int>(ALL_TRANSITIONS.size()) + 1; ++i) {
+        paths.push_back(
+            files.save(photo_like_qimage(200 + 10 * i, 150 + 20 * i), QString("photo-%1.png").arg(i)));
+    }
+    Slideshow show = slideshow_of(paths);
+    show.seconds_per_slide = 2;
+    for (std::size_t i = 0; i < show.slides.size(); ++i) {
+        show.slides[i].caption = "写真 " + std::to_string(i + 1) + " 🌸";
+    }
+    const SlideshowPlan planned = small_plan(show);
+    const SlideshowPlan::Loaded& loaded = planned.loaded();
+    const RecipeMaker maker = loaded.frame_maker();
+    const auto shot_of = [&](std::size_t recipe) {
+        const auto& shot = std::get<ShotRecipe>(loaded.timeline.recipes[recipe]);
+        const FramePtr frame = maker(loaded.timeline.recipes[recipe], {});
+        // The pictures mixed carry their text.
+        EXPECT_TRUE(text_stands_on(*frame, slide_text_images(loaded.texts[shot.image], kCanvas.width,
+                                                             kCanvas.height)))
+            << "image " << shot.image;
+        return frame;
+    };
+
+    FrameSource source(planned);
+    std::set<TransitionKind> kinds;
+    for (std::size_t entry = 0; entry < loaded.timeline.entries.size(); ++entry) {
+        const FrameRecipe& recipe = loaded.timeline.recipes[loaded.timeline.entries[entry]];
+        const auto* transition = std::get_if<TransitionRecipe>(&recipe);
+        if (!transition) continue;
+        kinds.insert(transition->kind);
+        const FramePtr expected =
+            transition_frame(*shot_of(transition->outgoing), *shot_of(transition->incoming), transition->kind,
+                             transition->index, transition->n_frames);
+        ASSERT_TRUE(same_frames(source.frame_at(entry), expected))
+            << "frame " << entry << " of a " << name_of(transition->kind) << " transition";
+    }
+    EXPECT_EQ(kinds.size(), ALL_TRANSITIONS.size());
 }
 
 // Captions that set nothing and dates that photos do not have leave every

@@ -114,6 +114,7 @@ TEST(ShootingDate, MalformedDatesAndBlocksGiveNone) {
         {"chunk past the file", long_chunk, kNone},
         {"a JPEG start and nothing else", QByteArray("\xFF\xD8\xFF", 3), kNone},
         {"a TIFF header and nothing else", QByteArray("II*\0", 4), kNone},
+        {"in HEIC, no 31 April", heif_with(HeifCodec::hevc, exif_date_block("2022:04:31 08:15:00")), kNone},
     };
     for (const DateCase& c : cases) EXPECT_EQ(date_in(c.file), c.date) << c.what;
     // Dashes for colons, as some programs write it, still name the day.

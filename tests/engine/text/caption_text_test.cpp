@@ -34,6 +34,7 @@ TEST(CaptionText, InvalidUtf8BecomesReplacementCharacters) {
     struct Case {
         std::string raw;
         std::string clean;
+        bool well_formed = false;
     };
     const Case cases[] = {
         {"a\xFF" "b", "a" + replacement + "b"},                         // never a UTF-8 byte
@@ -43,10 +44,14 @@ TEST(CaptionText, InvalidUtf8BecomesReplacementCharacters) {
         {"\xF4\x90\x80\x80", replacement + replacement + replacement + replacement},  // above U+10FFFF
         {"\xE4\xBA", replacement},                                      // cut short at the end
         {"\xE4\xBA" "x", replacement + "x"},                            // cut short before ASCII
-        {"\xEF\xBF\xBF", replacement},                                  // the noncharacter U+FFFF
+        {"\xEF\xBF\xBF", replacement, true},                            // the noncharacter U+FFFF
         {"\x80\x80", replacement + replacement},                        // lone trailing bytes
+        {"京都 🌸 \uFFFD", "京都 🌸 \uFFFD", true},                        // a replacement of its own
     };
-    for (const Case& c : cases) EXPECT_EQ(clean_caption(c.raw), c.clean);
+    for (const Case& c : cases) {
+        EXPECT_EQ(clean_caption(c.raw), c.clean);
+        EXPECT_EQ(is_utf8(c.raw), c.well_formed) << c.clean;
+    }
 }
 
 TEST(CaptionText, LengthCountsCharactersOfTheCleanedText) {

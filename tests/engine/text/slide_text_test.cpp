@@ -75,7 +75,7 @@ TEST(SlideText, SetOnSeveralThreadsAtOnceAsOnOne) {
         for (std::size_t i = 0; i < made.size(); ++i) {
             ASSERT_EQ(made[i].size(), alone[i].size());
             for (std::size_t k = 0; k < made[i].size(); ++k) {
-                EXPECT_EQ(made[i][k].rgba, alone[i][k].rgba) << slides[i].caption;
+                EXPECT_TRUE(made[i][k] == alone[i][k]) << slides[i].caption;
             }
         }
     }
@@ -96,8 +96,9 @@ TEST(SlideText, DrawnSmallerKeepsTheLinesOfTheCanvasItWasSetFor) {
         {std::string(60, 'w') + " 長い長い長い長い長い長い長い長い長い長い長い長い長い長い長い長い", ""},
     };
     const auto coverage = [](const TextImage& image) {
+        const std::vector<std::uint8_t> rgba = image.rgba();
         double sum = 0;
-        for (std::size_t i = 3; i < image.rgba.size(); i += 4) sum += image.rgba[i];
+        for (std::size_t i = 3; i < rgba.size(); i += 4) sum += rgba[i];
         return sum;
     };
     bool lines_would_differ = false;

@@ -115,7 +115,8 @@ TEST(CaptionLayout, EveryKindOfCaptionStaysInTheFreeAreaOfEveryCanvas) {
             const TextImage image = draw_text(set);
             EXPECT_EQ(image.box.x, set.bounds.x);
             EXPECT_EQ(image.box.y, set.bounds.y);
-            EXPECT_EQ(image.rgba.size(), 4u * static_cast<std::size_t>(set.bounds.width) * set.bounds.height);
+            EXPECT_EQ(image.box.width, set.bounds.width);
+            EXPECT_EQ(image.box.height, set.bounds.height);
         }
     }
 }
@@ -192,11 +193,11 @@ struct Colour {
 
 std::vector<Colour> opaque_pixels(const TextImage& image) {
     std::vector<Colour> pixels;
-    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
-        const int alpha = image.rgba[i + 3];
+    const std::vector<std::uint8_t> rgba = image.rgba();
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        const int alpha = rgba[i + 3];
         if (alpha < 250) continue;
-        pixels.push_back({image.rgba[i] * 255 / alpha, image.rgba[i + 1] * 255 / alpha,
-                          image.rgba[i + 2] * 255 / alpha, alpha});
+        pixels.push_back({rgba[i] * 255 / alpha, rgba[i + 1] * 255 / alpha, rgba[i + 2] * 255 / alpha, alpha});
     }
     return pixels;
 }

@@ -13,7 +13,10 @@ namespace {
 
 // Two pixels at (1, 1): opaque red, and white at half coverage
 // (premultiplied, so 128 in every channel).
-TextImage two_pixels() { return {{1, 1, 2, 1}, {255, 0, 0, 255, 128, 128, 128, 128}}; }
+TextImage two_pixels() {
+    const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 128, 128, 128, 128};
+    return TextImage::from_rgba({1, 1, 2, 1}, rgba);
+}
 
 // A 4 × 3 canvas of grey 100 with the listed pixels changed.
 struct Pixel {

@@ -16,6 +16,10 @@ namespace vistaloom {
 // breaks at either end trimmed.
 std::string clean_caption(std::string_view text);
 
+// Whether `text` is well-formed UTF-8 (no stray or missing continuation
+// byte, overlong form, surrogate or code point beyond U+10FFFF).
+bool is_utf8(std::string_view text);
+
 // The number of Unicode characters in `text` once cleaned.
 std::size_t caption_length(std::string_view text);
 
