@@ -66,6 +66,13 @@ bool wait_for_frame(PlayerPane& player) {
     return true;
 }
 
+// Eight seconds of a tone, the music of these tests.
+std::string write_tone(const QTemporaryDir& dir) {
+    const std::string music = dir.filePath("tone.wav").toStdString();
+    vistaloom::test_support::write_wav(music, {.seconds = 8});
+    return music;
+}
+
 // The two photos with `music` under them, as the window would describe them.
 vistaloom::Slideshow slideshow_with_music(const QTemporaryDir& dir, const std::string& music) {
     vistaloom::Slideshow show;
@@ -235,8 +242,7 @@ private slots:
     // write.
     void every_setting_reaches_the_player() {
         QTemporaryDir dir;
-        const std::string music = dir.filePath("tone.wav").toStdString();
-        vistaloom::test_support::write_wav(music, {.seconds = 8});
+        const std::string music = write_tone(dir);
         MainWindow window;
         DialogScript dialogs(window);
         PlayerPane& player = *window.player;
@@ -278,8 +284,7 @@ private slots:
     // The pane given no sound output, as on a machine without a sound device.
     void without_a_sound_device_the_music_plays_silently() {
         QTemporaryDir dir;
-        const std::string music = dir.filePath("tone.wav").toStdString();
-        vistaloom::test_support::write_wav(music, {.seconds = 8});
+        const std::string music = write_tone(dir);
         PlayerPane player(nullptr);
         player.show_slideshow(slideshow_with_music(dir, music));
         QVERIFY(wait_for_frame(player));
@@ -297,8 +302,7 @@ private slots:
     // and plays silently; with one, the music's clock drives the pictures.
     void the_window_plays_music_with_or_without_a_sound_device() {
         QTemporaryDir dir;
-        const std::string music = dir.filePath("tone.wav").toStdString();
-        vistaloom::test_support::write_wav(music, {.seconds = 8});
+        const std::string music = write_tone(dir);
         MainWindow window;
         DialogScript dialogs(window);
         PlayerPane& player = *window.player;
