@@ -262,11 +262,11 @@ TEST(ClipReaderTest, DamageInTheMiddleHoldsAnEarlierFrame) {
 
 TEST(OpenClipsTest, KeepsAtMostTwoDecodersOpenAndReopensAClosedOne) {
     ScratchDirectory dir;
-    std::vector<std::string> paths;
+    std::vector<OpenClips::Clip> paths;
     const std::array<const char*, 3> colours{"red", "lime", "blue"};
     for (const char* colour : colours) {
-        paths.push_back((dir / (std::string(colour) + ".mp4")).string());
-        make_clip(paths.back(), std::string("color=c=") + colour + ":s=32x32:d=0.3:r=10");
+        paths.push_back({(dir / (std::string(colour) + ".mp4")).string(), {}});
+        make_clip(paths.back().path, std::string("color=c=") + colour + ":s=32x32:d=0.3:r=10");
     }
     OpenClips clips(paths, whole(32, 32));
     const std::array<Rgb, 3> expected{{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}};
