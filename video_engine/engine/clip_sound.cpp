@@ -43,17 +43,40 @@ std::vector<PlacedSound> clip_sounds(const SlideshowPlan& plan) {
     return sounds;
 }
 
-std::unique_ptr<MuxedStream> attach_sound(const SlideshowPlan& plan, double total_sec,
-                                          const ProgressReport& report) {
+namespace {
+
+// Whether the video's sound is the music alone, as without clips.
+bool music_alone(const SlideshowPlan& plan, const std::vector<PlacedSound>& sounds) {
     const MusicSettings& music = plan.slideshow().music;
-    std::vector<PlacedSound> sounds = clip_sounds(plan);
-    const bool with_music = music_chosen(music.path);
-    if (sounds.empty() || (with_music && !music.clip_sound))
-        return attach_music(music.path, music.fade, total_sec, report);
+    return sounds.empty() || (music_chosen(music.path) && !music.clip_sound);
+}
+
+std::unique_ptr<SoundSource> mixed_sound(const SlideshowPlan& plan, std::vector<PlacedSound> sounds,
+                                         double total_sec, const ProgressReport& report) {
+    const MusicSettings& music = plan.slideshow().music;
     std::optional<MusicTrack> track = open_music(music.path, music.fade, total_sec, report);
     const std::string name = track ? track->path() : sounds.front().path;
-    return std::make_unique<AacStream>(std::make_unique<SoundMix>(
-        name, std::move(track), std::move(sounds), MUSIC_UNDER_CLIPS, total_sec));
+    return std::make_unique<SoundMix>(name, std::move(track), std::move(sounds), MUSIC_UNDER_CLIPS, total_sec);
+}
+
+}  // namespace
+
+std::unique_ptr<SoundSource> video_sound(const SlideshowPlan& plan, double total_sec,
+                                         const ProgressReport& report) {
+    std::vector<PlacedSound> sounds = clip_sounds(plan);
+    if (!music_alone(plan, sounds)) return mixed_sound(plan, std::move(sounds), total_sec, report);
+    const MusicSettings& music = plan.slideshow().music;
+    std::optional<MusicTrack> track = open_music(music.path, music.fade, total_sec, report);
+    if (!track) return nullptr;
+    return std::make_unique<MusicTrack>(std::move(*track));
+}
+
+std::unique_ptr<MuxedStream> attach_sound(const SlideshowPlan& plan, double total_sec,
+                                          const ProgressReport& report) {
+    std::vector<PlacedSound> sounds = clip_sounds(plan);
+    const MusicSettings& music = plan.slideshow().music;
+    if (music_alone(plan, sounds)) return attach_music(music.path, music.fade, total_sec, report);
+    return std::make_unique<AacStream>(mixed_sound(plan, std::move(sounds), total_sec, report));
 }
 
 }  // namespace vistaloom

@@ -8,8 +8,7 @@
 #include <vistaloom/engine_error.h>
 #include "audio_format.h"
 #include "cancel_check.h"
-#include "music_step.h"
-#include "music_track.h"
+#include "clip_sound.h"
 #include "plan_loaded.h"
 #include "progress_report.h"
 
@@ -29,12 +28,11 @@ SlideshowPlan plan_for_player(const Slideshow& slideshow, ProgressSink* progress
 }
 
 std::vector<std::int16_t> player_music(const SlideshowPlan& plan, const std::atomic<bool>* cancel) {
-    const MusicSettings& music = plan.slideshow().music;
     std::vector<std::int16_t> samples;
-    // The track as the music step makes it for the video: cut and faded.
+    // The sound as the video has it: the music cut and faded, and the clips'
+    // own sound under their pictures when the video keeps it.
     const double total_sec = plan.seconds();
-    std::optional<MusicTrack> track =
-        open_music(music.path, music.fade, total_sec, ProgressReport(nullptr));
+    const std::unique_ptr<SoundSource> track = video_sound(plan, total_sec, ProgressReport(nullptr));
     if (!track) return samples;
     try {
         constexpr int CHUNK = 4096;

@@ -24,10 +24,11 @@ CanvasSize player_canvas(CanvasShape shape);
 SlideshowPlan plan_for_player(const Slideshow& slideshow, ProgressSink* progress = nullptr,
                               const std::atomic<bool>* cancel = nullptr);
 
-// The sound a player plays: the music as the video will have it (cut to
-// the plan's length, with its fades), as interleaved 16-bit stereo samples
-// at PLAYER_SAMPLE_RATE. Empty for a plan without music, and, as in the
-// video, for music that cannot be used.
+// The sound a player plays: the video's own (the music cut to the plan's
+// length, with its fades; a clip's sound under its picture when the video
+// has it), as interleaved 16-bit stereo samples at PLAYER_SAMPLE_RATE.
+// Empty for a plan without sound, and, as in the video, for music that
+// cannot be used.
 inline constexpr int PLAYER_SAMPLE_RATE = 48000;
 inline constexpr int PLAYER_CHANNELS = 2;
 std::vector<std::int16_t> player_music(const SlideshowPlan& plan,
