@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// A clip's own sound in the video: under its picture and nowhere else, and
-// under the music (lowered to 30 %) only when asked.
+// A clip's own sound in the video and in the player: under its picture and
+// nowhere else, and under the music (lowered to 30 %) only when asked.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <vistaloom/player_plan.h>
 #include <vistaloom/render.h>
 #include <vistaloom/slideshow_plan.h>
 #include "clip_sound.h"
@@ -61,17 +62,32 @@ struct Fixture {
 
 // Photo (2 s), clip (2 s), photo (2 s), joined by cuts: the clip's sound
 // belongs to [2, 4) s.
-Sound render_sound(const Fixture& f, bool with_music, bool clip_sound) {
+SlideshowPlan photo_clip_photo(const Fixture& f, bool with_music, bool clip_sound) {
     Slideshow show;
     show.slides = {{f.photo, 2.0, {}}, {f.clip, std::nullopt, {}}, {f.photo, 2.0, {}}};
     show.transition_interval = NO_TRANSITIONS;
     show.seed = 1;
     if (with_music) show.music.path = f.music;
     show.music.clip_sound = clip_sound;
-    const SlideshowPlan plan = plan_on_canvas(show, {64, 64}, nullptr, nullptr);
+    return plan_on_canvas(show, {64, 64}, nullptr, nullptr);
+}
+
+Sound render_sound(const Fixture& f, bool with_music, bool clip_sound) {
     const std::string out = (f.dir / (std::string(with_music ? "m" : "-") + (clip_sound ? "c" : "-") + ".mp4")).string();
-    render(plan, out);
+    render(photo_clip_photo(f, with_music, clip_sound), out);
     return test_support::decode_sound(out);
+}
+
+// What the window's player plays of the same plan, as a decoded sound.
+Sound player_sound(const Fixture& f, bool with_music, bool clip_sound) {
+    const std::vector<std::int16_t> interleaved = player_music(photo_clip_photo(f, with_music, clip_sound));
+    Sound sound;
+    sound.sample_rate = PLAYER_SAMPLE_RATE;
+    sound.channels = PLAYER_CHANNELS;
+    sound.samples.resize(PLAYER_CHANNELS);
+    for (std::size_t i = 0; i < interleaved.size(); ++i)
+        sound.samples[i % PLAYER_CHANNELS].push_back(static_cast<float>(interleaved[i]) / 32767.0f);
+    return sound;
 }
 
 TEST(ClipSound, TheClipsSoundPlaysUnderItsPictureAndTheMusicOnlyWhenAsked) {
@@ -88,16 +104,19 @@ TEST(ClipSound, TheClipsSoundPlaysUnderItsPictureAndTheMusicOnlyWhenAsked) {
                           Case{"music: the clips are silent", true, false, 0, 0.5, 0.5},
                           Case{"music and the clips' sound", true, true, 0.125, 0.15, 0.5}}) {
         SCOPED_TRACE(c.label);
-        const Sound sound = render_sound(fixture, c.music, c.clip_sound);
-        ASSERT_EQ(sound.sample_rate, 48000);
-        ASSERT_EQ(sound.channels, 2);
-        EXPECT_NEAR(sound.seconds(), 6.0, 0.05);
-        EXPECT_NEAR(tone_level(sound, CLIP_TONE, 2.2, 3.8), c.clip_during, 0.03);
-        EXPECT_LT(tone_level(sound, CLIP_TONE, 0.2, 1.9), 0.01);
-        EXPECT_LT(tone_level(sound, CLIP_TONE, 4.1, 5.8), 0.01);
-        EXPECT_NEAR(tone_level(sound, MUSIC_TONE, 2.2, 3.8), c.music_during, 0.03);
-        EXPECT_NEAR(tone_level(sound, MUSIC_TONE, 0.2, 1.9), c.music_around, 0.03);
-        EXPECT_NEAR(tone_level(sound, MUSIC_TONE, 4.1, 5.8), c.music_around, 0.03);
+        // The video's sound, and the player's, which plays the same.
+        for (const Sound& sound : {render_sound(fixture, c.music, c.clip_sound),
+                                   player_sound(fixture, c.music, c.clip_sound)}) {
+            ASSERT_EQ(sound.sample_rate, 48000);
+            ASSERT_EQ(sound.channels, 2);
+            EXPECT_NEAR(sound.seconds(), 6.0, 0.05);
+            EXPECT_NEAR(tone_level(sound, CLIP_TONE, 2.2, 3.8), c.clip_during, 0.03);
+            EXPECT_LT(tone_level(sound, CLIP_TONE, 0.2, 1.9), 0.01);
+            EXPECT_LT(tone_level(sound, CLIP_TONE, 4.1, 5.8), 0.01);
+            EXPECT_NEAR(tone_level(sound, MUSIC_TONE, 2.2, 3.8), c.music_during, 0.03);
+            EXPECT_NEAR(tone_level(sound, MUSIC_TONE, 0.2, 1.9), c.music_around, 0.03);
+            EXPECT_NEAR(tone_level(sound, MUSIC_TONE, 4.1, 5.8), c.music_around, 0.03);
+        }
     }
 }
 
