@@ -5,7 +5,11 @@
 # render with a 3840 × 2160 photo held 10 s in its place; and the peak
 # resident memory of a render of ten such clips.
 #
-# Usage: bench/clip_bench.sh [speed|memory|all] [BUILD_DIR]
+# `hlg` does both with the clip a phone records in HDR instead: BT.2020 HLG,
+# stored sideways with a display matrix, so it fills the portrait canvas
+# (the tone mapping's work and buffers at their largest).
+#
+# Usage: bench/clip_bench.sh [speed|memory|hlg|all] [BUILD_DIR]
 #   BUILD_DIR defaults to build/release and must hold cli/vistaloom-cli
 #   (scripts/build.sh release). Work files go to $BENCH_DIR (default
 #   /tmp/vistaloom-clip-bench) and stay for later runs.
@@ -30,12 +34,25 @@ if [ ! -s "$clip" ]; then
         -c:v libx265 -preset ultrafast -x265-params log-level=error -pix_fmt yuv420p10le \
         -color_primaries bt709 -color_trc bt709 -colorspace bt709 "$clip"
 fi
+# The same picture in HLG (BT.2408's reference white at SDR white), turned.
+hlg="$work/clip-4k-hlg-portrait.mp4"
+if [ "$mode" = hlg ] && [ ! -s "$hlg" ]; then
+    ffmpeg -hide_banner -loglevel error -y -f lavfi \
+        -i "testsrc2=s=960x540:r=30:d=10,scale=3840:2160:flags=bicubic,noise=alls=12:allf=t" \
+        -vf "format=gbrp,zscale=tin=iec61966-2-1:pin=709:min=gbr:rin=full:t=arib-std-b67:p=2020:m=2020_ncl:r=limited:npl=203,format=yuv420p10le" \
+        -c:v libx265 -preset ultrafast -x265-params log-level=error -pix_fmt yuv420p10le \
+        -color_primaries bt2020 -color_trc arib-std-b67 -colorspace bt2020nc -metadata:s:v:0 rotate=90 "$hlg"
+fi
 photo="$work/photo-4k.jpg"
 [ -s "$photo" ] || ffmpeg -hide_banner -loglevel error -y -i "$clip" -frames:v 1 -q:v 3 "$photo"
 printf '%s\t3\n%s\t10\n%s\t3\n' "$photo" "$photo" "$photo" > "$work/photo.story"
 printf '%s\t3\n%s\n%s\t3\n' "$photo" "$clip" "$photo" > "$work/clip.story"
 : > "$work/ten-clips.story"
 for _ in $(seq 1 10); do printf '%s\n' "$clip" >> "$work/ten-clips.story"; done
+
+printf '%s\t3\n%s\n%s\t3\n' "$photo" "$hlg" "$photo" > "$work/hlg.story"
+: > "$work/ten-hlg.story"
+for _ in $(seq 1 10); do printf '%s\n' "$hlg" >> "$work/ten-hlg.story"; done
 
 if [ "$mode" = speed ] || [ "$mode" = all ]; then
     read -r photo_wall photo_cpu photo_rss < <(measure "$cli" render --quiet --story "$work/photo.story" -o "$work/photo.mp4")
@@ -47,4 +64,13 @@ fi
 if [ "$mode" = memory ] || [ "$mode" = all ]; then
     read -r wall cpu rss < <(measure "$cli" render --quiet --story "$work/ten-clips.story" -o "$work/ten.mp4")
     echo "ten 10 s 4K HEVC clips: ${wall} s wall, ${cpu} s CPU, peak ${rss} MB (target <= 900)"
+fi
+if [ "$mode" = hlg ]; then
+    read -r photo_wall photo_cpu photo_rss < <(measure "$cli" render --quiet --story "$work/photo.story" -o "$work/photo.mp4")
+    read -r clip_wall clip_cpu clip_rss < <(measure "$cli" render --quiet --story "$work/hlg.story" -o "$work/hlg.mp4")
+    echo "photo held 10 s: ${photo_wall} s wall, ${photo_cpu} s CPU, ${photo_rss} MB"
+    echo "10 s 4K HLG portrait clip: ${clip_wall} s wall, ${clip_cpu} s CPU, ${clip_rss} MB"
+    awk -v c="$clip_wall" -v p="$photo_wall" 'BEGIN {printf "clip / photo wall: %.2f\n", c / p}'
+    read -r wall cpu rss < <(measure "$cli" render --quiet --story "$work/ten-hlg.story" -o "$work/ten-hlg.mp4")
+    echo "ten 10 s 4K HLG portrait clips: ${wall} s wall, ${cpu} s CPU, peak ${rss} MB"
 fi

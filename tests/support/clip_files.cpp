@@ -11,7 +11,11 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/dovi_meta.h>
 }
+
+#include "ffmpeg_ptr.h"
 
 extern char** environ;
 
@@ -56,6 +60,55 @@ void make_clip(const std::string& path, const std::string& source,
 
 void tag_rotation(const std::string& from, const std::string& to, int degrees) {
     run_ffmpeg({"-i", from, "-c", "copy", "-metadata:s:v:0", "rotate=" + std::to_string(degrees), to});
+}
+
+void mark_dolby_vision(const std::string& from, const std::string& to, int compatibility) {
+    const auto check = [&](int code, const char* step) {
+        if (code < 0) throw std::runtime_error(std::string("cannot mark ") + to + ": " + step);
+    };
+    AVFormatContext* opened = nullptr;
+    check(avformat_open_input(&opened, from.c_str(), nullptr, nullptr), "open");
+    const InputContextPtr input(opened);
+    check(avformat_find_stream_info(input.get(), nullptr), "streams");
+    AVFormatContext* made = nullptr;
+    check(avformat_alloc_output_context2(&made, nullptr, "mp4", to.c_str()), "muxer");
+    const OutputContextPtr output(made);
+    // The muxer writes the record only when told that unofficial boxes may go in.
+    output->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
+    const AVStream& source = *input->streams[0];
+    AVStream* stream = avformat_new_stream(output.get(), nullptr);
+    if (!stream) throw std::runtime_error("cannot mark " + to + ": stream");
+    check(avcodec_parameters_copy(stream->codecpar, source.codecpar), "parameters");
+    stream->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
+    // The container says nothing of the transfer either: only the record does.
+    stream->codecpar->color_trc = AVCOL_TRC_UNSPECIFIED;
+    stream->time_base = source.time_base;
+    std::size_t size = 0;
+    AVDOVIDecoderConfigurationRecord* record = av_dovi_alloc(&size);
+    if (!record) throw std::runtime_error("cannot mark " + to + ": record");
+    record->dv_version_major = 1;
+    record->dv_profile = 8;
+    record->dv_level = 1;
+    record->rpu_present_flag = 1;
+    record->bl_present_flag = 1;
+    record->dv_bl_signal_compatibility_id = static_cast<std::uint8_t>(compatibility);
+    // Once added, the stream owns the record.
+    if (av_stream_add_side_data(stream, AV_PKT_DATA_DOVI_CONF, reinterpret_cast<std::uint8_t*>(record), size) < 0) {
+        av_free(record);
+        throw std::runtime_error("cannot mark " + to + ": record");
+    }
+    check(avio_open(&output->pb, to.c_str(), AVIO_FLAG_WRITE), "file");
+    check(avformat_write_header(output.get(), nullptr), "header");
+    const PacketPtr packet(av_packet_alloc());
+    if (!packet) throw std::runtime_error("cannot mark " + to + ": packet");
+    while (av_read_frame(input.get(), packet.get()) >= 0) {
+        if (packet->stream_index == 0) {
+            av_packet_rescale_ts(packet.get(), source.time_base, stream->time_base);
+            check(av_interleaved_write_frame(output.get(), packet.get()), "packet");
+        }
+        av_packet_unref(packet.get());
+    }
+    check(av_write_trailer(output.get()), "trailer");
 }
 
 }  // namespace vistaloom::test_support

@@ -27,4 +27,10 @@ void make_clip(const std::string& path, const std::string& source,
 // (the container's "rotate" tag; the picture itself is untouched).
 void tag_rotation(const std::string& from, const std::string& to, int degrees);
 
+// The same clip (one HEVC stream) marked as Dolby Vision profile 8 by its
+// configuration record, its base layer compatible as `compatibility` says
+// (4: HLG, 1: PQ): what a phone's Dolby Vision clip has beside its picture.
+// The container states no transfer; the stream's own tags are kept.
+void mark_dolby_vision(const std::string& from, const std::string& to, int compatibility);
+
 }  // namespace vistaloom::test_support

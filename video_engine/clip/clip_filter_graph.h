@@ -11,6 +11,7 @@ extern "C" {
 
 #include <vistaloom/rgb_image.h>
 #include "clip_colour.h"
+#include "ffmpeg_ptr.h"
 
 namespace vistaloom {
 
@@ -28,9 +29,10 @@ struct ClipPicture {
 };
 
 // The filters (libavfilter's syntax) that make one decoded frame into the
-// picture: colours to BT.709 RGB, the size, then the quarter turns of
-// `rotation` (clockwise degrees: 0, 90, 180 or 270). The resize comes
-// before the turn, on the smaller picture, with the box turned to match.
+// picture, or for `fit` its whole picture within the box: colours to BT.709
+// RGB, the size, then the quarter turns of `rotation` (clockwise degrees:
+// 0, 90, 180 or 270). The resize comes before the turn, on the smaller
+// picture, with the box turned to match.
 std::string clip_filters(const ClipColour& colour, int rotation, const ClipPicture& picture);
 
 struct FilterGraphDeleter {
@@ -38,19 +40,24 @@ struct FilterGraphDeleter {
 };
 using FilterGraphPtr = std::unique_ptr<AVFilterGraph, FilterGraphDeleter>;
 
-// One run of clip_filters for frames of one size and pixel format.
+// The picture of frames of one size and pixel format: clip_filters, and
+// for `fit` the backdrop around the whole picture (made from it at a
+// reduced size).
 class ClipFilterGraph {
 public:
     // Throws EngineError naming `path` when the graph cannot be built.
-    ClipFilterGraph(const std::string& path, const AVFrame& like, const std::string& filters);
+    ClipFilterGraph(const std::string& path, const AVFrame& like, const ClipColour& colour, int rotation,
+                    const ClipPicture& picture);
 
     // Whether frames like this one go through this graph.
     bool takes(const AVFrame& frame) const;
-    // The frame's picture. Throws EngineError naming the path on failure.
-    RgbImage convert(const AVFrame& frame);
+    // The frame's picture; the frame is used up. Throws EngineError naming
+    // the path on failure.
+    RgbImage convert(AvFramePtr frame);
 
 private:
     std::string path_;
+    ClipPicture picture_;
     int width_;
     int height_;
     int format_;

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -29,14 +33,31 @@ struct ClipInfo {
     ClipColour colour;
 };
 
+// How a clip's pictures are going to be asked for, so that the reader
+// keeps only what can still be shown.
+struct ClipPlayback {
+    // The times asked are whole frames of this rate from the clip's start;
+    // a decoded frame no such time falls on is dropped at once. 0: any time.
+    int fps = 0;
+    // No time from here on is asked while playing forward: once the clip is
+    // decoded past the last frame before it, its decoder is closed (asking
+    // such a time, or an earlier one than those kept, opens it again).
+    double seconds = std::numeric_limits<double>::infinity();
+};
+
 // One video clip, decoded as it is asked for: its picture at a time of the
 // clip is its latest frame at or before that time (its first before it),
 // placed by the frames' own timestamps whatever the frame rate, made
-// upright and into BT.709 RGB of the asked shape. Times asked in rising
-// order decode forward, and so do times a few frames back (several threads
-// making the video's frames ask slightly out of order): the last
-// RECENT_FRAMES decoded frames are kept. An earlier time seeks back. Never
-// more than those frames and the one after them are held, never the clip.
+// upright and into BT.709 RGB of the asked shape.
+//
+// Times asked in rising order decode forward, and so do times a little
+// back (several threads making the video's frames ask slightly out of
+// order): at most KEPT_FRAMES frames that can still be shown are kept,
+// each as decoded until its picture is made and then as that picture
+// alone. With whole frames of a rate asked, the oldest frames go once every
+// time they show has been asked, and one that shows none is never kept. An
+// earlier time seeks back. Never more than those and the frame after them are
+// held, never the clip.
 //
 // Damage inside the clip loses the frames it touches, so the last good one
 // stays on screen; the end of the readable data ends the clip there.
@@ -50,7 +71,7 @@ public:
     // an unreadable photo has: no file; not a clip (no video stream, a
     // container or codec not read); too large (a side over MAX_CLIP_SIDE);
     // damaged (no frame decodes) or of no length.
-    ClipReader(const std::string& path, ClipPicture picture);
+    ClipReader(const std::string& path, ClipPicture picture, ClipPlayback playback = {});
     ~ClipReader();
     ClipReader(const ClipReader&) = delete;
     ClipReader& operator=(const ClipReader&) = delete;
@@ -58,44 +79,74 @@ public:
     const ClipInfo& info() const { return info_; }
     const std::string& path() const { return path_; }
 
-    // The picture shown at `seconds` from the clip's start.
+    // The picture shown at `seconds` from the clip's start. Throws
+    // EngineError naming the clip.
     FramePtr picture_at(double seconds);
 
-    static constexpr std::size_t RECENT_FRAMES = 4;
+    // Whether the clip's file and decoder are open now.
+    bool decoding() const { return decoding_; }
+
+    static constexpr std::size_t KEPT_FRAMES = 8;
 
 private:
-    void open_decoder();
+    // The open file and its decoder.
+    struct Source {
+        InputContextPtr input;
+        CodecContextPtr decoder;
+        PacketPtr packet;
+        int stream_index = -1;
+        bool input_ended = false;
+        bool flushed = false;
+    };
+    // A frame that can be shown, from its time on: as decoded until its
+    // picture is made, then as that picture.
+    struct Kept {
+        double seconds = 0;
+        AvFramePtr frame;
+        FramePtr picture;
+        bool making = false;  // a thread is making its picture
+        int shows = -1;       // with whole frames asked: the times it shows, once the next frame is known
+        int served = 0;       // the times it was asked for
+    };
+
+    Source open_source();
     bool decode_next();
     bool usable(const AVFrame& frame) const;
-    void seek_before(double seconds);
-    std::unique_ptr<ClipFilterGraph> take_filters(const AVFrame& frame);
+    void advance_to(double seconds);
+    void keep_next();
+    int times_between(double from, double until) const;
+    bool done_with(const Kept& kept) const;
+    FramePtr serve(std::deque<Kept>::iterator kept);
+    void rewind_to(double seconds);
+    void close_when_done();
+    std::unique_ptr<ClipFilterGraph> take_filters(const AVFrame& frame, std::unique_lock<std::mutex>& lock);
 
     std::string path_;
     ClipPicture picture_;
+    ClipPlayback playback_;
+    double last_time_;  // the last time asked while playing forward
     ClipInfo info_;
-    InputContextPtr input_;
-    CodecContextPtr decoder_;
-    PacketPtr packet_;
-    int stream_index_ = -1;
+    int width_ = 0;  // as stored
+    int height_ = 0;
     AVRational time_base_{1, 1};
     std::optional<std::int64_t> origin_;  // the first frame's timestamp
-    bool input_ended_ = false;
-    bool flushed_ = false;
-
-    // A decoded frame at its time, and its picture once made.
-    struct Decoded {
-        AvFramePtr frame;
-        double seconds = 0;
-        FramePtr picture;
-    };
-    std::deque<Decoded> recent_;  // in time order, at most RECENT_FRAMES
-    AvFramePtr next_;             // the frame after them, decoded ahead
-    double next_seconds_ = 0;
-    bool has_next_ = false;
-    double last_seconds_ = 0;  // the time of the last frame decoded
 
     std::mutex mutex_;
+    std::atomic<bool> decoding_{false};  // source_ is open; read without the lock
+    std::condition_variable made_;
+    std::optional<Source> source_;
+    std::deque<Kept> kept_;  // in time order, at most KEPT_FRAMES
+    AvFramePtr next_;        // the frame after them, decoded ahead
+    double next_seconds_ = 0;
+    bool has_next_ = false;
+    bool at_end_ = false;  // every frame of the clip has been decoded
+    // With the decoder closed early: no frame after the last kept one
+    // starts before this.
+    double known_until_ = 0;
+    double last_seconds_ = 0;  // the time of the last frame decoded
     std::vector<std::unique_ptr<ClipFilterGraph>> idle_filters_;
+    int filters_in_use_ = 0;
+    int most_filters_ = 1;  // graphs at once, within the memory they may hold
 };
 
 }  // namespace vistaloom

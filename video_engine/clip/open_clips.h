@@ -2,9 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,39 +10,40 @@
 
 namespace vistaloom {
 
-// The clips of one video, each decoded as its pictures are asked for, with
-// at most `most_open` decoders open at once (two: one clip and the next,
-// through a transition between them). Asking a clip whose decoder was
-// closed opens it again. Safe to use from several threads: each clip
-// decodes one call at a time, and its pictures are made at once.
+// The clips of one video, each decoded as its pictures are asked for.
+// Every OpenClips of the program shares MOST_OPEN readers: one clip and
+// the next, through a transition between them. Asking another clip closes
+// the reader asked for longest ago that no call is using (of any video),
+// or waits until one is free; asking a clip whose reader was closed opens
+// it again. Safe to use from several threads: each clip decodes one call
+// at a time, and its pictures are made at once.
 class OpenClips {
 public:
-    OpenClips(std::vector<std::string> paths, ClipPicture picture, std::size_t most_open = 2);
-    ~OpenClips();
+    struct Clip {
+        std::string path;
+        ClipPlayback playback;  // how the video asks for its pictures
+    };
 
-    // The picture of clip `clip` (an index into the paths) at `seconds`
+    OpenClips(std::vector<Clip> clips, ClipPicture picture);
+    // Closes this video's readers; no call may be running.
+    ~OpenClips();
+    OpenClips(const OpenClips&) = delete;
+    OpenClips& operator=(const OpenClips&) = delete;
+
+    // The picture of clip `clip` (an index into the clips) at `seconds`
     // from its start. Throws EngineError naming the clip.
     FramePtr picture_at(std::size_t clip, double seconds);
 
-    // How many decoders are open now.
+    // How many readers of this video are open now, and how many of the
+    // whole program.
     std::size_t open_count() const;
+    static std::size_t open_in_program();
+
+    static constexpr std::size_t MOST_OPEN = 2;
 
 private:
-    // The clip's reader, opened if need be. Called with the lock held.
-    std::shared_ptr<ClipReader> reader_for(std::size_t clip);
-
-    struct Open {
-        std::size_t clip;
-        std::shared_ptr<ClipReader> reader;  // kept by a caller until its call ends
-        std::uint64_t last_use;
-    };
-
-    std::vector<std::string> paths_;
+    std::vector<Clip> clips_;
     ClipPicture picture_;
-    std::size_t most_open_;
-    mutable std::mutex mutex_;
-    std::vector<Open> open_;
-    std::uint64_t uses_ = 0;
 };
 
 }  // namespace vistaloom

@@ -33,6 +33,14 @@ inline constexpr bool sanitized_build = false;
 void* allocate_large(std::size_t bytes);
 void free_large(void* block) noexcept;
 
+// Has the C library take blocks of a megabyte and more straight from the
+// system and give each back when it is freed, instead of keeping freed
+// blocks in the pools of the threads that used them: a video decoder's
+// frames, all freed when its clip closes, then leave nothing behind for
+// the next clip's decoder (on its own threads) to miss. Once is enough;
+// later calls do nothing.
+void return_large_blocks_when_freed();
+
 // Creates a new, empty file in `directory` named `prefix`, a unique part
 // and `suffix`, and returns its path. Throws std::system_error.
 std::filesystem::path create_unique_file(const std::filesystem::path& directory,

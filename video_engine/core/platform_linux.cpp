@@ -2,11 +2,13 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <new>
 #include <string>
 #include <system_error>
@@ -72,6 +74,14 @@ void* allocate_large(std::size_t bytes) {
 }
 
 void free_large(void* block) noexcept { std::free(block); }
+
+void return_large_blocks_when_freed() {
+    // A fixed threshold also stops glibc raising it after each large free.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!sanitized_build) mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    });
+}
 
 std::filesystem::path create_unique_file(const std::filesystem::path& directory,
                                          std::string_view prefix, std::string_view suffix) {

@@ -24,6 +24,9 @@ constexpr std::align_val_t large_alignment{std::size_t{2} << 20};
 
 void* allocate_large(std::size_t bytes) { return ::operator new(bytes, large_alignment); }
 
+// Standard C++ has no say in how the allocator keeps freed memory.
+void return_large_blocks_when_freed() {}
+
 void free_large(void* block) noexcept { ::operator delete(block, large_alignment); }
 
 std::filesystem::path create_unique_file(const std::filesystem::path& directory,

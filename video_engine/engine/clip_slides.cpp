@@ -32,18 +32,30 @@ LoadedClip load_clip(const std::string& path, std::optional<double> slide_second
     return clip;
 }
 
-RecipeMaker with_clips(RecipeMaker pictures, std::vector<std::string> clips,
-                       std::vector<PictureText> texts, ResizeMode mode, CanvasSize canvas, int fps) {
-    const bool any = std::any_of(clips.begin(), clips.end(), [](const std::string& p) { return !p.empty(); });
+RecipeMaker with_clips(RecipeMaker pictures, const std::vector<ClipRun>& clips,
+                       std::vector<FramePtr> first_pictures, std::vector<PictureText> texts,
+                       ResizeMode mode, CanvasSize canvas, int fps) {
+    const bool any = std::any_of(clips.begin(), clips.end(), [](const ClipRun& c) { return !c.path.empty(); });
     if (!any) return pictures;
+    std::vector<OpenClips::Clip> opened;
+    std::vector<bool> moving;
+    for (const ClipRun& clip : clips) {
+        // Its moments are whole frames of the video, and its run ends the
+        // playing forward.
+        opened.push_back({clip.path, {fps, static_cast<double>(clip.frames) / fps}});
+        moving.push_back(!clip.path.empty());
+    }
     texts.resize(clips.size());
-    auto open = std::make_shared<OpenClips>(clips, clip_picture(mode, canvas));
-    return [pictures = std::move(pictures), clips = std::move(clips), texts = std::move(texts), open,
-            fps](const FrameRecipe& recipe, std::span<const FramePtr> inputs) -> FramePtr {
+    first_pictures.resize(clips.size());
+    auto open = std::make_shared<OpenClips>(std::move(opened), clip_picture(mode, canvas));
+    return [pictures = std::move(pictures), moving = std::move(moving), first_pictures = std::move(first_pictures),
+            texts = std::move(texts), open, fps](const FrameRecipe& recipe, std::span<const FramePtr> inputs) -> FramePtr {
         if (const auto* shot = std::get_if<ShotRecipe>(&recipe)) {
             const auto image = static_cast<std::size_t>(shot->image);
-            if (image < clips.size() && !clips[image].empty()) {
-                FramePtr picture = open->picture_at(image, static_cast<double>(shot->moment) / fps);
+            if (image < moving.size() && moving[image]) {
+                FramePtr picture = shot->moment == 0 && first_pictures[image]
+                                       ? first_pictures[image]
+                                       : open->picture_at(image, static_cast<double>(shot->moment) / fps);
                 const PictureText& text = texts[image];
                 if (!text || text->empty()) return picture;
                 RgbImage pixels = copy_pixels(picture->view());

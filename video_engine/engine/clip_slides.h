@@ -30,11 +30,21 @@ ClipPicture clip_picture(ResizeMode mode, CanvasSize canvas);
 LoadedClip load_clip(const std::string& path, std::optional<double> slide_seconds, ResizeMode mode,
                      CanvasSize canvas);
 
-// `pictures` with the shots of clips (the images whose entry in `clips` is
-// a path) made of the clip's picture at the shot's moment under the clip's
-// text (its entry in `texts`, if any), decoded as the video is made with at
-// most two clips open.
-RecipeMaker with_clips(RecipeMaker pictures, std::vector<std::string> clips,
-                       std::vector<PictureText> texts, ResizeMode mode, CanvasSize canvas, int fps);
+// A clip's place in the video: its file and the frames of its run, the
+// shots of its moments 0 to frames − 1; no path for a photo.
+struct ClipRun {
+    std::string path;
+    int frames = 0;
+};
+
+// `pictures` with the shots of clips (the images whose entry in `clips`
+// has a path) made of the clip's picture at the shot's moment under the
+// clip's text (its entry in `texts`, if any), decoded as the video is made
+// with at most two clips open. A clip's first moment shows its entry in
+// `first_pictures`, when given (the picture the plan fitted), so a clip
+// held at its start through a transition is not decoded until it plays.
+RecipeMaker with_clips(RecipeMaker pictures, const std::vector<ClipRun>& clips,
+                       std::vector<FramePtr> first_pictures, std::vector<PictureText> texts,
+                       ResizeMode mode, CanvasSize canvas, int fps);
 
 }  // namespace vistaloom

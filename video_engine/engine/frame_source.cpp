@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "clip_slides.h"
 #include "lanczos_resample.h"
 #include "plan_loaded.h"
 #include "seekable_frames.h"
@@ -57,6 +58,19 @@ private:
     std::vector<std::optional<PictureText>> texts_;
 };
 
+// The maker of a plan's frames at a smaller size: the fitted photos scaled
+// down, and the clips decoded at that size, each under its text drawn for it.
+RecipeMaker scaled_maker(const SlideshowPlan::Loaded& loaded, CanvasSize size) {
+    auto images = std::make_shared<ScaledImages>(loaded, size);
+    std::vector<PictureText> clip_texts(loaded.clips.size());
+    for (std::size_t i = 0; i < loaded.clips.size(); ++i)
+        if (!loaded.clips[i].path.empty()) clip_texts[i] = images->text(i);
+    return with_clips(picture_maker([images](std::size_t image) {
+                          return ShotPicture{images->image(image), images->centre(image), images->text(image)};
+                      }),
+                      loaded.clips, {}, std::move(clip_texts), loaded.slideshow.resize, size, loaded.fps);
+}
+
 }  // namespace
 
 struct FrameSource::State {
@@ -64,13 +78,8 @@ struct FrameSource::State {
         : plan(std::move(plan)),
           size(size),
           frames(this->plan.loaded().timeline,
-                 size == this->plan.canvas()
-                     ? this->plan.loaded().frame_maker()
-                     : picture_maker([images = std::make_shared<ScaledImages>(
-                                          this->plan.loaded(), size)](std::size_t image) {
-                           return ShotPicture{images->image(image), images->centre(image),
-                                              images->text(image)};
-                       })) {}
+                 size == this->plan.canvas() ? this->plan.loaded().frame_maker()
+                                             : scaled_maker(this->plan.loaded(), size)) {}
 
     SlideshowPlan plan;
     CanvasSize size;

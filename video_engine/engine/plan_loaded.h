@@ -8,6 +8,7 @@
 #include <vistaloom/frame.h>
 #include <vistaloom/slide_text.h>
 #include <vistaloom/slideshow_plan.h>
+#include "clip_slides.h"
 #include "frame_stream.h"
 #include "timeline.h"
 #include "zoom.h"
@@ -26,8 +27,8 @@ struct SlideshowPlan::Loaded {
     int fps = 24;
     std::vector<FramePtr> fitted;
     std::vector<std::optional<ZoomCentre>> zoom_centres;
-    // Per image: the clip's path, decoded as the video is made; empty for photos.
-    std::vector<std::string> clips;
+    // Per image: the clip decoded as the video is made; none for photos.
+    std::vector<ClipRun> clips;
     std::vector<bool> clip_sound;  // per image: a clip with a sound stream
     // Each image's words, and them drawn for the canvas (none where an image
     // has no text).

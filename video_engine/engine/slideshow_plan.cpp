@@ -220,8 +220,12 @@ SlideshowPlan make_plan(const Slideshow& show, CanvasSize canvas, const ReducedP
     loaded->fitted = std::move(images.fitted);
     loaded->texts = std::move(images.texts);
     loaded->text_images = std::move(images.text_images);
-    for (std::size_t i = 0; i < slides.size(); ++i)
-        loaded->clips.push_back(images.clip_seconds[i] ? slides[i].path : std::string());
+    for (std::size_t i = 0; i < slides.size(); ++i) {
+        if (images.clip_seconds[i])
+            loaded->clips.push_back({slides[i].path, chosen.timing.run_frames[i]});
+        else
+            loaded->clips.emplace_back();
+    }
     loaded->clip_sound = std::move(images.clip_sound);
     return SlideshowPlan(std::move(loaded));
 }
@@ -247,7 +251,7 @@ PictureText draw_picture_text(const SlideText& text, CanvasSize set_for, CanvasS
 }
 
 RecipeMaker SlideshowPlan::Loaded::frame_maker() const {
-    return with_clips(fitted_image_maker(fitted, zoom_centres, text_images), clips, text_images,
+    return with_clips(fitted_image_maker(fitted, zoom_centres, text_images), clips, fitted, text_images,
                       slideshow.resize, canvas, fps);
 }
 

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include <vistaloom/clip_thumbnail.h>
 #include <vistaloom/engine_error.h>
+#include <vistaloom/frame_source.h>
 #include <vistaloom/render.h>
 #include <vistaloom/slideshow_plan.h>
 #include <vistaloom/video_engine.h>
@@ -121,6 +123,59 @@ TEST(ClipSlides, AnUnreadableClipFailsThePlanAsAnUnreadablePhotoDoes) {
         EXPECT_EQ(error->kind(), kind);
         EXPECT_EQ(error->file(), path);
     }
+}
+
+// A phone's portrait clip, stored sideways with its display matrix: every
+// frame of it in the video stands upright (red on top, blue below), the
+// first (the plan's picture) and the decoded ones alike; a frame source
+// smaller than the canvas plays it too, not its first frame still.
+TEST(ClipSlides, APortraitClipStandsUprightOnEveryFrameAtAnySize) {
+    ScratchDirectory dir;
+    const std::string photo = red_photo(dir);
+    // Stored landscape: red at the right, blue at the left, so turned a
+    // quarter counterclockwise red is on top. Its brightness rises with time.
+    const std::string stored = (dir / "stored.mp4").string();
+    make_clip(stored,
+              "color=c=blue:s=64x32:r=24:d=1,drawbox=x=32:y=0:w=32:h=32:c=0x800000:t=fill,"
+              "eq=brightness='0.4*t':eval=frame",
+              {"-c:v", "libx264", "-pix_fmt", "yuv420p"});
+    const std::string portrait = (dir / "portrait.mp4").string();
+    test_support::tag_rotation(stored, portrait, 90);
+    Slideshow show = photo_clip_photo(photo, portrait, std::nullopt);
+    const SlideshowPlan plan = plan_on_canvas(show, {32, 64}, nullptr, nullptr);
+    for (const CanvasSize size : {CanvasSize{32, 64}, CanvasSize{16, 32}}) {
+        SCOPED_TRACE(size.width);
+        FrameSource source(plan, size);
+        int previous_red = -1;
+        for (std::size_t k = 24; k < 48; k += 4) {
+            SCOPED_TRACE(k);
+            const FramePtr frame = source.frame_at(k);
+            const std::uint8_t* top = frame->view().row(size.height / 4) + 3 * (size.width / 2);
+            const std::uint8_t* bottom = frame->view().row(3 * size.height / 4) + 3 * (size.width / 2);
+            EXPECT_GT(top[0], top[2] + 40);
+            EXPECT_GT(bottom[2], bottom[0] + 40);
+            // Moving: each frame brighter than the one before.
+            EXPECT_GT(top[0], previous_red);
+            previous_red = top[0];
+        }
+    }
+}
+
+// A clip's length as its row shows it, as phones do.
+TEST(ClipSlides, AClipsLengthReadsAsAPhoneShowsIt) {
+    for (const auto& [seconds, text] : std::vector<std::pair<double, std::string>>{
+             {0.4, "0:00"}, {6.6, "0:07"}, {59.5, "1:00"}, {65, "1:05"}, {754, "12:34"}}) {
+        EXPECT_EQ(clip_length_text(seconds), text) << seconds;
+    }
+    ScratchDirectory dir;
+    const std::string stored = (dir / "stored.mp4").string();
+    make_clip(stored, "color=c=green:s=64x32:d=2.2:r=10", {"-c:v", "libx264", "-pix_fmt", "yuv420p"});
+    const std::string portrait = (dir / "portrait.mov").string();
+    test_support::tag_rotation(stored, portrait, 90);
+    const ClipThumbnail thumbnail = decode_clip_thumbnail(portrait, 48, 48);
+    EXPECT_EQ(thumbnail.picture.width(), 24);
+    EXPECT_EQ(thumbnail.picture.height(), 48);
+    EXPECT_NEAR(thumbnail.seconds, 2.2, 0.05);
 }
 
 // The preview fits a clip's first frame as the video does.
