@@ -21,9 +21,9 @@ mode="${1:-all}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/bench/measure.sh"
 build="${2:-$root/build/release}"
+need_cli "$build"
 cli="$build/cli/vistaloom-cli"
 work="${BENCH_DIR:-/tmp/vistaloom-clip-bench}"
-[ -x "$cli" ] || { echo "no $cli: build it first (scripts/build.sh release)" >&2; exit 2; }
 mkdir -p "$work"
 
 # A moving, textured picture (so the decoder has real work), HEVC Main 10.

@@ -15,10 +15,10 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/bench/measure.sh"
 build="${1:-$root/build/release}"
+need_cli "$build"
 cli="$build/cli/vistaloom-cli"
 bench="$build/bench/vistaloom_bench"
 work="${BENCH_DIR:-/tmp/vistaloom-large-photo-bench}"
-[ -x "$cli" ] || { echo "no $cli: build it first (scripts/build.sh release)" >&2; exit 2; }
 mkdir -p "$work"
 
 # Photo-like: a fractal scene (hard edges, smooth gradients, fine detail)

@@ -15,3 +15,9 @@ measure() {
                 END {printf "%.2f %.2f %.0f\n", wall, cpu, rss}' "$log"
     rm -f "$log"
 }
+
+# need_cli BUILD_DIR: stops the script (exit 2) with a hint when BUILD_DIR
+# holds no vistaloom-cli to measure.
+need_cli() {
+    [ -x "$1/cli/vistaloom-cli" ] || { echo "no $1/cli/vistaloom-cli: build it first (scripts/build.sh release)" >&2; exit 2; }
+}
