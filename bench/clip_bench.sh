@@ -41,7 +41,10 @@ if [ "$mode" = hlg ] && [ ! -s "$hlg" ]; then
         -i "testsrc2=s=960x540:r=30:d=10,scale=3840:2160:flags=bicubic,noise=alls=12:allf=t" \
         -vf "format=gbrp,zscale=tin=iec61966-2-1:pin=709:min=gbr:rin=full:t=arib-std-b67:p=2020:m=2020_ncl:r=limited:npl=203,format=yuv420p10le" \
         -c:v libx265 -preset ultrafast -x265-params log-level=error -pix_fmt yuv420p10le \
-        -color_primaries bt2020 -color_trc arib-std-b67 -colorspace bt2020nc -metadata:s:v:0 rotate=90 "$hlg"
+        -color_primaries bt2020 -color_trc arib-std-b67 -colorspace bt2020nc "$work/hlg-landscape.mp4"
+    # The rotation becomes a display matrix only when the stream is copied.
+    ffmpeg -hide_banner -loglevel error -y -i "$work/hlg-landscape.mp4" -c copy -metadata:s:v:0 rotate=90 "$hlg"
+    rm -f "$work/hlg-landscape.mp4"
 fi
 photo="$work/photo-4k.jpg"
 [ -s "$photo" ] || ffmpeg -hide_banner -loglevel error -y -i "$clip" -frames:v 1 -q:v 3 "$photo"
