@@ -12,6 +12,7 @@
 #include <QStyle>
 
 #include "tooltip_text.h"
+#include <vistaloom/clip_types.h>
 
 namespace vistaloom {
 namespace {
@@ -48,7 +49,7 @@ QVariant PhotoListModel::data(const QModelIndex& index, int role) const {
         return photo.notice.isEmpty() ? QVariant() : QVariant(wrapped_tooltip(photo.notice));
     case PathRole: return photo.path;
     case SecondsRole: return photo.seconds ? QVariant(*photo.seconds) : QVariant();
-    case SecondsTextRole: return seconds_text(photo.seconds);
+    case SecondsTextRole: return seconds_text(photo);
     case CaptionRole: return photo.caption;
     case CoverRole: return row == cover_;
     case StateRole: return static_cast<int>(photo.state);
@@ -227,10 +228,17 @@ std::vector<Slide> PhotoListModel::slides() const {
     return slides;
 }
 
-QString PhotoListModel::seconds_text(std::optional<double> seconds) {
-    if (!seconds) return QStringLiteral("既定");
-    // Tenths at most: "4.5", and "3" rather than "3.0".
-    return QString::number(*seconds, 'g', 3) + QStringLiteral("秒");
+QString PhotoListModel::seconds_text(const Photo& photo) {
+    if (photo.seconds) {
+        // Tenths at most: "4.5", and "3" rather than "3.0".
+        return QString::number(*photo.seconds, 'g', 3) + QStringLiteral("秒");
+    }
+    // A clip plays its own length, not the slideshow's seconds; a long one
+    // says here, where it shows without hovering, that it is cut.
+    if (is_clip_path(photo.path.toStdString())) {
+        return photo.notice.isEmpty() ? QStringLiteral("動画の長さ") : QStringLiteral("最初の60秒");
+    }
+    return QStringLiteral("既定");
 }
 
 int PhotoListModel::row_of(PhotoId id) const {

@@ -26,7 +26,7 @@ public:
     enum Role {
         PathRole = Qt::UserRole + 1,  // QString: the path as it was added
         SecondsRole,                  // double, or nothing for the video's seconds
-        SecondsTextRole,              // "既定" or "4.5秒"
+        SecondsTextRole,              // "既定", "4.5秒", or a clip's "動画の長さ"
         CaptionRole,                  // QString
         CoverRole,                    // bool
         StateRole,                    // State, as int
@@ -77,9 +77,6 @@ public:
     // The slides in list order; the cover is cover().
     std::vector<Slide> slides() const;
 
-    // "既定" without seconds of its own, else "4.5秒" ("3秒" for whole ones).
-    static QString seconds_text(std::optional<double> seconds);
-
 private:
     struct Photo {
         PhotoId id = 0;
@@ -92,6 +89,9 @@ private:
         QString caption;
     };
 
+    // "4.5秒" ("3秒" for whole ones) for a slide with seconds of its own;
+    // else "既定" for a photo, and for a clip its own length, or its cut.
+    static QString seconds_text(const Photo& photo);
     int row_of(PhotoId id) const;
     void row_changed(int row);
 

@@ -501,7 +501,7 @@ void ImageListTest::thumbnails_arrive_for_the_right_rows() {
 }
 
 // A phone clip stored sideways shows upright, with its length in the
-// corner; one over 60 s says in its tooltip that it is cut.
+// corner; one over 60 s says in its row and its tooltip that it is cut.
 void ImageListTest::a_clip_shows_its_first_upright_frame_and_length_and_its_cut() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -549,6 +549,9 @@ void ImageListTest::a_clip_shows_its_first_upright_frame_and_length_and_its_cut(
                     .contains(QStringLiteral("60秒")));
     QVERIFY(!window.photos->data(window.photos->index(0), Qt::ToolTipRole).isValid());
     QVERIFY(error_of(row_index(window, 1)).isEmpty());
+    // Their rows say what length they play, the cut one without hovering.
+    QCOMPARE(row_index(window, 0).data(PhotoListModel::SecondsTextRole).toString(), QStringLiteral("動画の長さ"));
+    QCOMPARE(row_index(window, 1).data(PhotoListModel::SecondsTextRole).toString(), QStringLiteral("最初の60秒"));
 }
 
 // Phone camera rolls mix portrait and landscape shots: the list keeps one
