@@ -4,6 +4,8 @@
 // on the worker pool, paced by PlaybackPacer as the pane paces them).
 // Reported as counters:
 // - plan_s: the plan at the player's size (photos decoded reduced);
+// - BM_PlayerReplanCaption: a caption changed, planned again from the plan
+//   on screen (its time), against afresh_ms;
 // - BM_PlayerFirstFrame: from a new pipeline to its first frame, the plan made;
 // - on_time_pct: of 60 s at 24 fps on the system clock, the frames shown
 //   at their time (the others were dropped late);
@@ -129,6 +131,21 @@ void BM_PlayerPlan(benchmark::State& state) {
     state.counters["plan_mb"] = resident_mb() - memory_before_plan;
 }
 BENCHMARK(BM_PlayerPlan)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A caption typed in the window: the slideshow planned again with the plan
+// on screen lending its fitted photos, against the same plan made afresh.
+void BM_PlayerReplanCaption(benchmark::State& state) {
+    const SlideshowPlan& earlier = player_plan();
+    Slideshow changed = photos().show;
+    changed.slides[7].caption = "京都にて、友だちと";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(plan_for_player(changed, nullptr, nullptr, &earlier));
+    }
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(plan_for_player(changed));
+    state.counters["afresh_ms"] = ms_since(start);
+}
+BENCHMARK(BM_PlayerReplanCaption)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_PlayerFirstFrame(benchmark::State& state) {
     const SlideshowPlan& planned = player_plan();

@@ -165,10 +165,12 @@ void PlayerPane::start_planning() {
     planning.generation = generation;
     planning.cancel = std::make_shared<std::atomic<bool>>(false);
     planning.done = std::make_shared<std::atomic<bool>>(false);
+    // The plan on screen lends the new one the photos it fitted alike.
     planning.thread = std::jthread([this, slideshow, generation, cancel = planning.cancel,
-                                    done = planning.done] {
+                                    done = planning.done, earlier = plan_] {
         try {
-            auto planned = std::make_shared<Planned>(plan_for_player(slideshow, nullptr, cancel.get()));
+            auto planned = std::make_shared<Planned>(
+                plan_for_player(slideshow, nullptr, cancel.get(), earlier ? &*earlier : nullptr));
             planned->music = player_sound(planned->plan, cancel.get());
             QMetaObject::invokeMethod(
                 this, [this, generation, planned] { take_plan(generation, planned); },

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,13 @@
 
 namespace vistaloom {
 
+// A file as it was when read: its time of writing and its size.
+struct FileStamp {
+    std::filesystem::file_time_type written;
+    std::uintmax_t size = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 // What a plan holds: the description it was made from, every image fitted
 // to the canvas in video order with the point its zoom grows around, and
 // the whole video as frame recipes, assembled once.
@@ -25,7 +34,11 @@ struct SlideshowPlan::Loaded {
     // the video's, so that they break their lines where the video's do.
     CanvasSize text_canvas;
     int fps = 24;
+    int decode_margin = 2;  // as ReducedPlan's
     std::vector<FramePtr> fitted;
+    // Per image: its file as it was before it was decoded; none for clips
+    // and for files that could not be looked at.
+    std::vector<std::optional<FileStamp>> photo_stamps;
     std::vector<std::optional<ZoomCentre>> zoom_centres;
     // Per image: the clip decoded as the video is made; none for photos.
     std::vector<ClipRun> clips;
@@ -60,6 +73,9 @@ struct ReducedPlan {
     // resampled to, where their decoder can reduce them (decode_image); the
     // video's margin is 2.
     int decode_margin = 1;
+    // A plan made before on the same canvas, whose photos this one takes
+    // where they are fitted alike and unchanged (EarlierPhotos).
+    const SlideshowPlan::Loaded* earlier = nullptr;
 };
 SlideshowPlan plan_on_canvas(const Slideshow& slideshow, CanvasSize canvas, const ReducedPlan& reduced,
                              ProgressSink* progress, const std::atomic<bool>* cancel);

@@ -24,12 +24,14 @@ CanvasSize player_canvas(CanvasShape shape) {
 }
 
 SlideshowPlan plan_for_player(const Slideshow& slideshow, ProgressSink* progress,
-                              const std::atomic<bool>* cancel) {
+                              const std::atomic<bool>* cancel, const SlideshowPlan* earlier) {
     // The words are set for the video's canvas: at half its size they
     // would break their lines elsewhere. The photos are decoded no larger
     // than the player's pictures need, seen at that size.
     return plan_on_canvas(slideshow, player_canvas(slideshow.canvas),
-                          ReducedPlan{canvas_size(slideshow.canvas), 1}, progress, cancel);
+                          ReducedPlan{canvas_size(slideshow.canvas), 1,
+                                      earlier ? &earlier->loaded() : nullptr},
+                          progress, cancel);
 }
 
 std::vector<std::int16_t> player_sound(const SlideshowPlan& plan, const std::atomic<bool>* cancel) {

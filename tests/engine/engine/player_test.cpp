@@ -6,6 +6,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <mutex>
 
 #include <vistaloom/frame_source.h>
@@ -13,6 +15,7 @@
 #include <vistaloom/player_plan.h>
 #include <vistaloom/slideshow_plan.h>
 #include "lanczos_resample.h"
+#include "plan_loaded.h"
 #include "support/face_photos.h"
 #include "support/music_fixtures.h"
 #include "support/test_images.h"
@@ -176,6 +179,83 @@ TEST(PlayerPlan, CanvasIsHalfTheVideosWithEvenSides) {
                  {CanvasShape::square_1_1, {540, 540}},
                  {CanvasShape::wide_16_9, {960, 540}}};
     for (const auto& c : cases) EXPECT_EQ(player_canvas(c.shape), c.size) << name_of(c.shape);
+}
+
+// Frames of two plans of the same slideshow, equal byte for byte.
+void expect_same_frames(const SlideshowPlan& a, const SlideshowPlan& b) {
+    ASSERT_EQ(a.frame_count(), b.frame_count());
+    ASSERT_EQ(a.canvas(), b.canvas());
+    FrameSource from_a(a);
+    FrameSource from_b(b);
+    for (const std::size_t index : {std::size_t{0}, std::size_t{40}, std::size_t{59}, a.frame_count() - 1}) {
+        const FramePtr frame_a = from_a.frame_at(index);
+        const FramePtr frame_b = from_b.frame_at(index);
+        for (int y = 0; y < frame_a->height(); ++y) {
+            ASSERT_EQ(std::memcmp(frame_a->data() + y * frame_a->stride(),
+                                  frame_b->data() + y * frame_b->stride(),
+                                  static_cast<std::size_t>(frame_a->width()) * 3),
+                      0)
+                << "frame " << index << ", row " << y;
+        }
+    }
+}
+
+// A change in the window is planned again: the photos fitted alike are
+// taken from the plan on screen instead of being decoded again, and the
+// plan is the one made afresh.
+TEST(PlayerPlan, AChangeTakesThePhotosFittedAlikeFromTheEarlierPlan) {
+    const test_support::ImageFiles files;
+    const Slideshow first = three_photos(files);
+    const SlideshowPlan earlier = plan_for_player(first);
+    const auto fitted_of = [](const SlideshowPlan& plan, const std::string& path) {
+        const std::vector<Slide> slides = slides_in_video_order(plan.slideshow());
+        for (std::size_t i = 0; i < slides.size(); ++i)
+            if (slides[i].path == path) return plan.loaded().fitted[i].get();
+        return static_cast<const Frame*>(nullptr);
+    };
+    const std::string rewritten = files.save(test_support::photo_like_qimage(1400, 800), "rewritten.jpg");
+    Slideshow with_rewritten = first;
+    with_rewritten.slides[2].path = rewritten;
+    const SlideshowPlan before_rewrite = plan_for_player(with_rewritten);
+
+    const struct {
+        const char* name;
+        std::function<void(Slideshow&)> change;
+        const SlideshowPlan& from;
+        bool taken;  // the earlier plan's photos serve
+    } cases[] = {
+        {"a caption", [](Slideshow& s) { s.slides[1].caption = "京都にて"; }, earlier, true},
+        {"the seconds", [](Slideshow& s) { s.seconds_per_slide = 4; }, earlier, true},
+        {"the cover and the order",
+         [](Slideshow& s) {
+             std::swap(s.slides[0], s.slides[2]);
+             s.cover = 1;
+         },
+         earlier, true},
+        {"the transitions and the seed",
+         [](Slideshow& s) {
+             s.transition_interval = 3;
+             s.seed = 9;
+         },
+         earlier, true},
+        {"the resizing", [](Slideshow& s) { s.resize = ResizeMode::fill; }, earlier, false},
+        {"the framing", [](Slideshow& s) { s.framing = Framing::faces; }, earlier, false},
+        {"the shape", [](Slideshow& s) { s.canvas = CanvasShape::square_1_1; }, earlier, false},
+        {"a photo written anew",
+         [&](Slideshow&) {
+             files.save(test_support::photo_like_qimage(800, 1400), "rewritten.jpg");
+         },
+         before_rewrite, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Slideshow changed = c.from.slideshow();
+        c.change(changed);
+        const SlideshowPlan replanned = plan_for_player(changed, nullptr, nullptr, &c.from);
+        const std::string& path = changed.slides[2].path;
+        EXPECT_EQ(fitted_of(replanned, path) == fitted_of(c.from, path), c.taken);
+        expect_same_frames(replanned, plan_for_player(changed));
+    }
 }
 
 // A small plan, quick to make frames of.

@@ -22,9 +22,12 @@ CanvasSize player_canvas(CanvasShape shape);
 // framing), the words set as for the video, but every photo decoded (a JPEG
 // by its scaled DCT to no less than the size it is resampled to) and fitted
 // at the player's canvas, which is several times quicker and smaller than
-// at the video's.
+// at the video's. Photos that `earlier`, a plan this call made before,
+// fitted the same way from files unchanged since are taken from it as they
+// are, so a change of words, timing, order or music is planned in a moment.
 SlideshowPlan plan_for_player(const Slideshow& slideshow, ProgressSink* progress = nullptr,
-                              const std::atomic<bool>* cancel = nullptr);
+                              const std::atomic<bool>* cancel = nullptr,
+                              const SlideshowPlan* earlier = nullptr);
 
 // The sound a player plays: the video's, as it will have it (the music cut
 // to the plan's length, with its fades; the clips' own sound under their

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "earlier_photos.h"
+
+#include <vistaloom/slideshow_plan.h>
+
+namespace vistaloom {
+
+std::optional<FileStamp> file_stamp(const std::string& path) {
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(path, error);
+    if (error) return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) return std::nullopt;
+    return FileStamp{written, size};
+}
+
+EarlierPhotos::EarlierPhotos(const SlideshowPlan::Loaded& earlier, const Slideshow& show,
+                             CanvasSize canvas, int decode_margin) {
+    if (!(earlier.canvas == canvas) || earlier.decode_margin != decode_margin ||
+        earlier.slideshow.resize != show.resize || earlier.slideshow.framing != show.framing)
+        return;
+    earlier_ = &earlier;
+    const std::vector<Slide> slides = slides_in_video_order(earlier.slideshow);
+    for (std::size_t i = 0; i < slides.size(); ++i) {
+        if (earlier.photo_stamps[i]) index_.emplace(slides[i].path, i);
+    }
+}
+
+std::optional<FittedImage> EarlierPhotos::find(const std::string& path) const {
+    const auto found = index_.find(path);
+    if (found == index_.end()) return std::nullopt;
+    const std::size_t i = found->second;
+    if (file_stamp(path) != earlier_->photo_stamps[i]) return std::nullopt;
+    FittedImage fitted;
+    fitted.frame = earlier_->fitted[i];
+    fitted.zoom_centre = earlier_->zoom_centres[i];
+    // Faces and the window are kept only where the framing uses them.
+    if (earlier_->slideshow.framing == Framing::faces) {
+        fitted.faces = earlier_->choices.framings[i].faces;
+        fitted.window = earlier_->choices.framings[i].window;
+    }
+    return fitted;
+}
+
+}  // namespace vistaloom

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include <vistaloom/slideshow.h>
+#include "plan_loaded.h"
+#include "process_image.h"
+
+namespace vistaloom {
+
+// The file's stamp now; none when it cannot be looked at.
+std::optional<FileStamp> file_stamp(const std::string& path);
+
+// The photos of an earlier plan that a new plan takes as they are, instead
+// of decoding and fitting them again: those fitted on the same canvas, the
+// same way (resize, framing, decoding margin), from files unchanged since.
+// A change of words, timing, order or music is then planned in a moment.
+// Reads only the earlier plan, which never changes: safe from any thread.
+class EarlierPhotos {
+public:
+    EarlierPhotos() = default;
+    EarlierPhotos(const SlideshowPlan::Loaded& earlier, const Slideshow& show, CanvasSize canvas,
+                  int decode_margin);
+
+    // The photo at `path` as the earlier plan fitted it, if it can serve.
+    std::optional<FittedImage> find(const std::string& path) const;
+
+private:
+    const SlideshowPlan::Loaded* earlier_ = nullptr;
+    std::unordered_map<std::string, std::size_t> index_;  // path -> image in video order
+};
+
+}  // namespace vistaloom
