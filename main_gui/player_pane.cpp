@@ -72,8 +72,13 @@ private:
 struct PlayerPane::Planned {
     explicit Planned(SlideshowPlan plan) : plan(std::move(plan)) {}
     SlideshowPlan plan;
-    std::vector<std::int16_t> music;
+    std::shared_ptr<const std::vector<std::int16_t>> music;
 };
+
+std::shared_ptr<const std::vector<std::int16_t>> PlayerPane::no_sound() {
+    static const auto none = std::make_shared<const std::vector<std::int16_t>>();
+    return none;
+}
 
 PlayerPane::PlayerPane(std::unique_ptr<SoundOutput> sound, QWidget* parent)
     : QWidget(parent), sound_(std::move(sound)) {
@@ -165,13 +170,18 @@ void PlayerPane::start_planning() {
     planning.generation = generation;
     planning.cancel = std::make_shared<std::atomic<bool>>(false);
     planning.done = std::make_shared<std::atomic<bool>>(false);
-    // The plan on screen lends the new one the photos it fitted alike.
+    // The plan on screen lends the new one the photos it fitted alike, and
+    // its sound where the change leaves that as it was.
     planning.thread = std::jthread([this, slideshow, generation, cancel = planning.cancel,
-                                    done = planning.done, earlier = plan_] {
+                                    done = planning.done, earlier = plan_, earlier_sound = music_] {
         try {
             auto planned = std::make_shared<Planned>(
                 plan_for_player(slideshow, nullptr, cancel.get(), earlier ? &*earlier : nullptr));
-            planned->music = player_sound(planned->plan, cancel.get());
+            if (earlier && same_sound(*earlier, planned->plan))
+                planned->music = earlier_sound;
+            else
+                planned->music = std::make_shared<const std::vector<std::int16_t>>(
+                    player_sound(planned->plan, cancel.get()));
             QMetaObject::invokeMethod(
                 this, [this, generation, planned] { take_plan(generation, planned); },
                 Qt::QueuedConnection);
@@ -192,12 +202,12 @@ void PlayerPane::take_plan(std::uint64_t generation, std::shared_ptr<Planned> pl
     const bool was_playing = playing();
     plan_ = planned->plan;
     music_ = std::move(planned->music);
-    sound_active_ = sound_ && !music_.empty();
-    status_label->setText(!sound_ && !music_.empty() ? NO_SOUND_TEXT : QString());
+    sound_active_ = sound_ && !music_->empty();
+    status_label->setText(!sound_ && !music_->empty() ? NO_SOUND_TEXT : QString());
     frames_ = std::make_unique<PlayerFrames>(*plan_, plan_->canvas(), [this] {
         QMetaObject::invokeMethod(this, &PlayerPane::tick, Qt::QueuedConnection);
     });
-    pacer_ = PlaybackPacer(plan_->fps(), frames_->frame_count(), music_.size() / PLAYER_CHANNELS,
+    pacer_ = PlaybackPacer(plan_->fps(), frames_->frame_count(), music_->size() / PLAYER_CHANNELS,
                            PLAYER_SAMPLE_RATE);
     dropped_ = 0;
     // The last plan's picture stays until this plan's frame comes.
@@ -228,7 +238,7 @@ void PlayerPane::clear_plan() {
     if (sound_) sound_->stop();
     frames_.reset();
     plan_.reset();
-    music_.clear();
+    music_ = no_sound();
     sound_active_ = false;
     pacer_ = PlaybackPacer(24, 0);
     // The picture first: it reads the frame's pixels.
@@ -309,7 +319,7 @@ void PlayerPane::tick() {
     const PlaybackPacer::Step step =
         pacer_.step(t, room, [&](std::size_t index) { return frames_->ready(index) != nullptr; });
     if (step.sound_count > 0) {
-        sound_->write(std::span(music_).subspan(step.sound_from * PLAYER_CHANNELS,
+        sound_->write(std::span(*music_).subspan(step.sound_from * PLAYER_CHANNELS,
                                                 step.sound_count * PLAYER_CHANNELS));
     }
     dropped_ += step.dropped;

@@ -112,7 +112,10 @@ private:
     std::list<Planning> plannings_;
 
     std::optional<SlideshowPlan> plan_;
-    std::vector<std::int16_t> music_;
+    // The video's sound as the player plays it; shared with the plan being
+    // made, which keeps it when the change leaves the sound as it was.
+    std::shared_ptr<const std::vector<std::int16_t>> music_ = no_sound();
+    static std::shared_ptr<const std::vector<std::int16_t>> no_sound();
     std::unique_ptr<PlayerFrames> frames_;
     PlaybackPacer pacer_{24, 0};
     std::optional<std::size_t> shown_index_;

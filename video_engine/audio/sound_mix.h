@@ -21,6 +21,7 @@ struct PlacedSound {
     double seconds = 0;
     double fade_in = 0;
     double fade_out = 0;
+    friend bool operator==(const PlacedSound&, const PlacedSound&) = default;
 };
 
 // The video's sound as one track, `total_seconds` long: the music (already

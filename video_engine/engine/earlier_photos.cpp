@@ -5,15 +5,6 @@
 
 namespace vistaloom {
 
-std::optional<FileStamp> file_stamp(const std::string& path) {
-    std::error_code error;
-    const auto written = std::filesystem::last_write_time(path, error);
-    if (error) return std::nullopt;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) return std::nullopt;
-    return FileStamp{written, size};
-}
-
 EarlierPhotos::EarlierPhotos(const SlideshowPlan::Loaded& earlier, const Slideshow& show,
                              CanvasSize canvas, int decode_margin) {
     if (!(earlier.canvas == canvas) || earlier.decode_margin != decode_margin ||
@@ -22,7 +13,8 @@ EarlierPhotos::EarlierPhotos(const SlideshowPlan::Loaded& earlier, const Slidesh
     earlier_ = &earlier;
     const std::vector<Slide> slides = slides_in_video_order(earlier.slideshow);
     for (std::size_t i = 0; i < slides.size(); ++i) {
-        if (earlier.photo_stamps[i]) index_.emplace(slides[i].path, i);
+        const bool photo = earlier.clips[i].path.empty();
+        if (photo && earlier.file_stamps[i]) index_.emplace(slides[i].path, i);
     }
 }
 
@@ -30,7 +22,7 @@ std::optional<FittedImage> EarlierPhotos::find(const std::string& path) const {
     const auto found = index_.find(path);
     if (found == index_.end()) return std::nullopt;
     const std::size_t i = found->second;
-    if (file_stamp(path) != earlier_->photo_stamps[i]) return std::nullopt;
+    if (file_stamp(path) != earlier_->file_stamps[i]) return std::nullopt;
     FittedImage fitted;
     fitted.frame = earlier_->fitted[i];
     fitted.zoom_centre = earlier_->zoom_centres[i];

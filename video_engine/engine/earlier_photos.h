@@ -2,8 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -13,9 +11,6 @@
 #include "process_image.h"
 
 namespace vistaloom {
-
-// The file's stamp now; none when it cannot be looked at.
-std::optional<FileStamp> file_stamp(const std::string& path);
 
 // The photos of an earlier plan that a new plan takes as they are, instead
 // of decoding and fitting them again: those fitted on the same canvas, the

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,18 +9,12 @@
 #include <vistaloom/slide_text.h>
 #include <vistaloom/slideshow_plan.h>
 #include "clip_slides.h"
+#include "file_stamp.h"
 #include "frame_stream.h"
 #include "timeline.h"
 #include "zoom.h"
 
 namespace vistaloom {
-
-// A file as it was when read: its time of writing and its size.
-struct FileStamp {
-    std::filesystem::file_time_type written;
-    std::uintmax_t size = 0;
-    friend bool operator==(const FileStamp&, const FileStamp&) = default;
-};
 
 // What a plan holds: the description it was made from, every image fitted
 // to the canvas in video order with the point its zoom grows around, and
@@ -36,9 +28,10 @@ struct SlideshowPlan::Loaded {
     int fps = 24;
     int decode_margin = 2;  // as ReducedPlan's
     std::vector<FramePtr> fitted;
-    // Per image: its file as it was before it was decoded; none for clips
-    // and for files that could not be looked at.
-    std::vector<std::optional<FileStamp>> photo_stamps;
+    // Per image: its file as it was before it was read; none for a file
+    // that could not be looked at.
+    std::vector<std::optional<FileStamp>> file_stamps;
+    std::optional<FileStamp> music_stamp;  // the music's, likewise
     std::vector<std::optional<ZoomCentre>> zoom_centres;
     // Per image: the clip decoded as the video is made; none for photos.
     std::vector<ClipRun> clips;

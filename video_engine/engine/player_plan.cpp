@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <vistaloom/player_plan.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "audio_format.h"
 #include "cancel_check.h"
 #include "clip_sound.h"
+#include "file_stamp.h"
 #include "plan_loaded.h"
 #include "progress_report.h"
 #include "sound_source.h"
@@ -32,6 +34,35 @@ SlideshowPlan plan_for_player(const Slideshow& slideshow, ProgressSink* progress
                           ReducedPlan{canvas_size(slideshow.canvas), 1,
                                       earlier ? &earlier->loaded() : nullptr},
                           progress, cancel);
+}
+
+namespace {
+
+// What a plan's sound is made of, down to its files as they were.
+struct SoundMaking {
+    MusicSettings music;
+    std::optional<FileStamp> music_stamp;
+    std::size_t frames = 0;
+    std::vector<PlacedSound> clips;
+    std::vector<std::optional<FileStamp>> clip_stamps;
+    friend bool operator==(const SoundMaking&, const SoundMaking&) = default;
+};
+
+SoundMaking sound_making(const SlideshowPlan& plan) {
+    const SlideshowPlan::Loaded& loaded = plan.loaded();
+    SoundMaking making{plan.slideshow().music, loaded.music_stamp, plan.frame_count(), clip_sounds(plan), {}};
+    for (const PlacedSound& sound : making.clips) {
+        const auto clip = std::find_if(loaded.clips.begin(), loaded.clips.end(),
+                                       [&](const ClipRun& run) { return run.path == sound.path; });
+        making.clip_stamps.push_back(loaded.file_stamps[static_cast<std::size_t>(clip - loaded.clips.begin())]);
+    }
+    return making;
+}
+
+}  // namespace
+
+bool same_sound(const SlideshowPlan& a, const SlideshowPlan& b) {
+    return a.fps() == b.fps() && sound_making(a) == sound_making(b);
 }
 
 std::vector<std::int16_t> player_sound(const SlideshowPlan& plan, const std::atomic<bool>* cancel) {

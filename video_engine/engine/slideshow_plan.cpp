@@ -38,7 +38,7 @@ struct LoadedImages {
     std::vector<std::optional<double>> clip_seconds;  // how long each clip plays; none for photos
     std::vector<bool> clip_cut;                       // clips over 60 s, cut there
     std::vector<bool> clip_sound;                     // clips with a sound stream
-    std::vector<std::optional<FileStamp>> photo_stamps;
+    std::vector<std::optional<FileStamp>> file_stamps;
 };
 
 // A slide's words: its caption and, when asked, the day the photo was taken.
@@ -69,7 +69,7 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
     loaded.clip_seconds.resize(n);
     loaded.clip_cut.resize(n);
     loaded.clip_sound.resize(n);
-    loaded.photo_stamps.resize(n);
+    loaded.file_stamps.resize(n);
     const EarlierPhotos earlier = reduced.earlier ? EarlierPhotos(*reduced.earlier, show, canvas,
                                                                   reduced.decode_margin)
                                                   : EarlierPhotos();
@@ -77,6 +77,7 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
         n,
         [&](std::size_t i) {
             if (is_clip_path(slides[i].path)) {
+                loaded.file_stamps[i] = file_stamp(slides[i].path);
                 LoadedClip clip = load_clip(slides[i].path, slides[i].seconds, show.resize, canvas);
                 loaded.framings[i] = std::move(clip.first);
                 loaded.clip_seconds[i] = clip.seconds;
@@ -84,11 +85,11 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
                 loaded.clip_sound[i] = clip.has_sound;
             } else if (std::optional<FittedImage> fitted = earlier.find(slides[i].path)) {
                 loaded.framings[i] = std::move(*fitted);
-                loaded.photo_stamps[i] = file_stamp(slides[i].path);
+                loaded.file_stamps[i] = file_stamp(slides[i].path);
             } else {
                 // Stamped first: a file written while it is decoded is
                 // decoded again by the next plan.
-                loaded.photo_stamps[i] = file_stamp(slides[i].path);
+                loaded.file_stamps[i] = file_stamp(slides[i].path);
                 loaded.framings[i] =
                     fit_image(slides[i].path, show.resize, show.framing, canvas.width, canvas.height,
                               reduced.decode_margin);
@@ -214,6 +215,7 @@ SlideshowPlan make_plan(const Slideshow& show, CanvasSize canvas, const ReducedP
     loaded->text_canvas = reduced.video;
     loaded->fps = FPS;
     loaded->decode_margin = reduced.decode_margin;
+    if (!show.music.path.empty()) loaded->music_stamp = file_stamp(show.music.path);
     const std::vector<Slide> slides = slides_in_video_order(show);
     const int trans_frames_n = static_cast<int>(1.0 * FPS);
     RandomChoices random(show.seed);
@@ -240,7 +242,7 @@ SlideshowPlan make_plan(const Slideshow& show, CanvasSize canvas, const ReducedP
             loaded->clips.emplace_back();
     }
     loaded->clip_sound = std::move(images.clip_sound);
-    loaded->photo_stamps = std::move(images.photo_stamps);
+    loaded->file_stamps = std::move(images.file_stamps);
     return SlideshowPlan(std::move(loaded));
 }
 

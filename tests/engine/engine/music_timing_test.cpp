@@ -107,6 +107,8 @@ TEST_F(MusicTiming, PicturesChangeOnTheBeatsOfTheMusic) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
+        // Each case writes the same file anew, of the same size: its own
+        // beats are found, not the last file's.
         const RenderPlan plan = render(click_track(c.beats, 25), c.interval, true, false);
         ASSERT_TRUE(plan.music_timing.has_value());
         EXPECT_TRUE(plan.music_timing->on_beats);

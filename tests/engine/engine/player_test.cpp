@@ -327,6 +327,49 @@ TEST(PlayerMusic, IsTheVideosMusicCutAndFaded) {
     EXPECT_LT(std::abs(samples[samples.size() - 2]), 200);
 }
 
+// A change that leaves the sound as it was lets the player keep what it
+// made of it; any change to what the sound is made of does not.
+TEST(PlayerMusic, IsKeptAcrossAChangeOnlyWhereItSoundsTheSame) {
+    const test_support::ImageFiles files;
+    const std::string wav = files.path("tone.wav");
+    test_support::write_constant_wav(wav, 48000, 20, 0.5);
+    Slideshow show = three_photos(files);
+    show.canvas = CanvasShape::square_1_1;
+    show.music.path = wav;
+    show.music.fade = FadeMode::out;
+    const SlideshowPlan earlier = plan_for_player(show);
+
+    const struct {
+        const char* name;
+        std::function<void(Slideshow&)> change;
+        bool same;
+    } cases[] = {
+        {"a caption", [](Slideshow& s) { s.slides[0].caption = "海辺の朝"; }, true},
+        {"the order and the cover",
+         [](Slideshow& s) {
+             std::swap(s.slides[0], s.slides[1]);
+             s.cover = 2;
+         },
+         true},
+        {"the seconds", [](Slideshow& s) { s.seconds_per_slide = 3; }, false},
+        {"the fades", [](Slideshow& s) { s.music.fade = FadeMode::both; }, false},
+        {"the clips' sound asked", [](Slideshow& s) { s.music.clip_sound = true; }, false},
+        {"the music written anew",
+         [&](Slideshow&) { test_support::write_constant_wav(wav, 48000, 19, 0.25); }, false},
+    };
+    const std::vector<std::int16_t> earlier_sound = player_sound(earlier);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Slideshow changed = show;
+        c.change(changed);
+        const SlideshowPlan replanned = plan_for_player(changed, nullptr, nullptr, &earlier);
+        EXPECT_EQ(same_sound(earlier, replanned), c.same);
+        if (c.same) {
+            EXPECT_EQ(player_sound(replanned), earlier_sound);
+        }
+    }
+}
+
 TEST(PlayerMusic, IsEmptyWithoutUsableMusic) {
     const test_support::ImageFiles files;
     const SlideshowPlan planned = small_plan(files);

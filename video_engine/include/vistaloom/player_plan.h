@@ -39,4 +39,10 @@ inline constexpr int PLAYER_CHANNELS = 2;
 std::vector<std::int16_t> player_sound(const SlideshowPlan& plan,
                                        const std::atomic<bool>* cancel = nullptr);
 
+// Whether two plans' videos sound the same: the same music settings and
+// length, the same clips' sound at the same places, from files unchanged
+// between the plans. A player then keeps the sound it made of one for the
+// other.
+bool same_sound(const SlideshowPlan& a, const SlideshowPlan& b);
+
 }  // namespace vistaloom
