@@ -54,7 +54,8 @@ SoundMaking sound_making(const SlideshowPlan& plan) {
     for (const PlacedSound& sound : making.clips) {
         const auto clip = std::find_if(loaded.clips.begin(), loaded.clips.end(),
                                        [&](const ClipRun& run) { return run.path == sound.path; });
-        making.clip_stamps.push_back(loaded.file_stamps[static_cast<std::size_t>(clip - loaded.clips.begin())]);
+        const auto image = static_cast<std::size_t>(clip - loaded.clips.begin());
+        making.clip_stamps.push_back(loaded.file_stamps[image]);
     }
     return making;
 }

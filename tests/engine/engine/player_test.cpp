@@ -306,15 +306,22 @@ TEST(PlayerFrames, GoesWhileAFrameIsBeingMade) {
     }  // each goes at once; the pool finishes its frame and drops it
 }
 
-TEST(PlayerMusic, IsTheVideosMusicCutAndFaded) {
-    const test_support::ImageFiles files;
-    const std::string wav = files.path("tone.wav");
+// Three photos of 2 s over 20 s of a steady tone at half of full scale,
+// written as `wav`.
+Slideshow photos_over_a_tone(const test_support::ImageFiles& files, const std::string& wav,
+                             FadeMode fade) {
     test_support::write_constant_wav(wav, 48000, 20, 0.5);
     Slideshow show = three_photos(files);
     show.canvas = CanvasShape::square_1_1;
     show.music.path = wav;
-    show.music.fade = FadeMode::both;
-    const SlideshowPlan planned = plan_for_player(show);
+    show.music.fade = fade;
+    return show;
+}
+
+TEST(PlayerMusic, IsTheVideosMusicCutAndFaded) {
+    const test_support::ImageFiles files;
+    const SlideshowPlan planned =
+        plan_for_player(photos_over_a_tone(files, files.path("tone.wav"), FadeMode::both));
 
     const std::vector<std::int16_t> samples = player_sound(planned);
     // Cut to the video: 3 × 2 s of stereo.
@@ -332,11 +339,7 @@ TEST(PlayerMusic, IsTheVideosMusicCutAndFaded) {
 TEST(PlayerMusic, IsKeptAcrossAChangeOnlyWhereItSoundsTheSame) {
     const test_support::ImageFiles files;
     const std::string wav = files.path("tone.wav");
-    test_support::write_constant_wav(wav, 48000, 20, 0.5);
-    Slideshow show = three_photos(files);
-    show.canvas = CanvasShape::square_1_1;
-    show.music.path = wav;
-    show.music.fade = FadeMode::out;
+    const Slideshow show = photos_over_a_tone(files, wav, FadeMode::out);
     const SlideshowPlan earlier = plan_for_player(show);
 
     const struct {
