@@ -151,5 +151,24 @@ TEST(ClipSound, TransitionsFadeTheClipsSoundAcrossThem) {
     EXPECT_LT(tone_level(sound, CLIP_TONE, 4.05, 5.0), 0.01);
 }
 
+// The player keeps its sound across a change only while the clips' sound
+// stays where it was and their files as they were.
+TEST(ClipSound, ThePlayerKeepsItsSoundOnlyWhileTheClipsStayAsTheyWere) {
+    const Fixture fixture;
+    const Slideshow show = photo_clip_photo(fixture, false, false);
+    const SlideshowPlan earlier = plan_for_player(show);
+    Slideshow captioned = show;
+    captioned.slides[1].caption = "京都にて";
+    EXPECT_TRUE(same_sound(earlier, plan_for_player(captioned)));
+    Slideshow moved = show;
+    std::swap(moved.slides[0], moved.slides[1]);
+    EXPECT_FALSE(same_sound(earlier, plan_for_player(moved)));
+    // The clip made again as long, with another tone.
+    test_support::run_ffmpeg({"-f", "lavfi", "-i", "color=c=blue:s=32x32:r=24:d=2", "-f", "lavfi", "-i",
+                              "sine=f=500:d=2:sample_rate=44100", "-c:v", test_support::picture_encoder(),
+                              "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", fixture.clip});
+    EXPECT_FALSE(same_sound(earlier, plan_for_player(show)));
+}
+
 }  // namespace
 }  // namespace vistaloom
