@@ -18,12 +18,13 @@ EarlierPhotos::EarlierPhotos(const SlideshowPlan::Loaded& earlier, const Slidesh
     }
 }
 
-std::optional<FittedImage> EarlierPhotos::find(const std::string& path) const {
+std::optional<EarlierPhotos::Photo> EarlierPhotos::find(const std::string& path) const {
     const auto found = index_.find(path);
     if (found == index_.end()) return std::nullopt;
     const std::size_t i = found->second;
     if (file_stamp(path) != earlier_->file_stamps[i]) return std::nullopt;
-    FittedImage fitted;
+    Photo photo{{}, *earlier_->file_stamps[i]};
+    FittedImage& fitted = photo.fitted;
     fitted.frame = earlier_->fitted[i];
     fitted.zoom_centre = earlier_->zoom_centres[i];
     // Faces and the window are kept only where the framing uses them.
@@ -31,7 +32,7 @@ std::optional<FittedImage> EarlierPhotos::find(const std::string& path) const {
         fitted.faces = earlier_->choices.framings[i].faces;
         fitted.window = earlier_->choices.framings[i].window;
     }
-    return fitted;
+    return photo;
 }
 
 }  // namespace vistaloom

@@ -23,8 +23,13 @@ public:
     EarlierPhotos(const SlideshowPlan::Loaded& earlier, const Slideshow& show, CanvasSize canvas,
                   int decode_margin);
 
-    // The photo at `path` as the earlier plan fitted it, if it can serve.
-    std::optional<FittedImage> find(const std::string& path) const;
+    // The photo at `path` as the earlier plan fitted it, if it can serve,
+    // with the stamp of the file it was decoded from.
+    struct Photo {
+        FittedImage fitted;
+        FileStamp stamp;
+    };
+    std::optional<Photo> find(const std::string& path) const;
 
 private:
     const SlideshowPlan::Loaded* earlier_ = nullptr;

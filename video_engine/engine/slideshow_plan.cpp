@@ -83,9 +83,9 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
                 loaded.clip_seconds[i] = clip.seconds;
                 loaded.clip_cut[i] = clip.cut;
                 loaded.clip_sound[i] = clip.has_sound;
-            } else if (std::optional<FittedImage> fitted = earlier.find(slides[i].path)) {
-                loaded.framings[i] = std::move(*fitted);
-                loaded.file_stamps[i] = file_stamp(slides[i].path);
+            } else if (std::optional<EarlierPhotos::Photo> photo = earlier.find(slides[i].path)) {
+                loaded.framings[i] = std::move(photo->fitted);
+                loaded.file_stamps[i] = photo->stamp;
             } else {
                 // Stamped first: a file written while it is decoded is
                 // decoded again by the next plan.
