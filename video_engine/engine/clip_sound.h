@@ -32,9 +32,4 @@ std::unique_ptr<SoundSource> video_sound(const SlideshowPlan& plan, double total
 std::unique_ptr<MuxedStream> attach_sound(const SlideshowPlan& plan, double total_sec,
                                           const ProgressReport& report);
 
-// The same sound before it is encoded, for a player: the music track alone
-// or the mix; nullptr for a video without sound.
-std::unique_ptr<SoundSource> video_sound(const SlideshowPlan& plan, double total_sec,
-                                         const ProgressReport& report);
-
 }  // namespace vistaloom
