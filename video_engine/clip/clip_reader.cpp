@@ -10,7 +10,6 @@
 extern "C" {
 #include <libavutil/display.h>
 #include <libavutil/imgutils.h>
-#include <libavutil/log.h>
 }
 
 #include <vistaloom/engine_error.h>
@@ -112,9 +111,7 @@ ClipReader::ClipReader(const std::string& path, ClipPicture picture, ClipPlaybac
 
     // A decoder's frames go back to the system when its clip closes.
     platform::return_large_blocks_when_freed();
-    // FFmpeg tells of damage as it meets it; the clip's failures reach the
-    // user as errors of the engine, so only FFmpeg's own errors are printed.
-    if (av_log_get_level() > AV_LOG_ERROR) av_log_set_level(AV_LOG_ERROR);
+    quiet_ffmpeg_log();
     source_.emplace(open_source());
     decoding_ = true;
     const AVStream& stream = *source_->input->streams[source_->stream_index];

@@ -1,24 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "mp4_writer.h"
 
-#include <mutex>
-
 #include <vistaloom/engine_error.h>
 #include "ffmpeg_error.h"
 #include "ffmpeg_options.h"
 
 namespace vistaloom {
 namespace {
-
-// The writer reports nothing of its own: FFmpeg's chatter (encoder
-// statistics, muxer notes) would only garble a progress line. Errors still
-// reach the log.
-void quiet_ffmpeg_log() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (av_log_get_level() > AV_LOG_ERROR) av_log_set_level(AV_LOG_ERROR);
-    });
-}
 
 constexpr int encoder_threads = 4;
 
