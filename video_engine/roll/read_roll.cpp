@@ -102,6 +102,12 @@ ShotReading read_photo(const std::string& path) {
 
 }  // namespace
 
+std::int64_t read_shot_time(const std::string& path) {
+    if (is_clip_path(path)) return shot_time(path, {}).seconds;
+    const FileBytes file(path);
+    return shot_time(path, file.bytes()).seconds;
+}
+
 CameraRoll read_camera_roll(std::span<const std::string> files, const RollReading& reading) {
     std::vector<std::optional<ShotReading>> read(files.size());
     std::vector<std::optional<std::string>> problems(files.size());

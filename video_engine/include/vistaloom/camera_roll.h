@@ -87,6 +87,10 @@ struct RollReading {
     const std::atomic<bool>* cancel = nullptr;
 };
 
+// The time of the photo or clip at `path`, by the same sources in the same
+// order of trust as a roll's shots: seconds since 1970-01-01 UTC.
+std::int64_t read_shot_time(const std::string& path);
+
 // Reads every file (on the worker pool), orders the shots by time, groups
 // them into moments and marks the rejects; none is chosen yet. A file that
 // cannot be read is skipped with its reason.
