@@ -31,6 +31,9 @@ namespace {
 
 // Screenshots are flat: most of their pixels equal their neighbours.
 constexpr double kFlatShare = 0.6;
+// Faces are looked for at most this large: from about 70 pixels, an eighth
+// of the long side.
+constexpr int kFacesSide = 560;
 
 RgbImage reduced(RgbImage picture, int side) {
     const PixelSize size = thumbnail_size({picture.width(), picture.height()}, {side, side});
@@ -88,14 +91,18 @@ ShotReading read_photo(const std::string& path) {
     // Reduced as far as the decoder can while it stays as large as judged.
     DecodedImage decoded = decode_image(
         path, [](PixelSize full) { return thumbnail_size(full, {kJudgedSide, kJudgedSide}); }, 1);
-    RgbImage judged = reduced(std::move(decoded.pixels), kJudgedSide);
+    RgbImage decoded_pixels = reduced(std::move(decoded.pixels), kFacesSide);
+    const bool screen_shape = !camera && has_screen_shape(decoded.full.width, decoded.full.height);
+    // Faces on the picture before it is reduced to the judged size: the
+    // larger it is, the smaller the faces that show.
+    if (!screen_shape) shot.faces = static_cast<int>(detect_large_faces(decoded_pixels.view()).size());
+    RgbImage judged = reduced(std::move(decoded_pixels), kJudgedSide);
     const PictureFeatures features = picture_features(judged.view());
     shot.sharpness = features.sharpness;
     shot.clipped_share = features.clipped_share;
     reading.picture_hash = features.hash;
-    reading.screenshot =
-        !camera && (has_screen_shape(decoded.full.width, decoded.full.height) || features.flat_share > kFlatShare);
-    if (!reading.screenshot) shot.faces = static_cast<int>(detect_faces(judged.view()).size());
+    reading.screenshot = screen_shape || (!camera && features.flat_share > kFlatShare);
+    if (reading.screenshot) shot.faces = 0;
     shot.picture = reduced(std::move(judged), ROLL_PICTURE_SIDE);
     return reading;
 }
