@@ -67,11 +67,13 @@ PickDialog::PickDialog(const QStringList& inputs, double seconds_per_slide, QWid
     shot_list = new QListWidget(this);
     shot_list->setViewMode(QListView::IconMode);
     shot_list->setIconSize(QSize(ROLL_PICTURE_SIDE, ROLL_PICTURE_SIDE));
-    shot_list->setGridSize(QSize(ROLL_PICTURE_SIDE + 24, ROLL_PICTURE_SIDE + 48));
+    // Room under each picture for its time and its mark, on lines of their own.
+    shot_list->setGridSize(QSize(ROLL_PICTURE_SIDE + 40, ROLL_PICTURE_SIDE + 56));
+    shot_list->setWordWrap(true);
+    shot_list->setTextElideMode(Qt::ElideNone);
     shot_list->setResizeMode(QListView::Adjust);
     shot_list->setMovement(QListView::Static);
     shot_list->setSelectionMode(QAbstractItemView::NoSelection);
-    shot_list->setUniformItemSizes(true);
     shot_list->setToolTip(QStringLiteral("クリックで選択に加える／外す"));
     connect(shot_list, &QListWidget::itemClicked, this, &PickDialog::toggle_shot);
     layout->addWidget(shot_list, 1);

@@ -29,7 +29,7 @@
 namespace vistaloom {
 namespace {
 
-// Screenshots are flat: most of their pixels equal their neighbours.
+// Screenshots are flat: a few colours cover most of their pixels.
 constexpr double kFlatShare = 0.6;
 // Faces are looked for at most this large: from about 70 pixels, an eighth
 // of the long side.

@@ -4,11 +4,15 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace vistaloom {
 namespace {
+
+constexpr std::size_t kFewColours = 8;
 
 std::vector<int> grey_pixels(ImageView picture) {
     std::vector<int> grey(static_cast<std::size_t>(picture.width) * picture.height);
@@ -58,18 +62,26 @@ std::uint64_t difference_hash(const std::vector<int>& grey, int width, int heigh
     return hash;
 }
 
+// The share of the pixels that the few commonest colours cover: most of a
+// screen's picture is a handful of flat colours, while even a blurred
+// photo spreads over thousands of shades.
 double flat_share(ImageView picture) {
-    if (picture.width < 2 || picture.height < 2) return 1;
-    std::size_t flat = 0;
-    for (int y = 0; y + 1 < picture.height; ++y) {
+    std::unordered_map<std::uint32_t, std::size_t> counts;
+    for (int y = 0; y < picture.height; ++y) {
         const std::uint8_t* row = picture.row(y);
-        const std::uint8_t* below = picture.row(y + 1);
-        for (int x = 0; x + 1 < picture.width; ++x) {
-            const std::uint8_t* here = row + 3 * x;
-            flat += std::equal(here, here + 3, here + 3) && std::equal(here, here + 3, below + 3 * x);
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint8_t* pixel = row + 3 * x;
+            ++counts[std::uint32_t(pixel[0]) << 16 | std::uint32_t(pixel[1]) << 8 | pixel[2]];
         }
     }
-    return double(flat) / (double(picture.width - 1) * (picture.height - 1));
+    std::vector<std::size_t> sorted;
+    sorted.reserve(counts.size());
+    for (const auto& [colour, count] : counts) sorted.push_back(count);
+    const std::size_t few = std::min<std::size_t>(kFewColours, sorted.size());
+    std::partial_sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(few), sorted.end(), std::greater<>());
+    std::size_t covered = 0;
+    for (std::size_t i = 0; i < few; ++i) covered += sorted[i];
+    return double(covered) / (double(picture.width) * picture.height);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ inline constexpr int kJudgedSide = 320;
 struct PictureFeatures {
     double sharpness = 0;      // variance of the grey picture's 4-neighbour Laplacian
     double clipped_share = 0;  // pixels whose grey is at most 8 or at least 247
-    double flat_share = 0;     // pixels exactly equal to the pixels right of and below them
+    double flat_share = 0;     // pixels in the picture's eight commonest colours
     std::uint64_t hash = 0;    // difference hash: 8 rows of 8 "brighter to the right" bits
 };
 

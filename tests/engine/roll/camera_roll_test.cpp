@@ -85,6 +85,28 @@ TEST_F(CameraRollTest, BestShotOfEachMomentInShootingOrder) {
     EXPECT_NE(reasons["lake.jpg"] == RejectReason::similar, reasons["copy of lake.jpg"] == RejectReason::similar);
 }
 
+TEST_F(CameraRollTest, ScreenshotsAreToldFromBlurredPhotos) {
+    for (unsigned i = 0; i < 4; ++i) {
+        add("IMG_2026080" + std::to_string(i + 1) + "_100000.jpg", camera_jpeg(roll_scene(100 + i), ""));
+    }
+    // Neither names a camera: a blurred photo is smooth but of many shades,
+    // a drawing of a screen's size that is no screen's is flat.
+    add("IMG_20260806_100000.jpg", encoded(out_of_focus(roll_scene(200), 16), "jpeg"));
+    QImage drawn(900, 700, QImage::Format_RGB888);
+    drawn.fill(Qt::white);
+    QPainter(&drawn).fillRect(100, 100, 500, 300, QColor(250, 200, 40));
+    add("IMG_20260807_100000.png", encoded(drawn, "png"));
+    // A camera's photo of a screen's size is a photo.
+    add("IMG_20260808_100000.jpg", camera_jpeg(roll_scene(300, 1080, 1920), ""));
+
+    const CameraRoll roll = read_camera_roll(list_roll_files(std::vector{folder_.path().string()}).files);
+    ASSERT_EQ(roll.shots.size(), 7u);
+    const RejectReason expected[] = {RejectReason::none,    RejectReason::none,       RejectReason::none,
+                                     RejectReason::none,    RejectReason::blurred,    RejectReason::screenshot,
+                                     RejectReason::none};
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(roll.shots[i].reject, expected[i]) << roll.shots[i].path;
+}
+
 TEST_F(CameraRollTest, UnreadableFilesAreSkippedWithTheirReason) {
     const std::string good = add("good.jpg", camera_jpeg(roll_scene(1), "2026:08:01 10:00:00"));
     const std::string broken = add("broken.jpg", QByteArray("\xFF\xD8\xFF not a picture", 20));
