@@ -109,7 +109,7 @@ TEST_F(CameraRollTest, ScreenshotsAreToldFromBlurredPhotos) {
 
 TEST_F(CameraRollTest, UnreadableFilesAreSkippedWithTheirReason) {
     const std::string good = add("good.jpg", camera_jpeg(roll_scene(1), "2026:08:01 10:00:00"));
-    const std::string broken = add("broken.jpg", QByteArray("\xFF\xD8\xFF not a picture", 20));
+    const std::string broken = add("broken.jpg", QByteArray("\xFF\xD8\xFF not a picture"));
     const std::string missing = (folder_ / "gone").string();
     const RollFiles files = list_roll_files(std::vector{folder_.path().string(), missing});
     ASSERT_EQ(files.skipped.size(), 1u);
