@@ -14,6 +14,7 @@
 
 #include <vistaloom/camera_roll.h>
 #include "roll_fixtures.h"
+#include "support/face_photos.h"
 #include "support/scratch_directory.h"
 
 namespace vistaloom {
@@ -105,6 +106,26 @@ TEST_F(CameraRollTest, ScreenshotsAreToldFromBlurredPhotos) {
                                      RejectReason::none,    RejectReason::blurred,    RejectReason::screenshot,
                                      RejectReason::none};
     for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(roll.shots[i].reject, expected[i]) << roll.shots[i].path;
+}
+
+TEST_F(CameraRollTest, InABurstTheShotShowingAFaceWins) {
+    // The same portrait twice, a second apart; in the first, taken first,
+    // the face is upside down, which the detector does not find.
+    const QImage shown = portraits_on_canvas(800, 600, {QPoint(144, 0)});
+    QImage hidden = shown.copy();
+    const QRect face = portrait_face().translated(144, 0);
+    QPainter(&hidden).drawImage(face.topLeft(), shown.copy(face).mirrored(false, true));
+    add("a.jpg", camera_jpeg(hidden, "2026:08:01 10:00:00"));
+    const std::string with_face = add("b.jpg", camera_jpeg(shown, "2026:08:01 10:00:01"));
+
+    const CameraRoll roll = read_camera_roll(list_roll_files(std::vector{folder_.path().string()}).files);
+    ASSERT_EQ(roll.shots.size(), 2u);
+    EXPECT_EQ(roll.shots[0].moment, roll.shots[1].moment);
+    EXPECT_EQ(roll.shots[0].faces, 0);
+    EXPECT_EQ(roll.shots[1].faces, 1);
+    EXPECT_EQ(roll.shots[0].reject, RejectReason::similar);
+    EXPECT_EQ(roll.shots[1].reject, RejectReason::none);
+    EXPECT_EQ(roll.shots[1].path, with_face);
 }
 
 TEST_F(CameraRollTest, UnreadableFilesAreSkippedWithTheirReason) {
