@@ -15,6 +15,7 @@
 #include <vistaloom/camera_roll.h>
 #include "roll_fixtures.h"
 #include "support/face_photos.h"
+#include "support/heif_files.h"
 #include "support/scratch_directory.h"
 
 namespace vistaloom {
@@ -126,6 +127,21 @@ TEST_F(CameraRollTest, InABurstTheShotShowingAFaceWins) {
     EXPECT_EQ(roll.shots[0].reject, RejectReason::similar);
     EXPECT_EQ(roll.shots[1].reject, RejectReason::none);
     EXPECT_EQ(roll.shots[1].path, with_face);
+}
+
+TEST_F(CameraRollTest, HeifPhotosWithAndWithoutAThumbnail) {
+    const HeifPicture photo = heif_picture(roll_scene(1, 1200, 900));
+    const QByteArray with = encode_heif(photo, {HeifCodec::hevc, 1, false, 90, camera_exif_block("2026:08:01 10:00:00"), 400});
+    const QByteArray without = encode_heif(photo, {HeifCodec::hevc, 1, false, 90, camera_exif_block("2026:08:01 11:00:00")});
+    add("with.heic", with);
+    add("without.heic", without);
+    const CameraRoll roll = read_camera_roll(list_roll_files(std::vector{folder_.path().string()}).files);
+    ASSERT_EQ(roll.shots.size(), 2u);
+    for (const RollShot& shot : roll.shots) {
+        EXPECT_EQ(shot.picture.width(), ROLL_PICTURE_SIDE) << shot.path;
+        EXPECT_EQ(shot.picture.height(), ROLL_PICTURE_SIDE * 3 / 4) << shot.path;
+        EXPECT_EQ(shot.time_source, ShotTimeSource::exif);
+    }
 }
 
 TEST_F(CameraRollTest, UnreadableFilesAreSkippedWithTheirReason) {
