@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <vistaloom/engine_error.h>
+#include "failure_text.h"
 #include <vistaloom/slideshow.h>
 
 namespace vistaloom {
@@ -208,7 +209,7 @@ void PickDialog::refresh_items() {
         status += QStringLiteral("（読めないファイル %1 件）").arg(roll_.skipped.size());
         QString reasons;
         for (const SkippedRollFile& skipped : roll_.skipped)
-            reasons += QString::fromStdString(skipped.path + ": " + skipped.reason) + QStringLiteral("\n");
+            reasons += failure_sentence(skipped.kind, QString::fromStdString(skipped.path)) + QStringLiteral("\n");
         status_label->setToolTip(reasons.trimmed());
     }
     status_label->setText(status);

@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "../engine/roll/roll_fixtures.h"
+#include "failure_text.h"
 #include "main_window.h"
 #include "pick_dialog.h"
 #include "support/dialog_script.h"
@@ -94,6 +95,19 @@ private slots:
         dialog->btn_cancel->click();
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
         dialog.reset();  // joins the reader, which ends at its next file
+    }
+
+    void unreadableFilesAreCountedAndNamed() {
+        const ScratchDirectory roll;
+        write_file(roll / "good.jpg", camera_jpeg(roll_scene(5), "2026:08:01 09:00:00"));
+        write_file(roll / "broken.jpg", QByteArray("not a photo"));
+        PickDialog dialog({QString::fromStdString(roll.path().string())}, 3);
+        QSignalSpy shown(&dialog, &PickDialog::roll_shown);
+        QVERIFY(shown.wait(30000));
+        QCOMPARE(dialog.shot_list->count(), 1);
+        QCOMPARE(dialog.status_label->text(), QStringLiteral("1 枚から 1 枚を選択（読めないファイル 1 件）"));
+        const QString broken = QString::fromStdString((roll / "broken.jpg").string());
+        QCOMPARE(dialog.status_label->toolTip(), failure_sentence(ErrorKind::image_unsupported, broken));
     }
 
     void aFolderWithoutShotsSaysSo() {

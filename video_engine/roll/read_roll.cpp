@@ -125,7 +125,7 @@ std::int64_t read_shot_time(const std::string& path) {
 
 CameraRoll read_camera_roll(std::span<const std::string> files, const RollReading& reading) {
     std::vector<std::optional<ShotReading>> read(files.size());
-    std::vector<std::optional<std::string>> problems(files.size());
+    std::vector<std::optional<SkippedRollFile>> problems(files.size());
     std::atomic<std::size_t> next{0}, done{0};
     std::mutex progress;
     // One band per thread, each taking the next file, so a slow file holds
@@ -141,9 +141,11 @@ CameraRoll read_camera_roll(std::span<const std::string> files, const RollReadin
                 // The reason alone: the list names the file.
                 const std::string_view message = error.what();
                 const std::string lead = error.file() + ": ";
-                problems[i] = std::string(message.starts_with(lead) ? message.substr(lead.size()) : message);
+                problems[i] = SkippedRollFile{
+                    files[i], std::string(message.starts_with(lead) ? message.substr(lead.size()) : message),
+                    error.kind()};
             } catch (const std::bad_alloc&) {
-                problems[i] = "out of memory";
+                problems[i] = SkippedRollFile{files[i], "out of memory", ErrorKind::out_of_memory};
             }
             const std::size_t finished = ++done;
             if (reading.progress) {
@@ -158,7 +160,7 @@ CameraRoll read_camera_roll(std::span<const std::string> files, const RollReadin
     std::vector<ShotReading> readings;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (read[i]) readings.push_back(std::move(*read[i]));
-        else roll.skipped.push_back({files[i], problems[i].value_or("could not be read")});
+        else roll.skipped.push_back(problems[i].value_or(SkippedRollFile{files[i], "could not be read"}));
     }
     roll.shots = group_into_moments(std::move(readings));
     return roll;

@@ -57,7 +57,7 @@ RollFiles list_roll_files(std::span<const std::string> inputs) {
         const fs::file_status status = fs::status(input, error);
         const fs::path path = fs::path(input).lexically_normal();
         if (!fs::exists(status)) {
-            roll.skipped.push_back({input, "no such file or folder"});
+            roll.skipped.push_back({input, "no such file or folder", ErrorKind::image_missing});
         } else if (fs::is_directory(status)) {
             add_folder(path, found, roll.skipped);
         } else {

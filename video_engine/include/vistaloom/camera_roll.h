@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine_error.h"
 #include "rgb_image.h"
 
 namespace vistaloom {
@@ -56,10 +57,12 @@ struct RollShot {
     bool chosen = false;
 };
 
-// A file of the roll that could not be read, and why (in English).
+// A file of the roll that could not be read, and why (in English, and by
+// the kind of failure, which the window says in its own words).
 struct SkippedRollFile {
     std::string path;
     std::string reason;
+    ErrorKind kind = ErrorKind::image_unreadable;
 };
 
 struct CameraRoll {
