@@ -10,6 +10,7 @@
 
 #include "../engine/roll/roll_fixtures.h"
 #include "story_file.h"
+#include "support/clip_files.h"
 #include "support/cli_run.h"
 #include "support/scratch_directory.h"
 
@@ -65,6 +66,19 @@ TEST_F(PickCommand, WritesTheChosenShotsAsAStory) {
     const std::vector<Slide> all = cli::read_story_file(story.string());
     ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(all[1].path, photos_[1]);
+}
+
+TEST_F(PickCommand, AClipIsAMomentOfItsOwnAndPlaysItsOwnLength) {
+    // Flat colour, no camera data: as a photo it would be a screenshot.
+    const std::string clip = (roll_ / "DCIM" / "VID_20260801_100000.mp4").string();
+    make_clip(clip, "color=c=white:s=64x48:d=0.5:r=10");
+    const fs::path story = roll_ / "story.tsv";
+    ASSERT_EQ(run_cli({"pick", "--quiet", "--seconds", "4", "-o", story.string(), (roll_ / "DCIM").string()}).code, 0);
+    const std::vector<Slide> slides = cli::read_story_file(story.string());
+    ASSERT_EQ(slides.size(), 5u);
+    EXPECT_EQ(slides[1].path, clip);  // between 09:00 and the 10:00:00 burst, by its name
+    EXPECT_FALSE(slides[1].seconds);
+    EXPECT_EQ(slides[2].seconds, 4.0);
 }
 
 TEST_F(PickCommand, BadCommandLinesAreRefusedBeforeAnyWork) {
