@@ -162,6 +162,7 @@ void PickDialog::read_finished(std::shared_ptr<CameraRoll> roll, QString failure
         auto* item = new QListWidgetItem(shot_list);
         item->setData(kShotRole, static_cast<int>(i));
         item->setIcon(QIcon(QPixmap::fromImage(shot_image(roll_.shots[i].picture))));
+        roll_.shots[i].picture = RgbImage();  // the icon holds it now
         item->setToolTip(QString::fromStdString(roll_.shots[i].path));
     }
     spin_count->setEnabled(true);
