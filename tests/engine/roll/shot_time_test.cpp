@@ -42,6 +42,33 @@ TEST(ShotTime, DateAndTimeInFileNames) {
     for (const NameCase& c : cases) EXPECT_EQ(time_in_file_name(c.name), c.time) << c.name;
 }
 
+TEST(ShotTime, ExifTimeWithItsOffsetAndTheCamera) {
+    const QByteArray jpeg = encoded(roll_scene(1, 32, 24), "jpeg");
+    struct Case {
+        const char* date;
+        const char* offset;
+        const char* make;
+        std::optional<ShootingTime> time;
+        bool camera;
+    };
+    const ShootingDate day{2026, 8, 1};
+    const Case cases[] = {
+        {"2026:08:01 10:15:30", "+09:00", "Phone", ShootingTime{day, 10, 15, 30, 540}, true},
+        {"2026:08:01 10:15:30", "-03:30", "Phone", ShootingTime{day, 10, 15, 30, -210}, true},
+        {"2026:08:01 10:15:30", "+9:00", "Phone", ShootingTime{day, 10, 15, 30, {}}, true},  // not ±HH:MM
+        {"2026:08:01 10:15:30", "", "", ShootingTime{day, 10, 15, 30, {}}, false},
+        {"2026:08:01 10:15:30", "", "   ", ShootingTime{day, 10, 15, 30, {}}, false},
+        {"2026:08:01", "+09:00", "Phone", std::nullopt, true},  // a day without its time
+        {"2026:08:01 24:00:00", "", "Phone", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        const QByteArray file = test_support::jpeg_with_exif(jpeg, camera_exif_block(c.date, c.offset, c.make));
+        const std::span bytes(reinterpret_cast<const std::uint8_t*>(file.constData()), static_cast<std::size_t>(file.size()));
+        EXPECT_EQ(read_shooting_time(bytes), c.time) << c.date << " " << c.offset;
+        EXPECT_EQ(names_camera(bytes), c.camera) << c.make;
+    }
+}
+
 TEST(ShotTime, ExifOffsetMakesTheMomentUniversal) {
     const std::int64_t tokyo = seconds_since_epoch({{2026, 8, 1}, 10, 0, 0, 540});
     const std::int64_t london = seconds_since_epoch({{2026, 8, 1}, 2, 30, 0, 0});
