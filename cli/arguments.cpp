@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include <vistaloom/clip_types.h>
 #include <vistaloom/slideshow.h>
@@ -33,6 +34,12 @@ std::optional<double> parse_clip_seconds(std::string_view text) {
     const std::optional<double> seconds = parse_decimal(text);
     if (!seconds || !(*seconds > 0 && *seconds <= MAX_CLIP_SECONDS)) return std::nullopt;
     return seconds;
+}
+
+std::optional<double> parse_positive_decimal(std::string_view text) {
+    const std::optional<double> value = parse_decimal(text);
+    if (!value || !(*value > 0 && std::isfinite(*value))) return std::nullopt;
+    return value;
 }
 
 ParsedArguments::ParsedArguments(std::span<const std::string> args,

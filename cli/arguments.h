@@ -36,6 +36,10 @@ std::optional<double> parse_seconds(std::string_view text);
 // such as "7" or "2.5"; none for anything else.
 std::optional<double> parse_clip_seconds(std::string_view text);
 
+// A decimal number over 0 as typed, such as "90" or "12.5"; none for
+// anything else.
+std::optional<double> parse_positive_decimal(std::string_view text);
+
 // A command's arguments split into options and positional arguments.
 // "--" ends the options; a lone "-" is positional.
 class ParsedArguments {

@@ -15,7 +15,7 @@
 namespace vistaloom::cli {
 namespace {
 
-constexpr std::array kCommands = {kStillCommand, kRenderCommand};
+constexpr std::array kCommands = {kStillCommand, kRenderCommand, kPickCommand};
 
 #ifndef VISTALOOM_VERSION
 #error "VISTALOOM_VERSION must come from the build (the project's version)"

@@ -90,4 +90,30 @@ inline constexpr Command kRenderCommand{
     "lines starting with # are skipped. At most 50 slides.\n",
     run_render};
 
+int run_pick(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+inline constexpr Command kPickCommand{
+    "pick",
+    "vistaloom-cli pick [--count N | --length SECONDS] [--seconds 1-15] [--quiet] -o STORY.tsv"
+    " FOLDER|FILE...",
+    "Chooses the slides of a video from a camera roll and writes them as a story file for\n"
+    "render --story, in the order they were taken. Folders are read with their subfolders\n"
+    "(up to 5000 photos and clips; hidden ones left out). Shots taken seconds apart that\n"
+    "look alike, and byte copies, are one moment, which gives at most its best shot (the\n"
+    "sharpest, well exposed, faces showing); screenshots and badly blurred photos are never\n"
+    "chosen. The chosen moments are spread over the roll's time.\n"
+    "\n"
+    "  -o STORY.tsv             the story file to write; it appears only once complete\n"
+    "  --count N                how many slides, 1 to 50 (default 50)\n"
+    "  --length SECONDS         as many slides as a video of that length holds\n"
+    "                           (not with --count)\n"
+    "  --seconds N              seconds each photo is held, 1 to 15, written into the story\n"
+    "                           (default 3, left out of the story)\n"
+    "  --quiet                  no progress line on stderr\n"
+    "  -h, --help               show this help\n"
+    "\n"
+    "A shot's time is its EXIF DateTimeOriginal (with its OffsetTimeOriginal), else a date\n"
+    "and time in its name (IMG_20260801_101500), else the file's time. Files that cannot\n"
+    "be read are listed on stderr (\"skipped: FILE: reason\") and left out.\n",
+    run_pick};
+
 }  // namespace vistaloom::cli

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "story_file.h"
 
+#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include <vistaloom/caption_text.h>
 #include <vistaloom/clip_types.h>
+#include <vistaloom/output_file.h>
 #include "arguments.h"
 
 namespace vistaloom::cli {
@@ -119,6 +121,35 @@ std::vector<Slide> read_story_file(const std::string& path) {
     const std::string text{std::istreambuf_iterator<char>(in), {}};
     if (!in.is_open() || in.bad()) throw std::runtime_error(path + ": the story cannot be read");
     return parse_story(text, path, std::filesystem::path(path).parent_path());
+}
+
+bool fits_story_path(std::string_view path) {
+    return !path.empty() && path.front() != '#' && is_utf8(path) && path.find_first_of("\t\r\n") == std::string_view::npos;
+}
+
+void write_story_file(const std::string& path, std::span<const Slide> slides) {
+    std::string text;
+    for (const Slide& slide : slides) {
+        if (!fits_story_path(slide.path)) {
+            throw std::invalid_argument(slide.path + ": a story file cannot hold this name");
+        }
+        text += slide.path;
+        if (slide.seconds || !slide.caption.empty()) text += '\t';
+        if (slide.seconds) {
+            char number[32];
+            const auto written = std::to_chars(number, number + sizeof number, *slide.seconds);
+            text.append(number, written.ptr);
+        }
+        if (!slide.caption.empty()) {
+            text += '\t';
+            for (const char c : slide.caption) {
+                if (c == '\n') text += "\\n";
+                else text += c;
+            }
+        }
+        text += '\n';
+    }
+    write_whole_file(path, text);
 }
 
 }  // namespace vistaloom::cli

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,5 +34,16 @@ std::vector<Slide> parse_story(std::string_view text, const std::string& name,
 // the file's own folder. A story that is not there or cannot be read is a
 // failure (std::runtime_error "{path}: ..."), as a missing photo is.
 std::vector<Slide> read_story_file(const std::string& path);
+
+// Whether `path` can stand as a story's PATH: UTF-8 without a tab or a
+// line break.
+bool fits_story_path(std::string_view path);
+
+// Writes `slides` as the story file at `path`, one line each in their order
+// (PATH, then SECONDS when a slide has its own, then CAPTION when it has
+// one), whole or not at all (vistaloom/output_file.h). Throws
+// std::invalid_argument for a path that does not fit a story, EngineError
+// when the file cannot be written.
+void write_story_file(const std::string& path, std::span<const Slide> slides);
 
 }  // namespace vistaloom::cli

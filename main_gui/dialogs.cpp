@@ -15,6 +15,11 @@ QStringList Dialogs::default_open_files(QWidget* parent, const QString& caption,
     return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
 }
 
+QString Dialogs::default_open_folder(QWidget* parent, const QString& caption, const QString& dir,
+                                     const QString&) {
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
 QString Dialogs::default_open_file(QWidget* parent, const QString& caption, const QString& dir,
                                    const QString& filter) {
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);

@@ -36,6 +36,8 @@ struct Dialogs {
     // is the one to write: the real dialog has already asked whether to
     // replace a file there.
     OpenFile save_file = default_save_file;
+    // An existing folder; the filter is not used.
+    OpenFile open_folder = default_open_folder;
     // Warning, critical or information box with a single OK button.
     Message message = default_message;
     Question question = default_question;
@@ -48,6 +50,8 @@ struct Dialogs {
                                           const QString& dir, const QString& filter);
     static QString default_open_file(QWidget* parent, const QString& caption,
                                      const QString& dir, const QString& filter);
+    static QString default_open_folder(QWidget* parent, const QString& caption,
+                                       const QString& dir, const QString& filter);
     static QString default_save_file(QWidget* parent, const QString& caption,
                                      const QString& dir, const QString& filter);
     static void default_message(QWidget* parent, QMessageBox::Icon icon, const QString& title,

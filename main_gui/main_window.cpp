@@ -102,6 +102,8 @@ void MainWindow::init_ui() {
     add_list_button(QStringLiteral("▼ 下へ"), &MainWindow::move_down);
     add_list_button(QStringLiteral("✕ 削除"), &MainWindow::remove_image);
     add_list_button(QStringLiteral("🗑 全クリア"), &MainWindow::clear_images);
+    add_list_button(QStringLiteral("📂 フォルダから選ぶ..."), &MainWindow::pick_from_folder);
+    add_list_button(QStringLiteral("撮影日時順に並べる"), &MainWindow::sort_by_shooting_time);
     btn_set_cover = add_list_button(QStringLiteral("⭐ カバーに設定"), &MainWindow::set_cover_image);
     btn_set_cover->setToolTip(wrapped_tooltip(QStringLiteral(
         "選択した画像を動画の先頭（カバー画像）として表示します。\n"

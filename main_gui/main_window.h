@@ -100,6 +100,10 @@ public:
     void remove_image();
     void clear_images();
     void set_cover_image();
+    // "📂 フォルダから選ぶ...": a folder's shots proposed in the pick dialog,
+    // the chosen ones appended; "撮影日時順に並べる": the list in shooting order.
+    void pick_from_folder();
+    void sort_by_shooting_time();
     // The selected photos keep the spin box's seconds, or go back to the
     // video's ("既定").
     void set_photo_seconds();

@@ -168,6 +168,27 @@ void PhotoListModel::set_cover(int row) {
     row_changed(cover_);
 }
 
+void PhotoListModel::apply_order(const std::vector<int>& order) {
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    for (int row = 0; row < static_cast<int>(sorted.size()); ++row)
+        if (sorted[static_cast<std::size_t>(row)] != row) return;
+    if (static_cast<int>(order.size()) != rowCount()) return;
+    emit layoutAboutToBeChanged();
+    std::vector<Photo> reordered;
+    reordered.reserve(photos_.size());
+    std::vector<int> new_row(order.size());
+    for (std::size_t row = 0; row < order.size(); ++row) {
+        reordered.push_back(std::move(photos_[static_cast<std::size_t>(order[row])]));
+        new_row[static_cast<std::size_t>(order[row])] = static_cast<int>(row);
+    }
+    photos_ = std::move(reordered);
+    cover_ = new_row.empty() ? 0 : new_row[static_cast<std::size_t>(cover_)];
+    for (const QModelIndex& old_index : persistentIndexList())
+        changePersistentIndex(old_index, index(new_row[static_cast<std::size_t>(old_index.row())]));
+    emit layoutChanged();
+}
+
 void PhotoListModel::set_seconds(int row, std::optional<double> seconds) {
     setData(index(row), seconds ? QVariant(*seconds) : QVariant(), SecondsRole);
 }

@@ -57,6 +57,10 @@ public:
     // Moves the photo at `from` so that it stands at `to`.
     bool move_row(int from, int to);
     void set_cover(int row);
+    // Puts the photos in `order` (the rows as they stand now, each once),
+    // the cover, captions and seconds going with their photos: one change,
+    // undone by the inverse order.
+    void apply_order(const std::vector<int>& order);
     // Rounded to a tenth and kept within MIN_SLIDE_SECONDS–MAX_SLIDE_SECONDS;
     // nothing means the video's seconds.
     void set_seconds(int row, std::optional<double> seconds);

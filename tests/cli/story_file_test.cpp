@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include <vistaloom/engine_error.h>
 #include "arguments.h"
 #include "story_file.h"
+#include "support/scratch_directory.h"
 
 namespace vistaloom {
 
@@ -124,6 +127,27 @@ TEST(StoryFile, BadLinesAreRefusedWithTheirLine) {
         }
     }
     EXPECT_EQ(parse_story(fifty, "story.tsv", kFolder).size(), 50u);
+}
+
+TEST(StoryFile, WrittenStoriesReadBackAsTheSameSlides) {
+    const test_support::ScratchDirectory folder;
+    const std::string story = (folder / "story.tsv").string();
+    const std::vector<Slide> slides = {
+        {(folder / "a.jpg").string(), std::nullopt, ""},
+        {(folder / "day 2" / "b.jpg").string(), 4.5, ""},
+        {(folder / "c.jpg").string(), std::nullopt, "The dunes\nat dawn"},
+        {(folder / "clip.mp4").string(), 7.25, "Waves"},
+    };
+    write_story_file(story, slides);
+    EXPECT_EQ(read_story_file(story), slides);
+
+    // A name the format cannot hold is refused, and the earlier story stays.
+    const std::vector<Slide> bad = {{(folder / "tab\there.jpg").string(), std::nullopt, ""}};
+    EXPECT_THROW(write_story_file(story, bad), std::invalid_argument);
+    EXPECT_EQ(read_story_file(story), slides);
+    EXPECT_EQ(folder.entries().size(), 1u);
+    // So is a folder that is not there, with nothing made.
+    EXPECT_THROW(write_story_file((folder / "missing" / "story.tsv").string(), slides), EngineError);
 }
 
 }  // namespace

@@ -24,6 +24,10 @@ DialogScript::DialogScript(MainWindow& window) {
         dialog_filters.append(filter);
         return save_file_answers.isEmpty() ? QString() : save_file_answers.takeFirst();
     };
+    window.dialogs.open_folder = [this](QWidget*, const QString& caption, const QString&, const QString&) {
+        dialog_captions.append(caption);
+        return open_folder_answers.isEmpty() ? QString() : open_folder_answers.takeFirst();
+    };
     window.dialogs.message = [this](QWidget*, QMessageBox::Icon icon, const QString& title,
                                     const QString& text) {
         messages.append({icon, title, text});

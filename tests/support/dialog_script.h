@@ -31,6 +31,7 @@ public:
     QList<QStringList> open_files_answers;
     QStringList open_file_answers;
     QStringList save_file_answers;
+    QStringList open_folder_answers;
     QMessageBox::StandardButton question_answer = QMessageBox::No;
 
     QList<ShownMessage> messages;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 namespace vistaloom::test_support {
 namespace {
@@ -75,6 +76,53 @@ QByteArray exif_date_block(std::string_view date, bool little_endian) {
     tiff.u32(8 + 2 + kEntrySize + 4);
     tiff.u32(0);
     append_exif_directory(block, little_endian, date);
+    return block;
+}
+
+QByteArray camera_exif_block(std::string_view date, std::string_view offset, std::string_view make) {
+    constexpr std::uint16_t kMake = 0x010F, kOffsetTimeOriginal = 0x9011;
+    struct Entry {
+        std::uint16_t tag;
+        std::string_view text;
+    };
+    QByteArray block("II");
+    TiffBytes tiff(block, true);
+    tiff.u16(42);
+    tiff.u32(8);
+    // Each directory: its entries, then their texts right after it.
+    const auto directory = [&](const std::vector<Entry>& entries, bool points_on) {
+        const auto start = static_cast<std::uint32_t>(block.size());
+        const std::uint32_t count = static_cast<std::uint32_t>(entries.size()) + (points_on ? 1 : 0);
+        std::uint32_t text_at = start + 2 + count * kEntrySize + 4;
+        tiff.u16(count);
+        QByteArray texts;
+        for (const Entry& entry : entries) {
+            const QByteArray text = QByteArray(entry.text.data(), qsizetype(entry.text.size())) + '\0';
+            tiff.u16(entry.tag);
+            tiff.u16(kAscii);
+            tiff.u32(static_cast<std::uint32_t>(text.size()));
+            if (text.size() <= 4) {
+                block.append(text.leftJustified(4, '\0'));
+            } else {
+                tiff.u32(text_at + static_cast<std::uint32_t>(texts.size()));
+                texts.append(text);
+            }
+        }
+        if (points_on) {
+            tiff.u16(kExifIfdPointer);
+            tiff.u16(kLong);
+            tiff.u32(1);
+            tiff.u32(text_at + static_cast<std::uint32_t>(texts.size()));  // the Exif directory, after the texts
+        }
+        tiff.u32(0);
+        block.append(texts);
+    };
+    std::vector<Entry> first, exif;
+    if (!make.empty()) first.push_back({kMake, make});
+    if (!date.empty()) exif.push_back({kDateTimeOriginal, date});
+    if (!offset.empty()) exif.push_back({kOffsetTimeOriginal, offset});
+    directory(first, true);
+    directory(exif, false);
     return block;
 }
 

@@ -13,6 +13,12 @@ namespace vistaloom::test_support {
 // as its text (cameras write "YYYY:MM:DD HH:MM:SS").
 QByteArray exif_date_block(std::string_view date, bool little_endian = true);
 
+// A camera's EXIF block: Make (`make`, left out when empty) in the first
+// directory, DateTimeOriginal `date` (left out when empty) and
+// OffsetTimeOriginal `offset` (left out when empty) in the Exif directory.
+QByteArray camera_exif_block(std::string_view date, std::string_view offset = {},
+                             std::string_view make = "TestCam");
+
 // `jpeg` with `block` in an APP1 "Exif" segment right after its start marker.
 QByteArray jpeg_with_exif(QByteArray jpeg, const QByteArray& block);
 

@@ -98,6 +98,13 @@ QByteArray encode_heif(const HeifPicture& picture, const HeifEncoding& encoding)
     check(heif_context_encode_image(context.get(), image.get(), encoder.get(), options.get(), &raw_handle),
           "encode");
     const HeifPtr<heif_image_handle> handle(raw_handle);
+    if (encoding.thumbnail_side > 0) {
+        heif_image_handle* raw_thumbnail = nullptr;
+        check(heif_context_encode_thumbnail(context.get(), image.get(), handle.get(), encoder.get(), options.get(),
+                                            encoding.thumbnail_side, &raw_thumbnail),
+              "thumbnail");
+        const HeifPtr<heif_image_handle> thumbnail(raw_thumbnail);
+    }
     if (!encoding.exif.isEmpty()) {
         check(heif_context_add_exif_metadata(context.get(), handle.get(), encoding.exif.constData(),
                                              static_cast<int>(encoding.exif.size())),

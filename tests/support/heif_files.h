@@ -34,6 +34,9 @@ struct HeifEncoding {
     int quality = 92;  // lossy only: 0–100
     // A TIFF-structured EXIF block stored as the image's Exif item; none when empty.
     QByteArray exif = {};
+    // A thumbnail of the picture, its long side this long, stored with the
+    // same orientation; none when 0.
+    int thumbnail_side = 0;
 };
 
 // A whole HEIC (HEVC) or AVIF (AV1) file holding `picture` as its primary

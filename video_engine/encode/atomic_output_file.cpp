@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "atomic_output_file.h"
 
+#include <fstream>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -91,6 +92,19 @@ void AtomicOutputFile::commit() {
                           target_.string(),
                           std::string("cannot complete the folder on disk: ") + failure.what());
     }
+}
+
+void write_whole_file(const std::string& path, std::string_view contents) {
+    AtomicOutputFile output{fs::path(path)};
+    {
+        std::ofstream out(output.temporary(), std::ios::binary | std::ios::trunc);
+        out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+        out.close();
+        if (!out) {
+            throw EngineError(ErrorKind::output_not_writable, path, "cannot write the file");
+        }
+    }
+    output.commit();
 }
 
 }  // namespace vistaloom

@@ -2,6 +2,7 @@
 #include "heif_decoder.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -68,6 +69,48 @@ RgbImage round_to_8_bits(const heif_image* image, int width, int height, int bit
     return result;
 }
 
+// Nothing much larger than the announced picture (on which the pixel limit
+// was checked) may be decoded: a damaged grid can describe a canvas of
+// hundreds of megapixels behind a small announced size, and libheif would
+// fill all of it before the sizes could be compared. The margin covers the
+// coded size, which is rounded up to whole coding blocks (64 pixels in
+// HEVC, 128 in AV1).
+constexpr int coding_block_margin = 256;
+
+// The picture of `handle` as shown, in 8-bit RGB, which must be
+// `expected_width` × `expected_height` (the size its header announces).
+RgbImage decode_handle(const std::string& path, heif_image_handle* handle, int expected_width,
+                       int expected_height) {
+    const bool deep = heif_image_handle_get_luma_bits_per_pixel(handle) > 8;
+    // Asking for RGB without alpha leaves the stored colours as they are.
+    heif_image* decoded = nullptr;
+    const heif_error error =
+        heif_decode_image(handle, &decoded, heif_colorspace_RGB,
+                          deep ? heif_chroma_interleaved_RRGGBB_LE : heif_chroma_interleaved_RGB, nullptr);
+    const HeifPtr<heif_image> image(decoded);
+    if (error.code != heif_error_Ok) fail(path, "the image cannot be decoded", error);
+
+    const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
+    const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
+    const int bits = heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved);
+    if (width <= 0 || height <= 0 || !heif_image_has_channel(image.get(), heif_channel_interleaved)) {
+        throw EngineError(ErrorKind::image_undecodable, path,
+                          "the image cannot be decoded (it has no pixels)");
+    }
+    // The coded picture can disagree with the size the file's header
+    // announces, which the pixel limit was checked against: such a file is
+    // damaged.
+    if (width != expected_width || height != expected_height) {
+        throw EngineError(ErrorKind::image_undecodable, path,
+                          "the HEIF file is damaged (its picture is " + std::to_string(width) +
+                              " × " + std::to_string(height) + " pixels, not the " +
+                              std::to_string(expected_width) + " × " +
+                              std::to_string(expected_height) + " it announces)");
+    }
+    return bits > 8 ? round_to_8_bits(image.get(), width, height, bits)
+                    : copy_rows(image.get(), width, height);
+}
+
 }  // namespace
 
 bool is_heif(std::span<const std::uint8_t> bytes) {
@@ -94,43 +137,38 @@ int HeifImage::width() const { return heif_image_handle_get_width(handle_.get())
 int HeifImage::height() const { return heif_image_handle_get_height(handle_.get()); }
 
 RgbImage HeifImage::decode() const {
-    // Nothing much larger than the announced picture (on which the pixel
-    // limit was checked) may be decoded: a damaged grid can describe a
-    // canvas of hundreds of megapixels behind a small announced size, and
-    // libheif would fill all of it before the sizes could be compared. The
-    // margin covers the coded size, which is rounded up to whole coding
-    // blocks (64 pixels in HEVC, 128 in AV1).
-    constexpr int coding_block_margin = 256;
     heif_context_set_maximum_image_size_limit(
         context_.get(), std::max(width(), height()) + coding_block_margin);
-    const bool deep = heif_image_handle_get_luma_bits_per_pixel(handle_.get()) > 8;
-    // Asking for RGB without alpha leaves the stored colours as they are.
-    heif_image* decoded = nullptr;
-    const heif_error error =
-        heif_decode_image(handle_.get(), &decoded, heif_colorspace_RGB,
-                          deep ? heif_chroma_interleaved_RRGGBB_LE : heif_chroma_interleaved_RGB, nullptr);
-    const HeifPtr<heif_image> image(decoded);
-    if (error.code != heif_error_Ok) fail(path_, "the image cannot be decoded", error);
+    return decode_handle(path_, handle_.get(), width(), height());
+}
 
-    const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
-    const int bits = heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved);
-    if (width <= 0 || height <= 0 || !heif_image_has_channel(image.get(), heif_channel_interleaved)) {
-        throw EngineError(ErrorKind::image_undecodable, path_,
-                          "the image cannot be decoded (it has no pixels)");
+std::optional<RgbImage> HeifImage::decode_thumbnail(int min_long_side) const {
+    const int count = heif_image_handle_get_number_of_thumbnails(handle_.get());
+    if (count <= 0) return std::nullopt;
+    std::vector<heif_item_id> ids(static_cast<std::size_t>(count));
+    heif_image_handle_get_list_of_thumbnail_IDs(handle_.get(), ids.data(), count);
+    HeifPtr<heif_image_handle> chosen;
+    for (const heif_item_id id : ids) {
+        heif_image_handle* raw = nullptr;
+        if (heif_image_handle_get_thumbnail(handle_.get(), id, &raw).code != heif_error_Ok) continue;
+        HeifPtr<heif_image_handle> thumbnail(raw);
+        const int w = heif_image_handle_get_width(thumbnail.get()), h = heif_image_handle_get_height(thumbnail.get());
+        // Shown as the primary is: the same shape to within a pixel or two.
+        const bool same_shape = std::abs(static_cast<long long>(w) * height() - static_cast<long long>(h) * width()) <=
+                                2LL * std::max(width(), height());
+        if (!same_shape || std::max(w, h) < min_long_side || std::max(w, h) >= std::max(width(), height())) continue;
+        if (!chosen || w < heif_image_handle_get_width(chosen.get())) chosen = std::move(thumbnail);
     }
-    // The coded picture can disagree with the size the file's header
-    // announces, which the pixel limit was checked against: such a file is
-    // damaged.
-    if (width != this->width() || height != this->height()) {
-        throw EngineError(ErrorKind::image_undecodable, path_,
-                          "the HEIF file is damaged (its picture is " + std::to_string(width) +
-                              " × " + std::to_string(height) + " pixels, not the " +
-                              std::to_string(this->width()) + " × " +
-                              std::to_string(this->height()) + " it announces)");
+    if (!chosen) return std::nullopt;
+    heif_context_set_maximum_image_size_limit(
+        context_.get(), std::max(heif_image_handle_get_width(chosen.get()), heif_image_handle_get_height(chosen.get())) +
+                            coding_block_margin);
+    try {
+        return decode_handle(path_, chosen.get(), heif_image_handle_get_width(chosen.get()),
+                             heif_image_handle_get_height(chosen.get()));
+    } catch (const EngineError&) {
+        return std::nullopt;
     }
-    return bits > 8 ? round_to_8_bits(image.get(), width, height, bits)
-                    : copy_rows(image.get(), width, height);
 }
 
 std::vector<std::uint8_t> HeifImage::exif(std::size_t max_size) const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,6 +35,12 @@ public:
     // stored colours kept. Throws EngineError when the coded data cannot be
     // decoded.
     RgbImage decode() const;
+
+    // The smallest of the primary image's thumbnails whose long side is at
+    // least `min_long_side`, decoded as decode() does; none when there is
+    // no such thumbnail, it is not shown in the primary image's shape (one
+    // stored without the primary's turn), or it cannot be decoded.
+    std::optional<RgbImage> decode_thumbnail(int min_long_side) const;
 
     // The primary image's Exif item from its TIFF header on (the item's
     // leading offset to that header skipped). Empty when there is none, it

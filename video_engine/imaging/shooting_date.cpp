@@ -16,6 +16,9 @@ using Bytes = std::span<const std::uint8_t>;
 
 constexpr std::uint16_t kExifIfdPointer = 0x8769;
 constexpr std::uint16_t kDateTimeOriginal = 0x9003;
+constexpr std::uint16_t kOffsetTimeOriginal = 0x9011;
+constexpr std::uint16_t kMake = 0x010F;
+constexpr std::uint16_t kModel = 0x0110;
 constexpr std::uint16_t kAsciiType = 2;
 constexpr std::size_t kEntrySize = 12;
 
@@ -94,22 +97,51 @@ std::optional<ShootingDate> parse_date(std::string_view text) {
     return ShootingDate{*year, *month, *day};
 }
 
-// DateTimeOriginal in the Exif directory that the first directory points
-// to, or, as some writers put it, in the first directory itself.
-std::optional<ShootingDate> date_time_original(Bytes block) {
+// The text of the ASCII entry `tag` in the Exif directory that the first
+// directory points to, or, as some writers put it, in the first directory
+// itself.
+std::optional<std::string_view> exif_text(Bytes block, std::uint16_t tag) {
     const TiffReader tiff(block);
     const std::optional<std::uint32_t> first = tiff.u32(4);
     if (!first) return {};
     std::optional<std::size_t> entry;
     if (const std::optional<std::size_t> pointer = tiff.find(*first, kExifIfdPointer)) {
         if (const std::optional<std::uint32_t> exif = tiff.u32(*pointer + 8)) {
-            entry = tiff.find(*exif, kDateTimeOriginal);
+            entry = tiff.find(*exif, tag);
         }
     }
-    if (!entry) entry = tiff.find(*first, kDateTimeOriginal);
+    if (!entry) entry = tiff.find(*first, tag);
     if (!entry) return {};
-    const std::optional<std::string_view> text = tiff.ascii(*entry);
+    return tiff.ascii(*entry);
+}
+
+std::optional<ShootingDate> date_time_original(Bytes block) {
+    const std::optional<std::string_view> text = exif_text(block, kDateTimeOriginal);
     return text ? parse_date(*text) : std::nullopt;
+}
+
+// Two digits at `at`, when both are digits.
+std::optional<int> two_digits(std::string_view text, std::size_t at) {
+    if (at + 2 > text.size() || text[at] < '0' || text[at] > '9' || text[at + 1] < '0' || text[at + 1] > '9')
+        return {};
+    return (text[at] - '0') * 10 + (text[at + 1] - '0');
+}
+
+// "+HH:MM" or "-HH:MM" in minutes east of UTC.
+std::optional<int> parse_offset(std::string_view text) {
+    if (text.size() != 6 || (text[0] != '+' && text[0] != '-') || text[3] != ':') return {};
+    const std::optional<int> hours = two_digits(text, 1), minutes = two_digits(text, 4);
+    if (!hours || !minutes || *hours > 14 || *minutes > 59) return {};
+    return (text[0] == '-' ? -1 : 1) * (*hours * 60 + *minutes);
+}
+
+// The time of day of "YYYY:MM:DD HH:MM:SS" after its day.
+std::optional<ShootingTime> parse_time(std::string_view text, const ShootingDate& date) {
+    if (text.size() < 19 || text[13] != ':' || text[16] != ':') return {};
+    const std::optional<int> hour = two_digits(text, 11), minute = two_digits(text, 14),
+                             second = two_digits(text, 17);
+    if (!hour || !minute || !second || *hour > 23 || *minute > 59 || *second > 59) return {};
+    return ShootingTime{date, *hour, *minute, *second, {}};
 }
 
 }  // namespace
@@ -118,6 +150,37 @@ std::optional<ShootingDate> read_shooting_date(std::span<const std::uint8_t> fil
     const ExifBlock exif(file);
     if (exif.bytes().empty()) return {};
     return date_time_original(exif.bytes());
+}
+
+std::optional<ShootingTime> read_shooting_time(std::span<const std::uint8_t> file) {
+    const ExifBlock exif(file);
+    if (exif.bytes().empty()) return {};
+    const std::optional<std::string_view> text = exif_text(exif.bytes(), kDateTimeOriginal);
+    if (!text) return {};
+    const std::optional<ShootingDate> date = parse_date(*text);
+    if (!date) return {};
+    std::optional<ShootingTime> time = parse_time(*text, *date);
+    if (time) {
+        if (const std::optional<std::string_view> offset = exif_text(exif.bytes(), kOffsetTimeOriginal)) {
+            time->utc_offset_minutes = parse_offset(*offset);
+        }
+    }
+    return time;
+}
+
+bool names_camera(std::span<const std::uint8_t> file) {
+    const ExifBlock exif(file);
+    if (exif.bytes().empty()) return false;
+    const TiffReader tiff(exif.bytes());
+    const std::optional<std::uint32_t> first = tiff.u32(4);
+    if (!first) return false;
+    for (const std::uint16_t tag : {kMake, kModel}) {
+        if (const std::optional<std::size_t> entry = tiff.find(*first, tag)) {
+            const std::optional<std::string_view> text = tiff.ascii(*entry);
+            if (text && text->find_first_not_of(' ') != std::string_view::npos) return true;
+        }
+    }
+    return false;
 }
 
 std::optional<ShootingDate> read_shooting_date(const std::string& path) {

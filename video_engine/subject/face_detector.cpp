@@ -175,4 +175,14 @@ std::vector<Box> detect_faces(ImageView image) {
     }
 }
 
+std::vector<Box> detect_large_faces(ImageView image) {
+    if (image.width <= 0 || image.height <= 0) return {};
+    try {
+        fault_injection::fail_if_due(fault_injection::Fault::face_detection);
+        return faces_at(thread_detectors().full, image, std::max(image.width, image.height));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 }  // namespace vistaloom

@@ -18,6 +18,11 @@ namespace vistaloom {
 // its own detector.
 std::vector<Box> detect_faces(ImageView image);
 
+// The frontal faces `image` shows at its own size, in one pass: faces from
+// about 70 pixels across, as a quick look at a reduced picture tells
+// whether faces show large in it. Fails as detect_faces does, finding none.
+std::vector<Box> detect_large_faces(ImageView image);
+
 // The smallest face found, as a share of the image's long side.
 inline constexpr double kSmallestFace = 0.025;
 

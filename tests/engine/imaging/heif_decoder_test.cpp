@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <vistaloom/engine_error.h>
+#include "heif_decoder.h"
 #include "image_decoder.h"
 #include "support/engine_failure.h"
 #include "support/heif_files.h"
@@ -204,6 +205,26 @@ TEST(HeifDecoder, AGridFarBeyondItsAnnouncedSizeIsRefusedBeforeItsCanvasIsMade) 
               std::string::npos)
         << failure->what();
     EXPECT_EQ(failure->kind(), ErrorKind::image_undecodable);
+}
+
+TEST(HeifDecoder, AThumbnailLargeEnoughIsDecodedUpright) {
+    // Stored turned a quarter (orientation 6): the thumbnail is shown turned too.
+    const QImage stored = smooth_picture(480, 320);
+    for (const int orientation : {1, 6}) {
+        const QByteArray file = encode_heif(heif_picture(stored), {HeifCodec::hevc, orientation, false, 90, {}, 120});
+        const std::span bytes(reinterpret_cast<const std::uint8_t*>(file.constData()), static_cast<std::size_t>(file.size()));
+        const HeifImage heif("photo.heic", bytes);
+        const std::optional<RgbImage> thumbnail = heif.decode_thumbnail(100);
+        ASSERT_TRUE(thumbnail) << orientation;
+        EXPECT_EQ(thumbnail->width(), orientation == 6 ? 80 : 120);
+        EXPECT_EQ(thumbnail->height(), orientation == 6 ? 120 : 80);
+        EXPECT_LT(mean_difference(*thumbnail, shown_upright(stored, orientation).scaled(thumbnail->width(), thumbnail->height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)), 6.0);
+        EXPECT_FALSE(heif.decode_thumbnail(121)) << "smaller than asked for";
+    }
+    const QByteArray bare = encode_heif(heif_picture(stored));
+    EXPECT_FALSE(HeifImage("bare.heic", std::span(reinterpret_cast<const std::uint8_t*>(bare.constData()),
+                                                   static_cast<std::size_t>(bare.size())))
+                     .decode_thumbnail(1));
 }
 
 }  // namespace

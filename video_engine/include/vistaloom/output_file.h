@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <vistaloom/engine_error.h>
 
@@ -54,5 +55,11 @@ private:
 // finished video in place needs only the folder's permission, so without
 // this check a read-only file would be replaced all the same.
 void check_output_file(const std::string& path);
+
+// Writes `contents` as the whole file at `path`, as a video is written: it
+// appears there only once complete, flushed to disk, keeping what it
+// replaces (check_output_file first, then AtomicOutputFile's rules); a
+// failure leaves what was there untouched. Throws EngineError naming the file.
+void write_whole_file(const std::string& path, std::string_view contents);
 
 }  // namespace vistaloom

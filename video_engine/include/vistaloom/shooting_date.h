@@ -26,6 +26,26 @@ std::optional<ShootingDate> read_shooting_date(const std::string& path);
 // The same from the bytes of a whole file.
 std::optional<ShootingDate> read_shooting_date(std::span<const std::uint8_t> file);
 
+// The moment a photo was taken, from its EXIF DateTimeOriginal, with the
+// OffsetTimeOriginal beside it when the camera wrote one.
+struct ShootingTime {
+    ShootingDate date;
+    int hour = 0;    // 0–23
+    int minute = 0;  // 0–59
+    int second = 0;  // 0–59
+    std::optional<int> utc_offset_minutes;  // east of UTC: "+09:00" is 540
+
+    friend bool operator==(const ShootingTime&, const ShootingTime&) = default;
+};
+
+// The shooting time in the bytes of a whole file, by the same rules as
+// read_shooting_date; none also when the time of day is missing or not a
+// real one. An offset that is not "+HH:MM" or "-HH:MM" is left out.
+std::optional<ShootingTime> read_shooting_time(std::span<const std::uint8_t> file);
+
+// Whether the file's EXIF names the camera that took it (a Make or Model).
+bool names_camera(std::span<const std::uint8_t> file);
+
 // The date as a date stamp shows it: "2023年4月1日".
 std::string date_stamp_text(const ShootingDate& date);
 

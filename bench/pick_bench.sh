@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
+# Choosing from a camera roll: speed against a render, and peak memory.
+#
+# Usage: bench/pick_bench.sh [speed|memory|all] [BUILD_DIR]
+#   BUILD_DIR defaults to build/release and must hold cli/vistaloom-cli.
+#   Work files go to $BENCH_DIR (default /tmp/vistaloom-pick-bench) and stay
+#   for later runs.
+#
+# speed:  makes 200 photo-like JPEGs of 6, 12 and 13 megapixels (3000 × 2000,
+#         4000 × 3000, 4160 × 3120 in turn), then times, in turn three times
+#         each, `vistaloom-cli pick --count 50` over the 200 and
+#         `vistaloom-cli render --seconds 3` of 50 of them. Target: pick ≤ 0.5 ×
+#         render.
+# memory: peak resident memory of `pick` over 5000 small (640 × 480) JPEGs.
+#         Target ≤ 300 MB.
+set -euo pipefail
+
+mode="${1:-all}"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/bench/measure.sh"
+build="${2:-$root/build/release}"
+need_cli "$build"
+cli="$build/cli/vistaloom-cli"
+work="${BENCH_DIR:-/tmp/vistaloom-pick-bench}"
+large_dir="$work/roll-200"
+small_dir="$work/roll-5000"
+
+# Gradients with a blotchy texture, like detail in a photo, at quality ~90.
+make_large() {
+    mkdir -p "$large_dir"
+    # Four at a time: ffmpeg's filters here run on one thread.
+    seq 1 200 | xargs -P 4 -I{} bash -c '
+        i={}; file="$0/photo-$(printf %03d "$i").jpg"
+        [ -s "$file" ] && exit 0
+        sizes=(3000:2000 4000:3000 4160:3120); size="${sizes[$((i % 3))]}"
+        w="${size%:*}"; h="${size#*:}"
+        ffmpeg -hide_banner -loglevel error -y -f lavfi \
+            -i "gradients=s=$((w / 4))x$((h / 4)):seed=$i:nb_colors=6:type=radial,noise=alls=30:allf=u,scale=$w:$h:flags=bicubic" \
+            -frames:v 1 -q:v 5 "$file"' "$large_dir"
+}
+
+# 5000 frames of moving gradients, each a photo of its own.
+make_small() {
+    mkdir -p "$small_dir"
+    [ -s "$small_dir/photo-5000.jpg" ] && return
+    ffmpeg -hide_banner -loglevel error -y -f lavfi \
+        -i "gradients=s=640x480:seed=7:nb_colors=6:speed=0.05,noise=alls=20:allf=t" \
+        -frames:v 5000 -q:v 5 -start_number 1 "$small_dir/photo-%04d.jpg"
+}
+
+speed() {
+    make_large
+    local story="$work/story.tsv" video="$work/render.mp4"
+    local photos50
+    photos50=$(ls "$large_dir"/photo-*.jpg | head -n 50)
+    for run in 1 2 3; do
+        read -r pick_wall pick_cpu pick_rss < <(measure "$cli" pick --quiet --count 50 -o "$story" "$large_dir")
+        # shellcheck disable=SC2086
+        read -r render_wall render_cpu render_rss < <(measure "$cli" render --quiet --seconds 3 --seed 1 -o "$video" $photos50)
+        awk -v r="$run" -v pw="$pick_wall" -v pc="$pick_cpu" -v pr="$pick_rss" -v rw="$render_wall" -v rc="$render_cpu" -v rr="$render_rss" \
+            'BEGIN {printf "run %d: pick 200 photos %.2f s (CPU %.2f s, %d MB); render 50 %.2f s (CPU %.2f s, %d MB); pick / render %.2f (target <= 0.5)\n", r, pw, pc, pr, rw, rc, rr, pw / rw}'
+    done
+}
+
+memory() {
+    make_small
+    read -r wall cpu rss < <(measure "$cli" pick --quiet --count 50 -o "$work/story-5000.tsv" "$small_dir")
+    echo "pick 5000 photos: ${wall} s (CPU ${cpu} s), peak ${rss} MB (target <= 300)"
+}
+
+case "$mode" in
+    speed) speed ;;
+    memory) memory ;;
+    all) speed; memory ;;
+    *) echo "usage: $0 [speed|memory|all] [BUILD_DIR]" >&2; exit 2 ;;
+esac

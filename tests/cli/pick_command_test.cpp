@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// vistaloom-cli pick: a roll in, a story file out that render --story
+// reads back; bad command lines refused before any work, and the story
+// written whole or not at all.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "../engine/roll/roll_fixtures.h"
+#include "story_file.h"
+#include "support/clip_files.h"
+#include "support/cli_run.h"
+#include "support/scratch_directory.h"
+
+namespace vistaloom {
+namespace {
+
+using namespace test_support;
+namespace fs = std::filesystem;
+
+std::string text_of(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class PickCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Four moments an hour apart, the second a burst of two.
+        const char* times[] = {"2026:08:01 09:00:00", "2026:08:01 10:00:00", "2026:08:01 10:00:01",
+                               "2026:08:01 11:00:00", "2026:08:01 12:00:00"};
+        const unsigned scenes[] = {1, 2, 2, 3, 4};
+        for (int i = 0; i < 5; ++i) {
+            const QImage scene = i == 2 ? out_of_focus(roll_scene(scenes[i]), 3) : roll_scene(scenes[i]);
+            photos_.push_back(write_file(roll_ / "DCIM" / ("shot" + std::to_string(i) + ".jpg"),
+                                         camera_jpeg(scene, times[i])));
+        }
+    }
+
+    ScratchDirectory roll_;
+    std::vector<std::string> photos_;
+};
+
+TEST_F(PickCommand, WritesTheChosenShotsAsAStory) {
+    const fs::path story = roll_ / "story.tsv";
+    const CliOutcome outcome = run_cli({"pick", "--quiet", "--count", "3", "-o", story.string(), (roll_ / "DCIM").string()});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    const std::vector<Slide> slides = cli::read_story_file(story.string());
+    ASSERT_EQ(slides.size(), 3u);
+    // Spread over the day: the first and the last moment, and one between.
+    EXPECT_EQ(slides.front().path, photos_[0]);
+    EXPECT_EQ(slides.back().path, photos_[4]);
+    EXPECT_NE(slides[1].path, photos_[2]);
+    for (const Slide& slide : slides) EXPECT_FALSE(slide.seconds);
+
+    // By length: 12 s of 4 s slides hold three, and each carries its seconds.
+    ASSERT_EQ(run_cli({"pick", "--quiet", "--length", "12", "--seconds", "4", "-o", story.string(), (roll_ / "DCIM").string()}).code, 0);
+    const std::vector<Slide> timed = cli::read_story_file(story.string());
+    ASSERT_EQ(timed.size(), 3u);
+    EXPECT_EQ(timed[0].seconds, 4.0);
+
+    // Without a count: every moment's best shot, the burst's sharp one.
+    ASSERT_EQ(run_cli({"pick", "--quiet", "-o", story.string(), (roll_ / "DCIM").string()}).code, 0);
+    const std::vector<Slide> all = cli::read_story_file(story.string());
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[1].path, photos_[1]);
+}
+
+TEST_F(PickCommand, AClipIsAMomentOfItsOwnAndPlaysItsOwnLength) {
+    // Flat colour, no camera data: as a photo it would be a screenshot.
+    const std::string clip = (roll_ / "DCIM" / "VID_20260801_100000.mp4").string();
+    make_clip(clip, "color=c=white:s=64x48:d=0.5:r=10");
+    const fs::path story = roll_ / "story.tsv";
+    ASSERT_EQ(run_cli({"pick", "--quiet", "--seconds", "4", "-o", story.string(), (roll_ / "DCIM").string()}).code, 0);
+    const std::vector<Slide> slides = cli::read_story_file(story.string());
+    ASSERT_EQ(slides.size(), 5u);
+    EXPECT_EQ(slides[1].path, clip);  // between 09:00 and the 10:00:00 burst, by its name
+    EXPECT_FALSE(slides[1].seconds);
+    EXPECT_EQ(slides[2].seconds, 4.0);
+}
+
+TEST_F(PickCommand, BadCommandLinesAreRefusedBeforeAnyWork) {
+    const fs::path story = roll_ / "story.tsv";
+    const std::string folder = (roll_ / "DCIM").string();
+    const ScratchDirectory empty;
+    struct Case {
+        std::vector<std::string> args;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {{"--count", "0", folder}, "--count must be a whole number from 1 to 50"},
+        {{"--count", "51", folder}, "--count must be a whole number from 1 to 50"},
+        {{"--count", "3x", folder}, "--count must be a whole number from 1 to 50"},
+        {{"--count", "3", "--length", "30", folder}, "--count and --length cannot both be given"},
+        {{"--length", "2", folder}, "--length must be a number of seconds that holds at least one slide of 3"},
+        {{"--seconds", "20", folder}, "--seconds must be a number from 1 to 15"},
+        {{}, "no folder or photo given"},
+        {{empty.path().string()}, "no photo or clip found"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"pick", "-o", story.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliOutcome outcome = run_cli(args);
+        EXPECT_EQ(outcome.code, 2) << c.problem;
+        EXPECT_NE(outcome.err.find(c.problem), std::string::npos) << outcome.err;
+        EXPECT_FALSE(fs::exists(story)) << c.problem;
+    }
+}
+
+TEST_F(PickCommand, UnreadableFilesAreListedAndAFailureLeavesTheStoryAsItWas) {
+    const fs::path story = roll_ / "story.tsv";
+    const std::string broken = write_file(roll_ / "DCIM" / "broken.jpg", QByteArray("not a photo"));
+    const CliOutcome outcome = run_cli({"pick", "--quiet", "-o", story.string(), (roll_ / "DCIM").string()});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_NE(outcome.err.find("skipped: " + broken + ": "), std::string::npos) << outcome.err;
+    EXPECT_EQ(cli::read_story_file(story.string()).size(), 4u);
+
+    // Nothing readable: a failure, and the earlier story stays.
+    const std::string before = text_of(story);
+    const CliOutcome failed = run_cli({"pick", "--quiet", "-o", story.string(), broken});
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_NE(failed.err.find("error: none of the 1 files could be read"), std::string::npos) << failed.err;
+    EXPECT_EQ(text_of(story), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(roll_.path()), fs::directory_iterator()), 2);
+}
+
+}  // namespace
+}  // namespace vistaloom
