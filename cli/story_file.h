@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include <vistaloom/project_file.h>
 #include <vistaloom/slideshow.h>
 
 namespace vistaloom::cli {
@@ -33,5 +34,10 @@ std::vector<Slide> parse_story(std::string_view text, const std::string& name,
 // the file's own folder. A story that is not there or cannot be read is a
 // failure (std::runtime_error "{path}: ..."), as a missing photo is.
 std::vector<Slide> read_story_file(const std::string& path);
+
+// The story at `path` as a project, its setting lines ("#@ KEY VALUE", see
+// vistaloom/project_file.h) with its slides; refused as read_story_file
+// refuses it.
+Project read_project_or_refuse(const std::string& path);
 
 }  // namespace vistaloom::cli
