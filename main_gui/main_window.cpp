@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -352,9 +353,12 @@ void MainWindow::init_ui() {
     }
 
     _selection_changed();
+    _init_project();
 }
 
 void MainWindow::_slideshow_changed() {
+    // Whatever made the change, it becomes one step once it is done.
+    if (!_applying) _record_timer.start(0);
     const Slideshow wanted = _slideshow();
     // A row's thumbnail arriving changes nothing the player shows.
     if (!_replan_timer.isActive() && player->slideshow() == wanted) return;
@@ -402,6 +406,10 @@ void MainWindow::show_preview() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!_closing && !_maybe_save()) {
+        event->ignore();
+        return;
+    }
     if (worker && worker->isRunning() && !_closing) {
         // The run goes on while the question is open; when it ends, its
         // end closes the question (see _reset_ui).
@@ -422,6 +430,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         worker->cancel();
         disconnect(worker.get(), nullptr, this, nullptr);
     }
+    // A clean exit: nothing is left to recover.
+    _recovery_timer.stop();
+    QFile::remove(recovery_path());
     event->accept();
 }
 
