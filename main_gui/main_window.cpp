@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -59,6 +60,9 @@ MainWindow::MainWindow()
 }
 
 MainWindow::~MainWindow() {
+    // The stack goes with the window's children, after the members its
+    // signals reach.
+    disconnect(undo_stack, nullptr, this, nullptr);
     // A run cancelled by closing the window ends within a moment; the
     // process must not tear the thread down under it.
     if (worker) {
