@@ -287,7 +287,7 @@ void MainWindow::open_arguments(const QStringList& paths) {
     QStringList images;
     bool opened = false;
     for (const QString& path : paths) {
-        if (!opened && path.endsWith(QStringLiteral(".vistaloom"), Qt::CaseInsensitive)) {
+        if (!opened && path.endsWith(QString::fromLatin1(PROJECT_EXTENSION), Qt::CaseInsensitive)) {
             opened = open_project_file(path);
         } else {
             images.append(path);

@@ -93,7 +93,8 @@ void ProjectTest::initTestCase() {
 
 void ProjectTest::init() {
     QSettings().clear();
-    QFile::remove(MainWindow::recovery_path());
+    QDir folder = QFileInfo(MainWindow::recovery_path()).absoluteDir();
+    for (const QString& name : folder.entryList({QStringLiteral("recovery*.vistaloom")})) folder.remove(name);
 }
 
 void ProjectTest::saved_and_opened_again_as_it_was() {

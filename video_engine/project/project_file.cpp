@@ -196,7 +196,8 @@ Project parse_project(std::string_view text, const std::string& name,
             throw bad_line(problem->problem, problem->reason, problem->value);
         slides.push_back(std::move(slide));
     }
-    if (cover_line > 0 && project.slideshow.cover >= slides.size()) {
+    // The first slide's cover is also that of a project without slides.
+    if (cover_line > 0 && project.slideshow.cover > 0 && project.slideshow.cover >= slides.size()) {
         const std::string cover = std::to_string(project.slideshow.cover + 1);
         throw ProjectError(ProjectProblem::bad_setting, name, cover_line,
                            "the cover " + cover + " is not one of the " + std::to_string(slides.size()) +

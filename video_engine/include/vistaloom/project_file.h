@@ -27,6 +27,10 @@ namespace vistaloom {
 // are skipped; CRLF endings and a leading byte order mark are accepted. A
 // relative PATH (also the music's) is taken from the project's folder.
 
+// The project file's extension and type (data/vistaloom-project.xml).
+inline constexpr std::string_view PROJECT_EXTENSION = ".vistaloom";
+inline constexpr std::string_view PROJECT_MIME_TYPE = "application/x-vistaloom-project";
+
 // What is wrong with a project, or with reading it.
 enum class ProjectProblem {
     not_utf8,          // a line that is not UTF-8
