@@ -89,6 +89,8 @@ private slots:
 void ProjectTest::initTestCase() {
     // The recovery file and the recent list go to a test folder.
     QStandardPaths::setTestModeEnabled(true);
+    // As the program names itself, so that the settings can be written.
+    QCoreApplication::setOrganizationName(QStringLiteral("Vistaloom"));
 }
 
 void ProjectTest::init() {
