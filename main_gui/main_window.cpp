@@ -5,7 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFile>
+#include <QLockFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -435,8 +435,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         disconnect(worker.get(), nullptr, this, nullptr);
     }
     // A clean exit: nothing is left to recover.
-    _recovery_timer.stop();
-    QFile::remove(recovery_path());
+    _discard_recovery();
     event->accept();
 }
 

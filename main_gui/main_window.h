@@ -27,6 +27,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QListView;
+class QLockFile;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -209,12 +210,18 @@ private:
     void _remember_recent(const QString& path);
     void _rebuild_recent_menu();
     void _keep_for_recovery();
+    // Removes the recovery file, when it is this window's own.
+    void _discard_recovery();
     bool _write_project(const QString& path);
     // What the last step left; a change is told from it.
     Slideshow _recorded;
     bool _applying = false;
     QTimer _record_timer;
     QTimer _recovery_timer;
+    // Held while this window keeps the recovery file: a second program
+    // started meanwhile neither offers the first one's work nor writes over
+    // it. A lock left by a killed program is taken over.
+    std::unique_ptr<QLockFile> _recovery_lock;
 };
 
 }  // namespace vistaloom

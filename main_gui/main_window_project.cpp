@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListView>
+#include <QLockFile>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSaveFile>
@@ -51,6 +53,9 @@ void MainWindow::_init_project() {
     _recovery_timer.setSingleShot(true);
     connect(&_recovery_timer, &QTimer::timeout, this, &MainWindow::_keep_for_recovery);
     _recorded = _slideshow();
+    QDir().mkpath(QFileInfo(recovery_path()).absolutePath());
+    _recovery_lock = std::make_unique<QLockFile>(recovery_path() + QStringLiteral(".lock"));
+    if (!_recovery_lock->tryLock(0)) _recovery_lock.reset();
 
     QMenu* file_menu = menuBar()->addMenu(QStringLiteral("ファイル"));
     const auto add_action = [this](QMenu* menu, const QString& text, QKeySequence keys, auto handler) {
@@ -265,8 +270,7 @@ bool MainWindow::_write_project(const QString& path) {
     _update_title();
     _remember_recent(project_path);
     // Saved: nothing is left to recover.
-    _recovery_timer.stop();
-    QFile::remove(recovery_path());
+    _discard_recovery();
     return true;
 }
 
@@ -301,16 +305,23 @@ QString MainWindow::recovery_path() {
            QStringLiteral("/recovery.vistaloom");
 }
 
+void MainWindow::_discard_recovery() {
+    _recovery_timer.stop();
+    if (_recovery_lock) QFile::remove(recovery_path());
+}
+
 void MainWindow::_keep_for_recovery() {
+    if (!_recovery_lock) return;
     _record_change();
     if (undo_stack->isClean()) {
-        QFile::remove(recovery_path());
+        _discard_recovery();
         return;
     }
     write_recovery(recovery_path(), {_slideshow(), project_path});
 }
 
 bool MainWindow::offer_recovery() {
+    if (!_recovery_lock) return false;
     std::optional<Recovery> recovery;
     try {
         recovery = read_recovery(recovery_path());

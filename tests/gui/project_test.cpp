@@ -82,6 +82,7 @@ private slots:
     void unsaved_changes_are_asked_about();
     void the_work_comes_back_after_a_kill();
     void a_damaged_recovery_is_set_aside();
+    void a_second_window_leaves_the_first_ones_recovery();
     void bad_projects_are_refused_with_their_line();
     void a_missing_photo_is_listed_and_found_again();
 };
@@ -344,6 +345,25 @@ void ProjectTest::a_damaged_recovery_is_set_aside() {
                                   .entryList({QStringLiteral("recovery-damaged-*.vistaloom")});
     QCOMPARE(aside.size(), 1);
     QCOMPARE(window.photos->rowCount(), 0);
+}
+
+void ProjectTest::a_second_window_leaves_the_first_ones_recovery() {
+    QTemporaryDir dir;
+    MainWindow first;
+    DialogScript first_dialogs(first);
+    first.add_image_files(three_photos(dir));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(MainWindow::recovery_path()), 5000);
+    // As a second program started meanwhile: the work it finds is not its
+    // own to offer, nor to remove when it closes.
+    {
+        MainWindow second;
+        DialogScript dialogs(second);
+        QVERIFY(!second.offer_recovery());
+        QVERIFY(dialogs.choices.isEmpty());
+        second.show();
+        QVERIFY(second.close());
+    }
+    QVERIFY(QFile::exists(MainWindow::recovery_path()));
 }
 
 void ProjectTest::bad_projects_are_refused_with_their_line() {
