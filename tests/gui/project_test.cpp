@@ -19,9 +19,12 @@
 
 #include "caption_editor.h"
 #include "main_window.h"
+#include "plan_json.h"
+#include "support/cli_run.h"
 #include "support/dialog_script.h"
 #include "support/test_images.h"
 #include <vistaloom/project_file.h>
+#include <vistaloom/slideshow_plan.h>
 
 using vistaloom::MainWindow;
 using vistaloom::PhotoListModel;
@@ -77,6 +80,7 @@ private slots:
     void initTestCase();
     void init();
     void saved_and_opened_again_as_it_was();
+    void the_command_line_renders_the_windows_plan();
     void every_change_is_undone_and_redone();
     void typing_a_caption_is_one_step();
     void unsaved_changes_are_asked_about();
@@ -145,6 +149,32 @@ void ProjectTest::saved_and_opened_again_as_it_was() {
     QCOMPARE(reopened_dialogs.messages.size(), 1);
     QVERIFY(reopened.isWindowModified());
     QCOMPARE(vistaloom::read_project_file(path.toStdString()).slideshow.seconds_per_slide, 2.0);
+}
+
+void ProjectTest::the_command_line_renders_the_windows_plan() {
+    QTemporaryDir dir;
+    MainWindow window;
+    DialogScript dialogs(window);
+    window.add_image_files(three_photos(dir));
+    window.spin_duration->setValue(1);
+    window.combo_canvas->setCurrentIndex(2);
+    window.combo_interval->setCurrentIndex(4);
+    window.combo_resize->setCurrentIndex(1);
+    window.chk_date_stamp->setChecked(true);
+    window.photos->set_cover(1);
+    window.photos->setData(window.photos->index(0), QStringLiteral("一行目\n二行目"), PhotoListModel::CaptionRole);
+    dialogs.save_file_answers = {dir.filePath("trip.vistaloom")};
+    QVERIFY(window.save_project());
+
+    const QString plan_file = dir.filePath("plan.json");
+    const auto outcome = vistaloom::test_support::run_cli(
+        {"render", "--quiet", "--plan", plan_file.toStdString(), "-o", dir.filePath("out.mp4").toStdString(),
+         "--story", dir.filePath("trip.vistaloom").toStdString()});
+    QVERIFY2(outcome.code == 0, outcome.err.c_str());
+    QFile written(plan_file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll().toStdString(),
+             vistaloom::cli::plan_json(vistaloom::plan(window._slideshow()).choices()) + "\n");
 }
 
 void ProjectTest::every_change_is_undone_and_redone() {
