@@ -278,7 +278,11 @@ void ProjectTest::typing_a_caption_is_one_step() {
     QCoreApplication::processEvents();
     QCOMPARE(window.undo_stack->count(), steps + 2);
 
-    window.action_undo->trigger();
+    // Ctrl+Z in the field is the window's undo: the typing goes as one step.
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(window.caption_edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window.photos->index(2).data(PhotoListModel::CaptionRole).toString(), QString());
+    QCOMPARE(window.photos->index(1).data(PhotoListModel::CaptionRole).toString(), QStringLiteral("hello"));
     window.action_undo->trigger();
     QCOMPARE(window.photos->index(1).data(PhotoListModel::CaptionRole).toString(), QString());
     QCOMPARE(window.photos->index(2).data(PhotoListModel::CaptionRole).toString(), QString());
