@@ -83,6 +83,7 @@ private slots:
     void the_command_line_renders_the_windows_plan();
     void every_change_is_undone_and_redone();
     void typing_a_caption_is_one_step();
+    void rows_are_dragged_within_the_list();
     void unsaved_changes_are_asked_about();
     void the_work_comes_back_after_a_kill();
     void a_damaged_recovery_is_set_aside();
@@ -288,6 +289,20 @@ void ProjectTest::typing_a_caption_is_one_step() {
     QCOMPARE(window.photos->index(2).data(PhotoListModel::CaptionRole).toString(), QString());
     // The field shows the caption of its photo as it is now.
     QCOMPARE(window.caption_edit->toPlainText(), QString());
+}
+
+void ProjectTest::rows_are_dragged_within_the_list() {
+    QTemporaryDir dir;
+    MainWindow window;
+    DialogScript dialogs(window);
+    window.add_image_files(three_photos(dir));
+    // The list moves dragged rows by the model's moveRows, between rows only.
+    QCOMPARE(window.img_list->dragDropMode(), QAbstractItemView::InternalMove);
+    QCOMPARE(window.img_list->defaultDropAction(), Qt::MoveAction);
+    QVERIFY(window.photos->flags(window.photos->index(0)).testFlag(Qt::ItemIsDragEnabled));
+    QVERIFY(!window.photos->flags(window.photos->index(0)).testFlag(Qt::ItemIsDropEnabled));
+    QVERIFY(window.photos->flags({}).testFlag(Qt::ItemIsDropEnabled));
+    QCOMPARE(window.photos->supportedDropActions(), Qt::DropActions(Qt::MoveAction));
 }
 
 void ProjectTest::unsaved_changes_are_asked_about() {
