@@ -6,38 +6,18 @@
 #include <cmath>
 
 #include <vistaloom/clip_types.h>
+#include <vistaloom/project_file.h>
 #include <vistaloom/slideshow.h>
 
 namespace vistaloom::cli {
 
-namespace {
+// Read as a project's lines read them.
+std::optional<double> parse_seconds(std::string_view text) { return parse_hold_seconds(text); }
 
-// A plain decimal number, or none.
-std::optional<double> parse_decimal(std::string_view text) {
-    double seconds = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, seconds, std::chars_format::fixed);
-    if (error != std::errc() || stop != end) return std::nullopt;
-    return seconds;
-}
-
-}  // namespace
-
-std::optional<double> parse_seconds(std::string_view text) {
-    const std::optional<double> seconds = parse_decimal(text);
-    // Written so that "nan" is refused too.
-    if (!seconds || !(*seconds >= MIN_SLIDE_SECONDS && *seconds <= MAX_SLIDE_SECONDS)) return std::nullopt;
-    return seconds;
-}
-
-std::optional<double> parse_clip_seconds(std::string_view text) {
-    const std::optional<double> seconds = parse_decimal(text);
-    if (!seconds || !(*seconds > 0 && *seconds <= MAX_CLIP_SECONDS)) return std::nullopt;
-    return seconds;
-}
+std::optional<double> parse_clip_seconds(std::string_view text) { return parse_clip_length(text); }
 
 std::optional<double> parse_positive_decimal(std::string_view text) {
-    const std::optional<double> value = parse_decimal(text);
+    const std::optional<double> value = parse_plain_decimal(text);
     if (!value || !(*value > 0 && std::isfinite(*value))) return std::nullopt;
     return value;
 }

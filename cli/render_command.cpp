@@ -26,6 +26,8 @@ struct RenderRequest {
     std::string plan_file;
     std::string frames_dir;
     bool quiet = false;
+    // The story's setting lines this program does not know, skipped.
+    std::vector<std::string> notes;
 };
 
 template <typename Number>
@@ -40,19 +42,19 @@ std::optional<Number> number_option(const ParsedArguments& parsed, const std::st
     return value;
 }
 
-// The slides from the image arguments, or from --story; each with the
-// video's seconds and no caption when it comes as an argument.
-std::vector<Slide> slides_of(const ParsedArguments& parsed) {
+// The slides from the image arguments, or from --story with its settings;
+// each with the video's seconds and no caption when it comes as an argument.
+Project project_of(const ParsedArguments& parsed) {
     const std::optional<std::string> story = parsed.value("--story");
     if (story) {
         if (story->empty()) throw UsageError("--story needs a file");
         if (!parsed.positionals().empty())
             throw UsageError("--story cannot be used with image arguments");
-        return read_story_file(*story);
+        return read_project_or_refuse(*story);
     }
-    std::vector<Slide> slides;
-    for (const std::string& image : parsed.positionals()) slides.push_back({image, {}, {}});
-    return slides;
+    Project project;
+    for (const std::string& image : parsed.positionals()) project.slideshow.slides.push_back({image, {}, {}});
+    return project;
 }
 
 RenderRequest parse(std::span<const std::string> args) {
@@ -75,7 +77,7 @@ RenderRequest parse(std::span<const std::string> args) {
         intervals.at(parsed.choice("--transitions", {"all", "1", "3", "5", "none"}, "all"));
     slideshow.resize = parse_resize_mode(parsed.choice("--resize", {"fit", "fill"}, "fit"));
     slideshow.framing = parse_framing(parsed.choice("--framing", {"center", "faces"}, "center"));
-    const std::size_t cover = number_option<std::size_t>(parsed, "--cover").value_or(1);
+    const std::optional<std::size_t> cover_option = number_option<std::size_t>(parsed, "--cover");
     slideshow.seed = number_option<std::uint64_t>(parsed, "--seed");
     slideshow.music.path = parsed.value("--music").value_or("");
     slideshow.music.fade =
@@ -98,7 +100,8 @@ RenderRequest parse(std::span<const std::string> args) {
         }
     }
     for (const char* music_option : {"--fade", "--beat-sync", "--fit-music", "--clip-sound"}) {
-        if (parsed.has(music_option) && !parsed.has("--music")) {
+        // A story may name the music itself; it is looked at once read.
+        if (parsed.has(music_option) && !parsed.has("--music") && !parsed.has("--story")) {
             throw UsageError(std::string(music_option) + " needs --music");
         }
     }
@@ -108,7 +111,22 @@ RenderRequest parse(std::span<const std::string> args) {
     }
     // Last of the checks: the story is read only for a command line that
     // is otherwise right.
-    slideshow.slides = slides_of(parsed);
+    Project project = project_of(parsed);
+    slideshow.slides = std::move(project.slideshow.slides);
+    // The story's settings, each unless the command line gives its own.
+    for (const std::string& key : project.settings) {
+        if (!parsed.has("--" + key)) copy_project_setting(key, project.slideshow, slideshow);
+    }
+    for (const char* music_option : {"--fade", "--beat-sync", "--fit-music", "--clip-sound"}) {
+        if (parsed.has(music_option) && slideshow.music.path.empty()) {
+            throw UsageError(std::string(music_option) + " needs --music");
+        }
+    }
+    for (const ProjectNote& note : project.notes) {
+        request.notes.push_back(parsed.value("--story").value_or("") + ":" + std::to_string(note.line) +
+                                ": note: the setting \"" + note.key + "\" is not known here and is skipped");
+    }
+    const std::size_t cover = cover_option.value_or(slideshow.cover + 1);
     if (cover < 1 || cover > slideshow.slides.size()) {
         throw UsageError("--cover must be from 1 to the number of images");
     }
@@ -132,6 +150,7 @@ int run_render(std::span<const std::string> args, std::ostream&, std::ostream& e
     // As the window does: an output that cannot be replaced is refused
     // before minutes of work, and left as it is.
     if (request.frames_dir.empty()) check_output_file(request.output);
+    for (const std::string& note : request.notes) err << note << '\n';
     ProgressLine progress_line(err);
     ProgressSink* const progress = request.quiet ? nullptr : &progress_line;
     try {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include <vistaloom/project_file.h>
 #include <vistaloom/slideshow.h>
 
 namespace vistaloom::cli {
@@ -45,5 +46,10 @@ bool fits_story_path(std::string_view path);
 // std::invalid_argument for a path that does not fit a story, EngineError
 // when the file cannot be written.
 void write_story_file(const std::string& path, std::span<const Slide> slides);
+
+// The story at `path` as a project, its setting lines ("#@ KEY VALUE", see
+// vistaloom/project_file.h) with its slides; refused as read_story_file
+// refuses it.
+Project read_project_or_refuse(const std::string& path);
 
 }  // namespace vistaloom::cli

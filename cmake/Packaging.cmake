@@ -6,6 +6,8 @@ include(GNUInstallDirs)
 install(TARGETS vistaloom vistaloom-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/data/vistaloom.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/data/vistaloom-project.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME vistaloom.xml)
 install(FILES ${PROJECT_SOURCE_DIR}/data/vistaloom.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 

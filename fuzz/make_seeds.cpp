@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Writes the fuzzers' starting corpus: tiny valid files of every format each
 // target reads, made here rather than kept as binaries.
-//   make_seeds DIR   ->  DIR/image/..., DIR/heif/..., DIR/music/..., DIR/text/...
+//   make_seeds DIR   ->  DIR/image/..., DIR/heif/..., DIR/music/..., DIR/text/..., DIR/project/...
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
@@ -131,6 +131,26 @@ void make_captions(const fs::path& dir) {
     }
 }
 
+// Projects: every setting, slides with and without their seconds and
+// captions, a clip, a plain story, CRLF endings with a byte order mark.
+void make_projects(const fs::path& dir) {
+    fs::create_directories(dir);
+    const std::pair<const char*, std::string> projects[] = {
+        {"full.vistaloom",
+         "# Vistaloom\n#@ aspect 4:5\n#@ seconds 2.5\n#@ transitions 3\n#@ resize fill\n#@ framing faces\n"
+         "#@ cover 2\n#@ seed 42\n#@ music song.mp3\n#@ fade both\n#@ beat-sync on\n#@ fit-music off\n"
+         "#@ clip-sound on\n#@ date-stamp on\na.jpg\nday 2/b.jpg\t4.5\t海へ\\n二行目\nc.mov\t7\n"},
+        {"story.tsv", "# our trip\na.jpg\t3\tBy the sea\n\nb.jpg\n"},
+        {"crlf.vistaloom", "\xEF\xBB\xBF#@ aspect 1:1\r\n#@ unknown x\r\n/abs/a.png\t\tCap\r\n"},
+    };
+    for (const auto& [name, text] : projects) {
+        std::FILE* out = std::fopen((dir / name).c_str(), "wb");
+        if (!out) throw std::runtime_error("cannot write the seed");
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fclose(out);
+    }
+}
+
 }  // namespace
 
 // Tiny clips of every kind the clip decoder meets: H.264, HEVC (10-bit
@@ -177,5 +197,6 @@ int main(int argc, char** argv) {
     make_music(root / "music");
     make_captions(root / "text");
     make_clips(root / "clip");
+    make_projects(root / "project");
     return 0;
 }

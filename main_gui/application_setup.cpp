@@ -33,6 +33,9 @@ void set_up_application(QApplication& app) {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication::setWindowIcon(application_icon());
     QGuiApplication::setDesktopFileName(QStringLiteral("vistaloom"));
+    // Where the recent projects (QSettings) and the recovery file are kept.
+    QCoreApplication::setOrganizationName(QStringLiteral("Vistaloom"));
+    QCoreApplication::setApplicationName(QStringLiteral("vistaloom"));
 }
 
 QStringList photo_arguments() {

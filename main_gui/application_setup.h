@@ -23,8 +23,9 @@ QIcon application_icon();
 // (from Qt's translations folder; without them the program still runs, in
 // Qt's English), Qt's own dialogs instead of the desktop's, which would
 // follow the desktop's language and add a save dialog's suffix only after
-// their overwrite question, the application icon, and the desktop entry's
-// name.
+// their overwrite question, the application icon, the desktop entry's
+// name, and the names that place the program's remembered state
+// (~/.config/Vistaloom/, ~/.local/share/Vistaloom/vistaloom/).
 void set_up_application(QApplication& app);
 
 // The photos named on the command line (`vistaloom PHOTO...`): every

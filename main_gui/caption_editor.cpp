@@ -53,6 +53,19 @@ CaptionEditor::CaptionEditor(QWidget* parent) : QPlainTextEdit(parent) {
     // Tab moves on to the next control: a tab character is no caption's.
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setUndoRedoEnabled(false);
+}
+
+bool CaptionEditor::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
 }
 
 QString CaptionEditor::fitting_insertion(const QString& inserted) const {

@@ -20,6 +20,9 @@ public:
     explicit CaptionEditor(QWidget* parent = nullptr);
 
 protected:
+    // Undo and redo keys are left to the window: its steps hold the typing
+    // too, one step a pause, so the field keeps no history of its own.
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <utility>
@@ -76,6 +77,17 @@ QMessageBox::StandardButton Dialogs::default_question(QWidget* parent, const QSt
                                                       const QString& text,
                                                       QMessageBox::StandardButtons buttons) {
     QMessageBox box(QMessageBox::Question, title, text, buttons, parent);
+    const QPointer<QMessageBox> outer = std::exchange(open_question(), &box);
+    const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    open_question() = outer;
+    return answer;
+}
+
+QMessageBox::StandardButton Dialogs::default_choose(QWidget* parent, const QString& title,
+                                                     const QString& text, const Answers& answers) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    for (const auto& [button, label] : answers) box.addButton(button)->setText(label);
+    if (!answers.empty()) box.setDefaultButton(answers.front().first);
     const QPointer<QMessageBox> outer = std::exchange(open_question(), &box);
     const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
     open_question() = outer;

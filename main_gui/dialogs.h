@@ -2,6 +2,8 @@
 #pragma once
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <QMessageBox>
 #include <QString>
@@ -28,6 +30,11 @@ struct Dialogs {
         QWidget* parent, const QString& title, const QString& text,
         QMessageBox::StandardButtons buttons)>;
     using RunModal = std::function<int(QDialog& dialog)>;
+    // The buttons of a question, each with the program's own text; the
+    // first is the default.
+    using Answers = std::vector<std::pair<QMessageBox::StandardButton, QString>>;
+    using Choose = std::function<QMessageBox::StandardButton(
+        QWidget* parent, const QString& title, const QString& text, const Answers& answers)>;
     using Dismiss = std::function<void()>;
 
     OpenFiles open_files = default_open_files;
@@ -41,6 +48,8 @@ struct Dialogs {
     // Warning, critical or information box with a single OK button.
     Message message = default_message;
     Question question = default_question;
+    // A question with buttons of the texts given (Qt's own would say other words).
+    Choose choose = default_choose;
     // Closes the question that is open, if any, as if answered No: for a
     // question the program's own course has made moot.
     Dismiss dismiss_question = default_dismiss_question;
@@ -59,6 +68,8 @@ struct Dialogs {
     static QMessageBox::StandardButton default_question(QWidget* parent, const QString& title,
                                                         const QString& text,
                                                         QMessageBox::StandardButtons buttons);
+    static QMessageBox::StandardButton default_choose(QWidget* parent, const QString& title,
+                                                      const QString& text, const Answers& answers);
     static void default_dismiss_question();
     static int default_run_modal(QDialog& dialog);
 

@@ -48,6 +48,9 @@ bool ImageListInput::eventFilter(QObject* watched, QEvent* event) {
     // torn down, when it can no longer be asked for its viewport.
     if (watched != viewport_) return false;
 
+    // Rows dragged within the list are the list's own to move.
+    if (const auto* drag = dynamic_cast<QDropEvent*>(event); drag != nullptr && drag->source() == list_)
+        return false;
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {

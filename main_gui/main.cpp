@@ -10,6 +10,7 @@ int main(int argc, char* argv[]) {
     vistaloom::set_up_application(app);
     vistaloom::MainWindow window;
     window.show();
-    window.add_image_files(vistaloom::photo_arguments());
+    // Work a crash left comes first; then what the command line names.
+    if (!window.offer_recovery()) window.open_arguments(vistaloom::photo_arguments());
     return QApplication::exec();
 }

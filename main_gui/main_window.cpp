@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLockFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -58,6 +60,9 @@ MainWindow::MainWindow()
 }
 
 MainWindow::~MainWindow() {
+    // The stack goes with the window's children, after the members its
+    // signals reach.
+    disconnect(undo_stack, nullptr, this, nullptr);
     // A run cancelled by closing the window ends within a moment; the
     // process must not tear the thread down under it.
     if (worker) {
@@ -354,9 +359,12 @@ void MainWindow::init_ui() {
     }
 
     _selection_changed();
+    _init_project();
 }
 
 void MainWindow::_slideshow_changed() {
+    // Whatever made the change, it becomes one step once it is done.
+    if (!_applying) _record_timer.start(0);
     const Slideshow wanted = _slideshow();
     // A row's thumbnail arriving changes nothing the player shows.
     if (!_replan_timer.isActive() && player->slideshow() == wanted) return;
@@ -404,6 +412,10 @@ void MainWindow::show_preview() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!_closing && !_maybe_save()) {
+        event->ignore();
+        return;
+    }
     if (worker && worker->isRunning() && !_closing) {
         // The run goes on while the question is open; when it ends, its
         // end closes the question (see _reset_ui).
@@ -424,6 +436,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         worker->cancel();
         disconnect(worker.get(), nullptr, this, nullptr);
     }
+    // A clean exit: nothing is left to recover.
+    _discard_recovery();
     event->accept();
 }
 

@@ -20,15 +20,19 @@
 #include <vistaloom/slideshow.h>
 #include "video_worker.h"
 
+class QAction;
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QListView;
+class QLockFile;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
+class QUndoStack;
 
 namespace vistaloom {
 
@@ -136,6 +140,41 @@ public:
     // anew once the changes have settled.
     void _slideshow_changed();
 
+    // The project (main_window_project.cpp): its file, empty until it is
+    // saved or opened, and the steps of its changes, over the one
+    // slideshow the list and the settings describe.
+    QString project_path;
+    QUndoStack* undo_stack = nullptr;
+    QAction* action_undo = nullptr;
+    QAction* action_redo = nullptr;
+    QMenu* recent_menu = nullptr;
+    // The last eight projects opened or saved, the latest first.
+    static constexpr int MAX_RECENT_PROJECTS = 8;
+    QStringList recent_projects() const;
+    void new_project();
+    void open_project();
+    // False when nothing was saved (cancelled, or the file not written).
+    bool save_project();
+    bool save_project_as();
+    // Opens the project at `path`, or says in a box why it cannot (and
+    // changes nothing).
+    bool open_project_file(const QString& path);
+    // `vistaloom FILE...`: a project (.vistaloom) opens; photos are added.
+    void open_arguments(const QStringList& paths);
+    // Asks whether to save unsaved changes; false when the user cancels.
+    bool _maybe_save();
+    // The list and every setting made to show `slideshow`, as undo, redo,
+    // opening and recovery do; not itself a change to record.
+    void _show_slideshow(const Slideshow& slideshow);
+    // Takes the changes made since the last step as one step.
+    void _record_change();
+    // The row's photo looked for elsewhere ("ファイルを探す...").
+    void find_file(int row);
+    // Where the work is kept against a crash (the user's data folder).
+    static QString recovery_path();
+    // At start: offers the work a crash left; true when it was brought back.
+    bool offer_recovery();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -167,6 +206,26 @@ private:
     bool _closing = false;
     // Set while the question whether to close during a run is open.
     bool _asking_to_close = false;
+
+    void _init_project();
+    // The music file the label and the boxes show; empty: none.
+    void _show_music(const QString& path);
+    void _update_title();
+    void _remember_recent(const QString& path);
+    void _rebuild_recent_menu();
+    void _keep_for_recovery();
+    // Removes the recovery file, when it is this window's own.
+    void _discard_recovery();
+    bool _write_project(const QString& path);
+    // What the last step left; a change is told from it.
+    Slideshow _recorded;
+    bool _applying = false;
+    QTimer _record_timer;
+    QTimer _recovery_timer;
+    // Held while this window keeps the recovery file: a second program
+    // started meanwhile neither offers the first one's work nor writes over
+    // it. A lock left by a killed program is taken over.
+    std::unique_ptr<QLockFile> _recovery_lock;
 };
 
 }  // namespace vistaloom

@@ -64,6 +64,14 @@ void MainWindow::add_image_files(const QStringList& paths) {
     }
 }
 
+void MainWindow::find_file(int row) {
+    if (row < 0 || row >= photos->rowCount()) return;
+    const QString chosen = dialogs.open_file(this, QStringLiteral("ファイルを探す"),
+                                             QFileInfo(photos->path(row)).absolutePath(), image_dialog_filter());
+    if (chosen.isEmpty()) return;
+    _thumbnails.request(photos->relink(row, chosen), chosen);
+}
+
 void MainWindow::move_up() {
     const int row = img_list->currentIndex().row();
     if (row <= 0) return;

@@ -29,23 +29,20 @@ void MainWindow::add_audio() {
         dialogs.open_file(this, QStringLiteral("音楽を選択"), QString(), MUSIC_FILTER);
     // A cancelled dialog keeps the earlier choice.
     if (chosen.isEmpty()) return;
-    audio_file = chosen;
-    audio_label->setText(QFileInfo(chosen).fileName());
-    audio_label->setStyleSheet(AUDIO_CHOSEN_STYLE);
-    chk_beat_sync->setEnabled(true);
-    chk_fit_music->setEnabled(true);
-    chk_clip_sound->setEnabled(true);
+    _show_music(chosen);
     _slideshow_changed();
 }
 
 void MainWindow::remove_audio() {
-    audio_file.clear();
-    audio_label->setText(AUDIO_NONE_TEXT);
-    audio_label->setStyleSheet(AUDIO_NONE_STYLE);
-    chk_beat_sync->setEnabled(false);
-    chk_fit_music->setEnabled(false);
-    chk_clip_sound->setEnabled(false);
+    _show_music(QString());
     _slideshow_changed();
+}
+
+void MainWindow::_show_music(const QString& path) {
+    audio_file = path;
+    audio_label->setText(path.isEmpty() ? AUDIO_NONE_TEXT : QFileInfo(path).fileName());
+    audio_label->setStyleSheet(path.isEmpty() ? AUDIO_NONE_STYLE : AUDIO_CHOSEN_STYLE);
+    for (QCheckBox* box : {chk_beat_sync, chk_fit_music, chk_clip_sound}) box->setEnabled(!path.isEmpty());
 }
 
 void MainWindow::_select_fade(const QString& key) {

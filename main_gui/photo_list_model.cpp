@@ -111,6 +111,66 @@ bool PhotoListModel::move_row(int from, int to) {
     return moveRows({}, from, 1, {}, to > from ? to + 1 : to);
 }
 
+Qt::ItemFlags PhotoListModel::flags(const QModelIndex& index) const {
+    // Dropped between rows (the list itself), never onto one.
+    if (!index.isValid()) return Qt::ItemIsDropEnabled;
+    return QAbstractListModel::flags(index) | Qt::ItemIsDragEnabled;
+}
+
+Qt::DropActions PhotoListModel::supportedDropActions() const { return Qt::MoveAction; }
+
+std::vector<PhotoListModel::PhotoId> PhotoListModel::show_slides(const std::vector<Slide>& slides,
+                                                                 int cover) {
+    const auto same_path = [](const Photo& photo, const Slide& slide) {
+        return photo.path == QString::fromStdString(slide.path);
+    };
+    if (std::ranges::equal(photos_, slides, same_path)) {
+        for (std::size_t row = 0; row < slides.size(); ++row) {
+            Photo& photo = photos_[row];
+            const QString caption = QString::fromStdString(slides[row].caption);
+            if (photo.seconds == slides[row].seconds && photo.caption == caption) continue;
+            photo.seconds = slides[row].seconds;
+            photo.caption = caption;
+            row_changed(static_cast<int>(row));
+        }
+        set_cover(cover);
+        return {};
+    }
+    std::vector<PhotoId> added;
+    std::vector<Photo> photos;
+    for (const Slide& slide : slides) {
+        const auto kept = std::ranges::find_if(photos_, [&](const Photo& p) { return same_path(p, slide); });
+        Photo photo;
+        if (kept != photos_.end()) {
+            photo = *kept;
+        } else {
+            photo.id = next_id_++;
+            photo.path = QString::fromStdString(slide.path);
+            added.push_back(photo.id);
+        }
+        photo.seconds = slide.seconds;
+        photo.caption = QString::fromStdString(slide.caption);
+        photos.push_back(std::move(photo));
+    }
+    beginResetModel();
+    photos_ = std::move(photos);
+    cover_ = cover >= 0 && cover < rowCount() ? cover : 0;
+    endResetModel();
+    return added;
+}
+
+PhotoListModel::PhotoId PhotoListModel::relink(int row, const QString& path) {
+    Photo& photo = photos_.at(static_cast<std::size_t>(row));
+    photo.id = next_id_++;
+    photo.path = path;
+    photo.state = State::loading;
+    photo.thumbnail = QIcon();
+    photo.error.clear();
+    photo.notice.clear();
+    row_changed(row);
+    return photo.id;
+}
+
 PhotoListModel::Added PhotoListModel::add(const QString& path) {
     // The limit comes before the duplicate test: a full list refuses even
     // the photos it already holds.

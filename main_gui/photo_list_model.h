@@ -56,6 +56,17 @@ public:
     void clear();
     // Moves the photo at `from` so that it stands at `to`.
     bool move_row(int from, int to);
+    // Rows drag within the list (the view moves them by moveRows).
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    Qt::DropActions supportedDropActions() const override;
+    // The list made `slides` with `cover`, as undo and opening a project
+    // set it: a photo still listed keeps its thumbnail; the others are
+    // returned, to be loaded. Only the changed rows are told when the
+    // paths stay as they are.
+    std::vector<PhotoId> show_slides(const std::vector<Slide>& slides, int cover);
+    // The row's file found elsewhere: loaded anew from `path`, under the
+    // id returned (a late result for the old file is not taken for it).
+    PhotoId relink(int row, const QString& path);
     void set_cover(int row);
     // Puts the photos in `order` (the rows as they stand now, each once),
     // the cover, captions and seconds going with their photos: one change,

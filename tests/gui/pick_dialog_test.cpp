@@ -123,14 +123,18 @@ private slots:
         MainWindow window;
         DialogScript script(window);
         window.add_image_files({shots_[4], shots_[0], shots_[2]});
+        QCoreApplication::processEvents();
         window.photos->set_cover(0);  // d.jpg, the last taken
         window.sort_by_shooting_time();
         QCOMPARE(window.photos->paths(), (QStringList{shots_[0], shots_[2], shots_[4]}));
         QCOMPARE(window.photos->cover(), 2);
-        // The inverse order undoes it in one step.
-        window.photos->apply_order({2, 0, 1});
+        // One step of the window's undo brings the earlier order back.
+        QCoreApplication::processEvents();
+        window.action_undo->trigger();
         QCOMPARE(window.photos->paths(), (QStringList{shots_[4], shots_[0], shots_[2]}));
         QCOMPARE(window.photos->cover(), 0);
+        window.action_redo->trigger();
+        QCOMPARE(window.photos->paths(), (QStringList{shots_[0], shots_[2], shots_[4]}));
     }
 };
 

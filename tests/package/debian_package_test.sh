@@ -29,7 +29,7 @@ deb="$work/out/vistaloom_${version}_${arch}.deb"
 # What it installs.
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/files"
 for path in ./usr/bin/vistaloom ./usr/bin/vistaloom-cli \
-            ./usr/share/applications/vistaloom.desktop \
+            ./usr/share/applications/vistaloom.desktop ./usr/share/mime/packages/vistaloom.xml \
             ./usr/share/icons/hicolor/scalable/apps/vistaloom.svg \
             ./usr/share/doc/vistaloom/copyright ./usr/share/doc/vistaloom/changelog.gz \
             ./usr/share/man/man1/vistaloom.1.gz ./usr/share/man/man1/vistaloom-cli.1.gz \

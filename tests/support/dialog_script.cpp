@@ -38,6 +38,13 @@ DialogScript::DialogScript(MainWindow& window) {
         questions.append(title + QStringLiteral(" | ") + text);
         return question_answer;
     };
+    window.dialogs.choose = [this](QWidget*, const QString& title, const QString& text,
+                                   const Dialogs::Answers& answers) {
+        QStringList labels;
+        for (const auto& answer : answers) labels.append(answer.second);
+        choices.append(title + QStringLiteral(" | ") + text + QStringLiteral(" | ") + labels.join(u'/'));
+        return choice_answer;
+    };
     window.dialogs.run_modal = [this](QDialog& dialog) {
         if (on_modal) on_modal(dialog);
         return 0;

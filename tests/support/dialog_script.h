@@ -33,9 +33,14 @@ public:
     QStringList save_file_answers;
     QStringList open_folder_answers;
     QMessageBox::StandardButton question_answer = QMessageBox::No;
+    // The answer to questions with buttons of their own texts (whether to
+    // save, to recover): by default the one that keeps no file.
+    QMessageBox::StandardButton choice_answer = QMessageBox::Discard;
 
     QList<ShownMessage> messages;
     QStringList questions;
+    // "{title} | {text} | {button texts, '/' between}", as each was asked.
+    QStringList choices;
     // Captions of the file dialogs opened, in order.
     QStringList dialog_captions;
     QStringList dialog_filters;

@@ -15,6 +15,7 @@
 
 #include <vistaloom/clip_types.h>
 #include <vistaloom/image_types.h>
+#include <vistaloom/project_file.h>
 #include "image_decoder.h"
 #include "support/heif_files.h"
 #include "support/test_images.h"
@@ -96,6 +97,7 @@ TEST(ImageTypes, DesktopEntryOpensExactlyTheListedTypes) {
     };
     list(IMAGE_FORMATS);
     list(CLIP_FORMATS);
+    listed.emplace(PROJECT_MIME_TYPE);
     EXPECT_EQ(offered, listed);
 }
 

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "slideshow.h"
+
+namespace vistaloom {
+
+// A project file (".vistaloom") is a story file that also keeps the
+// slideshow's settings, so the window and `vistaloom-cli render --story`
+// make the same video from it. UTF-8, one line each:
+//
+//   #@ KEY VALUE               a setting (see project_setting_keys())
+//   PATH<TAB>SECONDS<TAB>CAPTION   a slide, in list order
+//
+// Setting lines start with '#', so a reader of plain stories skips them as
+// comments, and a plain story is a project with every setting at its
+// default. SECONDS and CAPTION may be left out; "\n" (backslash, n) in a
+// caption breaks the line. Blank lines and other lines starting with '#'
+// are skipped; CRLF endings and a leading byte order mark are accepted. A
+// relative PATH (also the music's) is taken from the project's folder.
+
+// The project file's extension and type (data/vistaloom-project.xml).
+inline constexpr std::string_view PROJECT_EXTENSION = ".vistaloom";
+inline constexpr std::string_view PROJECT_MIME_TYPE = "application/x-vistaloom-project";
+
+// What is wrong with a project, or with reading it.
+enum class ProjectProblem {
+    not_utf8,          // a line that is not UTF-8
+    no_path,           // a slide line without a path before its first tab
+    too_many_fields,   // a slide line of more than three fields
+    bad_seconds,       // a photo's seconds not a number from 1 to 15
+    bad_clip_seconds,  // a clip's seconds not a number over 0 up to 60
+    caption_too_long,  // over MAX_CAPTION_CHARACTERS
+    too_many_slides,   // the slide over MAX_SLIDES
+    bad_setting,       // a known setting with a value it does not take
+    missing,           // no file at the path
+    is_folder,
+    unreadable,
+    unwritable_path,   // a path holding a tab or a line break cannot be written
+};
+
+// A project that cannot be read or written. what() is the English message
+// "{name}:{line}: {reason}" ("{name}: {reason}" without a line), as the
+// command line prints it; the window words problem(), line() and value()
+// in its own language.
+class ProjectError : public std::runtime_error {
+public:
+    ProjectError(ProjectProblem problem, const std::string& name, std::size_t line,
+                 const std::string& reason, std::string value = {});
+    ProjectProblem problem() const noexcept { return problem_; }
+    // 1 for the first line; 0 for a problem of the whole file.
+    std::size_t line() const noexcept { return line_; }
+    // The value refused (seconds, a setting's key and value, a caption's
+    // length, a path), as it stands in the file.
+    const std::string& value() const noexcept { return value_; }
+
+private:
+    ProjectProblem problem_;
+    std::size_t line_;
+    std::string value_;
+};
+
+// A setting line the reader does not know: skipped, and told.
+struct ProjectNote {
+    std::size_t line = 0;
+    std::string key;
+};
+
+struct Project {
+    Slideshow slideshow;
+    // The keys of the setting lines the project has, in file order; the
+    // others keep Slideshow's defaults.
+    std::vector<std::string> settings;
+    std::vector<ProjectNote> notes;
+};
+
+// Reads a project's text. `name` names it in errors; relative paths are
+// taken from `folder`. A project may have no slides (a plain story needs
+// one; the command line says so). Throws ProjectError.
+Project parse_project(std::string_view text, const std::string& name,
+                      const std::filesystem::path& folder);
+
+// Reads the file at `path` (a pipe too), relative paths from its folder.
+Project read_project_file(const std::filesystem::path& path);
+
+// The project's text: every setting, then every slide. Paths beneath
+// `folder` are written relative to it (an empty folder keeps every path as
+// it is). Throws ProjectError (unwritable_path) for a path no line can hold.
+std::string project_text(const Slideshow& slideshow, const std::filesystem::path& folder);
+
+// The slide lines alone, as project_text writes them: a plain story.
+std::string story_text(std::span<const Slide> slides, const std::filesystem::path& folder);
+
+// Every setting key, in the order project_text writes them.
+std::vector<std::string_view> project_setting_keys();
+
+// Sets the setting `key` (one of project_setting_keys(); others change
+// nothing) of `to` as `from` has it.
+void copy_project_setting(std::string_view key, const Slideshow& from, Slideshow& to);
+
+// A plain decimal number as a story or a command line types it ("4", "2.5";
+// no sign, exponent or spaces); none for anything else.
+std::optional<double> parse_plain_decimal(std::string_view text);
+// A hold as a story or a command line types it: a plain decimal number from
+// MIN_SLIDE_SECONDS to MAX_SLIDE_SECONDS ("4", "2.5"); none for anything else.
+std::optional<double> parse_hold_seconds(std::string_view text);
+// A clip's length as typed: over 0 up to MAX_CLIP_SECONDS; none otherwise.
+std::optional<double> parse_clip_length(std::string_view text);
+
+}  // namespace vistaloom

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The setting lines, one row each. A setting added to Slideshow is one more
+// row here: its key, how its value is written and read.
+#include "project_settings.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <utility>
+
+#include <vistaloom/canvas.h>
+#include <vistaloom/modes.h>
+#include <vistaloom/project_file.h>
+
+namespace vistaloom {
+namespace {
+
+std::string on_off(bool value) { return value ? "on" : "off"; }
+
+bool read_on_off(std::string_view value, bool& field) {
+    if (value != "on" && value != "off") return false;
+    field = value == "on";
+    return true;
+}
+
+template <typename Number>
+std::optional<Number> whole_number(std::string_view text) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+constexpr std::array<std::pair<std::string_view, int>, 5> INTERVALS = {
+    {{"all", 0}, {"1", 1}, {"3", 3}, {"5", 5}, {"none", NO_TRANSITIONS}}};
+
+// Only the names name_of gives are taken: the parse_* functions of modes.h
+// take anything, which would hide a typing mistake.
+template <typename Mode, std::size_t N>
+bool read_mode(std::string_view value, const std::array<Mode, N>& modes, Mode& field) {
+    for (const Mode mode : modes) {
+        if (name_of(mode) == value) {
+            field = mode;
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr std::array<ResizeMode, 2> RESIZE_MODES = {ResizeMode::fit, ResizeMode::fill};
+constexpr std::array<Framing, 2> FRAMINGS = {Framing::center, Framing::faces};
+constexpr std::array<FadeMode, 4> FADE_MODES = {FadeMode::none, FadeMode::in, FadeMode::out,
+                                                FadeMode::both};
+
+const std::array<ProjectSetting, 13> SETTINGS = {{
+    {"aspect", [](const Slideshow& s, const ProjectPaths&) { return std::string(name_of(s.canvas)); },
+     [](std::string_view v, const ProjectPaths&, Slideshow& s) {
+         return read_mode(v, ALL_CANVAS_SHAPES, s.canvas);
+     }},
+    {"seconds", [](const Slideshow& s, const ProjectPaths&) { return decimal_text(s.seconds_per_slide); },
+     [](std::string_view v, const ProjectPaths&, Slideshow& s) {
+         const std::optional<double> seconds = parse_hold_seconds(v);
+         if (seconds) s.seconds_per_slide = *seconds;
+         return seconds.has_value();
+     }},
+    {"transitions",
+     [](const Slideshow& s, const ProjectPaths&) {
+         for (const auto& [name, interval] : INTERVALS)
+             if (interval == s.transition_interval) return std::string(name);
+         return std::string("all");
+     },
+     [](std::string_view v, const ProjectPaths&, Slideshow& s) {
+         for (const auto& [name, interval] : INTERVALS) {
+             if (name == v) {
+                 s.transition_interval = interval;
+                 return true;
+             }
+         }
+         return false;
+     }},
+    {"resize", [](const Slideshow& s, const ProjectPaths&) { return std::string(name_of(s.resize)); },
+     [](std::string_view v, const ProjectPaths&, Slideshow& s) { return read_mode(v, RESIZE_MODES, s.resize); }},
+    {"framing", [](const Slideshow& s, const ProjectPaths&) { return std::string(name_of(s.framing)); },
+     [](std::string_view v, const ProjectPaths&, Slideshow& s) { return read_mode(v, FRAMINGS, s.framing); }},
+    // Counted from 1, as --cover is; checked against the slides once all are read.
+    {"cover", [](const Slideshow& s, const ProjectPaths&) { return std::to_string(s.cover + 1); },
+     [](std::string_view v, const ProjectPaths&, Slideshow& s) {
+         const std::optional<std::size_t> cover = whole_number<std::size_t>(v);
+         if (!cover || *cover < 1 || *cover > MAX_SLIDES) return false;
+         s.cover = *cover - 1;
+         return true;
+     }},
+    // "none": the random choices differ each time.
+    {"seed",
+     [](const Slideshow& s, const ProjectPaths&) {
+         return s.seed ? std::to_string(*s.seed) : std::string("none");
+     },
+     [](std::string_view v, const ProjectPaths&, Slideshow& s) {
+         if (v == "none") {
+             s.seed.reset();
+             return true;
+         }
+         s.seed = whole_number<std::uint64_t>(v);
+         return s.seed.has_value();
+     }},
+    // Empty: no music.
+    {"music", [](const Slideshow& s, const ProjectPaths& paths) { return paths.written(s.music.path); },
+     [](std::string_view v, const ProjectPaths& paths, Slideshow& s) {
+         s.music.path = v.empty() ? std::string() : paths.read(v);
+         return true;
+     }},
+    {"fade", [](const Slideshow& s, const ProjectPaths&) { return std::string(name_of(s.music.fade)); },
+     [](std::string_view v, const ProjectPaths&, Slideshow& s) { return read_mode(v, FADE_MODES, s.music.fade); }},
+    {"beat-sync", [](const Slideshow& s, const ProjectPaths&) { return on_off(s.music.beat_sync); },
+     [](std::string_view v, const ProjectPaths&, Slideshow& s) { return read_on_off(v, s.music.beat_sync); }},
+    {"fit-music", [](const Slideshow& s, const ProjectPaths&) { return on_off(s.music.fit_music); },
+     [](std::string_view v, const ProjectPaths&, Slideshow& s) { return read_on_off(v, s.music.fit_music); }},
+    {"clip-sound", [](const Slideshow& s, const ProjectPaths&) { return on_off(s.music.clip_sound); },
+     [](std::string_view v, const ProjectPaths&, Slideshow& s) { return read_on_off(v, s.music.clip_sound); }},
+    {"date-stamp", [](const Slideshow& s, const ProjectPaths&) { return on_off(s.date_stamp); },
+     [](std::string_view v, const ProjectPaths&, Slideshow& s) { return read_on_off(v, s.date_stamp); }},
+}};
+
+}  // namespace
+
+std::span<const ProjectSetting> project_settings() { return SETTINGS; }
+
+std::string decimal_text(double value) {
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed);
+    return std::string(buffer.data(), result.ptr);
+}
+
+}  // namespace vistaloom
