@@ -2,6 +2,7 @@
 #include "worker_pool.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "threads.h"
 
@@ -30,8 +31,13 @@ WorkerPool::~WorkerPool() { stop(); }
 
 WorkerPool& WorkerPool::shared() {
     // A constructor that throws leaves the pool to be made by the next call.
-    static WorkerPool pool(hardware_threads());
-    return pool;
+    // Never destroyed: were its threads joined at exit, each would end, and
+    // run its thread-exit teardown (Qt's thread data for the threads that
+    // decoded photos, the C library's), while exit is destroying the
+    // libraries' statics that teardown refers to, those made after the
+    // pool first. Left idle instead, they end with the process.
+    static WorkerPool* const pool = std::make_unique<WorkerPool>(hardware_threads()).release();
+    return *pool;
 }
 
 void WorkerPool::stop() {
