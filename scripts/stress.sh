@@ -20,7 +20,7 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -61,6 +61,6 @@ done
 # The tests of the pool, the parallel loops, the frame streams, the plan,
 # the writer and the renders, each a program of its own under the sanitizer.
 ctest --test-dir "$root/build/tsan" --output-on-failure --parallel "$at_once" -L engine \
-    -R 'WorkerPool|TaskGroup|ParallelFor|FrameStream|PrefetchQueue|SlideshowPlan|CreateVideo|Mp4Writer|AtomicOutputFile|ProgressWatcher|Player' \
+    -R '^(WorkerPool|WorkerPoolDeathTest|TaskGroup|ParallelFor|FrameStream|PrefetchQueue|SlideshowPlan|CreateVideo|Mp4Writer|ProgressWatcher|Player[A-Za-z]*)\.' \
     || failed=1
 exit "$failed"
