@@ -31,11 +31,14 @@ WorkerPool::~WorkerPool() { stop(); }
 
 WorkerPool& WorkerPool::shared() {
     // A constructor that throws leaves the pool to be made by the next call.
-    // Never destroyed: were its threads joined at exit, each would end, and
-    // run its thread-exit teardown (Qt's thread data for the threads that
-    // decoded photos, the C library's), while exit is destroying the
-    // libraries' statics that teardown refers to, those made after the
-    // pool first. Left idle instead, they end with the process.
+    // Never destroyed: were its threads joined at exit, each would end and
+    // run its thread-exit teardown while exit destroys the libraries'
+    // statics. Without an application object (the command line) Qt takes the
+    // first thread that makes a Qt object, a pool thread decoding a photo,
+    // for its main thread, and its image-format plugins belong to that
+    // thread: the thread's end freed Qt's data of it, which the plugins'
+    // static destructors then wrote to, damaging that thread's heap. Left
+    // idle instead, the threads end with the process.
     static WorkerPool* const pool = std::make_unique<WorkerPool>(hardware_threads()).release();
     return *pool;
 }
