@@ -6,6 +6,8 @@
 #   scripts/build.sh test      -> build/release with warnings as errors
 #   scripts/build.sh portable  -> build/portable: the engine and its tests with the
 #                                 standard-C++ platform unit (no Linux calls, no SIMD)
+#   scripts/build.sh tsan      -> build/tsan: the command line and the engine's tests
+#                                 under ThreadSanitizer (see scripts/stress.sh)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 kind="${1:-release}"
@@ -18,7 +20,10 @@ case "$kind" in
     portable) dir=build/portable; flags=(-DCMAKE_BUILD_TYPE=Release -DVISTALOOM_PORTABLE_PLATFORM=ON
                                        -DVISTALOOM_WERROR=ON -DVISTALOOM_BUILD_BENCH=OFF)
               targets=(--target engine_tests) ;;
-    *) echo "usage: $0 release|test|asan|portable" >&2; exit 2 ;;
+    tsan)    dir=build/tsan;    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVISTALOOM_TSAN=ON
+                                       -DVISTALOOM_WERROR=ON -DVISTALOOM_BUILD_BENCH=OFF)
+              targets=(--target vistaloom-cli engine_tests) ;;
+    *) echo "usage: $0 release|test|asan|portable|tsan" >&2; exit 2 ;;
 esac
 cmake -S "$root" -B "$root/$dir" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$root/$dir" --parallel "$(nproc)" "${targets[@]}"

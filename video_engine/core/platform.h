@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -40,6 +41,13 @@ void free_large(void* block) noexcept;
 // the next clip's decoder (on its own threads) to miss. Once is enough;
 // later calls do nothing.
 void return_large_blocks_when_freed();
+
+// The machine's physical memory in bytes; 0 when it cannot be told.
+std::uint64_t physical_memory_bytes();
+
+// How many processors this process may run on (its affinity, as `taskset`
+// sets it), at least one.
+int usable_cores();
 
 // Creates a new, empty file in `directory` named `prefix`, a unique part
 // and `suffix`, and returns its path. Throws std::system_error.

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <new>
 #include <random>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "platform.h"
 #include "simd.h"
@@ -28,6 +30,11 @@ void* allocate_large(std::size_t bytes) { return ::operator new(bytes, large_ali
 void return_large_blocks_when_freed() {}
 
 void free_large(void* block) noexcept { ::operator delete(block, large_alignment); }
+
+// Standard C++ cannot tell the memory.
+std::uint64_t physical_memory_bytes() { return 0; }
+
+int usable_cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
 std::filesystem::path create_unique_file(const std::filesystem::path& directory,
                                          std::string_view prefix, std::string_view suffix) {

@@ -2,6 +2,7 @@
 #include "worker_pool.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "threads.h"
 
@@ -30,8 +31,16 @@ WorkerPool::~WorkerPool() { stop(); }
 
 WorkerPool& WorkerPool::shared() {
     // A constructor that throws leaves the pool to be made by the next call.
-    static WorkerPool pool(hardware_threads());
-    return pool;
+    // Never destroyed: were its threads joined at exit, each would end and
+    // run its thread-exit teardown while exit destroys the libraries'
+    // statics. Without an application object (the command line) Qt takes the
+    // first thread that makes a Qt object, a pool thread decoding a photo,
+    // for its main thread, and its image-format plugins belong to that
+    // thread: the thread's end freed Qt's data of it, which the plugins'
+    // static destructors then wrote to, damaging that thread's heap. Left
+    // idle instead, the threads end with the process.
+    static WorkerPool* const pool = std::make_unique<WorkerPool>(hardware_threads()).release();
+    return *pool;
 }
 
 void WorkerPool::stop() {

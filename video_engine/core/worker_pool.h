@@ -39,8 +39,10 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     // The process's pool of hardware_threads() threads, started on first
-    // use and kept until the process ends. Throws ThreadStartError when its
-    // threads cannot be started; the next call tries again.
+    // use and kept until the process ends: never destroyed, so its threads
+    // are not ended while exit destroys static objects. Throws
+    // ThreadStartError when its threads cannot be started; the next call
+    // tries again.
     static WorkerPool& shared();
 
     int size() const { return static_cast<int>(threads_.size()); }

@@ -4,13 +4,9 @@
 #include <vistaloom/engine_error.h>
 #include "ffmpeg_error.h"
 #include "ffmpeg_options.h"
+#include "memory_budget.h"
 
 namespace vistaloom {
-namespace {
-
-constexpr int encoder_threads = 4;
-
-}  // namespace
 
 Mp4Writer::Mp4Writer(const std::filesystem::path& file, std::string shown_name,
                      VideoFormat format, PictureConverter to_yuv, MuxedStream* extra)
@@ -89,7 +85,8 @@ void Mp4Writer::open_encoder() {
     encoder_->time_base = AVRational{1, format_.fps};
     encoder_->framerate = AVRational{format_.fps, 1};
     encoder_->sample_aspect_ratio = AVRational{1, 1};
-    encoder_->thread_count = encoder_threads;
+    encoder_->thread_count =
+        MemoryBudget::here(format_.width, format_.height).stages().encoder_threads;
     encoder_->color_primaries = AVCOL_PRI_BT709;
     encoder_->color_trc = AVCOL_TRC_BT709;
     encoder_->colorspace = AVCOL_SPC_BT709;

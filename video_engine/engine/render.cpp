@@ -14,6 +14,7 @@
 #include "cancel_check.h"
 #include "frame_source.h"
 #include "frame_stream.h"
+#include "memory_budget.h"
 #include "mp4_writer.h"
 #include "clip_sound.h"
 #include "music_step.h"
@@ -28,12 +29,11 @@
 namespace vistaloom {
 namespace {
 
-FrameStream::Options stream_options(const std::atomic<bool>* cancel) {
+FrameStream::Options stream_options(CanvasSize canvas, const std::atomic<bool>* cancel) {
     FrameStream::Options stream;
-    // Two makers keep the encoder fed on small machines; more only compete
-    // with its four threads.
-    stream.workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u));
-    stream.lookahead = 2 * stream.workers;
+    const StageConcurrency stages = MemoryBudget::here(canvas.width, canvas.height).stages();
+    stream.workers = stages.frame_makers;
+    stream.lookahead = stages.frame_lookahead;
     stream.cancel = cancel;
     return stream;
 }
@@ -44,7 +44,7 @@ class Clip {
 public:
     Clip(const SlideshowPlan& plan, const std::atomic<bool>* cancel, std::string name)
         : loaded_(plan.loaded()),
-          stream_(loaded_.timeline, loaded_.frame_maker(), stream_options(cancel)),
+          stream_(loaded_.timeline, loaded_.frame_maker(), stream_options(loaded_.canvas, cancel)),
           cancel_(cancel),
           name_(std::move(name)) {}
 

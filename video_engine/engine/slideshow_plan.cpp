@@ -12,6 +12,7 @@
 #include "cancel_check.h"
 #include "clip_slides.h"
 #include "earlier_photos.h"
+#include "memory_budget.h"
 #include "music_timing.h"
 #include "plan.h"
 #include "plan_loaded.h"
@@ -36,8 +37,11 @@ struct LoadedImages {
     std::vector<SlideText> texts;
     std::vector<PictureText> text_images;
     std::vector<std::optional<double>> clip_seconds;  // how long each clip plays; none for photos
-    std::vector<bool> clip_cut;                       // clips over 60 s, cut there
-    std::vector<bool> clip_sound;                     // clips with a sound stream
+    // Clips over 60 s, cut there, and clips with a sound stream. Bytes, not
+    // std::vector<bool>: loaders on several threads set their own entries,
+    // and neighbouring bits share a word.
+    std::vector<char> clip_cut;
+    std::vector<char> clip_sound;
     std::vector<std::optional<FileStamp>> file_stamps;
 };
 
@@ -52,8 +56,8 @@ SlideText slide_text(const Slide& slide, bool date_stamp) {
     return text;
 }
 
-// Decoding a photo is serial work, so images load two at a time (more would
-// hold more decoded photos in memory for little gain); each is reported
+// Decoding a photo is mostly serial work, so images load several at a time,
+// as many as the memory budget holds decoded photos for; each is reported
 // before its result is known, and the first in order that fails ends the
 // call. Zoom kinds are drawn in video order.
 LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show,
@@ -97,7 +101,8 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
             loaded.texts[i] = slide_text(slides[i], show.date_stamp);
             return std::exchange(loaded.framings[i].frame, nullptr);
         },
-        {.workers = 2, .cancel = cancel});
+        {.workers = MemoryBudget::here(canvas.width, canvas.height).stages().loaders,
+         .cancel = cancel});
     for (std::size_t i = 0; i < n; ++i) {
         check_cancel(cancel);
         report.loading(i, n);
@@ -241,7 +246,7 @@ SlideshowPlan make_plan(const Slideshow& show, CanvasSize canvas, const ReducedP
         else
             loaded->clips.emplace_back();
     }
-    loaded->clip_sound = std::move(images.clip_sound);
+    loaded->clip_sound.assign(images.clip_sound.begin(), images.clip_sound.end());
     loaded->file_stamps = std::move(images.file_stamps);
     return SlideshowPlan(std::move(loaded));
 }

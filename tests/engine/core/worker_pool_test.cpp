@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <future>
 #include <mutex>
 #include <vector>
 
@@ -57,6 +59,39 @@ TEST(WorkerPool, AThreadThatCannotStartFailsThePoolWithoutAHang) {
                                                           started);
         EXPECT_THROW(WorkerPool(3), ThreadStartError);
     }
+}
+
+// Stand-ins for a library's static made after the pool, which a pool
+// thread's thread-exit teardown refers to, as Qt's thread data of the
+// threads that decoded photos does.
+std::atomic<bool> library_static_destroyed = false;
+struct LibraryStatic {
+    ~LibraryStatic() { library_static_destroyed = true; }
+};
+struct ThreadExitTeardown {
+    ~ThreadExitTeardown() {
+        if (library_static_destroyed) std::_Exit(3);  // where the heap was damaged
+    }
+};
+
+// Exit destroys statics newest first: had it destroyed the shared pool, it
+// would end its threads only after the library's static was gone.
+TEST(WorkerPoolDeathTest, SharedThreadsAreNotEndedWhileExitDestroysStatics) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            WorkerPool& pool = WorkerPool::shared();
+            std::promise<void> ran;
+            pool.submit([&] {
+                static LibraryStatic library;
+                thread_local ThreadExitTeardown teardown;
+                (void)teardown;
+                ran.set_value();
+            });
+            ran.get_future().wait();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(TaskGroup, ClosingDropsQueuedTasksAndWaitsForRunningOnes) {

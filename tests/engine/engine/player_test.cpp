@@ -60,10 +60,21 @@ public:
             changed_.notify_all();
         };
     }
+    // The frames are asked for without this lock held: the player calls
+    // back under its own lock, so holding both would invert their order.
     FramePtr wait_for(const PlayerFrames& frames, std::size_t index) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
         std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, 20s, [&] { return frames.ready(index) != nullptr; });
-        return frames.ready(index);
+        while (true) {
+            const int seen = calls_;
+            lock.unlock();
+            if (FramePtr frame = frames.ready(index)) return frame;
+            lock.lock();
+            if (!changed_.wait_until(lock, deadline, [&] { return calls_ != seen; })) {
+                lock.unlock();
+                return frames.ready(index);
+            }
+        }
     }
 
 private:

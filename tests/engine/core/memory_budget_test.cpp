@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "memory_budget.h"
+
+namespace vistaloom {
+namespace {
+
+constexpr std::uint64_t GiB = std::uint64_t{1} << 30;
+constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
+
+struct MachineCase {
+    std::uint64_t memory;
+    int cores;
+    int canvas_width;
+    int canvas_height;
+    std::uint64_t budget;
+    StageConcurrency stages;
+};
+
+// Cores × memory × canvas → the budget and each stage's workers. Today's
+// two loaders and two to four frame makers where memory allows them; more
+// loaders with more cores, until the budget is spent; the encoder's four
+// threads whatever the machine.
+TEST(MemoryBudget, SharesOneBudgetOutToTheStages) {
+    const MachineCase machines[] = {
+        {16 * GiB, 2, 1080, 1920, 256 * MiB, {2, 2, 4, 4}},
+        {16 * GiB, 1, 1080, 1920, 256 * MiB, {2, 2, 4, 4}},
+        {16 * GiB, 4, 1080, 1920, 256 * MiB, {4, 4, 8, 4}},
+        {16 * GiB, 8, 1080, 1920, 256 * MiB, {4, 4, 8, 4}},
+        {24 * GiB, 15, 1080, 1920, 256 * MiB, {4, 4, 8, 4}},
+        {64 * GiB, 16, 1080, 1920, 256 * MiB, {4, 4, 8, 4}},
+        {16 * GiB, 16, 1080, 1080, 256 * MiB, {4, 4, 8, 4}},
+        {16 * GiB, 16, 1920, 1080, 256 * MiB, {4, 4, 8, 4}},
+        // A sixteenth of the memory, at least 128 MiB.
+        {3 * GiB, 2, 1080, 1920, 192 * MiB, {2, 2, 4, 4}},
+        {2 * GiB, 16, 1080, 1920, 128 * MiB, {2, 4, 8, 4}},
+        {1 * GiB, 1, 1080, 1920, 128 * MiB, {2, 2, 4, 4}},
+        // Memory that cannot be told gets the least budget.
+        {0, 4, 1080, 1920, 128 * MiB, {2, 4, 8, 4}},
+        // Frames so large that the budget holds few: one of each at least.
+        {1 * GiB, 16, 7680, 4320, 128 * MiB, {1, 1, 2, 4}},
+    };
+    for (const MachineCase& machine : machines) {
+        const MemoryBudget budget({machine.memory, machine.cores}, machine.canvas_width,
+                                  machine.canvas_height);
+        SCOPED_TRACE(testing::Message() << machine.memory / MiB << " MiB, " << machine.cores
+                                        << " cores, " << machine.canvas_width << " x "
+                                        << machine.canvas_height);
+        EXPECT_EQ(budget.bytes(), machine.budget);
+        const StageConcurrency stages = budget.stages();
+        EXPECT_EQ(stages.loaders, machine.stages.loaders);
+        EXPECT_EQ(stages.frame_makers, machine.stages.frame_makers);
+        EXPECT_EQ(stages.frame_lookahead, machine.stages.frame_lookahead);
+        EXPECT_EQ(stages.encoder_threads, machine.stages.encoder_threads);
+    }
+}
+
+TEST(MemoryBudget, ReadsThisMachine) {
+    const Machine here = this_machine();
+    EXPECT_GE(here.cores, 1);
+    const StageConcurrency stages = MemoryBudget::here(1080, 1920).stages();
+    EXPECT_GE(stages.loaders, 1);
+    EXPECT_LE(stages.loaders, std::max(2, here.cores));
+    EXPECT_GE(stages.frame_makers, 1);
+}
+
+}  // namespace
+}  // namespace vistaloom

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "memory_budget.h"
+
+#include <algorithm>
+
+#include "platform.h"
+
+namespace vistaloom {
+namespace {
+
+constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
+
+// A sixteenth of the memory, within these bounds: on a small machine the
+// rest is the system's, the video's and other programs'; on a large one,
+// more pictures in flight buy little. Memory that cannot be told (0) gets
+// the least.
+constexpr std::uint64_t kLeastBudget = 128 * MiB;
+constexpr std::uint64_t kMostBudget = 256 * MiB;
+constexpr std::uint64_t kMemoryShare = 16;
+
+// A loader holds the photo decoded at 4 bytes a pixel (a twelve-megapixel
+// one is the common case; larger photos are rarer and decode reduced where
+// they can), then the fitted picture, its stretched background and the
+// canvas they are laid on.
+constexpr std::uint64_t kTypicalPhotoPixels = 12'000'000;
+constexpr std::uint64_t kDecodedPixelBytes = 4;
+constexpr int kLoaderCanvases = 3;
+
+// A frame maker holds its frame and a transition's two inputs, and the
+// look-ahead two frames a maker waiting for the encoder.
+constexpr int kMakerCanvases = 3;
+constexpr int kLookaheadPerMaker = 2;
+// Two makers keep the encoder fed on small machines; more than four only
+// compete with its threads.
+constexpr int kFewestMakers = 2;
+constexpr int kMostMakers = 4;
+
+// The encoder's threads are fixed: its output depends on their number, and
+// a video must not change with the machine that wrote it.
+constexpr int kEncoderThreads = 4;
+
+// Today's two loaders stay wherever memory allows them; beyond that,
+// loaders are added while the budget and the cores allow.
+constexpr int kUsualLoaders = 2;
+
+int fitting(std::uint64_t budget, std::uint64_t each) {
+    return static_cast<int>(std::min<std::uint64_t>(budget / std::max<std::uint64_t>(each, 1), 1024));
+}
+
+}  // namespace
+
+Machine this_machine() {
+    static const Machine machine{platform::physical_memory_bytes(), platform::usable_cores()};
+    return machine;
+}
+
+MemoryBudget::MemoryBudget(Machine machine, int canvas_width, int canvas_height)
+    : bytes_(std::clamp(machine.memory_bytes / kMemoryShare, kLeastBudget, kMostBudget)) {
+    const int cores = std::max(1, machine.cores);
+    const std::uint64_t canvas =
+        3 * static_cast<std::uint64_t>(std::max(1, canvas_width)) * std::max(1, canvas_height);
+
+    const std::uint64_t loader = kTypicalPhotoPixels * kDecodedPixelBytes + kLoaderCanvases * canvas;
+    const int affordable_loaders = std::max(1, fitting(bytes_, loader));
+    stages_.loaders = std::min(std::max(kUsualLoaders, cores), affordable_loaders);
+
+    const int affordable_makers = fitting(bytes_, (kMakerCanvases + kLookaheadPerMaker) * canvas);
+    stages_.frame_makers =
+        std::max(1, std::min(std::clamp(cores, kFewestMakers, kMostMakers), affordable_makers));
+    stages_.frame_lookahead = kLookaheadPerMaker * stages_.frame_makers;
+    stages_.encoder_threads = kEncoderThreads;
+}
+
+MemoryBudget MemoryBudget::here(int canvas_width, int canvas_height) {
+    return MemoryBudget(this_machine(), canvas_width, canvas_height);
+}
+
+}  // namespace vistaloom
