@@ -47,10 +47,14 @@ std::optional<std::string> read_slide(std::string_view line, const std::filesyst
         if (tab == std::string_view::npos) break;
         start = tab + 1;
     }
+    // A fourth field "still" keeps a moving photo still.
+    const bool keep_still = fields.size() == 4 && fields[3] == "still";
+    if (keep_still) fields.pop_back();
     if (fields.size() > 3) {
         return "more than three fields; PATH, SECONDS and CAPTION are separated by tabs, "
                "and a caption holds none";
     }
+    slide.keep_still = keep_still;
     if (fields[0].empty()) return "no photo path before the first tab";
     slide.path = (folder / std::filesystem::path(std::string(fields[0]))).string();
 
