@@ -3,11 +3,15 @@
 // claim they cannot keep.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <optional>
+#include <tuple>
 #include <string>
 #include <vector>
 
 #include <vistaloom/moving_photo.h>
+#include "support/heif_files.h"
 #include "support/moving_photo_files.h"
 #include "support/scratch_directory.h"
 #include "support/test_images.h"
@@ -45,6 +49,36 @@ TEST(MovingPhoto, EachFormOfMotionPhotoPointsAtItsAppendedVideo) {
             EXPECT_DOUBLE_EQ(*photo.still_seconds, static_cast<double>(*stamp) / 1e6);
         } else {
             EXPECT_FALSE(photo.still_seconds);
+        }
+    }
+}
+
+// Samsung's HEIC: the video is the contents of a top-level "mpvd" box, a
+// box that states more than the file holds is cut short.
+TEST(MovingPhoto, AHeicMotionPhotoHoldsItsVideoInAnMpvdBox) {
+    ScratchDirectory dir;
+    QImage image(32, 32, QImage::Format_RGB888);
+    image.fill(Qt::red);
+    const std::string heic = test_support::encode_heif(test_support::heif_picture(image)).toStdString();
+    const std::string video = motion_video((dir / "video").string(), "blue", 1);
+    const auto box = [](std::uint32_t size, const std::string& contents) {
+        std::string bytes{static_cast<char>(size >> 24), static_cast<char>(size >> 16), static_cast<char>(size >> 8),
+                          static_cast<char>(size)};
+        return bytes + "mpvd" + contents;
+    };
+    const auto whole = static_cast<std::uint32_t>(video.size() + 8);
+    for (const auto& [name, bytes, fault] : std::vector<std::tuple<std::string, std::string, MotionFault>>{
+             {"whole.heic", heic + box(whole, video), MotionFault::none},
+             {"cut.heic", heic + box(whole, video.substr(0, 100)), MotionFault::video_cut_short}}) {
+        SCOPED_TRACE(name);
+        const std::string path = (dir / name).string();
+        write_bytes(path, bytes);
+        const MovingPhoto photo = check_moving_photo(path);
+        EXPECT_EQ(photo.kind, MovingPhotoKind::motion_photo);
+        EXPECT_EQ(photo.fault, fault);
+        if (fault == MotionFault::none) {
+            EXPECT_EQ(photo.video_offset, heic.size() + 8);
+            EXPECT_EQ(photo.video_length, video.size());
         }
     }
 }
