@@ -31,7 +31,7 @@ QImage with_live_mark(QImage thumbnail) {
     QPainter painter(&thumbnail);
     QFont font = painter.font();
     font.setBold(true);
-    font.setPixelSize(std::max(7, thumbnail.height() / 5));
+    font.setPixelSize(std::max(8, thumbnail.height() / 4));
     painter.setFont(font);
     const QString mark = QStringLiteral("LIVE");
     const QRect text = QFontMetrics(font).boundingRect(mark).adjusted(-2, 0, 2, 0);

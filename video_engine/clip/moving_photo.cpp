@@ -368,6 +368,14 @@ bool may_move(const std::string& path) {
     return extension == ".jpg" || extension == ".jpeg" || extension == ".heic" || extension == ".heif";
 }
 
+// The path as the system resolves it, so two spellings of one file compare
+// equal; as given where it cannot be resolved.
+std::filesystem::path resolved(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+    return error ? path : canonical;
+}
+
 }  // namespace
 
 MovingPhoto find_moving_photo(const std::string& path) {
@@ -402,13 +410,12 @@ std::vector<std::size_t> live_videos_among(std::span<const std::string> paths) {
         if (const std::optional<std::filesystem::path> mov = mov_beside(path)) {
             const MovingPhoto photo = find_moving_photo(path);
             if (photo.kind == MovingPhotoKind::live_photo && photo.fault != MotionFault::identifier_mismatch)
-                paired.push_back(std::filesystem::weakly_canonical(*mov));
+                paired.push_back(resolved(*mov));
         }
     }
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (lowered(std::filesystem::path(paths[i]).extension().string()) != ".mov") continue;
-        const std::filesystem::path canonical = std::filesystem::weakly_canonical(paths[i]);
-        if (std::find(paired.begin(), paired.end(), canonical) != paired.end()) videos.push_back(i);
+        if (std::find(paired.begin(), paired.end(), resolved(paths[i])) != paired.end()) videos.push_back(i);
     }
     return videos;
 }
