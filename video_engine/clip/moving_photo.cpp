@@ -10,7 +10,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string_view>
 #include <system_error>
 
@@ -23,6 +22,8 @@
 #include <vistaloom/clip_types.h>
 #include <vistaloom/engine_error.h>
 #include "clip_reader.h"
+#include "exif_tags.h"
+#include "exiv2_access.h"
 #include "ffmpeg_error.h"
 #include "ffmpeg_options.h"
 #include "ffmpeg_ptr.h"
@@ -30,38 +31,12 @@
 namespace vistaloom {
 namespace {
 
-// Google's namespaces. "Camera" (Motion Photo) and "GCamera" (the older
-// Micro Video) are one namespace under two prefixes; registered under one
-// name, both forms read as the same keys.
-constexpr const char* CAMERA_NS = "http://ns.google.com/photos/1.0/camera/";
-constexpr const char* CONTAINER_NS = "http://ns.google.com/photos/1.0/container/";
-constexpr const char* ITEM_NS = "http://ns.google.com/photos/1.0/container/item/";
-
 // Samsung's marker before the video in a JPEG's trailer.
 constexpr std::string_view SAMSUNG_MARKER = "MotionPhoto_Data";
 // Apple's key of the content identifier in a Live Photo's MOV, and the
 // maker-note tag of the same identifier in its still.
 constexpr const char* MOV_IDENTIFIER_KEY = "com.apple.quicktime.content.identifier";
-constexpr std::uint16_t APPLE_IDENTIFIER_TAG = 0x0011;
-
-// exiv2's XMP toolkit is not reentrant, and the namespaces it knows are
-// global: every use of exiv2 here holds this lock.
-std::mutex& exiv2_lock() {
-    static std::mutex lock;
-    return lock;
-}
-
-void set_up_exiv2() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        Exiv2::XmpParser::initialize();
-        Exiv2::enableBMFF(true);
-        Exiv2::XmpProperties::registerNs(CAMERA_NS, "GCamera");
-        Exiv2::XmpProperties::registerNs(CONTAINER_NS, "Container");
-        Exiv2::XmpProperties::registerNs(ITEM_NS, "Item");
-    });
-}
+constexpr const char* APPLE_IDENTIFIER_KEY = "Exif.Image.0x0011";
 
 // What a photo's metadata says of its motion.
 struct PhotoMetadata {
@@ -78,32 +53,21 @@ std::optional<long long> number(const std::string& text) {
 }
 
 // Apple's maker note: "Apple iOS\0", a version, "MM" and a big-endian
-// directory whose offsets count from the note's start. Its first eight
-// bytes made a TIFF header that points at that directory, exiv2 reads it
-// as a file's first directory.
-std::string apple_identifier(const Exiv2::ExifData& exif) {
-    const auto note = exif.findKey(Exiv2::ExifKey("Exif.Photo.MakerNote"));
-    if (note == exif.end()) return {};
-    Exiv2::DataBuf bytes(static_cast<long>(note->size()));
-    note->copy(bytes.pData_, Exiv2::invalidByteOrder);
+// directory whose offsets count from the note's start. With its first
+// eight bytes made a TIFF header pointing at that directory, exiv2 reads
+// it as a block's first directory.
+std::string apple_identifier(std::string note) {
     constexpr std::string_view header("Apple iOS\0", 10);
-    if (bytes.size_ < 16 || std::string_view(reinterpret_cast<const char*>(bytes.pData_), header.size()) != header ||
-        bytes.pData_[12] != 'M' || bytes.pData_[13] != 'M')
-        return {};
-    constexpr std::array<Exiv2::byte, 8> tiff = {'M', 'M', 0, 42, 0, 0, 0, 14};
-    std::copy(tiff.begin(), tiff.end(), bytes.pData_);
-    Exiv2::ExifData note_tags;
-    Exiv2::ExifParser::decode(note_tags, bytes.pData_, static_cast<std::uint32_t>(bytes.size_));
-    for (const Exiv2::Exifdatum& tag : note_tags) {
-        if (tag.tag() == APPLE_IDENTIFIER_TAG && tag.groupName() == "Image") return tag.toString();
-    }
-    return {};
+    if (note.size() < 16 || !note.starts_with(header) || note.substr(12, 2) != "MM") return {};
+    note.replace(0, 8, std::string("MM\0\x2a\0\0\0\x0e", 8));
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(note.data());
+    return exif_text({bytes, note.size()}, {APPLE_IDENTIFIER_KEY}).value_or("");
 }
 
 PhotoMetadata read_metadata(const std::string& path) {
     PhotoMetadata metadata;
-    std::lock_guard lock(exiv2_lock());
-    set_up_exiv2();
+    std::string maker_note;
+    auto lock = exiv2_access();
     try {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -116,10 +80,16 @@ PhotoMetadata read_metadata(const std::string& path) {
             if (key.starts_with("Xmp.GCamera.") || key.starts_with("Xmp.Container."))
                 metadata.xmp[key] = datum.toString();
         }
-        metadata.apple_identifier = apple_identifier(image->exifData());
+        const Exiv2::ExifData& exif = image->exifData();
+        if (const auto note = exif.findKey(Exiv2::ExifKey("Exif.Photo.MakerNote")); note != exif.end()) {
+            maker_note.resize(note->size());
+            note->copy(reinterpret_cast<Exiv2::byte*>(maker_note.data()), Exiv2::invalidByteOrder);
+        }
     } catch (const std::exception&) {
         // Metadata that cannot be read states no motion.
     }
+    lock.unlock();
+    metadata.apple_identifier = apple_identifier(std::move(maker_note));
     return metadata;
 }
 

@@ -8,69 +8,12 @@
 #include <string_view>
 
 #include "exif_block.h"
+#include "exif_tags.h"
 
 namespace vistaloom {
 namespace {
 
 using Bytes = std::span<const std::uint8_t>;
-
-constexpr std::uint16_t kExifIfdPointer = 0x8769;
-constexpr std::uint16_t kDateTimeOriginal = 0x9003;
-constexpr std::uint16_t kAsciiType = 2;
-constexpr std::size_t kEntrySize = 12;
-
-// TIFF-structured data read in its own byte order, every read checked
-// against the block's end.
-class TiffReader {
-public:
-    explicit TiffReader(Bytes block) : block_(block), big_endian_(block[0] == 'M') {}
-
-    std::optional<std::uint32_t> u16(std::size_t at) const { return number(at, 2); }
-    std::optional<std::uint32_t> u32(std::size_t at) const { return number(at, 4); }
-
-    // Where the entry of the directory at `directory` with `tag` starts.
-    std::optional<std::size_t> find(std::size_t directory, std::uint16_t tag) const {
-        const std::optional<std::uint32_t> count = u16(directory);
-        if (!count) return {};
-        for (std::size_t i = 0; i < *count; ++i) {
-            const std::size_t entry = directory + 2 + i * kEntrySize;
-            const std::optional<std::uint32_t> entry_tag = u16(entry);
-            if (!entry_tag) return {};
-            if (*entry_tag == tag) return entry;
-        }
-        return {};
-    }
-
-    // An ASCII entry's text, up to its first NUL.
-    std::optional<std::string_view> ascii(std::size_t entry) const {
-        const std::optional<std::uint32_t> type = u16(entry + 2), count = u32(entry + 4);
-        if (type != kAsciiType || !count) return {};
-        // Four bytes or fewer stand in the entry itself, longer ones elsewhere.
-        std::size_t at = entry + 8;
-        if (*count > 4) {
-            const std::optional<std::uint32_t> offset = u32(entry + 8);
-            if (!offset) return {};
-            at = *offset;
-        }
-        if (at > block_.size() || *count > block_.size() - at) return {};
-        const std::string_view text(reinterpret_cast<const char*>(block_.data() + at), *count);
-        return text.substr(0, text.find('\0'));
-    }
-
-private:
-    std::optional<std::uint32_t> number(std::size_t at, std::size_t bytes) const {
-        if (at > block_.size() || bytes > block_.size() - at) return {};
-        std::uint32_t value = 0;
-        for (std::size_t i = 0; i < bytes; ++i) {
-            const std::uint32_t byte = block_[at + (big_endian_ ? i : bytes - 1 - i)];
-            value = value << 8 | byte;
-        }
-        return value;
-    }
-
-    Bytes block_;
-    bool big_endian_;
-};
 
 // The day of "YYYY:MM:DD HH:MM:SS" (dashes or slashes taken as colons too),
 // when it is a real one.
@@ -95,20 +38,11 @@ std::optional<ShootingDate> parse_date(std::string_view text) {
 }
 
 // DateTimeOriginal in the Exif directory that the first directory points
-// to, or, as some writers put it, in the first directory itself.
+// to, or, as some writers put it, in the first directory itself; read by
+// exiv2, as the moving photos' metadata is.
 std::optional<ShootingDate> date_time_original(Bytes block) {
-    const TiffReader tiff(block);
-    const std::optional<std::uint32_t> first = tiff.u32(4);
-    if (!first) return {};
-    std::optional<std::size_t> entry;
-    if (const std::optional<std::size_t> pointer = tiff.find(*first, kExifIfdPointer)) {
-        if (const std::optional<std::uint32_t> exif = tiff.u32(*pointer + 8)) {
-            entry = tiff.find(*exif, kDateTimeOriginal);
-        }
-    }
-    if (!entry) entry = tiff.find(*first, kDateTimeOriginal);
-    if (!entry) return {};
-    const std::optional<std::string_view> text = tiff.ascii(*entry);
+    const std::optional<std::string> text =
+        exif_text(block, {"Exif.Photo.DateTimeOriginal", "Exif.Image.DateTimeOriginal"});
     return text ? parse_date(*text) : std::nullopt;
 }
 
