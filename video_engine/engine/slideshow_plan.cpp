@@ -87,15 +87,10 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
                 loaded.clip_seconds[i] = clip.seconds;
                 loaded.clip_cut[i] = clip.cut;
                 loaded.clip_sound[i] = clip.has_sound;
-            } else if (loaded.motions[i] = load_motion(show, slides[i]); loaded.motions[i]) {
-                // A moving photo's still is fitted anew: its video decodes anew anyway.
-                loaded.file_stamps[i] = file_stamp(slides[i].path);
-                loaded.framings[i] =
-                    fit_image(slides[i].path, show.resize, show.framing, canvas.width, canvas.height,
-                              reduced.decode_margin);
             } else if (std::optional<EarlierPhotos::Photo> photo = earlier.find(slides[i].path)) {
                 loaded.framings[i] = std::move(photo->fitted);
                 loaded.file_stamps[i] = photo->stamp;
+                loaded.motions[i] = load_motion(show, slides[i]);
             } else {
                 // Stamped first: a file written while it is decoded is
                 // decoded again by the next plan.
@@ -103,6 +98,7 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
                 loaded.framings[i] =
                     fit_image(slides[i].path, show.resize, show.framing, canvas.width, canvas.height,
                               reduced.decode_margin);
+                loaded.motions[i] = load_motion(show, slides[i]);
             }
             loaded.texts[i] = slide_text(slides[i], show.date_stamp);
             return std::exchange(loaded.framings[i].frame, nullptr);

@@ -84,6 +84,26 @@ TEST(MovingSlides, AMotionPhotoPlaysUpToItsMomentThenHoldsTheStill) {
     }
 }
 
+// A plan made from the one on screen (a caption typed) takes its still
+// from there and plays its video all the same.
+TEST(MovingSlides, APlanFromAnEarlierOneStillPlaysTheMotion) {
+    ScratchDirectory dir;
+    const std::string path = (dir / "moving.jpg").string();
+    make_still(path, "red");
+    make_motion_photo(path, MotionForm::camera, motion_video((dir / "video").string(), "blue", 2), 1000000);
+    Slideshow show = one_slide_show({path}, true);
+    const SlideshowPlan earlier = plan_on_canvas(show, SMALL, nullptr, nullptr);
+    show.slides[0].caption = "Hi";
+    const SlideshowPlan later =
+        plan_on_canvas(show, SMALL, ReducedPlan{SMALL, 2, &earlier.loaded()}, nullptr, nullptr);
+    EXPECT_EQ(later.loaded().fitted[0], earlier.loaded().fitted[0]);
+    ASSERT_TRUE(later.choices().images[0].motion_seconds);
+    EXPECT_DOUBLE_EQ(*later.choices().images[0].motion_seconds, 1.0);
+    const std::vector<FramePtr> frames = all_frames(later);
+    EXPECT_TRUE(shows_video(frames[0]));
+    EXPECT_FALSE(shows_video(frames[30]));
+}
+
 // Off, a moving photo is its still in every frame; on, a photo whose video
 // does not play is too.
 TEST(MovingSlides, OffOrWithAVideoThatDoesNotPlayTheFramesAreTheStills) {
