@@ -44,7 +44,7 @@ inline constexpr Command kRenderCommand{
     "vistaloom-cli render [--aspect 9:16|4:5|1:1|16:9] [--seconds 1-15]"
     " [--transitions all|1|3|5|none] [--resize fit|fill] [--framing center|faces] [--cover N]"
     " [--seed N] [--plan FILE] [--frames DIR] [--music FILE] [--fade none|in|out|both]"
-    " [--beat-sync] [--fit-music] [--clip-sound] [--date-stamp] [--quiet] -o OUTPUT.mp4"
+    " [--beat-sync] [--fit-music] [--clip-sound] [--date-stamp] [--moving-photos] [--quiet] -o OUTPUT.mp4"
     " (--story FILE | IMAGE...)",
     "Makes the slideshow video of the images: 1080 × 1920 unless --aspect, 24 fps, H.264\n"
     "(AAC with music or a clip's sound). An IMAGE may be a phone's video clip (MP4, MOV,\n"
@@ -79,6 +79,9 @@ inline constexpr Command kRenderCommand{
     "                           to 30 % under it; without music it always plays (needs --music)\n"
     "  --date-stamp             each photo's shooting day (its EXIF date) at the top left;\n"
     "                           nothing for a photo without one\n"
+    "  --moving-photos          a Live Photo (a MOV of the same name beside it) or Motion\n"
+    "                           Photo plays its video up to the still's moment, then holds\n"
+    "                           the still\n"
     "  --quiet                  no progress line or notes on stderr\n"
     "  -h, --help               show this help\n"
     "\n"
@@ -87,7 +90,8 @@ inline constexpr Command kRenderCommand{
     "for a clip over 0 up to 60, how much of it plays from its start) and CAPTION (up to\n"
     "200 characters set over the picture in up to three lines; \\n breaks its line) may be\n"
     "left out. A relative PATH is taken from the story file's folder. Blank lines and\n"
-    "lines starting with # are skipped. At most 50 slides.\n",
+    "lines starting with # are skipped. At most 50 slides. A fourth field \"still\" shows a\n"
+    "moving photo as its still even with --moving-photos.\n",
     run_render};
 
 int run_pick(std::span<const std::string> args, std::ostream& out, std::ostream& err);

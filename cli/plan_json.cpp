@@ -125,6 +125,7 @@ std::string plan_json(const RenderPlan& plan) {
             entry.number("clip_seconds", *image.clip_seconds);
             if (image.clip_cut) entry.boolean("clip_cut", true);
         }
+        if (image.motion_seconds) entry.number("motion_seconds", *image.motion_seconds);
         if (faces && index < plan.framings.size()) {
             const RenderPlan::ImageFraming& framing = plan.framings[index];
             entry.array("faces", framing.faces, append_box);

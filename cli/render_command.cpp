@@ -64,7 +64,8 @@ RenderRequest parse(std::span<const std::string> args) {
         args, {{"-o"}, {"--aspect"}, {"--seconds"}, {"--transitions"}, {"--resize"}, {"--cover"},
                {"--seed"}, {"--plan"}, {"--frames"}, {"--music"}, {"--fade"},
                {"--beat-sync", false}, {"--fit-music", false}, {"--clip-sound", false}, {"--quiet", false},
-               {"--framing"}, {"--story"}, {"--date-stamp", false}});
+               {"--framing"}, {"--story"}, {"--date-stamp", false},
+               {"--moving-photos", false}});
     RenderRequest request;
     Slideshow& slideshow = request.slideshow;
     slideshow.canvas = parsed.aspect();
@@ -85,6 +86,7 @@ RenderRequest parse(std::span<const std::string> args) {
     slideshow.music.beat_sync = parsed.has("--beat-sync");
     slideshow.music.fit_music = parsed.has("--fit-music");
     slideshow.date_stamp = parsed.has("--date-stamp");
+    slideshow.moving_photos = parsed.has("--moving-photos");
     slideshow.music.clip_sound = parsed.has("--clip-sound");
     request.output = parsed.value("-o").value_or("");
     request.plan_file = parsed.value("--plan").value_or("");

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/clip_files.h"
+#include "support/moving_photo_files.h"
 #include "support/heif_files.h"
 #include "support/music_fixtures.h"
 
@@ -183,6 +184,26 @@ void make_clips(const fs::path& dir) {
     }
 }
 
+// Motion Photos of each form a tiny JPEG takes: the camera's directory,
+// the older Micro Video offset and Samsung's marker.
+void make_motion_photos(const fs::path& dir) {
+    namespace support = vistaloom::test_support;
+    fs::create_directories(dir);
+    try {
+        const std::string video = support::motion_video((dir / "video").string(), "blue", 0.2);
+        fs::remove(dir / "video.mp4");
+        for (const auto& [name, form] : {std::pair{"camera.jpg", support::MotionForm::camera},
+                                         std::pair{"micro.jpg", support::MotionForm::micro_video},
+                                         std::pair{"samsung.jpg", support::MotionForm::samsung}}) {
+            const std::string path = (dir / name).string();
+            support::make_still(path, "red", 16, 16);
+            support::make_motion_photo(path, form, video, 100000);
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "skipped the Motion Photos: %s\n", error.what());
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
@@ -198,5 +219,6 @@ int main(int argc, char** argv) {
     make_captions(root / "text");
     make_clips(root / "clip");
     make_projects(root / "project");
+    make_motion_photos(root / "motion");
     return 0;
 }

@@ -167,6 +167,10 @@ void MainWindow::init_ui() {
             &PhotoListModel::show_notice, Qt::QueuedConnection);
     connect(&_thumbnails, &ThumbnailLoader::thumbnail_failed, photos,
             &PhotoListModel::show_unreadable, Qt::QueuedConnection);
+    connect(&_thumbnails, &ThumbnailLoader::thumbnail_moving, photos, &PhotoListModel::show_moving,
+            Qt::QueuedConnection);
+    img_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(img_list, &QWidget::customContextMenuRequested, this, &MainWindow::_show_list_menu);
     // The count follows every change of the list, whoever makes it.
     connect(photos, &QAbstractItemModel::rowsInserted, this, &MainWindow::_update_count);
     connect(photos, &QAbstractItemModel::rowsRemoved, this, &MainWindow::_update_count);
@@ -291,6 +295,14 @@ void MainWindow::init_ui() {
         "写真に記録された撮影日（例: 2023年4月1日）を左上に表示します。"
         "撮影日の記録がない写真には表示しません。")));
     framing_row->addWidget(chk_date_stamp);
+    framing_row->addSpacing(16);
+    chk_moving_photos = new QCheckBox(QStringLiteral("動く写真を再生"), settings_group);
+    chk_moving_photos->setChecked(true);
+    chk_moving_photos->setToolTip(wrapped_tooltip(QStringLiteral(
+        "Live Photos（同じ名前のMOVが隣にある写真）やモーションフォトは、"
+        "撮影時の動画を写真の瞬間まで再生してから写真を表示します。"
+        "写真ごとの切り替えはリストの右クリックメニューで行えます。")));
+    framing_row->addWidget(chk_moving_photos);
     framing_row->addStretch();
     settings_layout->addLayout(framing_row);
     main_layout->addWidget(settings_group);
@@ -354,7 +366,7 @@ void MainWindow::init_ui() {
     for (QComboBox* combo : {combo_interval, combo_resize, combo_framing, combo_canvas}) {
         connect(combo, &QComboBox::currentIndexChanged, this, &MainWindow::_slideshow_changed);
     }
-    for (QCheckBox* box : {chk_beat_sync, chk_fit_music, chk_clip_sound, chk_date_stamp}) {
+    for (QCheckBox* box : {chk_beat_sync, chk_fit_music, chk_clip_sound, chk_date_stamp, chk_moving_photos}) {
         connect(box, &QCheckBox::toggled, this, &MainWindow::_slideshow_changed);
     }
 

@@ -88,6 +88,8 @@ public:
     QComboBox* combo_framing = nullptr;
     QComboBox* combo_canvas = nullptr;
     QCheckBox* chk_date_stamp = nullptr;
+    // "動く写真を再生": moving photos play their video (on by default).
+    QCheckBox* chk_moving_photos = nullptr;
     QLabel* status_label = nullptr;
     QProgressBar* progress_bar = nullptr;
     QPushButton* btn_preview = nullptr;
@@ -118,6 +120,9 @@ public:
     // them, under the 50-image and duplicate rules; each row's thumbnail
     // shows whether its file can be read.
     void add_image_files(const QStringList& paths);
+    // The list's context menu at `at` (in the list's viewport): whether
+    // the selected moving photos play ("動く写真を再生").
+    void _show_list_menu(const QPoint& at);
 
     // Music and fade.
     void _select_fade(const QString& key);

@@ -4,11 +4,13 @@
 // are the window's handlers that change it.
 #include <optional>
 
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextCursor>
@@ -16,6 +18,7 @@
 
 #include "caption_editor.h"
 #include "main_window.h"
+#include "moving_photo_text.h"
 #include "window_styles.h"
 #include <vistaloom/clip_types.h>
 #include <vistaloom/image_types.h>
@@ -51,7 +54,10 @@ void MainWindow::add_images() {
     add_image_files(chosen);
 }
 
-void MainWindow::add_image_files(const QStringList& paths) {
+void MainWindow::add_image_files(const QStringList& given) {
+    // A Live Photo is one row: its still's, which plays the MOV beside it.
+    const QStringList paths =
+        chk_moving_photos->isChecked() ? without_live_videos(photos->paths(), given) : given;
     for (const QString& path : paths) {
         const PhotoListModel::Added added = photos->add(path);
         if (added == PhotoListModel::Added::full) {
@@ -167,6 +173,22 @@ void MainWindow::_update_count() {
                                  .arg(photos_text)
                                  .arg(photos->cover() + 1)
                                  .arg(QFileInfo(photos->path(photos->cover())).fileName()));
+}
+
+void MainWindow::_show_list_menu(const QPoint& at) {
+    const QModelIndex under = img_list->indexAt(at);
+    if (!under.isValid() || !under.data(PhotoListModel::MovingRole).toBool()) return;
+    if (!img_list->selectionModel()->isSelected(under)) img_list->setCurrentIndex(under);
+    QMenu menu(img_list);
+    QAction* play = menu.addAction(QStringLiteral("動く写真を再生"));
+    play->setCheckable(true);
+    play->setChecked(!under.data(PhotoListModel::KeepStillRole).toBool());
+    if (menu.exec(img_list->viewport()->mapToGlobal(at)) != play) return;
+    for (const int row : _selected_rows()) {
+        const QModelIndex index = photos->index(row);
+        if (index.data(PhotoListModel::MovingRole).toBool())
+            photos->setData(index, !play->isChecked(), PhotoListModel::KeepStillRole);
+    }
 }
 
 }  // namespace vistaloom

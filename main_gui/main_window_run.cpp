@@ -91,6 +91,7 @@ Slideshow MainWindow::_slideshow() const {
     slideshow.resize = chosen<ResizeMode>(combo_resize);
     slideshow.framing = chosen<Framing>(combo_framing);
     slideshow.date_stamp = chk_date_stamp->isChecked();
+    slideshow.moving_photos = chk_moving_photos->isChecked();
     slideshow.seed = _seed;
     slideshow.music.path = audio_file.toStdString();
     slideshow.music.fade = parse_fade_mode(_fade_mode.toStdString());

@@ -54,6 +54,8 @@ QVariant PhotoListModel::data(const QModelIndex& index, int role) const {
     case CoverRole: return row == cover_;
     case StateRole: return static_cast<int>(photo.state);
     case ErrorRole: return photo.error;
+    case MovingRole: return photo.moving;
+    case KeepStillRole: return photo.keep_still;
     default: return {};
     }
 }
@@ -72,6 +74,8 @@ bool PhotoListModel::setData(const QModelIndex& index, const QVariant& value, in
         photo.seconds = seconds;
     } else if (role == CaptionRole) {
         photo.caption = value.toString();
+    } else if (role == KeepStillRole) {
+        photo.keep_still = value.toBool();
     } else {
         return false;
     }
@@ -128,9 +132,12 @@ std::vector<PhotoListModel::PhotoId> PhotoListModel::show_slides(const std::vect
         for (std::size_t row = 0; row < slides.size(); ++row) {
             Photo& photo = photos_[row];
             const QString caption = QString::fromStdString(slides[row].caption);
-            if (photo.seconds == slides[row].seconds && photo.caption == caption) continue;
+            if (photo.seconds == slides[row].seconds && photo.caption == caption &&
+                photo.keep_still == slides[row].keep_still)
+                continue;
             photo.seconds = slides[row].seconds;
             photo.caption = caption;
+            photo.keep_still = slides[row].keep_still;
             row_changed(static_cast<int>(row));
         }
         set_cover(cover);
@@ -150,6 +157,7 @@ std::vector<PhotoListModel::PhotoId> PhotoListModel::show_slides(const std::vect
         }
         photo.seconds = slide.seconds;
         photo.caption = QString::fromStdString(slide.caption);
+        photo.keep_still = slide.keep_still;
         photos.push_back(std::move(photo));
     }
     beginResetModel();
@@ -280,6 +288,13 @@ void PhotoListModel::show_notice(PhotoId id, const QString& notice) {
     row_changed(row);
 }
 
+void PhotoListModel::show_moving(PhotoId id) {
+    const int row = row_of(id);
+    if (row < 0) return;
+    photos_[static_cast<std::size_t>(row)].moving = true;
+    row_changed(row);
+}
+
 PhotoListModel::PhotoId PhotoListModel::id_at(int row) const {
     return photos_.at(static_cast<std::size_t>(row)).id;
 }
@@ -305,7 +320,7 @@ std::vector<Slide> PhotoListModel::slides() const {
     std::vector<Slide> slides;
     slides.reserve(photos_.size());
     for (const Photo& photo : photos_)
-        slides.push_back({photo.path.toStdString(), photo.seconds, photo.caption.toStdString()});
+        slides.push_back({photo.path.toStdString(), photo.seconds, photo.caption.toStdString(), photo.keep_still});
     return slides;
 }
 

@@ -31,6 +31,8 @@ public:
         CoverRole,                    // bool
         StateRole,                    // State, as int
         ErrorRole,                    // QString: why it cannot be read
+        MovingRole,                   // bool: a moving photo whose video plays
+        KeepStillRole,                // bool: shown as its still all the same
     };
     enum class State { loading, ready, unreadable };
     enum class Added { added, duplicate, full };
@@ -42,7 +44,7 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // SecondsRole (a number, or an invalid QVariant for the video's
-    // seconds) and CaptionRole.
+    // seconds), CaptionRole and KeepStillRole.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     // One row at a time; the cover moves with its photo.
     bool moveRows(const QModelIndex& source_parent, int source_row, int count,
@@ -82,6 +84,8 @@ public:
     void show_unreadable(PhotoId id, const QString& reason);
     // A sentence for the row's tooltip while it is readable.
     void show_notice(PhotoId id, const QString& notice);
+    // The photo is a moving photo whose video plays.
+    void show_moving(PhotoId id);
 
     PhotoId id_at(int row) const;
     int cover() const { return cover_; }
@@ -102,6 +106,8 @@ private:
         QString notice;  // what the video does with a readable file, such as a cut
         std::optional<double> seconds;
         QString caption;
+        bool moving = false;
+        bool keep_still = false;
     };
 
     // "4.5秒" ("3秒" for whole ones) for a slide with seconds of its own;

@@ -35,6 +35,9 @@ QString edit_name(const Slideshow& before, const Slideshow& after) {
     for (std::size_t i = 0; i < now.size(); ++i) {
         if (was[i].seconds != now[i].seconds) return QStringLiteral("画像の秒数");
     }
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (was[i].keep_still != now[i].keep_still) return QStringLiteral("動く写真を再生");
+    }
     if (before.cover != after.cover) return QStringLiteral("カバーに設定");
     if (before.music.path != after.music.path) return QStringLiteral("音楽");
     if (before.music.fade != after.music.fade) return QStringLiteral("音楽フェード");
@@ -47,6 +50,7 @@ QString edit_name(const Slideshow& before, const Slideshow& after) {
     if (before.framing != after.framing) return QStringLiteral("構図");
     if (before.canvas != after.canvas) return QStringLiteral("画面比率");
     if (before.date_stamp != after.date_stamp) return QStringLiteral("撮影日を表示");
+    if (before.moving_photos != after.moving_photos) return QStringLiteral("動く写真を再生");
     return QStringLiteral("設定");
 }
 

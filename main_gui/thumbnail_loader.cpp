@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include "failure_text.h"
+#include "moving_photo_text.h"
 #include <vistaloom/clip_thumbnail.h>
 #include <vistaloom/clip_types.h>
 #include <vistaloom/rgb_image.h>
@@ -80,7 +81,9 @@ ThumbnailLoader::Thumbnail ThumbnailLoader::load(const QString& path, QSize boun
                      pixels.get());
         if (image.isNull()) return {QImage(), failure_sentence(ErrorKind::internal, path), QString()};
         pixels.release();
-        return {std::move(image), QString(), QString()};
+        const MovingPhoto motion = check_moving_photo(path.toStdString());
+        if (motion.plays()) return {with_live_mark(std::move(image)), QString(), QString(), true};
+        return {std::move(image), QString(), motion_fault_sentence(motion.fault)};
     } catch (...) {
         return {QImage(), describe_failure(std::current_exception()).sentence, QString()};
     }
@@ -93,6 +96,7 @@ void ThumbnailLoader::decode(PhotoId id, const QString& path) {
     else
         emit thumbnail_ready(id, thumbnail.image);
     if (!thumbnail.notice.isEmpty()) emit thumbnail_notice(id, thumbnail.notice);
+    if (thumbnail.moving) emit thumbnail_moving(id);
 }
 
 }  // namespace vistaloom

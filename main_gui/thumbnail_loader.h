@@ -32,6 +32,7 @@ public:
         QImage image;  // null when the file cannot be read
         QString error; // the failure's sentence when it cannot
         QString notice; // what the video does with it otherwise, such as cutting a clip
+        bool moving = false;  // a moving photo whose video plays (its thumbnail marked "LIVE")
     };
     // Decodes `path` at a size within `bounds`; safe on any thread.
     static Thumbnail load(const QString& path, QSize bounds);
@@ -42,6 +43,8 @@ signals:
     void thumbnail_failed(quint64 id, const QString& reason);
     // After thumbnail_ready, for a file the video uses other than whole.
     void thumbnail_notice(quint64 id, const QString& notice);
+    // After thumbnail_ready, for a moving photo whose video plays.
+    void thumbnail_moving(quint64 id);
 
 private:
     void decode(PhotoId id, const QString& path);

@@ -12,7 +12,7 @@ seconds="${1:-60}"
 "$root/scripts/install-deps.sh"
 
 dir="$root/build/fuzz"
-targets=(caption_render clip_decode heif_decode image_completeness image_fit music_decode project_read)
+targets=(caption_render clip_decode heif_decode image_completeness image_fit motion_photo music_decode project_read)
 CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVISTALOOM_FUZZ=ON -DVISTALOOM_BUILD_TESTS=OFF -DVISTALOOM_BUILD_BENCH=OFF >/dev/null
 cmake --build "$dir" --parallel "$(nproc)" --target make_fuzz_seeds "${targets[@]/#/fuzz_}"
@@ -35,6 +35,7 @@ seeds_of() {
         caption_*) echo "$seeds/text" ;;
         clip_*) echo "$seeds/clip" ;;
         project_*) echo "$seeds/project" ;;
+        motion_*) echo "$seeds/motion" ;;
     esac
 }
 

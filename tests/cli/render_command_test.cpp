@@ -18,6 +18,7 @@
 #include "plan_json.h"
 #include "support/cli_run.h"
 #include "support/face_photos.h"
+#include "support/moving_photo_files.h"
 #include "support/scratch_directory.h"
 
 namespace vistaloom::cli {
@@ -170,6 +171,36 @@ TEST(RenderCommand, WritesThePlanAndEveryFrameWithTheCoverFirst) {
     const QColor centre = opening.pixelColor(540, 960);
     EXPECT_GT(centre.blue(), 200);
     EXPECT_LT(centre.red(), 50);
+}
+
+// A Motion Photo plays its video only with --moving-photos, and the plan
+// then says how long.
+TEST(RenderCommand, AMovingPhotoPlaysOnlyWithTheOption) {
+    ScratchDirectory dir;
+    const std::string photo = (dir / "motion.jpg").string();
+    test_support::make_still(photo, "red");
+    test_support::make_motion_photo(photo, test_support::MotionForm::camera,
+                                    test_support::motion_video((dir / "video").string(), "blue", 2), 1000000);
+    for (const bool moving : {false, true}) {
+        SCOPED_TRACE(moving);
+        const std::string name = moving ? "on" : "off";
+        std::vector<std::string> args = {"render", "--seconds", "2", "--seed", "1", "--quiet",
+                                         "--plan", (dir / (name + ".json")).string(),
+                                         "--frames", (dir / name).string(), photo};
+        if (moving) args.insert(args.begin() + 1, "--moving-photos");
+        const Outcome outcome = run_cli(args);
+        ASSERT_EQ(outcome.code, 0) << outcome.err;
+        std::ifstream in(dir / (name + ".json"));
+        const std::string json{std::istreambuf_iterator<char>(in), {}};
+        const QJsonObject image = QJsonDocument::fromJson(QByteArray::fromStdString(json))
+                                      .object()["images"].toArray()[0].toObject();
+        EXPECT_EQ(image.contains("motion_seconds"), moving) << json;
+        if (moving) {
+            EXPECT_EQ(image["motion_seconds"].toDouble(), 1.0);
+        }
+        const QImage first(QString::fromStdString((dir / name / "frame-000000.png").string()));
+        EXPECT_EQ(first.pixelColor(540, 960).blue() > 150, moving);
+    }
 }
 
 // With faces framing the plan says so and gives each image its faces, the

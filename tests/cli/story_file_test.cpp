@@ -68,6 +68,8 @@ TEST(StoryFile, GoodLinesBecomeSlides) {
          {{"/albums/trip/a.jpg", std::nullopt, "   " + caption_200 + "\x07   "}}},
         {"a clip's seconds from just over 0 up to 60", "a.MP4\t0.2\nb.webm\t60\nc.mov\t30\td.jpg\n",
          {{"/albums/trip/a.MP4", 0.2, ""}, {"/albums/trip/b.webm", 60.0, ""}, {"/albums/trip/c.mov", 30.0, "d.jpg"}}},
+        {"a fourth field \"still\" keeps a moving photo still", "a.jpg\t\tHi\tstill\nb.jpg\t2\t\tstill\n",
+         {{"/albums/trip/a.jpg", std::nullopt, "Hi", true}, {"/albums/trip/b.jpg", 2.0, "", true}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -102,6 +104,7 @@ TEST(StoryFile, BadLinesAreRefusedWithTheirLine) {
         {"a.jpg\t30\n", "story.tsv:1: seconds must be a number from 1 to 15, not \"30\""},
         {"b.jpg\n\ta.jpg\n", "story.tsv:2: no photo path"},
         {"a.jpg\t3\tOne\tTwo\n", "story.tsv:1: more than three fields"},
+        {"a.jpg\t3\tOne\tstill\tstill\n", "story.tsv:1: more than three fields"},
         {"a.jpg\t\t" + repeated("あ", 201) + "\n", "story.tsv:1: the caption has 201 characters, more than 200"},
         // The line break a "\n" makes is one character.
         {"a.jpg\t\t" + repeated("x", 199) + "\\n" + "y" + "\n", "story.tsv:1: the caption has 201 characters"},

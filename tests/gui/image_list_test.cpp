@@ -2,6 +2,7 @@
 // The image list as the window shows it: choosing, the limit and duplicate
 // rules, ordering, removal and the cover, each photo's seconds, dropped
 // files, photos named at start, the Delete key and thumbnails.
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "main_window.h"
 #include "support/clip_files.h"
 #include "support/dialog_script.h"
+#include "support/moving_photo_files.h"
 #include "support/test_images.h"
 
 using vistaloom::ErrorKind;
@@ -103,6 +105,7 @@ private slots:
     void thumbnails_arrive_for_the_right_rows();
     void a_clip_shows_its_first_upright_frame_and_length_and_its_cut();
     void rows_are_as_tall_whatever_the_thumbnails_shape();
+    void a_live_pair_is_one_marked_row_and_a_bad_claim_says_why();
 };
 
 void ImageListTest::adding_follows_the_limit_and_duplicate_rules_data() {
@@ -573,6 +576,52 @@ void ImageListTest::rows_are_as_tall_whatever_the_thumbnails_shape() {
     for (int row = 1; row < 3; ++row) {
         QCOMPARE(window.img_list->visualRect(row_index(window, row)).height(), height);
     }
+}
+
+// The still and its MOV added together make one row, marked "LIVE"; its
+// context menu's choice reaches the slide. A photo whose stated video is
+// not there is an unmarked still whose tooltip says why. With the box off,
+// the MOV is a row of its own, as any clip.
+void ImageListTest::a_live_pair_is_one_marked_row_and_a_bad_claim_says_why() {
+    namespace support = vistaloom::test_support;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString still = dir.filePath(QStringLiteral("IMG_0417.JPG"));
+    support::make_still(still.toStdString(), "red", 96, 64);
+    const QString mov = dir.filePath(QStringLiteral("IMG_0417.MOV"));
+    support::write_bytes(mov.toStdString(), support::motion_video(dir.filePath("made").toStdString(), "blue", 1, "mov"));
+    const QString claiming = dir.filePath(QStringLiteral("claiming.jpg"));
+    support::make_still(claiming.toStdString(), "red", 96, 64);
+    support::make_motion_photo(claiming.toStdString(), support::MotionForm::micro_video, std::string(3000, 'x'), 0);
+
+    MainWindow window;
+    DialogScript dialogs(window);
+    QVERIFY(window.chk_moving_photos->isChecked());
+    window.add_image_files({mov, still, claiming});
+    QCOMPARE(window.photos->paths(), (QStringList{still, claiming}));
+    const QPersistentModelIndex live = row_index(window, 0);
+    const QPersistentModelIndex bad = row_index(window, 1);
+    QTRY_VERIFY(live.data(PhotoListModel::MovingRole).toBool());
+    QTRY_VERIFY(!bad.data(Qt::ToolTipRole).toString().isEmpty());
+    QVERIFY(bad.data(Qt::ToolTipRole).toString().contains(QStringLiteral("静止画として表示します")));
+    QVERIFY(!bad.data(PhotoListModel::MovingRole).toBool());
+    // The mark stands in the upper left corner, over the picture.
+    const QImage marked = vistaloom::ThumbnailLoader::load(still, QSize(96, 96)).image;
+    const QImage plain = vistaloom::ThumbnailLoader::load(claiming, QSize(96, 96)).image;
+    const auto red = [](QColor c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; };
+    QVERIFY(!red(marked.pixelColor(2, 2)));
+    QVERIFY(red(marked.pixelColor(90, 60)));
+    QVERIFY(red(plain.pixelColor(2, 2)));
+
+    QVERIFY(window._slideshow().moving_photos);
+    QVERIFY(window.photos->setData(live, true, PhotoListModel::KeepStillRole));
+    QVERIFY(window._slideshow().slides[0].keep_still);
+
+    window.chk_moving_photos->setChecked(false);
+    window.clear_images();
+    window.add_image_files({still, mov});
+    QCOMPARE(window.photos->paths(), (QStringList{still, mov}));
+    QVERIFY(!window._slideshow().moving_photos);
 }
 
 QTEST_MAIN(ImageListTest)

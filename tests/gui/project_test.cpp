@@ -59,6 +59,8 @@ void change_everything(MainWindow& window) {
     window.combo_framing->setCurrentIndex(1);
     window.spin_duration->setValue(7);
     window.chk_date_stamp->setChecked(true);
+    window.chk_moving_photos->setChecked(false);
+    window.photos->setData(window.photos->index(0), true, PhotoListModel::KeepStillRole);
     window.dialogs.open_file = [](QWidget*, const QString&, const QString&, const QString&) {
         return QStringLiteral("/music/song.mp3");
     };
@@ -230,6 +232,10 @@ void ProjectTest::every_change_is_undone_and_redone() {
         {"構図", [](MainWindow& w) { w.combo_framing->setCurrentIndex(1); }},
         {"画面比率", [](MainWindow& w) { w.combo_canvas->setCurrentIndex(2); }},
         {"撮影日を表示", [](MainWindow& w) { w.chk_date_stamp->setChecked(true); }},
+        {"動く写真を再生", [](MainWindow& w) { w.chk_moving_photos->setChecked(false); }},
+        {"動く写真を再生", [](MainWindow& w) {
+             w.photos->setData(w.photos->index(1), true, PhotoListModel::KeepStillRole);
+         }},
     };
     for (const Case& c : cases) {
         MainWindow window;

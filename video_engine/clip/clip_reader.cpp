@@ -101,8 +101,8 @@ double last_time_of(const ClipPlayback& playback) {
 
 }  // namespace
 
-ClipReader::ClipReader(const std::string& path, ClipPicture picture, ClipPlayback playback)
-    : path_(path), picture_(picture), playback_(playback), last_time_(last_time_of(playback)),
+ClipReader::ClipReader(const std::string& path, ClipPicture picture, ClipPlayback playback, ClipBytes bytes)
+    : path_(path), picture_(picture), playback_(playback), bytes_(bytes), last_time_(last_time_of(playback)),
       next_(av_frame_alloc()) {
     if (!next_) throw EngineError(ErrorKind::out_of_memory, path_, "out of memory for the clip's decoder");
     std::error_code missing;
@@ -150,6 +150,14 @@ ClipReader::Source ClipReader::open_source() {
     auto options = make_options(path_, {{"protocol_whitelist", FILES_ONLY},
                                         {"format_whitelist", CLIP_CONTAINERS}});
     AVFormatContext* context = nullptr;
+    if (!bytes_.whole_file()) {
+        source.range = std::make_unique<ByteRangeIo>(path_, bytes_);
+        context = avformat_alloc_context();
+        if (!context) throw EngineError(ErrorKind::out_of_memory, path_, "out of memory for the clip's decoder");
+        context->pb = source.range->context();
+        context->flags |= AVFMT_FLAG_CUSTOM_IO;
+    }
+    // On failure the demuxer frees the context it was given.
     const int opened = with_options(options, [&](AVDictionary** raw) {
         return avformat_open_input(&context, url.c_str(), nullptr, raw);
     });

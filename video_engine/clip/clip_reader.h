@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <vistaloom/frame.h>
+#include "byte_range_io.h"
 #include "clip_colour.h"
 #include "clip_filter_graph.h"
 #include "ffmpeg_ptr.h"
@@ -70,8 +71,10 @@ public:
     // files) and decodes its first frame. Throws EngineError with the kind
     // an unreadable photo has: no file; not a clip (no video stream, a
     // container or codec not read); too large (a side over MAX_CLIP_SIDE);
-    // damaged (no frame decodes) or of no length.
-    ClipReader(const std::string& path, ClipPicture picture, ClipPlayback playback = {});
+    // damaged (no frame decodes) or of no length. With `bytes` only that
+    // part of the file is read, as a clip of its own (a moving photo's video).
+    ClipReader(const std::string& path, ClipPicture picture, ClipPlayback playback = {},
+               ClipBytes bytes = {});
     ~ClipReader();
     ClipReader(const ClipReader&) = delete;
     ClipReader& operator=(const ClipReader&) = delete;
@@ -91,6 +94,7 @@ public:
 private:
     // The open file and its decoder.
     struct Source {
+        std::unique_ptr<ByteRangeIo> range;  // the part of the file read, when not all of it
         InputContextPtr input;
         CodecContextPtr decoder;
         PacketPtr packet;
@@ -124,6 +128,7 @@ private:
     std::string path_;
     ClipPicture picture_;
     ClipPlayback playback_;
+    ClipBytes bytes_;
     double last_time_;  // the last time asked while playing forward
     ClipInfo info_;
     int width_ = 0;  // as stored

@@ -112,7 +112,8 @@ FramePtr OpenClips::picture_at(std::size_t clip, double seconds) {
 
     if (!reader) {
         try {
-            reader = std::make_shared<ClipReader>(clips_[clip].path, picture_, clips_[clip].playback);
+            reader = std::make_shared<ClipReader>(clips_[clip].path, picture_, clips_[clip].playback,
+                                                  clips_[clip].bytes);
         } catch (...) {
             {
                 std::lock_guard lock(readers.mutex);

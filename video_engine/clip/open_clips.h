@@ -22,6 +22,7 @@ public:
     struct Clip {
         std::string path;
         ClipPlayback playback;  // how the video asks for its pictures
+        ClipBytes bytes{};      // the part of the file that holds it
     };
 
     OpenClips(std::vector<Clip> clips, ClipPicture picture);

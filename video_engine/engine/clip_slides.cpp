@@ -42,17 +42,24 @@ RecipeMaker with_clips(RecipeMaker pictures, const std::vector<ClipRun>& clips,
     for (const ClipRun& clip : clips) {
         // Its moments are whole frames of the video, and its run ends the
         // playing forward.
-        opened.push_back({clip.path, {fps, static_cast<double>(clip.frames) / fps}});
+        opened.push_back({clip.path, {fps, static_cast<double>(clip.frames) / fps}, clip.bytes});
         moving.push_back(!clip.path.empty());
     }
     texts.resize(clips.size());
     first_pictures.resize(clips.size());
+    std::vector<bool> before_still;
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+        before_still.push_back(clips[i].before_still);
+        // The plan fitted the photo, not its video's first picture.
+        if (clips[i].before_still) first_pictures[i] = nullptr;
+    }
     auto open = std::make_shared<OpenClips>(std::move(opened), clip_picture(mode, canvas));
-    return [pictures = std::move(pictures), moving = std::move(moving), first_pictures = std::move(first_pictures),
-            texts = std::move(texts), open, fps](const FrameRecipe& recipe, std::span<const FramePtr> inputs) -> FramePtr {
+    return [pictures = std::move(pictures), moving = std::move(moving), before_still = std::move(before_still),
+            first_pictures = std::move(first_pictures), texts = std::move(texts), open,
+            fps](const FrameRecipe& recipe, std::span<const FramePtr> inputs) -> FramePtr {
         if (const auto* shot = std::get_if<ShotRecipe>(&recipe)) {
             const auto image = static_cast<std::size_t>(shot->image);
-            if (image < moving.size() && moving[image]) {
+            if (image < moving.size() && moving[image] && (shot->motion || !before_still[image])) {
                 FramePtr picture = shot->moment == 0 && first_pictures[image]
                                        ? first_pictures[image]
                                        : open->picture_at(image, static_cast<double>(shot->moment) / fps);

@@ -7,6 +7,7 @@
 
 #include <vistaloom/canvas.h>
 #include <vistaloom/modes.h>
+#include "byte_range_io.h"
 #include "clip_filter_graph.h"
 #include "frame_stream.h"
 #include "process_image.h"
@@ -35,6 +36,10 @@ LoadedClip load_clip(const std::string& path, std::optional<double> slide_second
 struct ClipRun {
     std::string path;
     int frames = 0;
+    ClipBytes bytes{};  // the part of the file that holds the video
+    // A moving photo's video: only its motion shots (ShotRecipe::motion)
+    // are the video's; the rest, and its first picture, are the photo's.
+    bool before_still = false;
 };
 
 // `pictures` with the shots of clips (the images whose entry in `clips`

@@ -11,9 +11,10 @@ EarlierPhotos::EarlierPhotos(const SlideshowPlan::Loaded& earlier, const Slidesh
         earlier.slideshow.resize != show.resize || earlier.slideshow.framing != show.framing)
         return;
     earlier_ = &earlier;
-    const std::vector<Slide> slides = slides_in_video_order(earlier.slideshow);
+    const std::vector<Slide>& slides = earlier.slides;
     for (std::size_t i = 0; i < slides.size(); ++i) {
-        const bool photo = earlier.clips[i].path.empty();
+        // A moving photo's still too; its video is found again.
+        const bool photo = earlier.clips[i].path.empty() || earlier.clips[i].before_still;
         if (photo && earlier.file_stamps[i]) index_.emplace(slides[i].path, i);
     }
 }

@@ -21,6 +21,7 @@ namespace vistaloom {
 // the whole video as frame recipes, assembled once.
 struct SlideshowPlan::Loaded {
     Slideshow slideshow;
+    std::vector<Slide> slides;  // the slides planned, in video order
     CanvasSize canvas;
     // The canvas the words are set for: the canvas, or for a player's plan
     // the video's, so that they break their lines where the video's do.

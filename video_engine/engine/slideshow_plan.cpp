@@ -2,6 +2,7 @@
 #include <vistaloom/slideshow_plan.h>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "clip_slides.h"
 #include "earlier_photos.h"
 #include "memory_budget.h"
+#include "moving_slides.h"
 #include "music_timing.h"
 #include "plan.h"
 #include "plan_loaded.h"
@@ -42,6 +44,7 @@ struct LoadedImages {
     // and neighbouring bits share a word.
     std::vector<char> clip_cut;
     std::vector<char> clip_sound;
+    std::vector<std::optional<PhotoMotion>> motions;  // moving photos' videos
     std::vector<std::optional<FileStamp>> file_stamps;
 };
 
@@ -74,6 +77,7 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
     loaded.clip_cut.resize(n);
     loaded.clip_sound.resize(n);
     loaded.file_stamps.resize(n);
+    loaded.motions.resize(n);
     const EarlierPhotos earlier = reduced.earlier ? EarlierPhotos(*reduced.earlier, show, canvas,
                                                                   reduced.decode_margin)
                                                   : EarlierPhotos();
@@ -90,6 +94,7 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
             } else if (std::optional<EarlierPhotos::Photo> photo = earlier.find(slides[i].path)) {
                 loaded.framings[i] = std::move(photo->fitted);
                 loaded.file_stamps[i] = photo->stamp;
+                loaded.motions[i] = load_motion(show, slides[i]);
             } else {
                 // Stamped first: a file written while it is decoded is
                 // decoded again by the next plan.
@@ -97,6 +102,7 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
                 loaded.framings[i] =
                     fit_image(slides[i].path, show.resize, show.framing, canvas.width, canvas.height,
                               reduced.decode_margin);
+                loaded.motions[i] = load_motion(show, slides[i]);
             }
             loaded.texts[i] = slide_text(slides[i], show.date_stamp);
             return std::exchange(loaded.framings[i].frame, nullptr);
@@ -189,6 +195,8 @@ RenderPlan describe(const Slideshow& show, const std::vector<Slide>& slides, Can
         plan.images[i].date_stamp = images.texts[i].date_stamp;
         plan.images[i].clip_seconds = images.clip_seconds[i];
         plan.images[i].clip_cut = images.clip_cut[i];
+        if (images.motions[i])
+            plan.images[i].motion_seconds = static_cast<double>(images.timeline_images[i].motion_frames) / FPS;
     }
     if (chosen.music) {
         const double video_sec = static_cast<double>(timeline.entries.size()) / FPS;
@@ -221,13 +229,20 @@ SlideshowPlan make_plan(const Slideshow& show, CanvasSize canvas, const ReducedP
     loaded->fps = FPS;
     loaded->decode_margin = reduced.decode_margin;
     if (!show.music.path.empty()) loaded->music_stamp = file_stamp(show.music.path);
-    const std::vector<Slide> slides = slides_in_video_order(show);
+    const std::vector<Slide> slides = slides_to_plan(show);
     const int trans_frames_n = static_cast<int>(1.0 * FPS);
     RandomChoices random(show.seed);
 
+    loaded->slides = slides;
     LoadedImages images = load_images(slides, show, loaded->canvas, reduced, random, report, cancel);
     const TransitionPool pool = random.shuffled(ALL_TRANSITIONS);
     const ChosenTiming chosen = choose_timing(show, slides, images, trans_frames_n, report, cancel);
+    for (std::size_t i = 0; i < slides.size(); ++i) {
+        if (const std::optional<PhotoMotion>& motion = images.motions[i]) {
+            const auto frames = static_cast<int>(std::lround(motion->seconds * FPS));
+            images.timeline_images[i].motion_frames = std::min(std::max(frames, 1), chosen.timing.run_frames[i]);
+        }
+    }
     loaded->timeline =
         assemble(images.timeline_images, chosen.timing.run_frames, images.framings,
                  TimelineBuilder(FPS, trans_frames_n, show.transition_interval, pool), report,
@@ -243,6 +258,8 @@ SlideshowPlan make_plan(const Slideshow& show, CanvasSize canvas, const ReducedP
     for (std::size_t i = 0; i < slides.size(); ++i) {
         if (images.clip_seconds[i])
             loaded->clips.push_back({slides[i].path, chosen.timing.run_frames[i]});
+        else if (const std::optional<PhotoMotion>& motion = images.motions[i])
+            loaded->clips.push_back({motion->path, images.timeline_images[i].motion_frames, motion->bytes, true});
         else
             loaded->clips.emplace_back();
     }

@@ -8,72 +8,12 @@
 #include <string_view>
 
 #include "exif_block.h"
+#include "exif_tags.h"
 
 namespace vistaloom {
 namespace {
 
 using Bytes = std::span<const std::uint8_t>;
-
-constexpr std::uint16_t kExifIfdPointer = 0x8769;
-constexpr std::uint16_t kDateTimeOriginal = 0x9003;
-constexpr std::uint16_t kOffsetTimeOriginal = 0x9011;
-constexpr std::uint16_t kMake = 0x010F;
-constexpr std::uint16_t kModel = 0x0110;
-constexpr std::uint16_t kAsciiType = 2;
-constexpr std::size_t kEntrySize = 12;
-
-// TIFF-structured data read in its own byte order, every read checked
-// against the block's end.
-class TiffReader {
-public:
-    explicit TiffReader(Bytes block) : block_(block), big_endian_(block[0] == 'M') {}
-
-    std::optional<std::uint32_t> u16(std::size_t at) const { return number(at, 2); }
-    std::optional<std::uint32_t> u32(std::size_t at) const { return number(at, 4); }
-
-    // Where the entry of the directory at `directory` with `tag` starts.
-    std::optional<std::size_t> find(std::size_t directory, std::uint16_t tag) const {
-        const std::optional<std::uint32_t> count = u16(directory);
-        if (!count) return {};
-        for (std::size_t i = 0; i < *count; ++i) {
-            const std::size_t entry = directory + 2 + i * kEntrySize;
-            const std::optional<std::uint32_t> entry_tag = u16(entry);
-            if (!entry_tag) return {};
-            if (*entry_tag == tag) return entry;
-        }
-        return {};
-    }
-
-    // An ASCII entry's text, up to its first NUL.
-    std::optional<std::string_view> ascii(std::size_t entry) const {
-        const std::optional<std::uint32_t> type = u16(entry + 2), count = u32(entry + 4);
-        if (type != kAsciiType || !count) return {};
-        // Four bytes or fewer stand in the entry itself, longer ones elsewhere.
-        std::size_t at = entry + 8;
-        if (*count > 4) {
-            const std::optional<std::uint32_t> offset = u32(entry + 8);
-            if (!offset) return {};
-            at = *offset;
-        }
-        if (at > block_.size() || *count > block_.size() - at) return {};
-        const std::string_view text(reinterpret_cast<const char*>(block_.data() + at), *count);
-        return text.substr(0, text.find('\0'));
-    }
-
-private:
-    std::optional<std::uint32_t> number(std::size_t at, std::size_t bytes) const {
-        if (at > block_.size() || bytes > block_.size() - at) return {};
-        std::uint32_t value = 0;
-        for (std::size_t i = 0; i < bytes; ++i) {
-            const std::uint32_t byte = block_[at + (big_endian_ ? i : bytes - 1 - i)];
-            value = value << 8 | byte;
-        }
-        return value;
-    }
-
-    Bytes block_;
-    bool big_endian_;
-};
 
 // The day of "YYYY:MM:DD HH:MM:SS" (dashes or slashes taken as colons too),
 // when it is a real one.
@@ -97,26 +37,14 @@ std::optional<ShootingDate> parse_date(std::string_view text) {
     return ShootingDate{*year, *month, *day};
 }
 
-// The text of the ASCII entry `tag` in the Exif directory that the first
-// directory points to, or, as some writers put it, in the first directory
-// itself.
-std::optional<std::string_view> exif_text(Bytes block, std::uint16_t tag) {
-    const TiffReader tiff(block);
-    const std::optional<std::uint32_t> first = tiff.u32(4);
-    if (!first) return {};
-    std::optional<std::size_t> entry;
-    if (const std::optional<std::size_t> pointer = tiff.find(*first, kExifIfdPointer)) {
-        if (const std::optional<std::uint32_t> exif = tiff.u32(*pointer + 8)) {
-            entry = tiff.find(*exif, tag);
-        }
-    }
-    if (!entry) entry = tiff.find(*first, tag);
-    if (!entry) return {};
-    return tiff.ascii(*entry);
-}
+// DateTimeOriginal in the Exif directory that the first directory points
+// to, or, as some writers put it, in the first directory itself.
+constexpr std::initializer_list<const char*> kDateTimeOriginal = {"Exif.Photo.DateTimeOriginal",
+                                                                  "Exif.Image.DateTimeOriginal"};
 
+// Read by exiv2, as the moving photos' metadata is.
 std::optional<ShootingDate> date_time_original(Bytes block) {
-    const std::optional<std::string_view> text = exif_text(block, kDateTimeOriginal);
+    const std::optional<std::string> text = exif_text(block, kDateTimeOriginal);
     return text ? parse_date(*text) : std::nullopt;
 }
 
@@ -155,13 +83,14 @@ std::optional<ShootingDate> read_shooting_date(std::span<const std::uint8_t> fil
 std::optional<ShootingTime> read_shooting_time(std::span<const std::uint8_t> file) {
     const ExifBlock exif(file);
     if (exif.bytes().empty()) return {};
-    const std::optional<std::string_view> text = exif_text(exif.bytes(), kDateTimeOriginal);
+    const std::optional<std::string> text = exif_text(exif.bytes(), kDateTimeOriginal);
     if (!text) return {};
     const std::optional<ShootingDate> date = parse_date(*text);
     if (!date) return {};
     std::optional<ShootingTime> time = parse_time(*text, *date);
     if (time) {
-        if (const std::optional<std::string_view> offset = exif_text(exif.bytes(), kOffsetTimeOriginal)) {
+        if (const std::optional<std::string> offset =
+                exif_text(exif.bytes(), {"Exif.Photo.OffsetTimeOriginal", "Exif.Image.OffsetTimeOriginal"})) {
             time->utc_offset_minutes = parse_offset(*offset);
         }
     }
@@ -171,14 +100,9 @@ std::optional<ShootingTime> read_shooting_time(std::span<const std::uint8_t> fil
 bool names_camera(std::span<const std::uint8_t> file) {
     const ExifBlock exif(file);
     if (exif.bytes().empty()) return false;
-    const TiffReader tiff(exif.bytes());
-    const std::optional<std::uint32_t> first = tiff.u32(4);
-    if (!first) return false;
-    for (const std::uint16_t tag : {kMake, kModel}) {
-        if (const std::optional<std::size_t> entry = tiff.find(*first, tag)) {
-            const std::optional<std::string_view> text = tiff.ascii(*entry);
-            if (text && text->find_first_not_of(' ') != std::string_view::npos) return true;
-        }
+    for (const char* key : {"Exif.Image.Make", "Exif.Image.Model"}) {
+        const std::optional<std::string> text = exif_text(exif.bytes(), {key});
+        if (text && text->find_first_not_of(' ') != std::string::npos) return true;
     }
     return false;
 }

@@ -65,6 +65,10 @@ std::optional<LineProblem> read_slide(std::string_view line, const ProjectPaths&
         if (tab == std::string_view::npos) break;
         start = tab + 1;
     }
+    // A fourth field "still" keeps a moving photo still.
+    const bool keep_still = fields.size() == 4 && fields[3] == "still";
+    if (keep_still) fields.pop_back();
+    slide.keep_still = keep_still;
     if (fields.size() > 3) {
         return LineProblem{ProjectProblem::too_many_fields,
                            "more than three fields; PATH, SECONDS and CAPTION are separated by tabs, "
@@ -231,8 +235,9 @@ std::string story_text(std::span<const Slide> slides, const std::filesystem::pat
         const std::string caption = caption_field(slide.caption);
         const std::string seconds = slide.seconds ? decimal_text(*slide.seconds) : std::string();
         text += path;
-        if (!seconds.empty() || !caption.empty()) text += "\t" + seconds;
-        if (!caption.empty()) text += "\t" + caption;
+        if (!seconds.empty() || !caption.empty() || slide.keep_still) text += "\t" + seconds;
+        if (!caption.empty() || slide.keep_still) text += "\t" + caption;
+        if (slide.keep_still) text += "\tstill";
         text += "\n";
     }
     return text;

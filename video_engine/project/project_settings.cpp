@@ -52,7 +52,7 @@ constexpr std::array<Framing, 2> FRAMINGS = {Framing::center, Framing::faces};
 constexpr std::array<FadeMode, 4> FADE_MODES = {FadeMode::none, FadeMode::in, FadeMode::out,
                                                 FadeMode::both};
 
-const std::array<ProjectSetting, 13> SETTINGS = {{
+const std::array<ProjectSetting, 14> SETTINGS = {{
     {"aspect", [](const Slideshow& s, const ProjectPaths&) { return std::string(name_of(s.canvas)); },
      [](std::string_view v, const ProjectPaths&, Slideshow& s) {
          return read_mode(v, ALL_CANVAS_SHAPES, s.canvas);
@@ -119,6 +119,8 @@ const std::array<ProjectSetting, 13> SETTINGS = {{
      [](std::string_view v, const ProjectPaths&, Slideshow& s) { return read_on_off(v, s.music.clip_sound); }},
     {"date-stamp", [](const Slideshow& s, const ProjectPaths&) { return on_off(s.date_stamp); },
      [](std::string_view v, const ProjectPaths&, Slideshow& s) { return read_on_off(v, s.date_stamp); }},
+    {"moving-photos", [](const Slideshow& s, const ProjectPaths&) { return on_off(s.moving_photos); },
+     [](std::string_view v, const ProjectPaths&, Slideshow& s) { return read_on_off(v, s.moving_photos); }},
 }};
 
 }  // namespace

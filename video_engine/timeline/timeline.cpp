@@ -32,14 +32,20 @@ std::vector<std::size_t> TimelineBuilder::add_run(const TimelineImage& image, in
         }
         return run;
     }
-    const RunPictures pictures =
-        run_pictures(image.width, image.height, image.zoom_type, run_frames, !sub_pixel_zoom);
+    std::vector<std::size_t> run;
+    const int motion_frames = std::clamp(image.motion_frames, 0, std::max(0, run_frames));
+    for (int moment = 0; moment < motion_frames; ++moment) {
+        run.push_back(timeline_.recipes.size());
+        timeline_.recipes.emplace_back(ShotRecipe{images_added_, 1.0, moment, true});
+    }
+    if (motion_frames == run_frames && motion_frames > 0) return run;
+    const RunPictures pictures = run_pictures(image.width, image.height, image.zoom_type,
+                                              run_frames - motion_frames, !sub_pixel_zoom);
     const std::size_t first_recipe = timeline_.recipes.size();
     for (const double scale : pictures.scales) {
         timeline_.recipes.emplace_back(ShotRecipe{images_added_, scale});
     }
-    std::vector<std::size_t> run;
-    run.reserve(pictures.picture_of.size());
+    run.reserve(run.size() + pictures.picture_of.size());
     for (const int picture : pictures.picture_of) {
         run.push_back(first_recipe + static_cast<std::size_t>(picture));
     }
@@ -78,8 +84,9 @@ void TimelineBuilder::add_image_frames(const TimelineImage& image, int run_frame
         for (int index = 0; index < trans_frames_n_; ++index) {
             const auto at = static_cast<std::size_t>(index);
             const std::size_t from = last_moving_ && at < covered.size() ? covered[at] : outgoing;
+            const bool plays_in = image.moving || image.motion_frames > 0;
             const std::size_t to =
-                image.moving ? run[std::min(run.size() - 1, static_cast<std::size_t>(std::max(0, index - lead)))]
+                plays_in ? run[std::min(run.size() - 1, static_cast<std::size_t>(std::max(0, index - lead)))]
                              : incoming;
             entries.push_back(timeline_.recipes.size());
             timeline_.recipes.emplace_back(TransitionRecipe{kind, from, to, index, trans_frames_n_});

@@ -30,6 +30,8 @@ struct ShotRecipe {
     // For a moving picture (a clip): the frame of its run, counted from the
     // run's start, so the picture at moment / fps seconds of the clip.
     int moment = 0;
+    // A moving photo's shot of its video (at `moment`), before its still.
+    bool motion = false;
 };
 
 // Frame `index` of an `n_frames` transition of `kind` between the frames of
@@ -67,6 +69,10 @@ struct TimelineImage {
     // and playing on through the transitions into and out of it (its first
     // frame held before its run starts, its last after the run ends).
     bool moving = false;
+    // A moving photo: its run's first frames (at most the run) are its
+    // video's, played on through the transition into it as a clip's are;
+    // the still follows, its zoom starting there.
+    int motion_frames = 0;
 };
 
 // Splices image runs into a timeline one image at a time, exactly as the

@@ -44,6 +44,7 @@ TEST(ProjectFile, EverySettingRoundTrips) {
         {"fit-music", [](Slideshow& s) { s.music.fit_music = true; }},
         {"clip-sound", [](Slideshow& s) { s.music.clip_sound = true; }},
         {"date-stamp", [](Slideshow& s) { s.date_stamp = true; }},
+        {"moving-photos", [](Slideshow& s) { s.moving_photos = true; }},
     };
     // The table covers every key the file has, and only those.
     std::vector<std::string_view> keys;
@@ -67,6 +68,7 @@ TEST(ProjectFile, SlidesAndPathsRoundTrip) {
     Slideshow slideshow = two_slides();
     slideshow.slides.push_back({"/elsewhere/c.mov", 7.25, "tab\there"});
     slideshow.slides.push_back({"/albums/trip/#1.jpg", 15.0, ""});
+    slideshow.slides.push_back({"/albums/trip/live.heic", std::nullopt, "", true});
     slideshow.music.path = "/albums/trip/song.mp3";
     const std::string text = project_text(slideshow, kFolder);
     // Beneath the folder: relative; elsewhere: as it is.
@@ -77,9 +79,13 @@ TEST(ProjectFile, SlidesAndPathsRoundTrip) {
     // A name starting with '#' is not read as a comment.
     EXPECT_NE(text.find("\n./#1.jpg\t15\n"), std::string::npos) << text;
 
+    // A moving photo kept still, without seconds or caption.
+    EXPECT_NE(text.find("\nlive.heic\t\t\tstill\n"), std::string::npos) << text;
+
     const Project project = parse_project(text, "p.vistaloom", kFolder);
-    ASSERT_EQ(project.slideshow.slides.size(), 4u);
+    ASSERT_EQ(project.slideshow.slides.size(), 5u);
     EXPECT_EQ(project.slideshow.slides[1], slideshow.slides[1]);
+    EXPECT_TRUE(project.slideshow.slides[4].keep_still);
     EXPECT_EQ(project.slideshow.slides[2].caption, "tab here");
     EXPECT_EQ(project.slideshow.music.path, "/albums/trip/song.mp3");
     // Moved with its folder, the project finds its photos there.

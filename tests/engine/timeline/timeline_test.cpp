@@ -296,5 +296,42 @@ TEST(TimelineBuilder, AClipPlaysThroughTheTransitionsIntoAndOutOfIt) {
     }
 }
 
+// A moving photo: its video's moments first, played on through the second
+// half of the transition into it as a clip's are, then its still zoomed
+// from there to the run's end (ZoomType::none: one picture), which the
+// transition out holds as a photo's; a motion longer than the run is cut.
+TEST(TimelineBuilder, AMovingPhotoPlaysItsMotionThenHoldsItsStill) {
+    const auto label = [](const Timeline& timeline, std::size_t recipe) {
+        const std::string shown = moment_label(timeline, recipe);
+        const auto* shot = std::get_if<ShotRecipe>(&timeline.recipes[recipe]);
+        return shot && shot->motion ? "M" + shown : shown;
+    };
+    for (const auto& [motion_frames, played] : {std::pair{30, 30}, std::pair{100, 72}}) {
+        SCOPED_TRACE(motion_frames);
+        TimelineBuilder builder(fps, trans_frames_n, 0, ordered_pool());
+        builder.add_image_frames({"before.png", 1080, 1920, ZoomType::none}, 72);
+        TimelineImage photo{"moving.jpg", 1080, 1920, ZoomType::none};
+        photo.motion_frames = motion_frames;
+        builder.add_image_frames(photo, 72);
+        builder.add_image_frames({"after.png", 1080, 1920, ZoomType::none}, 72);
+        const Timeline timeline = builder.take();
+        std::vector<std::string> expected(60, "S0@0");
+        for (int index = 0; index < 24; ++index)
+            expected.push_back(text("T.", index, "(S0@0->MS1@", std::max(0, index - 12), ")"));
+        for (int moment = 12; moment < 60; ++moment)
+            expected.push_back(moment < played ? text("MS1@", moment) : std::string("S1@0"));
+        const std::string last = played == 72 ? text("MS1@", 71) : std::string("S1@0");
+        for (int index = 0; index < 24; ++index)
+            expected.push_back(text("T.", index, "(", last, "->S2@0)"));
+        for (std::size_t entry = 0; entry < expected.size(); ++entry) {
+            const std::size_t recipe = timeline.entries[entry];
+            std::string shown = label(timeline, recipe);
+            if (const auto* mix = std::get_if<TransitionRecipe>(&timeline.recipes[recipe]))
+                shown = text("T.", mix->index, "(", label(timeline, mix->outgoing), "->", label(timeline, mix->incoming), ")");
+            ASSERT_EQ(shown, expected[entry]) << "entry " << entry;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vistaloom

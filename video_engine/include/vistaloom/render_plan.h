@@ -24,6 +24,7 @@ struct RenderPlan {
         std::string date_stamp{};  // as drawn, when the slideshow shows dates
         std::optional<double> clip_seconds{};  // a clip: how long it plays
         bool clip_cut = false;                 // a clip over 60 s, cut there
+        std::optional<double> motion_seconds{};  // a moving photo: how long its video plays
     };
     // Where one image's frame stands: the faces found and the part of the
     // image the frame shows, both in pixels of the upright image, and the

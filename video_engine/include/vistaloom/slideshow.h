@@ -30,6 +30,9 @@ struct Slide {
     std::optional<double> seconds;
     // UTF-8; "\n" breaks a line. Empty: no caption.
     std::string caption;
+    // A moving photo shown as its still even where the slideshow plays
+    // moving photos (the window's choice per photo).
+    bool keep_still = false;
     friend bool operator==(const Slide&, const Slide&) = default;
 };
 
@@ -66,6 +69,10 @@ struct Slideshow {
     // Each photo's shooting date (its EXIF DateTimeOriginal) at the top-left
     // of the free area; a photo without a readable date shows none.
     bool date_stamp = false;
+    // Moving photos (vistaloom/moving_photo.h) play their video up to the
+    // still's moment, then hold the still; a Live Photo's MOV listed beside
+    // its still is no slide of its own. Off: every photo is a still.
+    bool moving_photos = false;
     friend bool operator==(const Slideshow&, const Slideshow&) = default;
 };
 
