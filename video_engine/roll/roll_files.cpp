@@ -8,6 +8,7 @@
 
 #include <vistaloom/clip_types.h>
 #include <vistaloom/image_types.h>
+#include <vistaloom/moving_photo.h>
 
 namespace vistaloom {
 namespace {
@@ -64,10 +65,16 @@ RollFiles list_roll_files(std::span<const std::string> inputs) {
             found.insert(path.string());
         }
     }
-    roll.more_than_allowed = found.size() > MAX_ROLL_FILES;
-    for (const std::string& file : found) {
-        if (roll.files.size() == MAX_ROLL_FILES) break;
-        roll.files.push_back(file);
+    // A Live Photo is one shot, its still's: the MOV beside it is its motion.
+    std::vector<std::string> files(found.begin(), found.end());
+    const std::vector<std::size_t> live_videos = live_videos_among(files);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (std::ranges::find(live_videos, i) != live_videos.end()) continue;
+        if (roll.files.size() == MAX_ROLL_FILES) {
+            roll.more_than_allowed = true;
+            break;
+        }
+        roll.files.push_back(files[i]);
     }
     return roll;
 }

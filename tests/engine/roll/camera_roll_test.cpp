@@ -16,6 +16,7 @@
 #include "roll_fixtures.h"
 #include "support/face_photos.h"
 #include "support/heif_files.h"
+#include "support/moving_photo_files.h"
 #include "support/scratch_directory.h"
 
 namespace vistaloom {
@@ -157,6 +158,18 @@ TEST_F(CameraRollTest, UnreadableFilesAreSkippedWithTheirReason) {
     ASSERT_EQ(roll.skipped.size(), 1u);
     EXPECT_EQ(roll.skipped[0].path, broken);
     EXPECT_FALSE(roll.skipped[0].reason.empty());
+}
+
+TEST_F(CameraRollTest, ALivePhotoIsOneShotItsStills) {
+    const ScratchDirectory scratch;
+    const std::string still = (folder_ / "IMG_0417.JPG").string();
+    make_still(still, "blue");
+    write_bytes((folder_ / "IMG_0417.MOV").string(), motion_video((scratch / "made").string(), "blue", 1, "mov"));
+    // A clip of its own name stays a clip.
+    const std::string clip = (folder_ / "beach.mov").string();
+    write_bytes(clip, motion_video((scratch / "made").string(), "red", 1, "mov"));
+    const RollFiles files = list_roll_files(std::vector{folder_.path().string()});
+    EXPECT_EQ(files.files, (std::vector{still, clip}));
 }
 
 TEST(ChooseShots, SpreadOverTheRollsTime) {
