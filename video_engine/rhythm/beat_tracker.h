@@ -26,7 +26,9 @@ struct TrackedBeats {
 
 // The beats of a whole onset curve (OnsetCurve::values()) at once: qm-dsp's
 // TempoTrackV2 follows the beat period through the whole curve, then places
-// the beats. Fewer than 8 seconds of sound give no beats.
-TrackedBeats track_beats(std::span<const double> onset_curve);
+// the beats. When they follow no pulse and the spectral flux of the same
+// sound (SpectralFlux::values()) is given, the beats followed on it instead
+// if they do. Fewer than 8 seconds of sound give no beats.
+TrackedBeats track_beats(std::span<const double> onset_curve, std::span<const double> flux = {});
 
 }  // namespace vistaloom

@@ -13,6 +13,7 @@
 #include "cancel_check.h"
 #include "music_samples.h"
 #include "onset_curve.h"
+#include "spectral_flux.h"
 
 namespace vistaloom {
 namespace {
@@ -50,6 +51,7 @@ MusicRhythm analyse_music(const std::string& path, double limit_sec, bool with_b
     const auto limit = static_cast<std::int64_t>(std::ceil(std::max(0.0, limit_sec) * MUSIC_SAMPLE_RATE));
 
     OnsetCurve onsets;
+    SpectralFlux flux;
     MonoDecimator mono;
     std::vector<float> left(CHUNK), right(CHUNK), reduced;
     std::int64_t decoded = 0;
@@ -73,6 +75,7 @@ MusicRhythm analyse_music(const std::string& path, double limit_sec, bool with_b
                 reduced.clear();
                 mono.add(left.data(), right.data(), within, reduced);
                 onsets.add(reduced);
+                flux.add(reduced);
             }
             decoded += count;
         }
@@ -84,7 +87,7 @@ MusicRhythm analyse_music(const std::string& path, double limit_sec, bool with_b
     MusicRhythm rhythm;
     rhythm.longer = decoded > limit;
     rhythm.seconds = static_cast<double>(std::min(decoded, limit)) / MUSIC_SAMPLE_RATE;
-    if (with_beats) rhythm.beats = track_beats(onsets.values());
+    if (with_beats) rhythm.beats = track_beats(onsets.values(), flux.values());
     return rhythm;
 }
 
