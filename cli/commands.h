@@ -44,7 +44,8 @@ inline constexpr Command kRenderCommand{
     "vistaloom-cli render [--aspect 9:16|4:5|1:1|16:9] [--seconds 1-15]"
     " [--transitions all|1|3|5|none] [--resize fit|fill] [--framing center|faces] [--cover N]"
     " [--seed N] [--plan FILE] [--frames DIR] [--music FILE] [--fade none|in|out|both]"
-    " [--beat-sync] [--fit-music] [--clip-sound] [--date-stamp] [--quiet] -o OUTPUT.mp4"
+    " [--beat-sync] [--fit-music] [--clip-sound] [--music-start SECONDS] [--date-stamp] [--quiet]"
+    " -o OUTPUT.mp4"
     " (--story FILE | IMAGE...)",
     "Makes the slideshow video of the images: 1080 × 1920 unless --aspect, 24 fps, H.264\n"
     "(AAC with music or a clip's sound). An IMAGE may be a phone's video clip (MP4, MOV,\n"
@@ -77,6 +78,8 @@ inline constexpr Command kRenderCommand{
     "                           (needs --music)\n"
     "  --clip-sound             keep the clips' own sound under the music, which is lowered\n"
     "                           to 30 % under it; without music it always plays (needs --music)\n"
+    "  --music-start SECONDS    start the music that far into the song; fades, beat sync and\n"
+    "                           fit to music work from there (needs --music; default 0)\n"
     "  --date-stamp             each photo's shooting day (its EXIF date) at the top left;\n"
     "                           nothing for a photo without one\n"
     "  --quiet                  no progress line or notes on stderr\n"

@@ -149,6 +149,9 @@ std::string plan_json(const RenderPlan& plan) {
         root.array("beats", plan.music_timing->beats,
                    [](std::string& json, double beat) { append_number(json, beat); });
     }
+    // Music from the song's first second adds nothing: its plan reads as it
+    // always has.
+    if (plan.music_start > 0) root.number("music_start", plan.music_start);
     root.close();
     return out;
 }

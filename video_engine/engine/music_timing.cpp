@@ -32,24 +32,25 @@ struct LastAnalysis {
     FileStamp stamp;
     double limit_sec = 0;
     bool with_beats = false;
+    double start_sec = 0;
     MusicRhythm rhythm;
 };
 
 MusicRhythm analysed_music(const std::string& path, double limit_sec, bool with_beats,
-                           const std::atomic<bool>* cancel) {
+                           double start_sec, const std::atomic<bool>* cancel) {
     static std::mutex mutex;
     static std::optional<LastAnalysis> last;
     const std::optional<FileStamp> stamp = file_stamp(path);
     if (stamp) {
         const std::lock_guard lock(mutex);
         if (last && last->path == path && last->stamp == *stamp && last->limit_sec == limit_sec &&
-            last->with_beats == with_beats)
+            last->with_beats == with_beats && last->start_sec == start_sec)
             return last->rhythm;
     }
-    MusicRhythm rhythm = analyse_music(path, limit_sec, with_beats, cancel);
+    MusicRhythm rhythm = analyse_music(path, limit_sec, with_beats, cancel, start_sec);
     if (stamp) {
         const std::lock_guard lock(mutex);
-        last = LastAnalysis{path, *stamp, limit_sec, with_beats, rhythm};
+        last = LastAnalysis{path, *stamp, limit_sec, with_beats, start_sec, rhythm};
     }
     return rhythm;
 }
@@ -72,7 +73,7 @@ std::optional<MusicTimed> time_to_music(const MusicSettings& music, TimingReques
             longest_video += clip ? *request.clip_seconds[i] : MAX_SECONDS_PER_IMAGE;
         }
         const MusicRhythm rhythm =
-            analysed_music(music.path, longest_video, music.beat_sync, cancel);
+            analysed_music(music.path, longest_video, music.beat_sync, music.start_sec, cancel);
         request.music_seconds = rhythm.seconds;
         request.music_longer = rhythm.longer;
         for (const TrackedBeat& beat : rhythm.beats.beats) timed.beats.push_back(beat.seconds);

@@ -12,6 +12,7 @@
 #include "cancel_check.h"
 #include "clip_slides.h"
 #include "earlier_photos.h"
+#include "music_step.h"
 #include "music_timing.h"
 #include "plan.h"
 #include "plan_loaded.h"
@@ -192,6 +193,7 @@ RenderPlan describe(const Slideshow& show, const std::vector<Slide>& slides, Can
             if (beat <= video_sec) plan.music_timing->beats.push_back(beat);
         }
     }
+    if (music_chosen(show.music.path)) plan.music_start = show.music.start_sec;
     if (show.framing == Framing::faces) {
         for (const FittedImage& fitted : images.framings) {
             RenderPlan::ImageFraming& framing = plan.framings.emplace_back();

@@ -45,7 +45,7 @@ private:
 }  // namespace
 
 MusicRhythm analyse_music(const std::string& path, double limit_sec, bool with_beats,
-                          const std::atomic<bool>* cancel) {
+                          const std::atomic<bool>* cancel, double start_sec) {
     AudioDecoder decoder(path);
     AudioFifoPtr fifo = make_music_fifo(path, CHUNK);
     const auto limit = static_cast<std::int64_t>(std::ceil(std::max(0.0, limit_sec) * MUSIC_SAMPLE_RATE));
@@ -55,6 +55,7 @@ MusicRhythm analyse_music(const std::string& path, double limit_sec, bool with_b
     MonoDecimator mono;
     std::vector<float> left(CHUNK), right(CHUNK), reduced;
     std::int64_t decoded = 0;
+    auto skip = static_cast<std::int64_t>(std::llround(std::max(0.0, start_sec) * MUSIC_SAMPLE_RATE));
     // One sample past the limit tells that the music goes on.
     while (decoded <= limit) {
         check_cancel(cancel);
@@ -64,6 +65,11 @@ MusicRhythm analyse_music(const std::string& path, double limit_sec, bool with_b
         } catch (const EngineError&) {
             // As under the video: a failure once sound has come ends it there.
             if (decoded == 0 && av_audio_fifo_size(fifo.get()) == 0) throw;
+        }
+        if (skip > 0) {
+            const int dropped = static_cast<int>(std::min<std::int64_t>(skip, av_audio_fifo_size(fifo.get())));
+            av_audio_fifo_drain(fifo.get(), dropped);
+            skip -= dropped;
         }
         while (av_audio_fifo_size(fifo.get()) > 0 && decoded <= limit) {
             void* planes[MUSIC_CHANNELS] = {left.data(), right.data()};

@@ -22,7 +22,11 @@ struct MusicRhythm {
 // gives no sound throws EngineError naming it; a decoding failure later on
 // ends the sound there, as it does under the video. Setting `cancel` stops
 // the decoding with RenderCancelled.
+//
+// With `start_sec` the sound before it is decoded and dropped: the seconds,
+// the limit and the beats then count from there, as the music under a
+// video that starts the song there.
 MusicRhythm analyse_music(const std::string& path, double limit_sec, bool with_beats,
-                          const std::atomic<bool>* cancel = nullptr);
+                          const std::atomic<bool>* cancel = nullptr, double start_sec = 0);
 
 }  // namespace vistaloom

@@ -59,6 +59,9 @@ struct RenderPlan {
         std::vector<double> beats;  // the beats found, in seconds, up to the video's end
     };
     std::optional<MusicTiming> music_timing;
+    // Where in the song the music under the video begins (MusicSettings::
+    // start_sec), in seconds; 0 without music.
+    double music_start = 0;
 };
 
 }  // namespace vistaloom

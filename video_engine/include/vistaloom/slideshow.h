@@ -46,6 +46,10 @@ struct MusicSettings {
     // under it ("動画の音声を残す", --clip-sound). Without music a clip's sound
     // always plays.
     bool clip_sound = false;
+    // Where in the song the video's music begins, in seconds from the
+    // song's start ("音楽の開始位置:", --music-start); 0 is its first second.
+    // Fades, beat sync and fit to music work from there.
+    double start_sec = 0;
     friend bool operator==(const MusicSettings&, const MusicSettings&) = default;
 };
 
