@@ -13,6 +13,8 @@ struct TrackedBeat {
     // also places beats where the music only implies them (a rest, a tempo
     // change it smooths over); those are poor places for a cut.
     bool on_onset = false;
+    // The first beat of a bar (find_bars).
+    bool downbeat = false;
 };
 
 struct TrackedBeats {
@@ -22,6 +24,8 @@ struct TrackedBeats {
     // told apart by how few of the beats fall on onsets and how many are
     // unevenly spaced.
     bool pulse = false;
+    // The beats of a bar when find_bars told them; 0 when it could not.
+    int beats_per_bar = 0;
 };
 
 // The beats of a whole onset curve (OnsetCurve::values()) at once: qm-dsp's

@@ -12,6 +12,7 @@
 #include "audio_handles.h"
 #include "cancel_check.h"
 #include "music_samples.h"
+#include "bar_finder.h"
 #include "onset_curve.h"
 #include "spectral_flux.h"
 
@@ -93,7 +94,10 @@ MusicRhythm analyse_music(const std::string& path, double limit_sec, bool with_b
     MusicRhythm rhythm;
     rhythm.longer = decoded > limit;
     rhythm.seconds = static_cast<double>(std::min(decoded, limit)) / MUSIC_SAMPLE_RATE;
-    if (with_beats) rhythm.beats = track_beats(onsets.values(), flux.values());
+    if (with_beats) {
+        rhythm.beats = track_beats(onsets.values(), flux.values());
+        find_bars(rhythm.beats, flux);
+    }
     return rhythm;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <array>
 #include <memory>
 #include <span>
 #include <vector>
@@ -27,12 +28,19 @@ public:
 
     // Value k covers the window that starts at sample k × ONSET_STEP.
     const std::vector<double>& values() const { return values_; }
+    // Step for step too, what bars are told by: how the sound from 200 Hz
+    // to 4 kHz spreads over the twelve pitch classes (the harmony), summing
+    // to 1 (all 0 in silence).
+    using Chroma = std::array<float, 12>;
+    const std::vector<Chroma>& chroma() const { return chroma_; }
 
 private:
     std::unique_ptr<FFTReal> fft_;
     std::vector<double> hann_, frame_, real_, imag_, previous_;
     std::vector<float> pending_;
     std::vector<double> values_;
+    std::vector<Chroma> chroma_;
+    std::vector<int> pitch_class_;  // per bin, -1 outside the chroma's band
 };
 
 }  // namespace vistaloom
