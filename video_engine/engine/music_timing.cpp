@@ -79,8 +79,10 @@ std::optional<MusicTimed> time_to_music(const MusicSettings& music, TimingReques
         for (const TrackedBeat& beat : rhythm.beats.beats) timed.beats.push_back(beat.seconds);
         if (rhythm.beats.pulse) {
             for (const TrackedBeat& beat : rhythm.beats.beats) {
-                request.beats.push_back({beat.seconds, beat.on_onset});
+                request.beats.push_back({beat.seconds, beat.on_onset, beat.downbeat});
+                if (beat.downbeat) timed.downbeats.push_back(beat.seconds);
             }
+            request.bar_beats = rhythm.beats.beats_per_bar;
         }
         timed.timing = time_pictures(request);
     } catch (const RenderCancelled&) {
@@ -91,7 +93,10 @@ std::optional<MusicTimed> time_to_music(const MusicSettings& music, TimingReques
         report.notice(ProgressNotice::music_unreadable);
     }
     for (const TimingNotice notice : timed.timing.notices) report.notice(notice_of(notice));
-    if (!timed.timing.on_beats) timed.beats.clear();
+    if (!timed.timing.on_beats) {
+        timed.beats.clear();
+        timed.downbeats.clear();
+    }
     return timed;
 }
 

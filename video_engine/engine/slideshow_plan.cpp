@@ -188,9 +188,12 @@ RenderPlan describe(const Slideshow& show, const std::vector<Slide>& slides, Can
     }
     if (chosen.music) {
         const double video_sec = static_cast<double>(timeline.entries.size()) / FPS;
-        plan.music_timing = RenderPlan::MusicTiming{chosen.timing.on_beats, {}};
+        plan.music_timing = RenderPlan::MusicTiming{chosen.timing.on_beats, {}, {}};
         for (const double beat : chosen.music->beats) {
             if (beat <= video_sec) plan.music_timing->beats.push_back(beat);
+        }
+        for (const double beat : chosen.music->downbeats) {
+            if (beat <= video_sec) plan.music_timing->downbeats.push_back(beat);
         }
     }
     if (music_chosen(show.music.path)) plan.music_start = show.music.start_sec;

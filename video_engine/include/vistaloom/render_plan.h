@@ -57,6 +57,7 @@ struct RenderPlan {
     struct MusicTiming {
         bool on_beats = false;      // the joins lie on beats
         std::vector<double> beats;  // the beats found, in seconds, up to the video's end
+        std::vector<double> downbeats = {};  // those that start a bar, when the bars were told
     };
     std::optional<MusicTiming> music_timing;
     // Where in the song the music under the video begins (MusicSettings::
