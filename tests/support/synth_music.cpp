@@ -230,6 +230,61 @@ MarkedMusic pop_mix(double seconds) {
     return music;
 }
 
+MadeUpSong made_up_song() {
+    const int rate = 44100;
+    const double beat = 0.5;
+    const double first = 0.25;
+    enum class Part { intro, verse, chorus, bridge };
+    const struct {
+        Part part;
+        int bars;
+    } plan[] = {{Part::intro, 4}, {Part::verse, 6}, {Part::chorus, 8}, {Part::verse, 6},
+                {Part::chorus, 8}, {Part::bridge, 4}, {Part::chorus, 8}, {Part::intro, 4}};
+    const int CHORUS[][4] = {{2, 9, 14, 18}, {5, 12, 17, 21}, {-3, 4, 9, 12}, {7, 14, 19, 23}};
+    const int BRIDGE[][4] = {{1, 8, 13, 17}, {6, 13, 18, 22}};
+    MadeUpSong song;
+    song.sample_rate = rate;
+    song.samples.assign(sample_of(96.5, rate), 0.0);
+    Noise noise(5);
+    int bar_index = 0;
+    for (const auto& section : plan) {
+        for (int b = 0; b < section.bars; ++b, ++bar_index) {
+            const double bar_start = first + bar_index * 4 * beat;
+            if (b == 0 && section.part == Part::chorus) song.chorus_starts.push_back(bar_start);
+            for (int k = 0; k < 4; ++k) {
+                const double t = bar_start + k * beat;
+                switch (section.part) {
+                    case Part::intro:
+                        if (k == 0)
+                            for (int s = 0; s < 4; ++s) add_swell(song.samples, rate, t, 4 * beat, note(CHORDS[0][s]), 0.02, 0.3);
+                        break;
+                    case Part::bridge:
+                        if (k == 0)
+                            for (int s = 0; s < 4; ++s)
+                                add_swell(song.samples, rate, t, 4 * beat, note(BRIDGE[b % 2][s]), 0.03, 0.3);
+                        break;
+                    case Part::verse: {
+                        const auto& chord = CHORDS[(b % 3) * 1 + (b / 3) % 2];
+                        add_pluck(song.samples, rate, t, note(chord[k % 4] - (k == 0 ? 12 : 0)), 0.35, noise, 1.2);
+                        break;
+                    }
+                    case Part::chorus: {
+                        const auto& chord = CHORUS[b % 4];
+                        for (int s = 0; s < 4; ++s) add_pluck(song.samples, rate, t + 0.01 * s, note(chord[s]), 0.5, noise, 1.0);
+                        add_pluck(song.samples, rate, t, note(chord[0] - 24), 0.7, noise, 0.6);
+                        if (k % 2 == 0) add_kick(song.samples, rate, t, 0.9);
+                        if (k % 2 == 1) add_noise_hit(song.samples, rate, t, 0.5, 0.06, 190, noise, false);
+                        add_noise_hit(song.samples, rate, t + beat / 2, 0.12, 0.015, 0, noise, true);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    normalise(song.samples);
+    return song;
+}
+
 std::vector<double> speech_like(int rate, double seconds) {
     std::vector<double> out(sample_of(seconds, rate), 0.0);
     Noise noise(7);

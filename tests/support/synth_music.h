@@ -31,6 +31,16 @@ MarkedMusic guitar_six_eight(double seconds);
 // chords that change on the bar.
 MarkedMusic pop_mix(double seconds);
 
+// A made-up song at 120 bpm: a soft intro, a verse, a loud chorus with
+// drums, the verse and the chorus again, a quiet bridge of other chords, the
+// chorus a third time and a soft end (96 s).
+struct MadeUpSong {
+    int sample_rate = 44100;
+    std::vector<double> samples;
+    std::vector<double> chorus_starts;  // seconds, on the first beat of a bar
+};
+MadeUpSong made_up_song();
+
 // Sound without a beat: syllables of voiced, formant-coloured buzz at
 // uneven times with pauses between phrases; slow overlapping pad chords.
 std::vector<double> speech_like(int sample_rate, double seconds);

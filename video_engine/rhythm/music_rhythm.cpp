@@ -97,6 +97,7 @@ MusicRhythm analyse_music(const std::string& path, double limit_sec, bool with_b
     if (with_beats) {
         rhythm.beats = track_beats(onsets.values(), flux.values());
         find_bars(rhythm.beats, flux);
+        rhythm.blocks = song_blocks(flux);
     }
     return rhythm;
 }

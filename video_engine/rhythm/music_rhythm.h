@@ -4,7 +4,10 @@
 #include <atomic>
 #include <string>
 
+#include <vector>
+
 #include "beat_tracker.h"
+#include "song_blocks.h"
 
 namespace vistaloom {
 
@@ -13,6 +16,7 @@ struct MusicRhythm {
     double seconds = 0;  // how long the sound lasts, at most the limit asked for
     bool longer = false;  // whether it goes on past that limit
     TrackedBeats beats;   // empty unless asked for
+    std::vector<SongBlock> blocks;  // with the beats: the song's sections, in blocks
 };
 
 // Decodes the first `limit_sec` seconds of the music file with the engine's

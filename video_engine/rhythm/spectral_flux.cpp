@@ -51,7 +51,12 @@ void SpectralFlux::add(std::span<const float> samples) {
     pending_.insert(pending_.end(), samples.begin(), samples.end());
     std::size_t start = 0;
     while (pending_.size() - start >= FLUX_WINDOW) {
-        for (std::size_t i = 0; i < FLUX_WINDOW; ++i) frame_[i] = hann_[i] * pending_[start + i];
+        double power = 0;
+        for (std::size_t i = 0; i < FLUX_WINDOW; ++i) {
+            frame_[i] = hann_[i] * pending_[start + i];
+            power += static_cast<double>(pending_[start + i]) * pending_[start + i];
+        }
+        levels_.push_back(static_cast<float>(std::sqrt(power / FLUX_WINDOW)));
         fft_->forward(frame_.data(), real_.data(), imag_.data());
         double rise = 0;
         Chroma chroma{};

@@ -33,6 +33,8 @@ public:
     // to 1 (all 0 in silence).
     using Chroma = std::array<float, 12>;
     const std::vector<Chroma>& chroma() const { return chroma_; }
+    // And how loud the window is (root mean square).
+    const std::vector<float>& levels() const { return levels_; }
 
 private:
     std::unique_ptr<FFTReal> fft_;
@@ -40,6 +42,7 @@ private:
     std::vector<float> pending_;
     std::vector<double> values_;
     std::vector<Chroma> chroma_;
+    std::vector<float> levels_;
     std::vector<int> pitch_class_;  // per bin, -1 outside the chroma's band
 };
 
