@@ -115,7 +115,7 @@ RenderRequest parse(std::span<const std::string> args) {
     }
     slideshow.cover = cover - 1;
     if (const std::optional<std::string> start = parsed.value("--music-start")) {
-        slideshow.music.start_sec = music_start_of(*start, slideshow.music.path);
+        slideshow.music.start = music_start_of(*start, slideshow.music.path);
     }
     return request;
 }

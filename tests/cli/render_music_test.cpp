@@ -16,6 +16,7 @@
 #include "support/clip_files.h"
 #include "support/music_fixtures.h"
 #include "support/scratch_directory.h"
+#include "support/synth_music.h"
 #include "support/video_probe.h"
 
 namespace vistaloom::cli {
@@ -235,6 +236,27 @@ TEST(RenderMusic, StartsTheMusicWhereAsked) {
     const auto sound = vistaloom::test_support::decode_sound(video);
     const double click = *std::find_if(beats.begin(), beats.end(), [&](double b) { return b > start; }) - start;
     EXPECT_GT(sound.rms(0, click, click + 0.03), 10 * sound.rms(0, click + 0.1, click + 0.3));
+}
+
+// auto: the music from the song's first chorus, on its downbeat.
+TEST(RenderMusic, StartsTheMusicAtTheBestPart) {
+    ScratchDirectory dir;
+    QImage image(60, 40, QImage::Format_RGB888);
+    image.fill(QColor(200, 40, 120));
+    const std::string picture = (dir / "a.png").string();
+    ASSERT_TRUE(image.save(QString::fromStdString(picture), "PNG"));
+    const vistaloom::test_support::MadeUpSong song = vistaloom::test_support::made_up_song();
+    const std::string music = (dir / "song.wav").string();
+    vistaloom::test_support::write_mono_wav(music, song.sample_rate, song.samples);
+    const std::string plan_file = (dir / "plan.json").string();
+
+    const auto outcome = run_cli({"render", "--quiet", "--music", music, "--music-start", "auto", "--fade", "in",
+                                  "--plan", plan_file, "-o", (dir / "out.mp4").string(), picture, picture});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    std::ifstream in(plan_file);
+    const QJsonObject plan =
+        QJsonDocument::fromJson(QByteArray::fromStdString({std::istreambuf_iterator<char>(in), {}})).object();
+    EXPECT_NEAR(plan["music_start"].toDouble(), song.chorus_starts.front(), 0.07);
 }
 
 TEST(RenderMusic, RefusesAStartOutsideTheMusic) {

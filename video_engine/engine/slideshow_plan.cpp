@@ -12,7 +12,7 @@
 #include "cancel_check.h"
 #include "clip_slides.h"
 #include "earlier_photos.h"
-#include "music_step.h"
+#include "music_start.h"
 #include "music_timing.h"
 #include "plan.h"
 #include "plan_loaded.h"
@@ -118,11 +118,18 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
     return loaded;
 }
 
+double video_seconds(const PictureTiming& timing) {
+    double frames = 0;
+    for (const int run : timing.run_frames) frames += run;
+    return frames / FPS;
+}
+
 // Each picture's hold: even, or following the music when asked. The
 // timing's beats are there only when it follows the music.
 struct ChosenTiming {
     PictureTiming timing;
     std::optional<MusicTimed> music;
+    double music_start = 0;  // where in the song the music begins
 };
 
 ChosenTiming choose_timing(const Slideshow& show, const std::vector<Slide>& slides,
@@ -142,13 +149,16 @@ ChosenTiming choose_timing(const Slideshow& show, const std::vector<Slide>& slid
     if (std::any_of(images.clip_seconds.begin(), images.clip_seconds.end(),
                     [](const auto& seconds) { return seconds.has_value(); }))
         request.clip_seconds = images.clip_seconds;
-    if (auto timed = time_to_music(show.music, request, report, cancel)) {
+    PictureTiming fixed =
+        fixed_timing(request.pictures, request.seconds_per_image, FPS, request.own_seconds, request.clip_seconds);
+    // The best part is chosen for the video the fixed timing makes.
+    MusicSettings music = show.music;
+    music.start = {false, music_start_for(show.music, video_seconds(fixed), cancel)};
+    if (auto timed = time_to_music(music, request, report, cancel)) {
         PictureTiming timing = timed->timing;
-        return {std::move(timing), std::move(timed)};
+        return {std::move(timing), std::move(timed), music.start.seconds};
     }
-    return {fixed_timing(request.pictures, request.seconds_per_image, FPS, request.own_seconds,
-                         request.clip_seconds),
-            std::nullopt};
+    return {std::move(fixed), std::nullopt, music.start.seconds};
 }
 
 // Places the pictures one after another, reporting each.
@@ -196,7 +206,7 @@ RenderPlan describe(const Slideshow& show, const std::vector<Slide>& slides, Can
             if (beat <= video_sec) plan.music_timing->downbeats.push_back(beat);
         }
     }
-    if (music_chosen(show.music.path)) plan.music_start = show.music.start_sec;
+    plan.music_start = chosen.music_start;
     if (show.framing == Framing::faces) {
         for (const FittedImage& fitted : images.framings) {
             RenderPlan::ImageFraming& framing = plan.framings.emplace_back();

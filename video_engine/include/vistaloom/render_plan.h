@@ -61,7 +61,7 @@ struct RenderPlan {
     };
     std::optional<MusicTiming> music_timing;
     // Where in the song the music under the video begins (MusicSettings::
-    // start_sec), in seconds; 0 without music.
+    // start, its best part found), in seconds; 0 without music.
     double music_start = 0;
 };
 
