@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "best_part.h"
 #include "music_rhythm.h"
 #include "support/music_fixtures.h"
 #include "support/synth_music.h"
@@ -62,6 +63,23 @@ void BM_BeatAnalysisOfFourMinutePlayedGuitar(benchmark::State& state) {
     state.counters["pulse"] = pulse ? 1 : 0;
 }
 BENCHMARK(BM_BeatAnalysisOfFourMinutePlayedGuitar)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// With the music taken from its best part: the whole song analysed (beats,
+// bars, sections), its best part found, and the music from there analysed
+// again for the timing, as a generation does. Goal: at most 1.5 s.
+void BM_BestPartAndBeatsOfFourMinuteMp3(benchmark::State& state) {
+    const std::string music = four_minute_mp3();
+    if (music.empty()) {
+        state.SkipWithError("no MP3 encoder");
+        return;
+    }
+    for (auto _ : state) {
+        const MusicRhythm whole = analyse_music(music, 24 * 3600.0, true);
+        const double start = best_part_start(whole, 60);
+        benchmark::DoNotOptimize(analyse_music(music, 16 * 15.0, true, nullptr, start));
+    }
+}
+BENCHMARK(BM_BestPartAndBeatsOfFourMinuteMp3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The length alone, as fitting to the music without beat sync needs it.
 void BM_LengthOfFourMinuteMp3(benchmark::State& state) {
