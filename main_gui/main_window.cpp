@@ -23,6 +23,7 @@
 #include "caption_editor.h"
 #include "generation_settings.h"
 #include "image_list_input.h"
+#include "music_start_controls.h"
 #include "photo_row_delegate.h"
 #include "preview_dialog.h"
 #include "sound_output.h"
@@ -244,6 +245,9 @@ void MainWindow::init_ui() {
     }
     timing_row->addStretch();
     music_layout->addLayout(timing_row);
+    music_start = new MusicStartControls(music_group);
+    music_start->setEnabled(false);  // until a music file is chosen
+    music_layout->addWidget(music_start);
     main_layout->addWidget(music_group);
 
     // 3. Video settings.
@@ -350,6 +354,7 @@ void MainWindow::init_ui() {
     for (QCheckBox* box : {chk_beat_sync, chk_fit_music, chk_clip_sound, chk_date_stamp}) {
         connect(box, &QCheckBox::toggled, this, &MainWindow::_slideshow_changed);
     }
+    connect(music_start, &MusicStartControls::changed, this, &MainWindow::_slideshow_changed);
 
     _selection_changed();
 }

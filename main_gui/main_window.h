@@ -32,6 +32,8 @@ class QSpinBox;
 
 namespace vistaloom {
 
+class MusicStartControls;
+
 class CaptionEditor;
 
 // The program's one window: the image list with its cover, the music and its
@@ -78,6 +80,8 @@ public:
     QCheckBox* chk_beat_sync = nullptr;
     QCheckBox* chk_fit_music = nullptr;
     QCheckBox* chk_clip_sound = nullptr;
+    // Where in the song the music begins; usable only while one is chosen.
+    MusicStartControls* music_start = nullptr;
     QSpinBox* spin_duration = nullptr;
     QComboBox* combo_interval = nullptr;
     QComboBox* combo_resize = nullptr;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "main_window.h"
+#include "music_start_controls.h"
 #include "window_styles.h"
 
 namespace vistaloom {
@@ -35,6 +36,7 @@ void MainWindow::add_audio() {
     chk_beat_sync->setEnabled(true);
     chk_fit_music->setEnabled(true);
     chk_clip_sound->setEnabled(true);
+    music_start->setEnabled(true);
     _slideshow_changed();
 }
 
@@ -45,6 +47,7 @@ void MainWindow::remove_audio() {
     chk_beat_sync->setEnabled(false);
     chk_fit_music->setEnabled(false);
     chk_clip_sound->setEnabled(false);
+    music_start->setEnabled(false);
     _slideshow_changed();
 }
 

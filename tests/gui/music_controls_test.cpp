@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The music file choice and the fade buttons.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
 #include "main_window.h"
+#include "music_start_controls.h"
 #include "support/dialog_script.h"
 
 using vistaloom::MainWindow;
@@ -43,6 +46,7 @@ private slots:
     void timing_boxes_are_usable_only_while_music_is_chosen();
     void exactly_one_fade_button_is_shown_on_data();
     void exactly_one_fade_button_is_shown_on();
+    void music_start_follows_its_choice();
 };
 
 void MusicControlsTest::choosing_replacing_and_cancelling() {
@@ -155,4 +159,39 @@ void MusicControlsTest::exactly_one_fade_button_is_shown_on() {
 }
 
 QTEST_MAIN(MusicControlsTest)
+// "音楽の開始位置:": from the song's start unless chosen otherwise, and
+// only with music; the seconds box shows only for a time of its own.
+void MusicControlsTest::music_start_follows_its_choice() {
+    using vistaloom::MusicStart;
+    using vistaloom::MusicStartControls;
+    MainWindow window;
+    window.show();
+    DialogScript dialogs(window);
+    QComboBox* combo = window.music_start->choices();
+    QCOMPARE(combo->count(), 3);
+    QCOMPARE(combo->itemText(0), QStringLiteral("曲の最初から"));
+    QCOMPARE(combo->itemText(1), QStringLiteral("自動（サビ）"));
+    QCOMPARE(combo->currentIndex(), 0);
+    QVERIFY(!window.music_start->isEnabled());
+    QVERIFY(!window.music_start->seconds()->isVisibleTo(&window));
+
+    dialogs.open_file_answers = {"/music/a.wav"};
+    window.add_audio();
+    QVERIFY(window.music_start->isEnabled());
+    QCOMPARE(window._slideshow().music.start, MusicStart{});
+    QSignalSpy changed(window.music_start, &MusicStartControls::changed);
+    combo->setCurrentIndex(combo->findData(static_cast<int>(MusicStartControls::Choice::best_part)));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(window._slideshow().music.start, (MusicStart{true, 0}));
+    combo->setCurrentIndex(combo->findData(static_cast<int>(MusicStartControls::Choice::seconds)));
+    QVERIFY(window.music_start->seconds()->isVisibleTo(&window));
+    window.music_start->seconds()->setValue(12.5);
+    QCOMPARE(window._slideshow().music.start, (MusicStart{false, 12.5}));
+
+    // Without music nothing is asked of it.
+    window.remove_audio();
+    QVERIFY(!window.music_start->isEnabled());
+    QCOMPARE(window._slideshow().music.start, MusicStart{});
+}
+
 #include "music_controls_test.moc"

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "music_start_controls.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include "generation_settings.h"
+#include "tooltip_text.h"
+
+namespace vistaloom {
+
+namespace {
+
+// Songs run a few minutes; an hour is more than any of them.
+constexpr double LONGEST_START_SECONDS = 3600;
+
+}  // namespace
+
+MusicStartControls::MusicStartControls(QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(QStringLiteral("音楽の開始位置:"), this));
+    combo_ = new QComboBox(this);
+    combo_->addItem(QStringLiteral("曲の最初から"), static_cast<int>(Choice::beginning));
+    combo_->addItem(QStringLiteral("自動（サビ）"), static_cast<int>(Choice::best_part));
+    combo_->addItem(QStringLiteral("時間を指定"), static_cast<int>(Choice::seconds));
+    combo_->setToolTip(wrapped_tooltip(QStringLiteral(
+        "曲のどこから音楽を流すか。自動（サビ）は、曲の中で繰り返される盛り上がり"
+        "（サビ）の頭から、動画の最後まで音楽が続く位置を選びます")));
+    row->addWidget(combo_);
+    seconds_ = new QDoubleSpinBox(this);
+    seconds_->setRange(0, LONGEST_START_SECONDS);
+    seconds_->setDecimals(1);
+    seconds_->setSingleStep(0.5);
+    seconds_->setSuffix(QStringLiteral(" 秒"));
+    seconds_->setVisible(false);
+    row->addWidget(seconds_);
+    row->addStretch();
+    connect(combo_, &QComboBox::currentIndexChanged, this, &MusicStartControls::_choice_changed);
+    connect(seconds_, &QDoubleSpinBox::valueChanged, this, &MusicStartControls::changed);
+}
+
+MusicStart MusicStartControls::value() const {
+    switch (chosen<Choice>(combo_)) {
+        case Choice::best_part: return {true, 0};
+        case Choice::seconds: return {false, seconds_->value()};
+        case Choice::beginning: break;
+    }
+    return {};
+}
+
+void MusicStartControls::_choice_changed() {
+    seconds_->setVisible(chosen<Choice>(combo_) == Choice::seconds);
+    emit changed();
+}
+
+}  // namespace vistaloom
