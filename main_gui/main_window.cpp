@@ -24,6 +24,7 @@
 #include "generation_settings.h"
 #include "image_list_input.h"
 #include "music_start_controls.h"
+#include "timeline_strip.h"
 #include "photo_row_delegate.h"
 #include "preview_dialog.h"
 #include "sound_output.h"
@@ -355,6 +356,7 @@ void MainWindow::init_ui() {
         connect(box, &QCheckBox::toggled, this, &MainWindow::_slideshow_changed);
     }
     connect(music_start, &MusicStartControls::changed, this, &MainWindow::_slideshow_changed);
+    connect(player->strip, &TimelineStrip::hold_requested, this, &MainWindow::_strip_hold_requested);
 
     _selection_changed();
 }

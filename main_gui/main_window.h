@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -108,6 +109,9 @@ public:
     // video's ("既定").
     void set_photo_seconds();
     void reset_photo_seconds();
+    // The timeline strip's drag: slide `slide` (video order) held `seconds`,
+    // set as set_photo_seconds sets it.
+    void _strip_hold_requested(std::size_t slide, double seconds);
     // Refreshes the count label from the list; follows every change of it.
     void _update_count();
     // Appends paths as the add dialog, a drop or the command line gives

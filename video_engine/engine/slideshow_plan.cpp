@@ -244,6 +244,7 @@ SlideshowPlan make_plan(const Slideshow& show, CanvasSize canvas, const ReducedP
                  cancel);
     report.assembled();
     loaded->choices = describe(show, slides, loaded->canvas, images, pool, chosen, loaded->timeline);
+    loaded->choices.transition_frames = trans_frames_n;
     for (const FittedImage& framing : images.framings) {
         loaded->zoom_centres.push_back(framing.zoom_centre);
     }

@@ -48,6 +48,7 @@ struct RenderPlan {
     ResizeMode resize = ResizeMode::fit;
     Framing framing = Framing::center;
     std::size_t total_frames = 0;
+    int transition_frames = 24;  // how long each transition lasts
     std::vector<Image> images;
     std::vector<TransitionKind> transition_pool;  // all twelve kinds, in pool order
     std::vector<Transition> transitions;          // only the boundaries that got one
