@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include <vistaloom/player_plan.h>
+#include "tooltip_text.h"
 
 namespace vistaloom {
 
@@ -35,8 +36,8 @@ const QColor PLAYHEAD_COLOUR(0xD3, 0x2F, 0x2F);
 TimelineStrip::TimelineStrip(QWidget* parent) : QWidget(parent) {
     setMinimumHeight(STRIP_HEIGHT);
     setMouseTracking(true);
-    setToolTip(QStringLiteral("クリックでその位置へ移動。画像の右端をドラッグすると滞在時間を変えられます。"
-                              "ホイールでスクロール、Ctrl＋ホイールで拡大・縮小"));
+    setToolTip(wrapped_tooltip(QStringLiteral("クリックでその位置へ移動。画像の右端をドラッグすると滞在時間を変えられます。"
+                                              "ホイールでスクロール、Ctrl＋ホイールで拡大・縮小")));
 }
 
 QSize TimelineStrip::sizeHint() const { return {400, STRIP_HEIGHT}; }
