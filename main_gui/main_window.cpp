@@ -357,6 +357,9 @@ void MainWindow::init_ui() {
     }
     connect(music_start, &MusicStartControls::changed, this, &MainWindow::_slideshow_changed);
     connect(player->strip, &TimelineStrip::hold_requested, this, &MainWindow::_strip_hold_requested);
+    player->strip->set_thumbnail_source([this](const std::string& path) { return _strip_thumbnail(path); });
+    // Thumbnails arrive after their rows.
+    connect(photos, &QAbstractItemModel::dataChanged, player->strip, qOverload<>(&QWidget::update));
 
     _selection_changed();
 }

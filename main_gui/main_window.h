@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QPersistentModelIndex>
 #include <QString>
@@ -112,6 +114,8 @@ public:
     // The timeline strip's drag: slide `slide` (video order) held `seconds`,
     // set as set_photo_seconds sets it.
     void _strip_hold_requested(std::size_t slide, double seconds);
+    // The list's thumbnail of the photo at `path`; a null icon for none.
+    QIcon _strip_thumbnail(const std::string& path) const;
     // Refreshes the count label from the list; follows every change of it.
     void _update_count();
     // Appends paths as the add dialog, a drop or the command line gives

@@ -2,6 +2,7 @@
 // The timeline strip's drag of a slide's right edge, made as the seconds
 // control makes it.
 #include <QDoubleSpinBox>
+#include <QIcon>
 #include <QItemSelectionModel>
 #include <QListView>
 
@@ -11,6 +12,16 @@
 #include "timeline_strip.h"
 
 namespace vistaloom {
+
+QIcon MainWindow::_strip_thumbnail(const std::string& path) const {
+    const QString wanted = QString::fromStdString(path);
+    for (int row = 0; row < photos->rowCount(); ++row) {
+        const QModelIndex index = photos->index(row);
+        if (index.data(PhotoListModel::PathRole).toString() == wanted)
+            return index.data(Qt::DecorationRole).value<QIcon>();
+    }
+    return {};
+}
 
 void MainWindow::_strip_hold_requested(std::size_t slide, double seconds) {
     const std::optional<RenderPlan>& plan = player->strip->plan();

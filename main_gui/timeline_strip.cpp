@@ -19,6 +19,10 @@ namespace {
 constexpr double PEAK_SECONDS = 0.01;
 constexpr int STRIP_HEIGHT = 84;
 constexpr int SLIDES_HEIGHT = 44;
+// Room for the slide's number before its thumbnail, and the least width
+// a thumbnail is drawn in.
+constexpr double THUMBNAIL_INSET = 18;
+constexpr double MIN_THUMBNAIL_WIDTH = 12;
 // How near a slide's right edge a press grabs it.
 constexpr double EDGE_REACH = 4;
 constexpr double MAX_PIXELS_PER_SECOND = 400;
@@ -58,6 +62,11 @@ void TimelineStrip::show_plan(const RenderPlan& plan, std::span<const std::int16
         view_ = {fitting_pixels_per_second(), 0};
     }
     keep_in_range();
+    update();
+}
+
+void TimelineStrip::set_thumbnail_source(ThumbnailSource source) {
+    thumbnails_ = std::move(source);
     update();
 }
 
@@ -122,6 +131,12 @@ void TimelineStrip::paintEvent(QPaintEvent*) {
         painter.setPen(QColor(0x26, 0x32, 0x38));
         painter.drawRect(box);
         painter.drawText(box.adjusted(4, 2, -2, -2), Qt::AlignLeft | Qt::AlignTop, QString::number(i + 1));
+        // The thumbnail after the number, where the span leaves room for it.
+        const QRectF picture = box.adjusted(THUMBNAIL_INSET, 3, -2, -3);
+        if (thumbnails_ && picture.width() >= MIN_THUMBNAIL_WIDTH) {
+            const QIcon icon = thumbnails_(plan_->images[i].path);
+            if (!icon.isNull()) icon.paint(&painter, picture.toRect(), Qt::AlignLeft | Qt::AlignVCenter);
+        }
     }
     for (const StripSpan& span : geometry.transitions) {
         painter.fillRect(QRectF(span.from, SLIDES_HEIGHT / 2.0, span.to - span.from, SLIDES_HEIGHT / 2.0),

@@ -3,10 +3,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include <QIcon>
 #include <QWidget>
 
 #include <vistaloom/render_plan.h>
@@ -30,6 +32,10 @@ public:
     void show_plan(const RenderPlan& plan, std::span<const std::int16_t> sound);
     void clear();
     void set_playhead(double seconds);
+    // Where each slide's thumbnail comes from, by the path the plan gives;
+    // a null icon draws none.
+    using ThumbnailSource = std::function<QIcon(const std::string& path)>;
+    void set_thumbnail_source(ThumbnailSource source);
 
     const StripView& view() const { return view_; }
     const std::optional<RenderPlan>& plan() const { return plan_; }
@@ -57,6 +63,7 @@ private:
     std::optional<std::size_t> edge_at(double x) const;
 
     std::optional<RenderPlan> plan_;
+    ThumbnailSource thumbnails_;
     std::vector<float> peaks_;  // the loudest sample of each PEAK_SECONDS, 0–1
     StripView view_;
     double playhead_ = 0;

@@ -125,6 +125,9 @@ private slots:
         QVERIFY(strip.plan().has_value());
         QCOMPARE(strip.plan()->images.size(), std::size_t{2});
         QCOMPARE(strip.plan()->images[0].path, two_photos(dir)[1].toStdString());
+        // Each slide's thumbnail is its photo's in the list, once decoded.
+        QTRY_VERIFY_WITH_TIMEOUT(!window._strip_thumbnail(strip.plan()->images[0].path).isNull(), WAIT_MS);
+        QVERIFY(window._strip_thumbnail("/nowhere.png").isNull());
 
         QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(strip.width() / 2, strip.height() - 5));
         QVERIFY(std::abs(player.position() - 3.0) < 0.2);
