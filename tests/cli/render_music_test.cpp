@@ -259,6 +259,25 @@ TEST(RenderMusic, StartsTheMusicAtTheBestPart) {
     EXPECT_NEAR(plan["music_start"].toDouble(), song.chorus_starts.front(), 0.07);
 }
 
+// From near its end the music is too short for the video: the video keeps
+// its length and its sound ends with the music, as for short music.
+TEST(RenderMusic, AStartNearTheEndLeavesTheVideoItsLength) {
+    ScratchDirectory dir;
+    const std::string music = (dir / "tone.wav").string();
+    vistaloom::test_support::write_wav(music, {44100, 2, 5.0, 0.5});
+    const std::string picture = (dir / "a.png").string();
+    QImage image(60, 40, QImage::Format_RGB888);
+    image.fill(Qt::gray);
+    ASSERT_TRUE(image.save(QString::fromStdString(picture), "PNG"));
+    const std::string video = (dir / "out.mp4").string();
+    const auto outcome = run_cli({"render", "--quiet", "--seconds", "2", "--music", music, "--music-start", "4",
+                                  "-o", video, picture, picture, picture});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    const auto probe = vistaloom::test_support::probe_video(video);
+    EXPECT_NEAR(probe.video_seconds, 6.0, 0.05);
+    EXPECT_NEAR(probe.audio_seconds, 1.0, 0.05);
+}
+
 TEST(RenderMusic, RefusesAStartOutsideTheMusic) {
     ScratchDirectory dir;
     const std::string music = (dir / "tone.wav").string();
