@@ -37,6 +37,7 @@ void MainWindow::add_audio() {
     chk_fit_music->setEnabled(true);
     chk_clip_sound->setEnabled(true);
     music_start->setEnabled(true);
+    music_start->set_music(chosen);
     _slideshow_changed();
 }
 
@@ -48,6 +49,7 @@ void MainWindow::remove_audio() {
     chk_fit_music->setEnabled(false);
     chk_clip_sound->setEnabled(false);
     music_start->setEnabled(false);
+    music_start->set_music(QString());
     _slideshow_changed();
 }
 

@@ -5,8 +5,10 @@
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include "generation_settings.h"
+#include "song_waveform.h"
 #include "tooltip_text.h"
 
 namespace vistaloom {
@@ -19,8 +21,10 @@ constexpr double LONGEST_START_SECONDS = 3600;
 }  // namespace
 
 MusicStartControls::MusicStartControls(QWidget* parent) : QWidget(parent) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout();
+    column->addLayout(row);
     row->addWidget(new QLabel(QStringLiteral("音楽の開始位置:"), this));
     combo_ = new QComboBox(this);
     combo_->addItem(QStringLiteral("曲の最初から"), static_cast<int>(Choice::beginning));
@@ -38,8 +42,16 @@ MusicStartControls::MusicStartControls(QWidget* parent) : QWidget(parent) {
     seconds_->setVisible(false);
     row->addWidget(seconds_);
     row->addStretch();
+    // The song's waveform, to pick the time on: a click sets the seconds.
+    waveform_ = new SongWaveform(this);
+    waveform_->setToolTip(wrapped_tooltip(QStringLiteral(
+        "クリックした位置から音楽を流します（点線は自動（サビ）の位置）")));
+    waveform_->setVisible(false);
+    column->addWidget(waveform_);
     connect(combo_, &QComboBox::currentIndexChanged, this, &MusicStartControls::_choice_changed);
     connect(seconds_, &QDoubleSpinBox::valueChanged, this, &MusicStartControls::changed);
+    connect(seconds_, &QDoubleSpinBox::valueChanged, waveform_, &SongWaveform::set_marked);
+    connect(waveform_, &SongWaveform::picked, seconds_, &QDoubleSpinBox::setValue);
 }
 
 MusicStart MusicStartControls::value() const {
@@ -51,8 +63,25 @@ MusicStart MusicStartControls::value() const {
     return {};
 }
 
+void MusicStartControls::set_music(const QString& path) {
+    music_ = path;
+    shown_music_.reset();
+    _show_waveform();
+}
+
+// The song is analysed for its waveform only once a time is to be picked.
+void MusicStartControls::_show_waveform() {
+    const bool picking = chosen<Choice>(combo_) == Choice::seconds;
+    seconds_->setVisible(picking);
+    waveform_->setVisible(picking);
+    if (picking && shown_music_ != music_) {
+        waveform_->show_song(music_);
+        shown_music_ = music_;
+    }
+}
+
 void MusicStartControls::_choice_changed() {
-    seconds_->setVisible(chosen<Choice>(combo_) == Choice::seconds);
+    _show_waveform();
     emit changed();
 }
 

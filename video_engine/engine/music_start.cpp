@@ -13,8 +13,6 @@ namespace vistaloom {
 double music_start_for(const MusicSettings& music, double video_seconds, const std::atomic<bool>* cancel) {
     if (!music_chosen(music.path)) return 0;
     if (!music.start.best_part) return music.start.seconds;
-    // A day of sound is more than any file holds: the whole song.
-    constexpr double WHOLE_SONG_SEC = 24 * 3600.0;
     try {
         return best_part_start(analysed_music(music.path, WHOLE_SONG_SEC, true, 0, cancel), video_seconds);
     } catch (const RenderCancelled&) {

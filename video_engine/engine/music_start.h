@@ -7,6 +7,9 @@
 
 namespace vistaloom {
 
+// A day of sound is more than any file holds: the whole song.
+inline constexpr double WHOLE_SONG_SEC = 24 * 3600.0;
+
 // Where in the song the music under a video of `video_seconds` begins, in
 // seconds: the settings' seconds, or where the song's best part begins
 // (best_part_start over the whole song). 0 without music, and where the
