@@ -5,7 +5,6 @@
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 #include "generation_settings.h"
 #include "song_waveform.h"
@@ -21,10 +20,8 @@ constexpr double LONGEST_START_SECONDS = 3600;
 }  // namespace
 
 MusicStartControls::MusicStartControls(QWidget* parent) : QWidget(parent) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* row = new QHBoxLayout();
-    column->addLayout(row);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new QLabel(QStringLiteral("音楽の開始位置:"), this));
     combo_ = new QComboBox(this);
     combo_->addItem(QStringLiteral("曲の最初から"), static_cast<int>(Choice::beginning));
@@ -41,13 +38,14 @@ MusicStartControls::MusicStartControls(QWidget* parent) : QWidget(parent) {
     seconds_->setSuffix(QStringLiteral(" 秒"));
     seconds_->setVisible(false);
     row->addWidget(seconds_);
-    row->addStretch();
     // The song's waveform, to pick the time on: a click sets the seconds.
+    // In the row, so that the window grows no taller for it.
     waveform_ = new SongWaveform(this);
     waveform_->setToolTip(wrapped_tooltip(QStringLiteral(
         "クリックした位置から音楽を流します（点線は自動（サビ）の位置）")));
     waveform_->setVisible(false);
-    column->addWidget(waveform_);
+    row->addWidget(waveform_, 1);
+    row->addStretch();
     connect(combo_, &QComboBox::currentIndexChanged, this, &MusicStartControls::_choice_changed);
     connect(seconds_, &QDoubleSpinBox::valueChanged, this, &MusicStartControls::changed);
     connect(seconds_, &QDoubleSpinBox::valueChanged, waveform_, &SongWaveform::set_marked);

@@ -12,7 +12,7 @@ namespace vistaloom {
 
 namespace {
 
-constexpr int WAVEFORM_HEIGHT = 40;
+constexpr int WAVEFORM_HEIGHT = 24;
 const QColor BACKGROUND(0x26, 0x32, 0x38);
 const QColor LEVEL_COLOUR(0x78, 0x90, 0x9C);
 const QColor BEST_PART_COLOUR(0xE6, 0x51, 0x00);
