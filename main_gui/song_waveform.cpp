@@ -8,15 +8,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "music_view_colours.h"
+
 namespace vistaloom {
 
 namespace {
 
 constexpr int WAVEFORM_HEIGHT = 24;
-const QColor BACKGROUND(0x26, 0x32, 0x38);
-const QColor LEVEL_COLOUR(0x78, 0x90, 0x9C);
-const QColor BEST_PART_COLOUR(0xE6, 0x51, 0x00);
-const QColor MARK_COLOUR(0xD3, 0x2F, 0x2F);
 
 }  // namespace
 
@@ -68,9 +66,9 @@ void SongWaveform::set_marked(double seconds) {
 
 void SongWaveform::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), BACKGROUND);
+    painter.fillRect(rect(), music_view::BACKGROUND);
     if (!overview_ || overview_->seconds <= 0) {
-        painter.setPen(LEVEL_COLOUR);
+        painter.setPen(music_view::WAVE);
         painter.drawText(rect(), Qt::AlignCenter,
                          path_.isEmpty()  ? QString()
                          : unreadable_    ? QStringLiteral("波形を表示できません")
@@ -80,7 +78,7 @@ void SongWaveform::paintEvent(QPaintEvent*) {
     const double per_pixel = overview_->seconds / std::max(1, width());
     float loudest = 0;
     for (const float level : overview_->levels) loudest = std::max(loudest, level);
-    painter.setPen(LEVEL_COLOUR);
+    painter.setPen(music_view::WAVE);
     const double middle = height() / 2.0;
     for (int x = 0; x < width() && loudest > 0; ++x) {
         const auto from = static_cast<std::size_t>(x * per_pixel / overview_->level_seconds);
@@ -92,10 +90,10 @@ void SongWaveform::paintEvent(QPaintEvent*) {
         const double half = level / loudest * (height() / 2.0 - 2);
         painter.drawLine(QPointF(x, middle - half), QPointF(x, middle + half));
     }
-    painter.setPen(QPen(BEST_PART_COLOUR, 1, Qt::DashLine));
+    painter.setPen(QPen(music_view::BAR, 1, Qt::DashLine));
     const double best = overview_->best_part / per_pixel;
     painter.drawLine(QPointF(best, 0), QPointF(best, height()));
-    painter.setPen(QPen(MARK_COLOUR, 2));
+    painter.setPen(QPen(music_view::CURSOR, 2));
     const double marked = marked_ / per_pixel;
     painter.drawLine(QPointF(marked, 0), QPointF(marked, height()));
 }

@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include <vistaloom/player_plan.h>
+#include "music_view_colours.h"
 #include "tooltip_text.h"
 
 namespace vistaloom {
@@ -30,10 +31,6 @@ constexpr double WHEEL_ZOOM = 1.25;
 
 const QColor SLIDE_COLOURS[] = {QColor(0x90, 0xCA, 0xF9), QColor(0xA5, 0xD6, 0xA7)};
 const QColor TRANSITION_COLOUR(255, 255, 255, 140);
-const QColor WAVE_COLOUR(0x78, 0x90, 0x9C);
-const QColor BEAT_COLOUR(0xFF, 0xB7, 0x4D);
-const QColor DOWNBEAT_COLOUR(0xE6, 0x51, 0x00);
-const QColor PLAYHEAD_COLOUR(0xD3, 0x2F, 0x2F);
 
 }  // namespace
 
@@ -116,7 +113,7 @@ std::optional<std::size_t> TimelineStrip::edge_at(double x) const {
 
 void TimelineStrip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0x26, 0x32, 0x38));
+    painter.fillRect(rect(), music_view::BACKGROUND);
     if (!plan_) return;
     const StripGeometry geometry = strip_geometry(*plan_, view_);
     const int wave_top = SLIDES_HEIGHT + 2;
@@ -128,7 +125,7 @@ void TimelineStrip::paintEvent(QPaintEvent*) {
         if (dragging_ && *dragging_ == i) to = drag_x_;
         const QRectF box(span.from, 0, std::max(1.0, to - span.from), SLIDES_HEIGHT);
         painter.fillRect(box, SLIDE_COLOURS[i % 2]);
-        painter.setPen(QColor(0x26, 0x32, 0x38));
+        painter.setPen(music_view::BACKGROUND);
         painter.drawRect(box);
         painter.drawText(box.adjusted(4, 2, -2, -2), Qt::AlignLeft | Qt::AlignTop, QString::number(i + 1));
         // The thumbnail after the number, where the span leaves room for it.
@@ -144,7 +141,7 @@ void TimelineStrip::paintEvent(QPaintEvent*) {
     }
 
     // The waveform: one line per pixel across, as high as the loudest sample there.
-    painter.setPen(WAVE_COLOUR);
+    painter.setPen(music_view::WAVE);
     const double middle = wave_top + wave_height / 2.0;
     for (int x = 0; x < width() && !peaks_.empty(); ++x) {
         const auto from = static_cast<std::ptrdiff_t>(view_.seconds_at(x) / PEAK_SECONDS);
@@ -156,13 +153,13 @@ void TimelineStrip::paintEvent(QPaintEvent*) {
         const double half = loudest * wave_height / 2.0;
         painter.drawLine(QPointF(x, middle - half), QPointF(x, middle + half));
     }
-    painter.setPen(QPen(BEAT_COLOUR, 1));
+    painter.setPen(QPen(music_view::BEAT, 1));
     for (const double x : geometry.beats) painter.drawLine(QPointF(x, wave_top), QPointF(x, wave_top + 6));
-    painter.setPen(QPen(DOWNBEAT_COLOUR, 2));
+    painter.setPen(QPen(music_view::BAR, 2));
     for (const double x : geometry.downbeats) painter.drawLine(QPointF(x, wave_top), QPointF(x, height()));
 
     const double playhead = view_.x_of(playhead_);
-    painter.setPen(QPen(PLAYHEAD_COLOUR, 2));
+    painter.setPen(QPen(music_view::CURSOR, 2));
     painter.drawLine(QPointF(playhead, 0), QPointF(playhead, height()));
 }
 
