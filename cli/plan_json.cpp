@@ -149,7 +149,16 @@ std::string plan_json(const RenderPlan& plan) {
         root.boolean("on_beats", plan.music_timing->on_beats);
         root.array("beats", plan.music_timing->beats,
                    [](std::string& json, double beat) { append_number(json, beat); });
+        // Music whose bars were not told adds nothing: its plan reads as it
+        // always has.
+        if (!plan.music_timing->downbeats.empty()) {
+            root.array("downbeats", plan.music_timing->downbeats,
+                       [](std::string& json, double beat) { append_number(json, beat); });
+        }
     }
+    // Music from the song's first second adds nothing: its plan reads as it
+    // always has.
+    if (plan.music_start > 0) root.number("music_start", plan.music_start);
     root.close();
     return out;
 }

@@ -7,6 +7,7 @@
 
 #include "arguments.h"
 #include "commands.h"
+#include "music_start_option.h"
 #include <vistaloom/engine_error.h>
 #include <vistaloom/output_file.h>
 #include "plan_json.h"
@@ -64,7 +65,7 @@ RenderRequest parse(std::span<const std::string> args) {
         args, {{"-o"}, {"--aspect"}, {"--seconds"}, {"--transitions"}, {"--resize"}, {"--cover"},
                {"--seed"}, {"--plan"}, {"--frames"}, {"--music"}, {"--fade"},
                {"--beat-sync", false}, {"--fit-music", false}, {"--clip-sound", false}, {"--quiet", false},
-               {"--framing"}, {"--story"}, {"--date-stamp", false},
+               {"--framing"}, {"--story"}, {"--date-stamp", false}, {"--music-start"},
                {"--moving-photos", false}});
     RenderRequest request;
     Slideshow& slideshow = request.slideshow;
@@ -101,7 +102,7 @@ RenderRequest parse(std::span<const std::string> args) {
                 throw UsageError(std::string("--frames cannot be used with ") + other);
         }
     }
-    for (const char* music_option : {"--fade", "--beat-sync", "--fit-music", "--clip-sound"}) {
+    for (const char* music_option : {"--fade", "--beat-sync", "--fit-music", "--clip-sound", "--music-start"}) {
         // A story may name the music itself; it is looked at once read.
         if (parsed.has(music_option) && !parsed.has("--music") && !parsed.has("--story")) {
             throw UsageError(std::string(music_option) + " needs --music");
@@ -119,7 +120,7 @@ RenderRequest parse(std::span<const std::string> args) {
     for (const std::string& key : project.settings) {
         if (!parsed.has("--" + key)) copy_project_setting(key, project.slideshow, slideshow);
     }
-    for (const char* music_option : {"--fade", "--beat-sync", "--fit-music", "--clip-sound"}) {
+    for (const char* music_option : {"--fade", "--beat-sync", "--fit-music", "--clip-sound", "--music-start"}) {
         if (parsed.has(music_option) && slideshow.music.path.empty()) {
             throw UsageError(std::string(music_option) + " needs --music");
         }
@@ -133,6 +134,9 @@ RenderRequest parse(std::span<const std::string> args) {
         throw UsageError("--cover must be from 1 to the number of images");
     }
     slideshow.cover = cover - 1;
+    if (const std::optional<std::string> start = parsed.value("--music-start")) {
+        slideshow.music.start = music_start_of(*start, slideshow.music.path);
+    }
     return request;
 }
 

@@ -25,6 +25,8 @@
 #include "caption_editor.h"
 #include "generation_settings.h"
 #include "image_list_input.h"
+#include "music_start_controls.h"
+#include "timeline_strip.h"
 #include "photo_row_delegate.h"
 #include "preview_dialog.h"
 #include "sound_output.h"
@@ -255,6 +257,9 @@ void MainWindow::init_ui() {
     }
     timing_row->addStretch();
     music_layout->addLayout(timing_row);
+    music_start = new MusicStartControls(music_group);
+    music_start->setEnabled(false);  // until a music file is chosen
+    music_layout->addWidget(music_start);
     main_layout->addWidget(music_group);
 
     // 3. Video settings.
@@ -369,6 +374,11 @@ void MainWindow::init_ui() {
     for (QCheckBox* box : {chk_beat_sync, chk_fit_music, chk_clip_sound, chk_date_stamp, chk_moving_photos}) {
         connect(box, &QCheckBox::toggled, this, &MainWindow::_slideshow_changed);
     }
+    connect(music_start, &MusicStartControls::changed, this, &MainWindow::_slideshow_changed);
+    connect(player->strip, &TimelineStrip::hold_requested, this, &MainWindow::_strip_hold_requested);
+    player->strip->set_thumbnail_source([this](const std::string& path) { return _strip_thumbnail(path); });
+    // Thumbnails arrive after their rows.
+    connect(photos, &QAbstractItemModel::dataChanged, player->strip, qOverload<>(&QWidget::update));
 
     _selection_changed();
     _init_project();

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QPersistentModelIndex>
 #include <QString>
@@ -35,6 +38,8 @@ class QSpinBox;
 class QUndoStack;
 
 namespace vistaloom {
+
+class MusicStartControls;
 
 class CaptionEditor;
 
@@ -82,6 +87,8 @@ public:
     QCheckBox* chk_beat_sync = nullptr;
     QCheckBox* chk_fit_music = nullptr;
     QCheckBox* chk_clip_sound = nullptr;
+    // Where in the song the music begins; usable only while one is chosen.
+    MusicStartControls* music_start = nullptr;
     QSpinBox* spin_duration = nullptr;
     QComboBox* combo_interval = nullptr;
     QComboBox* combo_resize = nullptr;
@@ -114,6 +121,11 @@ public:
     // video's ("既定").
     void set_photo_seconds();
     void reset_photo_seconds();
+    // The timeline strip's drag: slide `slide` (video order) held `seconds`,
+    // set as set_photo_seconds sets it.
+    void _strip_hold_requested(std::size_t slide, double seconds);
+    // The list's thumbnail of the photo at `path`; a null icon for none.
+    QIcon _strip_thumbnail(const std::string& path) const;
     // Refreshes the count label from the list; follows every change of it.
     void _update_count();
     // Appends paths as the add dialog, a drop or the command line gives

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "main_window.h"
+#include "music_start_controls.h"
 #include "window_styles.h"
 
 namespace vistaloom {
@@ -43,6 +44,8 @@ void MainWindow::_show_music(const QString& path) {
     audio_label->setText(path.isEmpty() ? AUDIO_NONE_TEXT : QFileInfo(path).fileName());
     audio_label->setStyleSheet(path.isEmpty() ? AUDIO_NONE_STYLE : AUDIO_CHOSEN_STYLE);
     for (QCheckBox* box : {chk_beat_sync, chk_fit_music, chk_clip_sound}) box->setEnabled(!path.isEmpty());
+    music_start->setEnabled(!path.isEmpty());
+    music_start->set_music(path);
 }
 
 void MainWindow::_select_fade(const QString& key) {

@@ -26,6 +26,7 @@
 #include "caption_editor.h"
 #include "generation_settings.h"
 #include "main_window.h"
+#include "music_start_controls.h"
 #include "project_error_text.h"
 #include "recovery_file.h"
 #include "slideshow_edit.h"
@@ -150,6 +151,7 @@ void MainWindow::_show_slideshow(const Slideshow& slideshow) {
         chk_fit_music->setChecked(slideshow.music.fit_music);
         chk_clip_sound->setChecked(slideshow.music.clip_sound);
         _select_fade(QString::fromLatin1(name_of(slideshow.music.fade)));
+        music_start->set_value(slideshow.music.start);
         const std::vector<PhotoListModel::PhotoId> added =
             photos->show_slides(slideshow.slides, static_cast<int>(slideshow.cover));
         for (int row = 0; row < photos->rowCount(); ++row) {

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 
 #include "app_constants.h"
+#include "music_start_controls.h"
 #include "failure_text.h"
 #include "generation_settings.h"
 #include "main_window.h"
@@ -100,6 +101,7 @@ Slideshow MainWindow::_slideshow() const {
     slideshow.music.beat_sync = with_music && chk_beat_sync->isChecked();
     slideshow.music.fit_music = with_music && chk_fit_music->isChecked();
     slideshow.music.clip_sound = with_music && chk_clip_sound->isChecked();
+    if (with_music) slideshow.music.start = music_start->value();
     return slideshow;
 }
 

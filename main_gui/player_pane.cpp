@@ -14,7 +14,10 @@
 #include <QVBoxLayout>
 
 #include "failure_text.h"
+#include <cmath>
+
 #include <vistaloom/player_plan.h>
+#include "timeline_strip.h"
 
 namespace vistaloom {
 namespace {
@@ -105,6 +108,11 @@ PlayerPane::PlayerPane(std::unique_ptr<SoundOutput> sound, QWidget* parent)
     time_label = new QLabel(QStringLiteral("0:00 / 0:00"), this);
     controls->addWidget(time_label);
     layout->addLayout(controls);
+    strip = new TimelineStrip(this);
+    connect(strip, &TimelineStrip::seek_requested, this, [this](double seconds) {
+        if (plan_) seek_to_frame(static_cast<int>(std::lround(seconds * plan_->fps())));
+    });
+    layout->addWidget(strip);
 
     status_label = new QLabel(QString(), this);
     status_label->setStyleSheet(QStringLiteral("font-size: 11px; color: #555;"));
@@ -204,6 +212,7 @@ void PlayerPane::take_plan(std::uint64_t generation, std::shared_ptr<Planned> pl
     music_ = std::move(planned->music);
     sound_active_ = sound_ && !music_->empty();
     status_label->setText(!sound_ && !music_->empty() ? NO_SOUND_TEXT : QString());
+    strip->show_plan(plan_->choices(), *music_);
     frames_ = std::make_unique<PlayerFrames>(*plan_, plan_->canvas(), [this] {
         QMetaObject::invokeMethod(this, &PlayerPane::tick, Qt::QueuedConnection);
     });
@@ -238,6 +247,7 @@ void PlayerPane::clear_plan() {
     if (sound_) sound_->stop();
     frames_.reset();
     plan_.reset();
+    strip->clear();
     music_ = no_sound();
     sound_active_ = false;
     pacer_ = PlaybackPacer(24, 0);
@@ -358,6 +368,7 @@ void PlayerPane::refresh_controls() {
             slider->setValue(static_cast<int>(pacer_.frame_at(position())));
         }
     }
+    strip->set_playhead(usable ? position() : 0);
     time_label->setText(clock_text(usable ? position() : 0) + QStringLiteral(" / ") +
                         clock_text(pacer_.duration()));
 }

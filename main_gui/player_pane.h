@@ -28,6 +28,8 @@ class QSlider;
 
 namespace vistaloom {
 
+class TimelineStrip;
+
 // The player beside the list: plays the video the list and the settings
 // describe, with its motion, text and music, before it is written. Each
 // slideshow is planned on a thread of its own at the player's size; the
@@ -77,6 +79,8 @@ public:
     QSlider* slider = nullptr;
     QLabel* time_label = nullptr;
     QLabel* status_label = nullptr;
+    // The slideshow over time, under the controls.
+    TimelineStrip* strip = nullptr;
 
 signals:
     void frame_shown(std::size_t index);

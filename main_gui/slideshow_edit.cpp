@@ -44,6 +44,7 @@ QString edit_name(const Slideshow& before, const Slideshow& after) {
     if (before.music.beat_sync != after.music.beat_sync) return QStringLiteral("ビートに合わせる");
     if (before.music.fit_music != after.music.fit_music) return QStringLiteral("動画の長さを音楽に合わせる");
     if (before.music.clip_sound != after.music.clip_sound) return QStringLiteral("動画の音声を残す");
+    if (before.music.start != after.music.start) return QStringLiteral("音楽の開始位置");
     if (before.seconds_per_slide != after.seconds_per_slide) return QStringLiteral("1枚の滞在時間");
     if (before.transition_interval != after.transition_interval) return QStringLiteral("トランジション");
     if (before.resize != after.resize) return QStringLiteral("リサイズ");

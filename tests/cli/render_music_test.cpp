@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "support/clip_files.h"
 #include "support/music_fixtures.h"
 #include "support/scratch_directory.h"
+#include "support/synth_music.h"
 #include "support/video_probe.h"
 
 namespace vistaloom::cli {
@@ -191,6 +193,113 @@ TEST(RenderMusic, ClipsPlayAmongThePhotosWithTheirSoundWhenAsked) {
     const auto outcome = run_cli({"render", "--quiet", "-o", (dir / "x.mp4").string(), picture, damaged});
     EXPECT_EQ(outcome.code, 1);
     EXPECT_EQ(outcome.err.rfind("error: " + damaged + ": ", 0), 0u) << outcome.err;
+}
+
+}  // namespace
+}  // namespace vistaloom::cli
+
+namespace vistaloom::cli {
+namespace {
+
+// The music taken from a point in the song: its beats, its sound and the
+// plan all count from there.
+TEST(RenderMusic, StartsTheMusicWhereAsked) {
+    ScratchDirectory dir;
+    QImage image(60, 40, QImage::Format_RGB888);
+    image.fill(QColor(120, 40, 200));
+    const std::string picture = (dir / "a.png").string();
+    ASSERT_TRUE(image.save(QString::fromStdString(picture), "PNG"));
+    const std::vector<double> beats = vistaloom::test_support::steady_beats(100, 0.3137, 30);
+    const std::string music = (dir / "clicks.wav").string();
+    vistaloom::test_support::write_click_wav(music, {44100, 2, 30, beats});
+    const std::string plan_file = (dir / "plan.json").string();
+    const std::string video = (dir / "out.mp4").string();
+    const double start = 6.1;
+
+    const auto outcome = run_cli({"render", "--quiet", "--beat-sync", "--music", music, "--music-start", "6.1",
+                                  "--plan", plan_file, "-o", video, picture, picture, picture});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    std::ifstream in(plan_file);
+    const QJsonObject plan =
+        QJsonDocument::fromJson(QByteArray::fromStdString({std::istreambuf_iterator<char>(in), {}})).object();
+    EXPECT_DOUBLE_EQ(plan["music_start"].toDouble(), start);
+    EXPECT_TRUE(plan["on_beats"].toBool());
+    const QJsonArray found = plan["beats"].toArray();
+    ASSERT_FALSE(found.isEmpty());
+    for (const QJsonValue beat : found) {
+        if (beat.toDouble() < 1) continue;  // the tracker also places beats before the first click
+        double nearest = 1e9;
+        for (const double known : beats) nearest = std::min(nearest, std::abs(known - start - beat.toDouble()));
+        EXPECT_LE(nearest, 1.0 / 48) << beat.toDouble();
+    }
+    // The first click after the start sounds at its place in the video.
+    const auto sound = vistaloom::test_support::decode_sound(video);
+    const double click = *std::find_if(beats.begin(), beats.end(), [&](double b) { return b > start; }) - start;
+    EXPECT_GT(sound.rms(0, click, click + 0.03), 10 * sound.rms(0, click + 0.1, click + 0.3));
+}
+
+// auto: the music from the song's first chorus, on its downbeat.
+TEST(RenderMusic, StartsTheMusicAtTheBestPart) {
+    ScratchDirectory dir;
+    QImage image(60, 40, QImage::Format_RGB888);
+    image.fill(QColor(200, 40, 120));
+    const std::string picture = (dir / "a.png").string();
+    ASSERT_TRUE(image.save(QString::fromStdString(picture), "PNG"));
+    const vistaloom::test_support::MadeUpSong song = vistaloom::test_support::made_up_song();
+    const std::string music = (dir / "song.wav").string();
+    vistaloom::test_support::write_mono_wav(music, song.sample_rate, song.samples);
+    const std::string plan_file = (dir / "plan.json").string();
+
+    const auto outcome = run_cli({"render", "--quiet", "--music", music, "--music-start", "auto", "--fade", "in",
+                                  "--plan", plan_file, "-o", (dir / "out.mp4").string(), picture, picture});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    std::ifstream in(plan_file);
+    const QJsonObject plan =
+        QJsonDocument::fromJson(QByteArray::fromStdString({std::istreambuf_iterator<char>(in), {}})).object();
+    EXPECT_NEAR(plan["music_start"].toDouble(), song.chorus_starts.front(), 0.07);
+}
+
+// From near its end the music is too short for the video: the video keeps
+// its length and its sound ends with the music, as for short music.
+TEST(RenderMusic, AStartNearTheEndLeavesTheVideoItsLength) {
+    ScratchDirectory dir;
+    const std::string music = (dir / "tone.wav").string();
+    vistaloom::test_support::write_wav(music, {44100, 2, 5.0, 0.5});
+    const std::string picture = (dir / "a.png").string();
+    QImage image(60, 40, QImage::Format_RGB888);
+    image.fill(Qt::gray);
+    ASSERT_TRUE(image.save(QString::fromStdString(picture), "PNG"));
+    const std::string video = (dir / "out.mp4").string();
+    const auto outcome = run_cli({"render", "--quiet", "--seconds", "2", "--music", music, "--music-start", "4",
+                                  "-o", video, picture, picture, picture});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    const auto probe = vistaloom::test_support::probe_video(video);
+    EXPECT_NEAR(probe.video_seconds, 6.0, 0.05);
+    EXPECT_NEAR(probe.audio_seconds, 1.0, 0.05);
+}
+
+TEST(RenderMusic, RefusesAStartOutsideTheMusic) {
+    ScratchDirectory dir;
+    const std::string music = (dir / "tone.wav").string();
+    vistaloom::test_support::write_wav(music, {44100, 2, 5.0, 0.5});
+    const std::string picture = (dir / "a.png").string();
+    QImage image(60, 40, QImage::Format_RGB888);
+    image.fill(Qt::gray);
+    ASSERT_TRUE(image.save(QString::fromStdString(picture), "PNG"));
+    const struct {
+        const char* start;
+        bool with_music;
+    } cases[] = {{"-1", true}, {"soon", true}, {"5", true}, {"inf", true}, {"2", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        std::vector<std::string> args = {"render", "--quiet", "--music-start", c.start, "-o",
+                                         (dir / "out.mp4").string(), picture};
+        if (c.with_music) args.insert(args.end(), {"--music", music});
+        const auto outcome = run_cli(args);
+        EXPECT_EQ(outcome.code, 2) << outcome.err;
+        EXPECT_NE(outcome.err.find("--music-start"), std::string::npos) << outcome.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.mp4"));
+    }
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The music file choice and the fade buttons.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "main_window.h"
+#include "music_start_controls.h"
+#include "song_waveform.h"
+#include "support/synth_music.h"
 #include "support/dialog_script.h"
 
 using vistaloom::MainWindow;
@@ -43,6 +49,8 @@ private slots:
     void timing_boxes_are_usable_only_while_music_is_chosen();
     void exactly_one_fade_button_is_shown_on_data();
     void exactly_one_fade_button_is_shown_on();
+    void music_start_follows_its_choice();
+    void a_time_is_picked_on_the_songs_waveform();
 };
 
 void MusicControlsTest::choosing_replacing_and_cancelling() {
@@ -155,4 +163,73 @@ void MusicControlsTest::exactly_one_fade_button_is_shown_on() {
 }
 
 QTEST_MAIN(MusicControlsTest)
+// "音楽の開始位置:": from the song's start unless chosen otherwise, and
+// only with music; the seconds box shows only for a time of its own.
+void MusicControlsTest::music_start_follows_its_choice() {
+    using vistaloom::MusicStart;
+    using vistaloom::MusicStartControls;
+    MainWindow window;
+    window.show();
+    DialogScript dialogs(window);
+    QComboBox* combo = window.music_start->choices();
+    QCOMPARE(combo->count(), 3);
+    QCOMPARE(combo->itemText(0), QStringLiteral("曲の最初から"));
+    QCOMPARE(combo->itemText(1), QStringLiteral("自動（サビ）"));
+    QCOMPARE(combo->currentIndex(), 0);
+    QVERIFY(!window.music_start->isEnabled());
+    QVERIFY(!window.music_start->seconds()->isVisibleTo(&window));
+
+    dialogs.open_file_answers = {"/music/a.wav"};
+    window.add_audio();
+    QVERIFY(window.music_start->isEnabled());
+    QCOMPARE(window._slideshow().music.start, MusicStart{});
+    QSignalSpy changed(window.music_start, &MusicStartControls::changed);
+    combo->setCurrentIndex(combo->findData(static_cast<int>(MusicStartControls::Choice::best_part)));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(window._slideshow().music.start, (MusicStart{true, 0}));
+    combo->setCurrentIndex(combo->findData(static_cast<int>(MusicStartControls::Choice::seconds)));
+    QVERIFY(window.music_start->seconds()->isVisibleTo(&window));
+    window.music_start->seconds()->setValue(12.5);
+    QCOMPARE(window._slideshow().music.start, (MusicStart{false, 12.5}));
+
+    // Without music nothing is asked of it.
+    window.remove_audio();
+    QVERIFY(!window.music_start->isEnabled());
+    QCOMPARE(window._slideshow().music.start, MusicStart{});
+}
+
+// "時間を指定": the whole song's waveform, its best part marked; a click on
+// it picks the time the music begins.
+void MusicControlsTest::a_time_is_picked_on_the_songs_waveform() {
+    using vistaloom::MusicStartControls;
+    using vistaloom::SongWaveform;
+    QTemporaryDir dir;
+    const vistaloom::test_support::MadeUpSong song = vistaloom::test_support::made_up_song();
+    const QString music = dir.filePath("song.wav");
+    vistaloom::test_support::write_mono_wav(music.toStdString(), song.sample_rate, song.samples);
+    MainWindow window;
+    window.resize(1000, 800);
+    window.show();
+    DialogScript dialogs(window);
+    dialogs.open_file_answers = {music};
+    window.add_audio();
+    SongWaveform* waveform = window.music_start->waveform();
+    QVERIFY(!waveform->isVisibleTo(&window));
+    QVERIFY(!waveform->overview());  // not analysed until a time is to be picked
+
+    QSignalSpy analysed(waveform, &SongWaveform::analysed);
+    QComboBox* combo = window.music_start->choices();
+    combo->setCurrentIndex(combo->findData(static_cast<int>(MusicStartControls::Choice::seconds)));
+    QVERIFY(waveform->isVisibleTo(&window));
+    QVERIFY(analysed.wait(30000));
+    QVERIFY(waveform->overview());
+    QVERIFY(std::abs(waveform->overview()->seconds - 96.5) < 0.1);
+    QVERIFY(std::abs(waveform->overview()->best_part - song.chorus_starts.front()) < 0.07);
+
+    QTest::mouseClick(waveform, Qt::LeftButton, {}, QPoint(waveform->width() / 2, waveform->height() / 2));
+    const double picked = window._slideshow().music.start.seconds;
+    QVERIFY2(std::abs(picked - 96.5 / 2) < 96.5 / waveform->width() + 0.1, qPrintable(QString::number(picked)));
+    QVERIFY(!window._slideshow().music.start.best_part);
+}
+
 #include "music_controls_test.moc"

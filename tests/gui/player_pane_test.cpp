@@ -20,6 +20,8 @@
 #include "caption_editor.h"
 #include "main_window.h"
 #include "photo_list_model.h"
+#include "timeline_strip.h"
+#include "timeline_strip_geometry.h"
 #include "sound_output.h"
 #include "support/dialog_script.h"
 #include "support/music_fixtures.h"
@@ -105,6 +107,39 @@ bool wait_on(PlayerPane& player, std::size_t index) {
 class PlayerPaneTest : public QObject {
     Q_OBJECT
 private slots:
+    // The strip under the player draws the plan it plays; a click there
+    // seeks, and a drag of a slide's edge sets that photo's own seconds as
+    // the seconds control does, for the photo of that slide (the cover
+    // opens the video, so it is the list's second row).
+    void the_strip_shows_the_plan_seeks_and_sets_a_hold() {
+        QTemporaryDir dir;
+        MainWindow window;
+        DialogScript dialogs(window);
+        window.resize(1200, 900);
+        window.show();
+        PlayerPane& player = *window.player;
+        window.add_image_files(two_photos(dir));
+        window.photos->set_cover(1);
+        QVERIFY(wait_for_plan(window));
+        vistaloom::TimelineStrip& strip = *player.strip;
+        QVERIFY(strip.plan().has_value());
+        QCOMPARE(strip.plan()->images.size(), std::size_t{2});
+        QCOMPARE(strip.plan()->images[0].path, two_photos(dir)[1].toStdString());
+        // Each slide's thumbnail is its photo's in the list, once decoded.
+        QTRY_VERIFY_WITH_TIMEOUT(!window._strip_thumbnail(strip.plan()->images[0].path).isNull(), WAIT_MS);
+        QVERIFY(window._strip_thumbnail("/nowhere.png").isNull());
+
+        QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(strip.width() / 2, strip.height() - 5));
+        QVERIFY(std::abs(player.position() - 3.0) < 0.2);
+
+        emit strip.hold_requested(0, vistaloom::dragged_hold(*strip.plan(), 0, 4.0));
+        const QVariant cover_seconds = window.photos->index(1).data(vistaloom::PhotoListModel::SecondsRole);
+        QCOMPARE(cover_seconds.toDouble(), 4.5);
+        QVERIFY(!window.photos->index(0).data(vistaloom::PhotoListModel::SecondsRole).isValid());
+        QVERIFY(wait_for_plan(window));
+        QCOMPARE(strip.plan()->images[1].start, 4.0);  // where the edge was dragged
+    }
+
     void shows_the_covers_first_frame_when_stopped_and_after_the_end() {
         QTemporaryDir dir;
         MainWindow window;

@@ -19,6 +19,7 @@
 
 #include "caption_editor.h"
 #include "main_window.h"
+#include "music_start_controls.h"
 #include "plan_json.h"
 #include "support/cli_run.h"
 #include "support/dialog_script.h"
@@ -65,6 +66,7 @@ void change_everything(MainWindow& window) {
         return QStringLiteral("/music/song.mp3");
     };
     window.add_audio();
+    window.music_start->set_value({true, 0});
     window.chk_beat_sync->setChecked(true);
     window.chk_fit_music->setChecked(true);
     window.chk_clip_sound->setChecked(true);

@@ -28,9 +28,12 @@ namespace vistaloom {
 // (faded out if a fade-out was chosen).
 class MusicTrack final : public SoundSource {
 public:
-    // Opens the file and decodes its first samples. Throws EngineError naming
-    // the file when it cannot be opened or no sound at all decodes from it.
-    explicit MusicTrack(const std::string& path);
+    // Opens the file and decodes its first samples, from `start_sec` on (the
+    // sound before it decoded and dropped, so that the start is exact to
+    // the sample whatever the container's index). Throws EngineError naming
+    // the file when it cannot be opened or no sound at all decodes from it
+    // (or from the start on).
+    explicit MusicTrack(const std::string& path, double start_sec = 0);
 
     const std::string& path() const { return path_; }
     const std::string& name() const override { return path_; }

@@ -56,7 +56,7 @@ bool music_alone(const SlideshowPlan& plan, const std::vector<PlacedSound>& soun
 std::unique_ptr<SoundMix> mixed_sound(const SlideshowPlan& plan, std::vector<PlacedSound> sounds,
                                       double total_sec, const ProgressReport& report) {
     const MusicSettings& music = plan.slideshow().music;
-    std::optional<MusicTrack> track = open_music(music.path, music.fade, total_sec, report);
+    std::optional<MusicTrack> track = open_music(music.path, music.fade, total_sec, report, plan.choices().music_start);
     const std::string name = track ? track->path() : sounds.front().path;
     return std::make_unique<SoundMix>(name, std::move(track), std::move(sounds), MUSIC_UNDER_CLIPS,
                                       total_sec);
@@ -69,7 +69,7 @@ std::unique_ptr<MuxedStream> attach_sound(const SlideshowPlan& plan, double tota
     std::vector<PlacedSound> sounds = clip_sounds(plan);
     if (music_alone(plan, sounds)) {
         const MusicSettings& music = plan.slideshow().music;
-        return attach_music(music.path, music.fade, total_sec, report);
+        return attach_music(music.path, music.fade, total_sec, report, plan.choices().music_start);
     }
     return std::make_unique<AacStream>(mixed_sound(plan, std::move(sounds), total_sec, report));
 }
@@ -79,7 +79,7 @@ std::unique_ptr<SoundSource> video_sound(const SlideshowPlan& plan, double total
     std::vector<PlacedSound> sounds = clip_sounds(plan);
     if (!music_alone(plan, sounds)) return mixed_sound(plan, std::move(sounds), total_sec, report);
     const MusicSettings& music = plan.slideshow().music;
-    std::optional<MusicTrack> track = open_music(music.path, music.fade, total_sec, report);
+    std::optional<MusicTrack> track = open_music(music.path, music.fade, total_sec, report, plan.choices().music_start);
     if (!track) return nullptr;
     return std::make_unique<MusicTrack>(std::move(*track));
 }

@@ -18,11 +18,12 @@ bool music_chosen(const std::string& audio_path) {
 }
 
 std::optional<MusicTrack> open_music(const std::string& audio_path, FadeMode fade_audio,
-                                     double total_sec, const ProgressReport& report) {
+                                     double total_sec, const ProgressReport& report,
+                                     double start_sec) {
     if (!music_chosen(audio_path)) return std::nullopt;
     report.attaching_music();
     try {
-        MusicTrack track(audio_path);
+        MusicTrack track(audio_path, start_sec);
         // The cut shortens only a track longer than the video. It is made
         // whatever length the file announces, since that can be an estimate
         // (MP3 without an index, raw AAC) and the true end shows only while
@@ -39,8 +40,8 @@ std::optional<MusicTrack> open_music(const std::string& audio_path, FadeMode fad
 
 std::unique_ptr<MuxedStream> attach_music(const std::string& audio_path,
                                           FadeMode fade_audio, double total_sec,
-                                          const ProgressReport& report) {
-    std::optional<MusicTrack> track = open_music(audio_path, fade_audio, total_sec, report);
+                                          const ProgressReport& report, double start_sec) {
+    std::optional<MusicTrack> track = open_music(audio_path, fade_audio, total_sec, report, start_sec);
     if (!track) return nullptr;
     try {
         return std::make_unique<AacStream>(std::move(*track));

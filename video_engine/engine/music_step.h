@@ -25,11 +25,13 @@ bool music_chosen(const std::string& audio_path);
 //   failure in there is dropped silently (and the video has no sound).
 // The music track itself, cut to the video and given its fades, for a
 // mix; none on any failure, as above. Reports attaching_music when chosen.
+// Both take the music from `start_sec` of the song on.
 std::optional<MusicTrack> open_music(const std::string& audio_path, FadeMode fade_audio,
-                                     double total_sec, const ProgressReport& report);
+                                     double total_sec, const ProgressReport& report,
+                                     double start_sec = 0);
 
 std::unique_ptr<MuxedStream> attach_music(const std::string& audio_path,
                                           FadeMode fade_audio, double total_sec,
-                                          const ProgressReport& report);
+                                          const ProgressReport& report, double start_sec = 0);
 
 }  // namespace vistaloom

@@ -2,13 +2,11 @@
 #include "music_timing.h"
 
 #include <exception>
-#include <mutex>
 #include <optional>
 #include <string>
 
 #include <vistaloom/engine_error.h>
-#include "file_stamp.h"
-#include "music_rhythm.h"
+#include "analysed_music.h"
 #include "music_step.h"
 
 namespace vistaloom {
@@ -21,37 +19,6 @@ ProgressNotice notice_of(TimingNotice notice) {
         case TimingNotice::music_too_long: break;
     }
     return ProgressNotice::music_too_long;
-}
-
-// The music last analysed, asked again by the next plan of the slideshow
-// (the player's, as a caption is typed; the video's, written after it):
-// taken as it is while the file is unchanged and asked for alike, so the
-// music is decoded and its beats tracked once.
-struct LastAnalysis {
-    std::string path;
-    FileStamp stamp;
-    double limit_sec = 0;
-    bool with_beats = false;
-    MusicRhythm rhythm;
-};
-
-MusicRhythm analysed_music(const std::string& path, double limit_sec, bool with_beats,
-                           const std::atomic<bool>* cancel) {
-    static std::mutex mutex;
-    static std::optional<LastAnalysis> last;
-    const std::optional<FileStamp> stamp = file_stamp(path);
-    if (stamp) {
-        const std::lock_guard lock(mutex);
-        if (last && last->path == path && last->stamp == *stamp && last->limit_sec == limit_sec &&
-            last->with_beats == with_beats)
-            return last->rhythm;
-    }
-    MusicRhythm rhythm = analyse_music(path, limit_sec, with_beats, cancel);
-    if (stamp) {
-        const std::lock_guard lock(mutex);
-        last = LastAnalysis{path, *stamp, limit_sec, with_beats, rhythm};
-    }
-    return rhythm;
 }
 
 }  // namespace
@@ -72,14 +39,16 @@ std::optional<MusicTimed> time_to_music(const MusicSettings& music, TimingReques
             longest_video += clip ? *request.clip_seconds[i] : MAX_SECONDS_PER_IMAGE;
         }
         const MusicRhythm rhythm =
-            analysed_music(music.path, longest_video, music.beat_sync, cancel);
+            analysed_music(music.path, longest_video, music.beat_sync, music.start.seconds, cancel);
         request.music_seconds = rhythm.seconds;
         request.music_longer = rhythm.longer;
         for (const TrackedBeat& beat : rhythm.beats.beats) timed.beats.push_back(beat.seconds);
         if (rhythm.beats.pulse) {
             for (const TrackedBeat& beat : rhythm.beats.beats) {
-                request.beats.push_back({beat.seconds, beat.on_onset});
+                request.beats.push_back({beat.seconds, beat.on_onset, beat.downbeat});
+                if (beat.downbeat) timed.downbeats.push_back(beat.seconds);
             }
+            request.bar_beats = rhythm.beats.beats_per_bar;
         }
         timed.timing = time_pictures(request);
     } catch (const RenderCancelled&) {
@@ -90,7 +59,10 @@ std::optional<MusicTimed> time_to_music(const MusicSettings& music, TimingReques
         report.notice(ProgressNotice::music_unreadable);
     }
     for (const TimingNotice notice : timed.timing.notices) report.notice(notice_of(notice));
-    if (!timed.timing.on_beats) timed.beats.clear();
+    if (!timed.timing.on_beats) {
+        timed.beats.clear();
+        timed.downbeats.clear();
+    }
     return timed;
 }
 

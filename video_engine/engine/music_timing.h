@@ -14,6 +14,7 @@ namespace vistaloom {
 struct MusicTimed {
     PictureTiming timing;
     std::vector<double> beats;  // every beat found, in seconds
+    std::vector<double> downbeats;  // the first beats of the bars, when told
 };
 
 // The pictures' timing from the music, when the settings ask for it (beat

@@ -45,12 +45,15 @@ struct SoundMaking {
     std::size_t frames = 0;
     std::vector<PlacedSound> clips;
     std::vector<std::optional<FileStamp>> clip_stamps;
+    // Where the music begins, as found: the best part moves with the video.
+    double music_start = 0;
     friend bool operator==(const SoundMaking&, const SoundMaking&) = default;
 };
 
 SoundMaking sound_making(const SlideshowPlan& plan) {
     const SlideshowPlan::Loaded& loaded = plan.loaded();
-    SoundMaking making{plan.slideshow().music, loaded.music_stamp, plan.frame_count(), clip_sounds(plan), {}};
+    SoundMaking making{plan.slideshow().music, loaded.music_stamp, plan.frame_count(), clip_sounds(plan), {},
+                       plan.choices().music_start};
     for (const PlacedSound& sound : making.clips) {
         const auto clip = std::find_if(loaded.clips.begin(), loaded.clips.end(),
                                        [&](const ClipRun& run) { return run.path == sound.path; });

@@ -15,6 +15,7 @@
 #include "earlier_photos.h"
 #include "memory_budget.h"
 #include "moving_slides.h"
+#include "music_start.h"
 #include "music_timing.h"
 #include "plan.h"
 #include "plan_loaded.h"
@@ -128,11 +129,18 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
     return loaded;
 }
 
+double video_seconds(const PictureTiming& timing) {
+    double frames = 0;
+    for (const int run : timing.run_frames) frames += run;
+    return frames / FPS;
+}
+
 // Each picture's hold: even, or following the music when asked. The
 // timing's beats are there only when it follows the music.
 struct ChosenTiming {
     PictureTiming timing;
     std::optional<MusicTimed> music;
+    double music_start = 0;  // where in the song the music begins
 };
 
 ChosenTiming choose_timing(const Slideshow& show, const std::vector<Slide>& slides,
@@ -152,13 +160,16 @@ ChosenTiming choose_timing(const Slideshow& show, const std::vector<Slide>& slid
     if (std::any_of(images.clip_seconds.begin(), images.clip_seconds.end(),
                     [](const auto& seconds) { return seconds.has_value(); }))
         request.clip_seconds = images.clip_seconds;
-    if (auto timed = time_to_music(show.music, request, report, cancel)) {
+    PictureTiming fixed =
+        fixed_timing(request.pictures, request.seconds_per_image, FPS, request.own_seconds, request.clip_seconds);
+    // The best part is chosen for the video the fixed timing makes.
+    MusicSettings music = show.music;
+    music.start = {false, music_start_for(show.music, video_seconds(fixed), cancel)};
+    if (auto timed = time_to_music(music, request, report, cancel)) {
         PictureTiming timing = timed->timing;
-        return {std::move(timing), std::move(timed)};
+        return {std::move(timing), std::move(timed), music.start.seconds};
     }
-    return {fixed_timing(request.pictures, request.seconds_per_image, FPS, request.own_seconds,
-                         request.clip_seconds),
-            std::nullopt};
+    return {std::move(fixed), std::nullopt, music.start.seconds};
 }
 
 // Places the pictures one after another, reporting each.
@@ -200,11 +211,15 @@ RenderPlan describe(const Slideshow& show, const std::vector<Slide>& slides, Can
     }
     if (chosen.music) {
         const double video_sec = static_cast<double>(timeline.entries.size()) / FPS;
-        plan.music_timing = RenderPlan::MusicTiming{chosen.timing.on_beats, {}};
+        plan.music_timing = RenderPlan::MusicTiming{chosen.timing.on_beats, {}, {}};
         for (const double beat : chosen.music->beats) {
             if (beat <= video_sec) plan.music_timing->beats.push_back(beat);
         }
+        for (const double beat : chosen.music->downbeats) {
+            if (beat <= video_sec) plan.music_timing->downbeats.push_back(beat);
+        }
     }
+    plan.music_start = chosen.music_start;
     if (show.framing == Framing::faces) {
         for (const FittedImage& fitted : images.framings) {
             RenderPlan::ImageFraming& framing = plan.framings.emplace_back();
@@ -249,6 +264,7 @@ SlideshowPlan make_plan(const Slideshow& show, CanvasSize canvas, const ReducedP
                  cancel);
     report.assembled();
     loaded->choices = describe(show, slides, loaded->canvas, images, pool, chosen, loaded->timeline);
+    loaded->choices.transition_frames = trans_frames_n;
     for (const FittedImage& framing : images.framings) {
         loaded->zoom_centres.push_back(framing.zoom_centre);
     }

@@ -4,6 +4,7 @@
 #include "project_settings.h"
 
 #include <array>
+#include <cmath>
 #include <charconv>
 #include <cstdint>
 #include <utility>
@@ -52,7 +53,7 @@ constexpr std::array<Framing, 2> FRAMINGS = {Framing::center, Framing::faces};
 constexpr std::array<FadeMode, 4> FADE_MODES = {FadeMode::none, FadeMode::in, FadeMode::out,
                                                 FadeMode::both};
 
-const std::array<ProjectSetting, 14> SETTINGS = {{
+const std::array<ProjectSetting, 15> SETTINGS = {{
     {"aspect", [](const Slideshow& s, const ProjectPaths&) { return std::string(name_of(s.canvas)); },
      [](std::string_view v, const ProjectPaths&, Slideshow& s) {
          return read_mode(v, ALL_CANVAS_SHAPES, s.canvas);
@@ -117,6 +118,21 @@ const std::array<ProjectSetting, 14> SETTINGS = {{
      [](std::string_view v, const ProjectPaths&, Slideshow& s) { return read_on_off(v, s.music.fit_music); }},
     {"clip-sound", [](const Slideshow& s, const ProjectPaths&) { return on_off(s.music.clip_sound); },
      [](std::string_view v, const ProjectPaths&, Slideshow& s) { return read_on_off(v, s.music.clip_sound); }},
+    // "auto": the song's best part; else seconds into the song.
+    {"music-start",
+     [](const Slideshow& s, const ProjectPaths&) {
+         return s.music.start.best_part ? std::string("auto") : decimal_text(s.music.start.seconds);
+     },
+     [](std::string_view v, const ProjectPaths&, Slideshow& s) {
+         if (v == "auto") {
+             s.music.start = {true, 0};
+             return true;
+         }
+         const std::optional<double> seconds = parse_plain_decimal(v);
+         if (!seconds || !std::isfinite(*seconds)) return false;
+         s.music.start = {false, *seconds};
+         return true;
+     }},
     {"date-stamp", [](const Slideshow& s, const ProjectPaths&) { return on_off(s.date_stamp); },
      [](std::string_view v, const ProjectPaths&, Slideshow& s) { return read_on_off(v, s.date_stamp); }},
     {"moving-photos", [](const Slideshow& s, const ProjectPaths&) { return on_off(s.moving_photos); },

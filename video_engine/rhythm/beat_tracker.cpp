@@ -34,6 +34,26 @@ constexpr double UNEVEN_INTERVAL = 0.06;
 constexpr double MAX_UNEVEN_SHARE = 0.1;
 constexpr std::ptrdiff_t NEIGHBOUR_REACH = 4;
 
+// How the beats are followed on each onset curve. On the spectral flux of
+// played music (see track_beats) an onset stands out more sharply, and a
+// looser hold on the beat period follows tempo that breathes: measured on
+// plucked guitars made in the tests, the tracker keeps to the eighths of a
+// guitar whose tempo swings by 9 % at the usual tightness of 4 (F 0.86) and
+// to its beats at 2 (F 0.98). Flux stays near zero over a steady tone,
+// hence the floor.
+struct Tracking {
+    double tightness;
+    double onset_over_median;
+    double onset_floor;
+};
+constexpr Tracking SPECTRAL_DIFFERENCE{4.0, ONSET_OVER_MEDIAN, 0.0};
+constexpr Tracking FLUX{2.0, 4.0, 5.0};
+// A played pulse may have uneven stretches (a held note, a rubato phrase)
+// over up to a fifth of its intervals. Measured there: guitars with drifting
+// and pausing tempo at most 2 % uneven and 97 % on onsets; speech-like
+// syllables 29 % uneven and 68 % on onsets; slow pad chords 22 % on onsets.
+constexpr double MAX_PLAYED_UNEVEN_SHARE = 0.2;
+
 double seconds_of(double position) {
     return (position + SETTLING_VALUES) * ONSET_STEP / ONSET_RATE;
 }
@@ -53,11 +73,12 @@ std::vector<double> around(std::span<const double> curve, std::ptrdiff_t index,
     return {curve.begin() + from, curve.begin() + to};
 }
 
-bool onset_at(std::span<const double> curve, std::ptrdiff_t index) {
+bool onset_at(std::span<const double> curve, std::ptrdiff_t index, const Tracking& tracking) {
     const std::vector<double> near = around(curve, index, ONSET_REACH);
     if (near.empty()) return false;
     const double peak = *std::max_element(near.begin(), near.end());
-    return peak > 0 && peak > ONSET_OVER_MEDIAN * median(around(curve, index, MEDIAN_REACH));
+    return peak > tracking.onset_floor &&
+           peak > tracking.onset_over_median * median(around(curve, index, MEDIAN_REACH));
 }
 
 // The share of intervals between beats that differ from the median of
@@ -76,17 +97,17 @@ double uneven_share(const std::vector<TrackedBeat>& beats) {
     return static_cast<double>(uneven) / static_cast<double>(intervals.size());
 }
 
-bool follows_a_pulse(const std::vector<TrackedBeat>& beats) {
+bool follows_a_pulse(const std::vector<TrackedBeat>& beats, double max_uneven_share = MAX_UNEVEN_SHARE) {
     if (beats.size() < MIN_PULSE_BEATS) return false;
     const auto on_onsets = std::count_if(beats.begin(), beats.end(),
                                          [](const TrackedBeat& beat) { return beat.on_onset; });
     return static_cast<double>(on_onsets) >= MIN_ON_ONSET_SHARE * static_cast<double>(beats.size()) &&
-           uneven_share(beats) <= MAX_UNEVEN_SHARE;
+           uneven_share(beats) <= max_uneven_share;
 }
 
-}  // namespace
-
-TrackedBeats track_beats(std::span<const double> onset_curve) {
+// The beats that qm-dsp's tempo tracker finds in one onset curve, each
+// marked on an onset or not; no beats for fewer than MIN_SECONDS of sound.
+std::vector<TrackedBeat> tempo_tracked(std::span<const double> onset_curve, const Tracking& tracking) {
     // Silence at the end says nothing about the tempo.
     std::size_t end = onset_curve.size();
     while (end > SETTLING_VALUES && !(onset_curve[end - 1] > 0)) --end;
@@ -104,15 +125,29 @@ TrackedBeats track_beats(std::span<const double> onset_curve) {
     // A curve without any periodicity (all equal) gives no period at all.
     if (*std::min_element(periods.begin(), periods.end()) < 1) return {};
     std::vector<double> positions;
-    tracker.calculateBeats(curve, periods, positions, 0.9, 4.0);
+    tracker.calculateBeats(curve, periods, positions, 0.9, tracking.tightness);
 
-    TrackedBeats result;
+    std::vector<TrackedBeat> beats;
     for (const double position : positions) {
-        result.beats.push_back(
-            {seconds_of(position), onset_at(curve, std::lround(position))});
+        beats.push_back({seconds_of(position), onset_at(curve, std::lround(position), tracking)});
     }
+    return beats;
+}
+
+}  // namespace
+
+TrackedBeats track_beats(std::span<const double> onset_curve, std::span<const double> flux) {
+    // Where the complex spectral difference shows a pulse (drums, clicks,
+    // plain strums) its beats stand as they always have; played music that
+    // it misses is followed on the flux.
+    TrackedBeats result;
+    result.beats = tempo_tracked(onset_curve, SPECTRAL_DIFFERENCE);
     result.pulse = follows_a_pulse(result.beats);
-    return result;
+    if (result.pulse || flux.empty()) return result;
+    TrackedBeats played;
+    played.beats = tempo_tracked(flux, FLUX);
+    played.pulse = follows_a_pulse(played.beats, MAX_PLAYED_UNEVEN_SHARE);
+    return played.pulse ? played : result;
 }
 
 }  // namespace vistaloom

@@ -13,6 +13,8 @@ struct TrackedBeat {
     // also places beats where the music only implies them (a rest, a tempo
     // change it smooths over); those are poor places for a cut.
     bool on_onset = false;
+    // The first beat of a bar (find_bars).
+    bool downbeat = false;
 };
 
 struct TrackedBeats {
@@ -22,11 +24,15 @@ struct TrackedBeats {
     // told apart by how few of the beats fall on onsets and how many are
     // unevenly spaced.
     bool pulse = false;
+    // The beats of a bar when find_bars told them; 0 when it could not.
+    int beats_per_bar = 0;
 };
 
 // The beats of a whole onset curve (OnsetCurve::values()) at once: qm-dsp's
 // TempoTrackV2 follows the beat period through the whole curve, then places
-// the beats. Fewer than 8 seconds of sound give no beats.
-TrackedBeats track_beats(std::span<const double> onset_curve);
+// the beats. When they follow no pulse and the spectral flux of the same
+// sound (SpectralFlux::values()) is given, the beats followed on it instead
+// if they do. Fewer than 8 seconds of sound give no beats.
+TrackedBeats track_beats(std::span<const double> onset_curve, std::span<const double> flux = {});
 
 }  // namespace vistaloom

@@ -12,7 +12,9 @@
 #include "audio_handles.h"
 #include "cancel_check.h"
 #include "music_samples.h"
+#include "bar_finder.h"
 #include "onset_curve.h"
+#include "spectral_flux.h"
 
 namespace vistaloom {
 namespace {
@@ -44,15 +46,17 @@ private:
 }  // namespace
 
 MusicRhythm analyse_music(const std::string& path, double limit_sec, bool with_beats,
-                          const std::atomic<bool>* cancel) {
+                          const std::atomic<bool>* cancel, double start_sec) {
     AudioDecoder decoder(path);
     AudioFifoPtr fifo = make_music_fifo(path, CHUNK);
     const auto limit = static_cast<std::int64_t>(std::ceil(std::max(0.0, limit_sec) * MUSIC_SAMPLE_RATE));
 
     OnsetCurve onsets;
+    SpectralFlux flux;
     MonoDecimator mono;
     std::vector<float> left(CHUNK), right(CHUNK), reduced;
     std::int64_t decoded = 0;
+    auto skip = static_cast<std::int64_t>(std::llround(std::max(0.0, start_sec) * MUSIC_SAMPLE_RATE));
     // One sample past the limit tells that the music goes on.
     while (decoded <= limit) {
         check_cancel(cancel);
@@ -62,6 +66,11 @@ MusicRhythm analyse_music(const std::string& path, double limit_sec, bool with_b
         } catch (const EngineError&) {
             // As under the video: a failure once sound has come ends it there.
             if (decoded == 0 && av_audio_fifo_size(fifo.get()) == 0) throw;
+        }
+        if (skip > 0) {
+            const int dropped = static_cast<int>(std::min<std::int64_t>(skip, av_audio_fifo_size(fifo.get())));
+            av_audio_fifo_drain(fifo.get(), dropped);
+            skip -= dropped;
         }
         while (av_audio_fifo_size(fifo.get()) > 0 && decoded <= limit) {
             void* planes[MUSIC_CHANNELS] = {left.data(), right.data()};
@@ -73,6 +82,7 @@ MusicRhythm analyse_music(const std::string& path, double limit_sec, bool with_b
                 reduced.clear();
                 mono.add(left.data(), right.data(), within, reduced);
                 onsets.add(reduced);
+                flux.add(reduced);
             }
             decoded += count;
         }
@@ -84,7 +94,11 @@ MusicRhythm analyse_music(const std::string& path, double limit_sec, bool with_b
     MusicRhythm rhythm;
     rhythm.longer = decoded > limit;
     rhythm.seconds = static_cast<double>(std::min(decoded, limit)) / MUSIC_SAMPLE_RATE;
-    if (with_beats) rhythm.beats = track_beats(onsets.values());
+    if (with_beats) {
+        rhythm.beats = track_beats(onsets.values(), flux.values());
+        find_bars(rhythm.beats, flux);
+        rhythm.blocks = song_blocks(flux);
+    }
     return rhythm;
 }
 

@@ -4,7 +4,10 @@
 #include <atomic>
 #include <string>
 
+#include <vector>
+
 #include "beat_tracker.h"
+#include "song_blocks.h"
 
 namespace vistaloom {
 
@@ -13,6 +16,7 @@ struct MusicRhythm {
     double seconds = 0;  // how long the sound lasts, at most the limit asked for
     bool longer = false;  // whether it goes on past that limit
     TrackedBeats beats;   // empty unless asked for
+    std::vector<SongBlock> blocks;  // with the beats: the song's sections, in blocks
 };
 
 // Decodes the first `limit_sec` seconds of the music file with the engine's
@@ -22,7 +26,11 @@ struct MusicRhythm {
 // gives no sound throws EngineError naming it; a decoding failure later on
 // ends the sound there, as it does under the video. Setting `cancel` stops
 // the decoding with RenderCancelled.
+//
+// With `start_sec` the sound before it is decoded and dropped: the seconds,
+// the limit and the beats then count from there, as the music under a
+// video that starts the song there.
 MusicRhythm analyse_music(const std::string& path, double limit_sec, bool with_beats,
-                          const std::atomic<bool>* cancel = nullptr);
+                          const std::atomic<bool>* cancel = nullptr, double start_sec = 0);
 
 }  // namespace vistaloom

@@ -89,20 +89,21 @@ int beats_per_bar(double spacing, double target) {
 }
 
 // Where the next join goes: the beat nearest `wanted` seconds among those
-// whose frame lies within [earliest, latest]. Beats on onsets a whole number
-// of bars after the previous join come first, then any beat on an onset,
-// then any beat at all.
+// whose frame lies within [earliest, latest]. With `on_bar`, downbeats on
+// onsets come first. Then beats on onsets a whole number of bars after the
+// previous join, then any beat on an onset, then any beat at all.
 std::optional<std::size_t> next_join(const std::vector<Beat>& beats, int fps, Frames earliest,
                                      Frames latest, std::size_t previous, int bar,
-                                     double wanted) {
+                                     double wanted, bool on_bar = false) {
     const auto allowed = [&](std::size_t k, int tier) {
         switch (tier) {
+            case -1: return beats[k].downbeat && beats[k].on_onset;
             case 0: return beats[k].on_onset && k >= previous && (k - previous) % static_cast<std::size_t>(bar) == 0;
             case 1: return beats[k].on_onset;
             default: return true;
         }
     };
-    for (int tier = 0; tier < 3; ++tier) {
+    for (int tier = on_bar ? -1 : 0; tier < 3; ++tier) {
         std::optional<std::size_t> best;
         for (std::size_t k = 0; k < beats.size(); ++k) {
             const Frames frame = frame_of(beats[k].seconds, fps);
@@ -114,6 +115,16 @@ std::optional<std::size_t> next_join(const std::vector<Beat>& beats, int fps, Fr
         if (best) return best;
     }
     return std::nullopt;
+}
+
+// A hold of at least this share of the music's bar counts as about a bar.
+constexpr double ABOUT_A_BAR = 0.75;
+
+// Whether the join that starts picture `next` goes on a downbeat: its hold
+// spans about a bar or more of music whose bars are known.
+bool starts_a_bar(const std::vector<Target>& targets, std::size_t next, int bar_beats, double spacing) {
+    if (bar_beats <= 0 || next >= targets.size() || targets[next].clip) return false;
+    return targets[next].seconds >= ABOUT_A_BAR * bar_beats * spacing;
 }
 
 struct HoldBounds {
@@ -138,7 +149,7 @@ Frames clip_end_join(Frames join, const Target& clip, const std::vector<Frames>&
 // (the music has ended, or its pulse paused) the hold is the fixed one, so
 // the video lasts about as long as without beats.
 std::vector<Frames> beat_joins(const std::vector<Beat>& beats, const std::vector<Target>& targets,
-                               const std::vector<Frames>& leads, int fps) {
+                               const std::vector<Frames>& leads, int fps, int bar_beats) {
     const HoldBounds hold = hold_bounds(fps);
     const double spacing = median_spacing(beats);
     std::vector<Frames> joins{0};
@@ -157,7 +168,8 @@ std::vector<Frames> beat_joins(const std::vector<Beat>& beats, const std::vector
         const Frames earliest = from + std::max(hold.shortest, frame_of(target.seconds - bar_seconds, fps));
         const Frames latest = from + std::min(hold.longest, frame_of(target.seconds + bar_seconds, fps));
         const auto beat = next_join(beats, fps, earliest, latest, previous, bar,
-                                    previous_seconds + target.seconds);
+                                    previous_seconds + target.seconds,
+                                    starts_a_bar(targets, i + 1, bar_beats, spacing));
         if (!beat) {
             joins.push_back(from + target.frames);
             previous_seconds = static_cast<double>(joins.back()) / fps;
@@ -177,7 +189,7 @@ std::optional<std::vector<Frames>> fitted_beat_joins(const std::vector<Beat>& be
                                                      const std::vector<Target>& targets,
                                                      const std::vector<Frames>& leads,
                                                      double shared_seconds, double music_seconds,
-                                                     int fps) {
+                                                     int fps, int bar_beats) {
     const HoldBounds hold = hold_bounds(fps);
     const double spacing = median_spacing(beats);
     const std::size_t pictures = targets.size();
@@ -211,7 +223,8 @@ std::optional<std::vector<Frames>> fitted_beat_joins(const std::vector<Beat>& be
         const Frames latest = std::min(joins.back() + hold.longest, end - later_shortest);
         const auto beat = next_join(beats, fps, earliest, latest, previous,
                                     beats_per_bar(spacing, before.seconds),
-                                    own_before + static_cast<double>(shared_before) * shared_seconds);
+                                    own_before + static_cast<double>(shared_before) * shared_seconds,
+                                    starts_a_bar(targets, i, bar_beats, spacing));
         if (!beat) return std::nullopt;
         joins.push_back(frame_of(beats[*beat].seconds, fps));
         previous = *beat;
@@ -334,10 +347,10 @@ PictureTiming time_pictures(const TimingRequest& request) {
         std::optional<std::vector<Frames>> joins;
         if (fit) {
             joins = fitted_beat_joins(request.beats, targets, leads, target, request.music_seconds,
-                                      request.fps);
+                                      request.fps, request.bar_beats);
         }
         if (!joins) {
-            joins = beat_joins(request.beats, targets, leads, request.fps);
+            joins = beat_joins(request.beats, targets, leads, request.fps, request.bar_beats);
             if (fit) {
                 // Holds of whole beats within the bounds cannot add up to
                 // the music: the pictures keep to the beats, and the video

@@ -30,6 +30,7 @@ inline constexpr double MAX_CLIP_RUN_SECONDS = 60.0;
 struct Beat {
     double seconds = 0;
     bool on_onset = false;  // a cut falls well here: something starts in the sound
+    bool downbeat = false;  // the first beat of a bar
 };
 
 struct TimingRequest {
@@ -54,6 +55,10 @@ struct TimingRequest {
     // pulse paused) the picture keeps its fixed hold.
     bool beat_sync = false;
     std::vector<Beat> beats;  // empty when the music has no usable pulse
+    // The beats of the music's bar when its downbeats are known, else 0. A
+    // hold of about a bar or more then starts on a downbeat where one lies
+    // within reach.
+    int bar_beats = 0;
     // Pictures with their own seconds keep them; the others share what is
     // left of the music's length, so that the video ends with the music: to
     // the frame, or on beats within one beat. When that share falls outside

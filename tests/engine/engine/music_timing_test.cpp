@@ -213,3 +213,53 @@ TEST_F(MusicTiming, WithoutTheOptionsOrTheMusicTheTimingIsTodays) {
 
 }  // namespace
 }  // namespace vistaloom
+
+#include <functional>
+
+#include "support/synth_music.h"
+#include <vistaloom/slideshow_plan.h>
+
+namespace vistaloom {
+namespace {
+
+// Played music with its beats and bars marked: with beat sync the joins land
+// on the marked beats, and holds of a bar or more start on its first beat.
+TEST(PlayedMusicTiming, JoinsFallOnItsBeatsAndBars) {
+    QTemporaryDir dir;
+    Slideshow show;
+    for (int i = 0; i < 12; ++i) {
+        show.slides.push_back({test_support::write_image(dir, QStringLiteral("p%1.png").arg(i), 40, 30,
+                                                         QColor::fromHsv(i * 25, 200, 220))
+                                   .toStdString(),
+                               {},
+                               {}});
+    }
+    show.seconds_per_slide = 3;
+    show.transition_interval = NO_TRANSITIONS;
+    show.music.beat_sync = true;
+    const struct {
+        const char* name;
+        std::function<test_support::MarkedMusic(double)> make;
+    } pieces[] = {{"waltz", test_support::guitar_waltz}, {"pop", test_support::pop_mix}};
+    for (const auto& piece : pieces) {
+        SCOPED_TRACE(piece.name);
+        const test_support::MarkedMusic music = piece.make(40);
+        show.music.path = dir.filePath(QString::fromUtf8(piece.name) + ".wav").toStdString();
+        test_support::write_mono_wav(show.music.path, music.sample_rate, music.samples);
+        const RenderPlan made = plan(show).choices();
+        ASSERT_TRUE(made.music_timing && made.music_timing->on_beats);
+        EXPECT_FALSE(made.music_timing->downbeats.empty());
+        int on_beats = 0, on_bars = 0, joins = 0;
+        for (std::size_t i = 1; i < made.images.size(); ++i) {
+            const double join = made.images[i].start;
+            ++joins;
+            if (distance_to_nearest(join, music.beats) <= ONE_FRAME) ++on_beats;
+            if (distance_to_nearest(join, music.downbeats) <= ONE_FRAME) ++on_bars;
+        }
+        EXPECT_GE(on_beats, 0.95 * joins);
+        EXPECT_GE(on_bars, 0.8 * joins);
+    }
+}
+
+}  // namespace
+}  // namespace vistaloom

@@ -43,12 +43,16 @@ TEST(ProjectFile, EverySettingRoundTrips) {
         {"beat-sync", [](Slideshow& s) { s.music.beat_sync = true; }},
         {"fit-music", [](Slideshow& s) { s.music.fit_music = true; }},
         {"clip-sound", [](Slideshow& s) { s.music.clip_sound = true; }},
+        {"music-start", [](Slideshow& s) { s.music.start = {false, 48.25}; }},
+        {"music-start", [](Slideshow& s) { s.music.start = {true, 0}; }},
         {"date-stamp", [](Slideshow& s) { s.date_stamp = true; }},
         {"moving-photos", [](Slideshow& s) { s.moving_photos = true; }},
     };
     // The table covers every key the file has, and only those.
     std::vector<std::string_view> keys;
-    for (const Case& c : cases) keys.push_back(c.key);
+    for (const Case& c : cases) {
+        if (keys.empty() || keys.back() != c.key) keys.push_back(c.key);
+    }
     EXPECT_EQ(keys, project_setting_keys());
 
     for (const Case& c : cases) {

@@ -556,3 +556,58 @@ TEST(PictureTiming, ClipLengthsOutOfBoundsOrNotOnePerPictureAreRefused) {
 
 }  // namespace
 }  // namespace vistaloom
+
+namespace vistaloom {
+namespace {
+
+// Music in 3/4 at 120 bpm, its downbeats known: holds of about a bar or more
+// start on a downbeat, plain and fitted to the music, with and without
+// transitions; a hold shorter than a bar keeps to the nearest beat.
+TEST(PictureTiming, HoldsOfABarOrMoreStartOnADownbeat) {
+    const std::vector<double> times = steady_beats(120, 0.3, 120);
+    std::vector<Beat> beats = beats_at(times);
+    std::vector<double> downbeats;
+    for (std::size_t k = 0; k < beats.size(); k += 3) {
+        beats[k].downbeat = true;
+        downbeats.push_back(times[k]);
+    }
+    const struct {
+        double seconds;
+        int interval;
+        bool fit;
+        bool on_bars;
+        bool off_bars_without;  // whether without the bars some join is off them
+    } cases[] = {{3, 999, false, true, false}, {4, 1, false, true, true}, {2.2, 3, false, true, true},
+                 {5, 1, true, true, true},     {1.0, 999, false, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.seconds) + (c.fit ? " fitted" : ""));
+        TimingRequest request = request_for(8, c.seconds, c.interval);
+        request.beat_sync = true;
+        request.beats = beats;
+        request.bar_beats = 3;
+        request.fit_music = c.fit;
+        request.music_seconds = 8 * c.seconds + 0.3;
+        request.music_longer = true;
+        const PictureTiming timing = time_pictures(request);
+        ASSERT_TRUE(timing.on_beats);
+        std::vector<double> joins = joins_in_seconds(timing.run_frames, c.interval);
+        joins.pop_back();  // the end of the video
+        for (const double join : joins) {
+            EXPECT_LE(distance_to_nearest(join, c.on_bars ? downbeats : times), ONE_FRAME) << join;
+        }
+        // Without the bars the same holds fall on any beat of the bar (six
+        // beats are two bars of 3/4 either way).
+        request.bar_beats = 0;
+        for (Beat& beat : request.beats) beat.downbeat = false;
+        joins = joins_in_seconds(time_pictures(request).run_frames, c.interval);
+        joins.pop_back();
+        if (c.off_bars_without) {
+            EXPECT_TRUE(std::any_of(joins.begin(), joins.end(), [&](double join) {
+                return distance_to_nearest(join, downbeats) > ONE_FRAME;
+            }));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vistaloom

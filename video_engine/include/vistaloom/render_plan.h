@@ -49,6 +49,7 @@ struct RenderPlan {
     ResizeMode resize = ResizeMode::fit;
     Framing framing = Framing::center;
     std::size_t total_frames = 0;
+    int transition_frames = 24;  // how long each transition lasts
     std::vector<Image> images;
     std::vector<TransitionKind> transition_pool;  // all twelve kinds, in pool order
     std::vector<Transition> transitions;          // only the boundaries that got one
@@ -58,8 +59,12 @@ struct RenderPlan {
     struct MusicTiming {
         bool on_beats = false;      // the joins lie on beats
         std::vector<double> beats;  // the beats found, in seconds, up to the video's end
+        std::vector<double> downbeats = {};  // those that start a bar, when the bars were told
     };
     std::optional<MusicTiming> music_timing;
+    // Where in the song the music under the video begins (MusicSettings::
+    // start, its best part found), in seconds; 0 without music.
+    double music_start = 0;
 };
 
 }  // namespace vistaloom

@@ -36,6 +36,18 @@ struct Slide {
     friend bool operator==(const Slide&, const Slide&) = default;
 };
 
+// Where in the song the music under the video begins ("音楽の開始位置:",
+// --music-start). Fades, beat sync and fit to music work from there.
+struct MusicStart {
+    // "自動（サビ）": where the song's best part (its most repeated loud
+    // section, a chorus) begins, leaving the video its music to the end.
+    bool best_part = false;
+    // Else this many seconds into the song; 0 is its first second
+    // ("曲の最初から").
+    double seconds = 0;
+    friend bool operator==(const MusicStart&, const MusicStart&) = default;
+};
+
 // The music under the video. An empty path, or nothing at it, means none.
 struct MusicSettings {
     std::string path;
@@ -49,6 +61,7 @@ struct MusicSettings {
     // under it ("動画の音声を残す", --clip-sound). Without music a clip's sound
     // always plays.
     bool clip_sound = false;
+    MusicStart start = {};
     friend bool operator==(const MusicSettings&, const MusicSettings&) = default;
 };
 

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include <vistaloom/render_plan.h>
+
+namespace vistaloom {
+
+// Where the timeline strip draws a plan: seconds of the video to pixels
+// across, from `first_second` at the left edge.
+struct StripView {
+    double pixels_per_second = 10;
+    double first_second = 0;
+    double x_of(double seconds) const { return (seconds - first_second) * pixels_per_second; }
+    double seconds_at(double x) const { return first_second + x / pixels_per_second; }
+};
+
+struct StripSpan {
+    double from = 0;  // pixels
+    double to = 0;
+};
+
+// The plan's picture as the strip shows it: each slide's span from its join
+// to the next (the last to the video's end), each transition's span, the
+// beats and downbeats the timing followed (none unless on beats).
+struct StripGeometry {
+    std::vector<StripSpan> slides;       // video order
+    std::vector<StripSpan> transitions;  // in boundary order
+    std::vector<double> beats;
+    std::vector<double> downbeats;
+};
+
+StripGeometry strip_geometry(const RenderPlan& plan, const StripView& view);
+
+// The video's length in seconds.
+double plan_seconds(const RenderPlan& plan);
+
+// The own seconds that put the join after slide `slide` where its right
+// edge was dragged, at `seconds` of the video (on the nearest beat when the
+// plan's joins follow beats), within 1–15 s. A transition's half before
+// its picture's run counts as the picture before it.
+double dragged_hold(const RenderPlan& plan, std::size_t slide, double seconds);
+
+}  // namespace vistaloom

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The timeline strip under the player: its geometry against the plan, a
+// click that seeks, a drag of a slide's right edge that asks for a hold
+// (on a beat under beat sync), and the zoom.
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <vistaloom/render_plan.h>
+#include "timeline_strip.h"
+#include "timeline_strip_geometry.h"
+
+using vistaloom::RenderPlan;
+using vistaloom::StripView;
+using vistaloom::TimelineStrip;
+
+namespace {
+
+// Three pictures joined at 3 s and 6.5 s, a transition into the second,
+// 10 s in all; beats every half second from 0.25 s, downbeats every four.
+RenderPlan three_pictures(bool on_beats) {
+    RenderPlan plan;
+    plan.fps = 24;
+    plan.total_frames = 240;
+    plan.transition_frames = 24;
+    for (const double start : {0.0, 3.0, 6.5}) {
+        RenderPlan::Image image;
+        image.path = std::to_string(plan.images.size());
+        image.path.append(".png");
+        image.start = start;
+        plan.images.push_back(image);
+    }
+    plan.transitions = {{1, vistaloom::TransitionKind::crossfade}};
+    RenderPlan::MusicTiming timing;
+    timing.on_beats = on_beats;
+    for (double beat = 0.25; beat < 10; beat += 0.5) timing.beats.push_back(beat);
+    for (std::size_t k = 0; k < timing.beats.size(); k += 4) timing.downbeats.push_back(timing.beats[k]);
+    plan.music_timing = timing;
+    return plan;
+}
+
+}  // namespace
+
+class TimelineStripTest : public QObject {
+    Q_OBJECT
+private slots:
+    void geometry_follows_the_plan();
+    void a_dragged_hold_keeps_to_the_beats_and_the_bounds();
+    void a_click_seeks_and_a_drag_asks_for_a_hold();
+    void zoom_stays_within_the_video();
+};
+
+void TimelineStripTest::geometry_follows_the_plan() {
+    const StripView view{20, 1};  // 20 px a second, from 1 s
+    const vistaloom::StripGeometry on = vistaloom::strip_geometry(three_pictures(true), view);
+    QCOMPARE(on.slides.size(), std::size_t{3});
+    QCOMPARE(on.slides[0].from, -20.0);
+    QCOMPARE(on.slides[0].to, 40.0);
+    QCOMPARE(on.slides[1].to, 110.0);
+    QCOMPARE(on.slides[2].to, 180.0);  // the video's end
+    QCOMPARE(on.transitions.size(), std::size_t{1});
+    QCOMPARE(on.transitions[0].from, 40.0);
+    QCOMPARE(on.transitions[0].to, 60.0);
+    QCOMPARE(on.beats.size(), std::size_t{20});
+    QCOMPARE(on.beats.front(), -15.0);
+    QCOMPARE(on.downbeats.size(), std::size_t{5});
+    QCOMPARE(on.downbeats[1], (2.25 - 1) * 20);
+    // Beats the joins do not follow are not drawn.
+    const vistaloom::StripGeometry off = vistaloom::strip_geometry(three_pictures(false), view);
+    QVERIFY(off.beats.empty());
+    QVERIFY(off.downbeats.empty());
+}
+
+void TimelineStripTest::a_dragged_hold_keeps_to_the_beats_and_the_bounds() {
+    // The second picture's run starts half its transition (0.5 s) after its join at 3 s.
+    QCOMPARE(vistaloom::dragged_hold(three_pictures(false), 1, 7.4), 3.9);
+    QCOMPARE(vistaloom::dragged_hold(three_pictures(true), 1, 7.4), 3.75);  // the beat at 7.25 s
+    // The first's run ends where the second's starts.
+    QCOMPARE(vistaloom::dragged_hold(three_pictures(false), 0, 4.0), 4.5);
+    QCOMPARE(vistaloom::dragged_hold(three_pictures(false), 1, 3.2), 1.0);
+    QCOMPARE(vistaloom::dragged_hold(three_pictures(false), 0, 40), 15.0);
+}
+
+void TimelineStripTest::a_click_seeks_and_a_drag_asks_for_a_hold() {
+    TimelineStrip strip;
+    strip.resize(500, 90);
+    strip.show();
+    strip.show_plan(three_pictures(true), {});
+    QCOMPARE(strip.view().pixels_per_second, 50.0);  // the whole video fits
+    QSignalSpy seeks(&strip, &TimelineStrip::seek_requested);
+    QSignalSpy holds(&strip, &TimelineStrip::hold_requested);
+
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(200, 70));  // in the waveform
+    QCOMPARE(seeks.count(), 1);
+    QCOMPARE(seeks.takeFirst().at(0).toDouble(), 4.0);
+
+    // The second picture's right edge, at 6.5 s (325 px), dragged to 7.4 s.
+    QTest::mousePress(&strip, Qt::LeftButton, {}, QPoint(326, 20));
+    QMouseEvent move(QEvent::MouseMove, QPointF(370, 20), strip.mapToGlobal(QPointF(370, 20)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&strip, &move);
+    QTest::mouseRelease(&strip, Qt::LeftButton, {}, QPoint(370, 20));
+    QCOMPARE(seeks.count(), 0);
+    QCOMPARE(holds.count(), 1);
+    QCOMPARE(holds.at(0).at(0).value<std::size_t>(), std::size_t{1});
+    QCOMPARE(holds.at(0).at(1).toDouble(), 3.75);
+}
+
+void TimelineStripTest::zoom_stays_within_the_video() {
+    TimelineStrip strip;
+    strip.resize(500, 90);
+    strip.show_plan(three_pictures(false), {});
+    strip.zoom(4, 250);  // around 5 s
+    QCOMPARE(strip.view().pixels_per_second, 200.0);
+    QCOMPARE(strip.view().seconds_at(250), 5.0);
+    strip.zoom(100, 0);
+    QCOMPARE(strip.view().pixels_per_second, 400.0);
+    strip.zoom(0.001, 0);  // never below the whole video
+    QCOMPARE(strip.view().pixels_per_second, 50.0);
+    QCOMPARE(strip.view().first_second, 0.0);
+}
+
+QTEST_MAIN(TimelineStripTest)
+#include "timeline_strip_test.moc"
