@@ -134,7 +134,9 @@ void MainWindow::on_progress(const Progress& progress) {
     status_label->setText(display.text);
     // Once per run, from the moment the writer starts.
     const bool writing = progress.phase == ProgressPhase::writing_starts ||
-                         progress.phase == ProgressPhase::writing;
+                         progress.phase == ProgressPhase::writing ||
+                         progress.phase == ProgressPhase::first_pass ||
+                         progress.phase == ProgressPhase::second_pass;
     if (writing && !_writing) {
         _writing = true;
         progress_bar->setStyleSheet(STYLE_PROGRESS_WRITING);

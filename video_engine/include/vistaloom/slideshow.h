@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "destination.h"
 #include "modes.h"
 
 namespace vistaloom {
@@ -66,6 +67,9 @@ struct Slideshow {
     // Each photo's shooting date (its EXIF DateTimeOriginal) at the top-left
     // of the free area; a photo without a readable date shows none.
     bool date_stamp = false;
+    // Where the video is to be posted: how it is encoded, its picture's
+    // bounds, its longest length ("書き出し先", --destination).
+    Destination destination = Destination::standard;
     friend bool operator==(const Slideshow&, const Slideshow&) = default;
 };
 

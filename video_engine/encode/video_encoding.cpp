@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "video_encoding.h"
+
+#include <algorithm>
+
+#include "aac_bit_rate.h"
+
+namespace vistaloom {
+namespace {
+
+constexpr double KEY_INTERVAL_SECONDS = 2;
+// Keeps the SSIM of the standard file against the lossless frames in well
+// under half its size with the preset "veryfast" (bench/destinations_bench.sh).
+constexpr int QUALITY_CRF = 22;
+// What that target takes on photos at 1080 × 1920, for the size shown
+// before writing; it scales with the picture's pixels.
+constexpr double QUALITY_BIT_RATE_FULL_HD = 2'000'000;
+constexpr double FULL_HD_PIXELS = 1080.0 * 1920.0;
+// A cap that leaves more than twice that is no limit in practice: the
+// quality target runs under it, held to it by the buffer.
+constexpr double CAP_IS_FAR = 2;
+// Level 4.2 of High allows 62.5 Mbit/s and as large a buffer.
+constexpr std::int64_t LEVEL_MAX_BIT_RATE = 50'000'000;
+// Room left under a size cap for the container's index and for the rate
+// control missing its aim by a little.
+constexpr double CAP_MARGIN = 0.04;
+
+}  // namespace
+
+VideoEncoding encoding_for(Destination destination, CanvasSize picture, int fps, double seconds,
+                           bool with_sound) {
+    VideoEncoding encoding;
+    if (destination == Destination::standard) return encoding;
+    encoding.standard = false;
+    encoding.key_interval = static_cast<int>(KEY_INTERVAL_SECONDS * fps);
+    encoding.crf = QUALITY_CRF;
+    const double pixels = static_cast<double>(picture.width) * picture.height;
+    const auto quality_rate =
+        static_cast<std::int64_t>(QUALITY_BIT_RATE_FULL_HD * pixels / FULL_HD_PIXELS);
+    encoding.max_bit_rate = LEVEL_MAX_BIT_RATE;
+    encoding.expected_bit_rate = quality_rate;
+
+    const std::optional<std::int64_t> cap = limits_of(destination).largest_bytes;
+    if (cap && seconds > 0) {
+        const double sound_bits = with_sound ? static_cast<double>(AAC_BIT_RATE) * seconds : 0.0;
+        const double video_bits = static_cast<double>(*cap) * 8 * (1 - CAP_MARGIN) - sound_bits;
+        const auto budget = static_cast<std::int64_t>(std::max(video_bits / seconds, 0.0));
+        if (budget < CAP_IS_FAR * static_cast<double>(quality_rate)) {
+            encoding.average_bit_rate = std::max<std::int64_t>(budget, 1000);
+            encoding.expected_bit_rate = encoding.average_bit_rate;
+        } else {
+            encoding.max_bit_rate = std::min(encoding.max_bit_rate, budget);
+        }
+    }
+    // A buffer of one second at the highest rate.
+    encoding.buffer_bits = encoding.max_bit_rate;
+    return encoding;
+}
+
+}  // namespace vistaloom
