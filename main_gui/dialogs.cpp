@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -75,6 +76,19 @@ QMessageBox::StandardButton Dialogs::default_question(QWidget* parent, const QSt
     const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
     open_question() = outer;
     return answer;
+}
+
+int Dialogs::default_choice(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                            const QString& text, const QStringList& buttons) {
+    QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton*> added;
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        // The first button does what the box offers; the others decline.
+        added.append(box.addButton(buttons[i], i == 0 ? QMessageBox::AcceptRole
+                                                      : QMessageBox::RejectRole));
+    }
+    box.exec();
+    return static_cast<int>(added.indexOf(box.clickedButton()));
 }
 
 void Dialogs::default_dismiss_question() {

@@ -27,6 +27,8 @@ struct Dialogs {
     using Question = std::function<QMessageBox::StandardButton(
         QWidget* parent, const QString& title, const QString& text,
         QMessageBox::StandardButtons buttons)>;
+    using Choice = std::function<int(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                     const QString& text, const QStringList& buttons)>;
     using RunModal = std::function<int(QDialog& dialog)>;
     using Dismiss = std::function<void()>;
 
@@ -39,6 +41,9 @@ struct Dialogs {
     // Warning, critical or information box with a single OK button.
     Message message = default_message;
     Question question = default_question;
+    // A box whose buttons say what they do, in the order given: the index
+    // of the one pressed, or -1 when the box is closed otherwise.
+    Choice choice = default_choice;
     // Closes the question that is open, if any, as if answered No: for a
     // question the program's own course has made moot.
     Dismiss dismiss_question = default_dismiss_question;
@@ -55,6 +60,8 @@ struct Dialogs {
     static QMessageBox::StandardButton default_question(QWidget* parent, const QString& title,
                                                         const QString& text,
                                                         QMessageBox::StandardButtons buttons);
+    static int default_choice(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                              const QString& text, const QStringList& buttons);
     static void default_dismiss_question();
     static int default_run_modal(QDialog& dialog);
 

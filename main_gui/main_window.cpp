@@ -286,6 +286,14 @@ void MainWindow::init_ui() {
     framing_row->addWidget(chk_date_stamp);
     framing_row->addStretch();
     settings_layout->addLayout(framing_row);
+    auto* destination_row = new QHBoxLayout();
+    destination_row->addWidget(new QLabel(QStringLiteral("書き出し先:"), settings_group));
+    combo_destination = make_destination_combo(settings_group);
+    destination_row->addWidget(combo_destination);
+    expected_size_label = new QLabel(QString(), settings_group);
+    destination_row->addWidget(expected_size_label);
+    destination_row->addStretch();
+    settings_layout->addLayout(destination_row);
     main_layout->addWidget(settings_group);
 
     // Status and progress.
@@ -350,11 +358,14 @@ void MainWindow::init_ui() {
     for (QCheckBox* box : {chk_beat_sync, chk_fit_music, chk_clip_sound, chk_date_stamp}) {
         connect(box, &QCheckBox::toggled, this, &MainWindow::_slideshow_changed);
     }
+    connect(combo_destination, &QComboBox::currentIndexChanged, this,
+            &MainWindow::_update_expected_size);
 
     _selection_changed();
 }
 
 void MainWindow::_slideshow_changed() {
+    _update_expected_size();
     const Slideshow wanted = _slideshow();
     // A row's thumbnail arriving changes nothing the player shows.
     if (!_replan_timer.isActive() && player->slideshow() == wanted) return;

@@ -84,6 +84,9 @@ public:
     QComboBox* combo_framing = nullptr;
     QComboBox* combo_canvas = nullptr;
     QCheckBox* chk_date_stamp = nullptr;
+    // Where the video is posted, and about how large its file will be.
+    QComboBox* combo_destination = nullptr;
+    QLabel* expected_size_label = nullptr;
     QLabel* status_label = nullptr;
     QProgressBar* progress_bar = nullptr;
     QPushButton* btn_preview = nullptr;
@@ -131,6 +134,11 @@ public:
     // Any change of the list or a setting: the player plans the slideshow
     // anew once the changes have settled.
     void _slideshow_changed();
+    // The expected size beside the destination, from the settings.
+    void _update_expected_size();
+    // A video longer than its destination takes: says so and offers
+    // shorter seconds per photo. Whether the generation may go on.
+    bool _fits_destination();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
