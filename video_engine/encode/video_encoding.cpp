@@ -16,9 +16,10 @@ constexpr int QUALITY_CRF = 22;
 // before writing; it scales with the picture's pixels.
 constexpr double QUALITY_BIT_RATE_FULL_HD = 2'000'000;
 constexpr double FULL_HD_PIXELS = 1080.0 * 1920.0;
-// A cap that leaves more than twice that is no limit in practice: the
-// quality target runs under it, held to it by the buffer.
-constexpr double CAP_IS_FAR = 2;
+// A cap that leaves more than four times that is no limit in practice:
+// the quality target runs under it, held to it by the buffer. Nearer, the
+// two passes aim at it.
+constexpr double CAP_IS_FAR = 4;
 // Level 4.2 of High allows 62.5 Mbit/s and as large a buffer.
 constexpr std::int64_t LEVEL_MAX_BIT_RATE = 50'000'000;
 // Room left under a size cap for the container's index and for the rate
