@@ -34,6 +34,12 @@ DialogScript::DialogScript(MainWindow& window) {
         questions.append(title + QStringLiteral(" | ") + text);
         return question_answer;
     };
+    window.dialogs.choice = [this](QWidget*, QMessageBox::Icon, const QString& title,
+                                   const QString& text, const QStringList& buttons) {
+        choices.append(title + QStringLiteral(" | ") + text + QStringLiteral(" | ") +
+                       buttons.join(QStringLiteral(" | ")));
+        return choice_answer;
+    };
     window.dialogs.run_modal = [this](QDialog& dialog) {
         if (on_modal) on_modal(dialog);
         return 0;

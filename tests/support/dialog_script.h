@@ -32,9 +32,13 @@ public:
     QStringList open_file_answers;
     QStringList save_file_answers;
     QMessageBox::StandardButton question_answer = QMessageBox::No;
+    // The button pressed in a box of choices (-1: closed without one).
+    int choice_answer = -1;
 
     QList<ShownMessage> messages;
     QStringList questions;
+    // Each box of choices: its title and text, then its buttons, "|" apart.
+    QStringList choices;
     // Captions of the file dialogs opened, in order.
     QStringList dialog_captions;
     QStringList dialog_filters;
