@@ -31,7 +31,8 @@ QString too_long_text(Destination destination, double seconds) {
     return QStringLiteral("「%1」に書き出せる動画は %2 秒までです。\nこの動画は %3 秒あります。")
         .arg(destination_text(destination))
         .arg(limits_of(destination).longest_seconds.value_or(0))
-        .arg(seconds, 0, 'f', 1);
+        // Whole seconds as such ("150"), a fraction with its decimals ("150.5").
+        .arg(QString::number(seconds, 'g', 6));
 }
 
 std::optional<int> fitting_seconds_per_slide(const Slideshow& slideshow) {

@@ -284,16 +284,16 @@ void MainWindow::init_ui() {
         "写真に記録された撮影日（例: 2023年4月1日）を左上に表示します。"
         "撮影日の記録がない写真には表示しません。")));
     framing_row->addWidget(chk_date_stamp);
+    // Where the video goes, on the same row: a row more would squeeze the
+    // image list while the progress bar shows.
+    framing_row->addSpacing(16);
+    framing_row->addWidget(new QLabel(QStringLiteral("書き出し先:"), settings_group));
+    combo_destination = make_destination_combo(settings_group);
+    framing_row->addWidget(combo_destination);
+    expected_size_label = new QLabel(QString(), settings_group);
+    framing_row->addWidget(expected_size_label);
     framing_row->addStretch();
     settings_layout->addLayout(framing_row);
-    auto* destination_row = new QHBoxLayout();
-    destination_row->addWidget(new QLabel(QStringLiteral("書き出し先:"), settings_group));
-    combo_destination = make_destination_combo(settings_group);
-    destination_row->addWidget(combo_destination);
-    expected_size_label = new QLabel(QString(), settings_group);
-    destination_row->addWidget(expected_size_label);
-    destination_row->addStretch();
-    settings_layout->addLayout(destination_row);
     main_layout->addWidget(settings_group);
 
     // Status and progress.

@@ -97,7 +97,7 @@ void DestinationTest::a_video_too_long_is_refused_with_the_offer_to_shorten() {
     QCOMPARE(dialogs.choices.size(), 1);
     QCOMPARE(dialogs.choices[0],
              QStringLiteral("動画が長すぎます | 「X」に書き出せる動画は 140 秒までです。\n"
-                            "この動画は 150.0 秒あります。\n\n"
+                            "この動画は 150 秒あります。\n\n"
                             "1枚の滞在時間を 14 秒にすると収まります。 | "
                             "秒数を短くして合わせる | キャンセル"));
     QVERIFY(dialogs.dialog_captions.filter(QStringLiteral("保存先")).isEmpty());
