@@ -93,10 +93,8 @@ void naming_exhaustion(const std::string& name, Body&& body) {
 
 // The first of two passes: every frame through the encoder, nothing kept
 // but the statistics the second pass spends its bits by.
-void measure_first_pass(const SlideshowPlan& plan, const std::string& output_path,
-                        VideoFormat format, const VideoEncoding& encoding,
-                        const ProgressReport& report, const std::atomic<bool>* cancel) {
-    Clip clip(plan, cancel, output_path);
+void measure_first_pass(Clip& clip, const std::string& output_path, VideoFormat format,
+                        const VideoEncoding& encoding, const ProgressReport& report) {
     ProgressWatcher watcher(report, static_cast<std::int64_t>(clip.size()));
     {
         Mp4Writer writer({}, output_path, format, rgb_to_yuv420_bt709, nullptr, encoding);
@@ -132,7 +130,7 @@ void write_mp4(const SlideshowPlan& plan, const std::string& output_path,
         statistics.emplace(output_path);
         encoding.stats_file = statistics->file().string();
         encoding.pass = 1;
-        measure_first_pass(plan, output_path, format, encoding, report.in_pass(1), cancel);
+        measure_first_pass(*clip, output_path, format, encoding, report.in_pass(1));
         // The frames are made again from the start for the second pass.
         encoding.pass = 2;
         clip = std::make_unique<Clip>(plan, cancel, output_path);
