@@ -26,7 +26,7 @@ FrameScaler::FrameScaler(CanvasSize from, CanvasSize to, std::string shown_name)
         throw_ffmpeg_error(ErrorKind::out_of_memory, shown_name_, "cannot allocate a video frame", buffer);
     }
     context_.reset(sws_getContext(from.width, from.height, AV_PIX_FMT_YUV420P, to.width, to.height,
-                                  AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr));
+                                  AV_PIX_FMT_YUV420P, SWS_AREA, nullptr, nullptr, nullptr));
     if (!context_) {
         throw EngineError(ErrorKind::internal, shown_name_,
                           "cannot scale a picture of " + std::to_string(from.width) + " x " +

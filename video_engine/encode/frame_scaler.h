@@ -12,7 +12,7 @@ struct SwsContext;
 
 namespace vistaloom {
 
-// Scales whole 4:2:0 pictures from one size to another (bicubic), for a
+// Scales whole 4:2:0 pictures from one size to another (area averaging), for a
 // destination whose picture is smaller than the canvas. Frames are turned
 // into planes at their own size first, then scaled plane by plane: far
 // cheaper than scaling packed RGB.

@@ -108,7 +108,7 @@ void Mp4Writer::open_encoder() {
     encoder_->time_base = AVRational{1, format_.fps};
     encoder_->framerate = AVRational{format_.fps, 1};
     encoder_->sample_aspect_ratio = AVRational{1, 1};
-    encoder_->thread_count = encoder_threads;
+    encoder_->thread_count = encoding_.standard ? encoder_threads : encoding_.threads;
     encoder_->color_primaries = AVCOL_PRI_BT709;
     encoder_->color_trc = AVCOL_TRC_BT709;
     encoder_->colorspace = AVCOL_SPC_BT709;
@@ -144,15 +144,14 @@ DictionaryPtr Mp4Writer::encoder_options() const {
         return make_options(shown_name_, {{"preset", "ultrafast"}, {"deblock", "0:0"}});
     }
     // High at 4.2 plays on every phone of the last decade and on the
-    // platforms' own encoders; "veryfast" spends the bits far better than
-    // "ultrafast" at about the same speed once the frames are made.
+    // platforms' own encoders.
     // The first pass leaves its statistics in a file the second reads;
     // one pass keeps to its quality target.
     const std::string crf = std::to_string(encoding_.crf);
     const auto [rate_key, rate_value] = encoding_.two_pass()
                                             ? std::pair("stats", encoding_.stats_file.c_str())
                                             : std::pair("crf", crf.c_str());
-    return make_options(shown_name_, {{"preset", "veryfast"},
+    return make_options(shown_name_, {{"preset", encoding_.preset},
                                       {"profile", "high"},
                                       {"level", "4.2"},
                                       {rate_key, rate_value}});

@@ -39,7 +39,7 @@ using PictureConverter = void (*)(ImageView rgb, const Yuv420Planes& out);
 // discard.
 //
 // With an encoding other than the standard one the stream is H.264 High at
-// level 4.2 ("veryfast"), a key frame at least every key_interval frames,
+// level 4.2 (the encoding's preset), a key frame at least every key_interval frames,
 // at its quality target or its average bit rate; frames of another size
 // than the video's are scaled to it as a whole. A first pass writes no
 // file, only the statistics of the encoding.

@@ -10,8 +10,17 @@ namespace {
 
 constexpr double KEY_INTERVAL_SECONDS = 2;
 // Keeps the SSIM of the standard file against the lossless frames in well
-// under half its size with the preset "veryfast" (bench/destinations_bench.sh).
-constexpr int QUALITY_CRF = 22;
+// under half its size with the preset "superfast", whose encoding takes
+// about a fifth longer than the standard file's (bench/destinations_bench.sh).
+constexpr int QUALITY_CRF = 24;
+constexpr const char* QUALITY_PRESET = "superfast";
+// Two passes spend a fixed budget: "veryfast" spends it better, on a
+// picture that a cap has mostly made smaller too.
+constexpr const char* TWO_PASS_PRESET = "veryfast";
+// Two passes make every frame twice; twice the encoder's threads keep them
+// within the time of the others, at no cost in size (x264 loses little
+// below a dozen frame threads).
+constexpr int TWO_PASS_THREADS = 8;
 // What that target takes on photos at 1080 × 1920, for the size shown
 // before writing; it scales with the picture's pixels.
 constexpr double QUALITY_BIT_RATE_FULL_HD = 2'000'000;
@@ -35,6 +44,7 @@ VideoEncoding encoding_for(Destination destination, CanvasSize picture, int fps,
     encoding.standard = false;
     encoding.key_interval = static_cast<int>(KEY_INTERVAL_SECONDS * fps);
     encoding.crf = QUALITY_CRF;
+    encoding.preset = QUALITY_PRESET;
     const double pixels = static_cast<double>(picture.width) * picture.height;
     const auto quality_rate =
         static_cast<std::int64_t>(QUALITY_BIT_RATE_FULL_HD * pixels / FULL_HD_PIXELS);
@@ -48,6 +58,8 @@ VideoEncoding encoding_for(Destination destination, CanvasSize picture, int fps,
         const auto budget = static_cast<std::int64_t>(std::max(video_bits / seconds, 0.0));
         if (budget < CAP_IS_FAR * static_cast<double>(quality_rate)) {
             encoding.average_bit_rate = std::max<std::int64_t>(budget, 1000);
+            encoding.preset = TWO_PASS_PRESET;
+            encoding.threads = TWO_PASS_THREADS;
             encoding.expected_bit_rate = encoding.average_bit_rate;
         } else {
             encoding.max_bit_rate = std::min(encoding.max_bit_rate, budget);

@@ -15,6 +15,9 @@ struct VideoEncoding {
     // Baseline, x264's own key frames); every other field is unused.
     bool standard = true;
     int key_interval = 0;  // the most frames from one key frame to the next
+    const char* preset = "";  // libx264's
+    // The encoder's own threads: 4, as the standard file has always had.
+    int threads = 4;
     // The constant rate factor of a quality target; unused with two passes.
     int crf = 0;
     // Over 0: two passes aimed at this average, in bits per second.
