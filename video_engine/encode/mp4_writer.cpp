@@ -154,6 +154,7 @@ DictionaryPtr Mp4Writer::encoder_options() const {
     return make_options(shown_name_, {{"preset", encoding_.preset},
                                       {"profile", "high"},
                                       {"level", "4.2"},
+                                      {"x264-params", encoding_.x264_params},
                                       {rate_key, rate_value}});
 }
 

@@ -10,10 +10,14 @@ namespace {
 
 constexpr double KEY_INTERVAL_SECONDS = 2;
 // Keeps the SSIM of the standard file against the lossless frames in well
-// under half its size with the preset "superfast", whose encoding takes
-// about a fifth longer than the standard file's (bench/destinations_bench.sh).
-constexpr int QUALITY_CRF = 24;
+// under half its size with the preset "superfast" and the look-ahead of
+// "veryfast" (bench/destinations_bench.sh). The macroblock tree spends the
+// bits where later frames take them from: a zoom over a still photo is
+// mostly such bits.
+constexpr int QUALITY_CRF = 21;
 constexpr const char* QUALITY_PRESET = "superfast";
+// What "veryfast" has of its own; the same for both presets.
+constexpr const char* LOOK_AHEAD = "mbtree=1:rc-lookahead=10";
 // Two passes spend a fixed budget: "veryfast" spends it better, on a
 // picture that a cap has mostly made smaller too.
 constexpr const char* TWO_PASS_PRESET = "veryfast";
@@ -45,6 +49,7 @@ VideoEncoding encoding_for(Destination destination, CanvasSize picture, int fps,
     encoding.key_interval = static_cast<int>(KEY_INTERVAL_SECONDS * fps);
     encoding.crf = QUALITY_CRF;
     encoding.preset = QUALITY_PRESET;
+    encoding.x264_params = LOOK_AHEAD;
     const double pixels = static_cast<double>(picture.width) * picture.height;
     const auto quality_rate =
         static_cast<std::int64_t>(QUALITY_BIT_RATE_FULL_HD * pixels / FULL_HD_PIXELS);

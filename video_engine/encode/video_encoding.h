@@ -16,6 +16,7 @@ struct VideoEncoding {
     bool standard = true;
     int key_interval = 0;  // the most frames from one key frame to the next
     const char* preset = "";  // libx264's
+    const char* x264_params = "";  // x264's own options over the preset
     // The encoder's own threads: 4, as the standard file has always had.
     int threads = 4;
     // The constant rate factor of a quality target; unused with two passes.
