@@ -15,8 +15,8 @@
 # The lossless frames are the same video rendered with --frames (PNG), kept
 # as libx264rgb -qp 0. SSIM is ffmpeg's ssim filter ("All") on yuv420p: the
 # lossless frames are turned into BT.709 limited-range 4:2:0, the matrix our
-# files are tagged with, and scaled (bicubic) to the destination's picture
-# when it is smaller. The reference for the size-capped destination is
+# files are tagged with, then scaled to the destination's picture when it
+# is smaller, by area averaging as the program scales them. The reference for the size-capped destination is
 # FFmpeg's own libx264 "medium" two-pass at the video bit rate of our
 # `small` file, from the same lossless frames.
 #
@@ -65,7 +65,7 @@ ssim() {
     local size
     size="$(ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=s=x:p=0 "$1")"
     ffmpeg -hide_banner -nostats -i "$1" -i "$reference" -lavfi \
-        "[0:v]format=yuv420p[a];[1:v]scale=${size/x/:}:flags=bicubic:out_color_matrix=bt709:out_range=tv,format=yuv420p[b];[a][b]ssim" \
+        "[0:v]format=yuv420p[a];[1:v]scale=out_color_matrix=bt709:out_range=tv,format=yuv420p,scale=${size/x/:}:flags=area[b];[a][b]ssim" \
         -f null - 2>&1 | sed -n 's/.*All:\([0-9.]*\).*/\1/p'
 }
 
@@ -115,7 +115,7 @@ medium="$work/medium-two-pass.mp4"
 for pass in 1 2; do
     output="$medium"; [ "$pass" = 1 ] && output=/dev/null
     (cd "$work" && ffmpeg -hide_banner -loglevel error -y -i "$reference" \
-        -vf "scale=${size/x/:}:flags=bicubic:out_color_matrix=bt709:out_range=tv,format=yuv420p" \
+        -vf "scale=out_color_matrix=bt709:out_range=tv,format=yuv420p,scale=${size/x/:}:flags=area" \
         -c:v libx264 -preset medium -b:v "$rate" -pass "$pass" -passlogfile "$work/medium" \
         -threads 4 -f mp4 "$output")
 done
