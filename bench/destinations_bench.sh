@@ -17,8 +17,9 @@
 # lossless frames are turned into BT.709 limited-range 4:2:0, the matrix our
 # files are tagged with, then scaled to the destination's picture when it
 # is smaller, by area averaging as the program scales them. The reference
-# for the size-capped destination is FFmpeg's own libx264 "medium" two-pass at the video bit rate of our
-# `small` file, from the same lossless frames.
+# for the size-capped destination is FFmpeg's own libx264 "medium"
+# two-pass at the video bit rate of our `small` file, from the same
+# lossless frames.
 #
 # Wall times are paired: each destination's render runs right after the
 # standard one, RUNS times (default 2), and the best of each is kept; the
