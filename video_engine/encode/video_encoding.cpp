@@ -25,9 +25,10 @@ constexpr const char* TWO_PASS_PRESET = "veryfast";
 // within the time of the others, at no cost in size (x264 loses little
 // below a dozen frame threads).
 constexpr int TWO_PASS_THREADS = 8;
-// What that target takes on photos at 1080 × 1920, for the size shown
-// before writing; it scales with the picture's pixels.
-constexpr double QUALITY_BIT_RATE_FULL_HD = 2'000'000;
+// What that target takes on photos at 1080 × 1920 (1.75 Mbit/s on the
+// benchmark's minute), for the size shown before writing; it scales with
+// the picture's pixels.
+constexpr double QUALITY_BIT_RATE_FULL_HD = 1'750'000;
 constexpr double FULL_HD_PIXELS = 1080.0 * 1920.0;
 // A cap that leaves more than four times that is no limit in practice:
 // the quality target runs under it, held to it by the buffer. Nearer, the
