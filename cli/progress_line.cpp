@@ -34,10 +34,15 @@ std::string progress_text(const Progress& progress) {
         case ProgressPhase::assembled: return "placing pictures";
         case ProgressPhase::attaching_music: return "attaching music";
         case ProgressPhase::writing_starts: return "writing 0%";
-        case ProgressPhase::writing: {
+        case ProgressPhase::writing:
+        case ProgressPhase::first_pass:
+        case ProgressPhase::second_pass: {
             const double written =
                 progress.total == 0 ? 0 : static_cast<double>(progress.done) / progress.total;
-            return "writing " + std::to_string(percent_of(written)) + "%";
+            const char* step = progress.phase == ProgressPhase::first_pass    ? "first pass "
+                               : progress.phase == ProgressPhase::second_pass ? "second pass "
+                                                                              : "writing ";
+            return step + std::to_string(percent_of(written)) + "%";
         }
         case ProgressPhase::finished: break;
     }

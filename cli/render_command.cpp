@@ -4,10 +4,12 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <sstream>
 
 #include "arguments.h"
 #include "commands.h"
 #include "music_start_option.h"
+#include <vistaloom/destination.h>
 #include <vistaloom/engine_error.h>
 #include <vistaloom/output_file.h>
 #include "plan_json.h"
@@ -58,6 +60,27 @@ Project project_of(const ParsedArguments& parsed) {
     return project;
 }
 
+Destination destination_option(const ParsedArguments& parsed) {
+    const std::optional<std::string> name = parsed.value("--destination");
+    if (!name) return Destination::standard;
+    if (const std::optional<Destination> destination = parse_destination(*name)) return *destination;
+    std::string names;
+    for (const Destination destination : ALL_DESTINATIONS) {
+        names += names.empty() ? "" : ", ";
+        names += name_of(destination);
+    }
+    throw UsageError("--destination must be one of " + names + ", not \"" + *name + "\"");
+}
+
+// A video longer than its destination takes is refused before it is made.
+void check_length(Destination destination, double seconds) {
+    if (fits_length(destination, seconds)) return;
+    std::ostringstream message;
+    message << "--destination " << name_of(destination) << " takes videos of at most "
+            << *limits_of(destination).longest_seconds << " s; this one is " << seconds << " s";
+    throw UsageError(message.str());
+}
+
 RenderRequest parse(std::span<const std::string> args) {
     static const std::map<std::string, int> intervals = {
         {"all", 0}, {"1", 1}, {"3", 3}, {"5", 5}, {"none", NO_TRANSITIONS}};
@@ -66,7 +89,7 @@ RenderRequest parse(std::span<const std::string> args) {
                {"--seed"}, {"--plan"}, {"--frames"}, {"--music"}, {"--fade"},
                {"--beat-sync", false}, {"--fit-music", false}, {"--clip-sound", false}, {"--quiet", false},
                {"--framing"}, {"--story"}, {"--date-stamp", false}, {"--music-start"},
-               {"--moving-photos", false}});
+               {"--moving-photos", false}, {"--destination"}});
     RenderRequest request;
     Slideshow& slideshow = request.slideshow;
     slideshow.canvas = parsed.aspect();
@@ -89,6 +112,7 @@ RenderRequest parse(std::span<const std::string> args) {
     slideshow.date_stamp = parsed.has("--date-stamp");
     slideshow.moving_photos = parsed.has("--moving-photos");
     slideshow.music.clip_sound = parsed.has("--clip-sound");
+    slideshow.destination = destination_option(parsed);
     request.output = parsed.value("-o").value_or("");
     request.plan_file = parsed.value("--plan").value_or("");
     request.frames_dir = parsed.value("--frames").value_or("");
@@ -97,7 +121,7 @@ RenderRequest parse(std::span<const std::string> args) {
     // Options that cannot take effect together are refused rather than one
     // of them being ignored: frames carry no sound, and go to no video file.
     if (parsed.has("--frames")) {
-        for (const char* other : {"-o", "--music", "--fade"}) {
+        for (const char* other : {"-o", "--music", "--fade", "--destination"}) {
             if (parsed.has(other))
                 throw UsageError(std::string("--frames cannot be used with ") + other);
         }
@@ -157,10 +181,16 @@ int run_render(std::span<const std::string> args, std::ostream&, std::ostream& e
     // before minutes of work, and left as it is.
     if (request.frames_dir.empty()) check_output_file(request.output);
     for (const std::string& note : request.notes) err << note << '\n';
+    const Destination destination = request.slideshow.destination;
+    if (const std::optional<double> seconds = described_seconds(request.slideshow)) {
+        check_length(destination, *seconds);
+    }
     ProgressLine progress_line(err);
     ProgressSink* const progress = request.quiet ? nullptr : &progress_line;
     try {
         const SlideshowPlan slideshow_plan = plan(request.slideshow, progress);
+        // Clips and music timing give the length only once planned.
+        check_length(destination, slideshow_plan.seconds());
         if (!request.plan_file.empty()) write_plan(slideshow_plan.choices(), request.plan_file);
         if (request.frames_dir.empty()) {
             render(slideshow_plan, request.output, progress);

@@ -5,7 +5,10 @@
 #include <utility>
 
 #include <vistaloom/canvas.h>
+#include <vistaloom/destination.h>
 #include <vistaloom/modes.h>
+
+#include "destination_text.h"
 
 namespace vistaloom {
 namespace {
@@ -42,6 +45,14 @@ QComboBox* make_canvas_combo(QWidget* parent) {
                                std::pair{QStringLiteral("4:5"), CanvasShape::portrait_4_5},
                                std::pair{QStringLiteral("1:1（正方形）"), CanvasShape::square_1_1},
                                std::pair{QStringLiteral("16:9（横）"), CanvasShape::wide_16_9}});
+}
+
+QComboBox* make_destination_combo(QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    for (const Destination destination : ALL_DESTINATIONS) {
+        combo->addItem(destination_text(destination), static_cast<int>(destination));
+    }
+    return combo;
 }
 
 }  // namespace vistaloom

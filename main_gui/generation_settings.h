@@ -18,6 +18,8 @@ QComboBox* make_resize_combo(QWidget* parent);
 QComboBox* make_framing_combo(QWidget* parent);
 // CanvasShape: tall 9:16 first.
 QComboBox* make_canvas_combo(QWidget* parent);
+// Destination: standard first, then the places in ALL_DESTINATIONS order.
+QComboBox* make_destination_combo(QWidget* parent);
 
 // The value the current item carries: an int or one of the engine's enums.
 template <typename Value>

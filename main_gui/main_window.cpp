@@ -308,6 +308,14 @@ void MainWindow::init_ui() {
         "撮影時の動画を写真の瞬間まで再生してから写真を表示します。"
         "写真ごとの切り替えはリストの右クリックメニューで行えます。")));
     framing_row->addWidget(chk_moving_photos);
+    // Where the video goes, on the same row: a row more would squeeze the
+    // image list while the progress bar shows.
+    framing_row->addSpacing(16);
+    framing_row->addWidget(new QLabel(QStringLiteral("書き出し先:"), settings_group));
+    combo_destination = make_destination_combo(settings_group);
+    framing_row->addWidget(combo_destination);
+    expected_size_label = new QLabel(QString(), settings_group);
+    framing_row->addWidget(expected_size_label);
     framing_row->addStretch();
     settings_layout->addLayout(framing_row);
     main_layout->addWidget(settings_group);
@@ -368,7 +376,7 @@ void MainWindow::init_ui() {
     connect(photos, &QAbstractItemModel::rowsMoved, this, &MainWindow::_slideshow_changed);
     connect(photos, &QAbstractItemModel::dataChanged, this, &MainWindow::_slideshow_changed);
     connect(spin_duration, &QSpinBox::valueChanged, this, &MainWindow::_slideshow_changed);
-    for (QComboBox* combo : {combo_interval, combo_resize, combo_framing, combo_canvas}) {
+    for (QComboBox* combo : {combo_interval, combo_resize, combo_framing, combo_canvas, combo_destination}) {
         connect(combo, &QComboBox::currentIndexChanged, this, &MainWindow::_slideshow_changed);
     }
     for (QCheckBox* box : {chk_beat_sync, chk_fit_music, chk_clip_sound, chk_date_stamp, chk_moving_photos}) {
@@ -387,6 +395,7 @@ void MainWindow::init_ui() {
 void MainWindow::_slideshow_changed() {
     // Whatever made the change, it becomes one step once it is done.
     if (!_applying) _record_timer.start(0);
+    _update_expected_size();
     const Slideshow wanted = _slideshow();
     // A row's thumbnail arriving changes nothing the player shows.
     if (!_replan_timer.isActive() && player->slideshow() == wanted) return;

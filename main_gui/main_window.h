@@ -97,6 +97,9 @@ public:
     QCheckBox* chk_date_stamp = nullptr;
     // "動く写真を再生": moving photos play their video (on by default).
     QCheckBox* chk_moving_photos = nullptr;
+    // Where the video is posted, and about how large its file will be.
+    QComboBox* combo_destination = nullptr;
+    QLabel* expected_size_label = nullptr;
     QLabel* status_label = nullptr;
     QProgressBar* progress_bar = nullptr;
     QPushButton* btn_preview = nullptr;
@@ -156,6 +159,11 @@ public:
     // Any change of the list or a setting: the player plans the slideshow
     // anew once the changes have settled.
     void _slideshow_changed();
+    // The expected size beside the destination, from the settings.
+    void _update_expected_size();
+    // A video longer than its destination takes: says so and offers
+    // shorter seconds per photo. Whether the generation may go on.
+    bool _fits_destination();
 
     // The project (main_window_project.cpp): its file, empty until it is
     // saved or opened, and the steps of its changes, over the one

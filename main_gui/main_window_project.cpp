@@ -145,6 +145,7 @@ void MainWindow::_show_slideshow(const Slideshow& slideshow) {
         spin_duration->setValue(static_cast<int>(std::lround(slideshow.seconds_per_slide)));
         chk_date_stamp->setChecked(slideshow.date_stamp);
         chk_moving_photos->setChecked(slideshow.moving_photos);
+        choose_data(combo_destination, static_cast<int>(slideshow.destination));
         if (slideshow.seed) _seed = *slideshow.seed;
         _show_music(QString::fromStdString(slideshow.music.path));
         chk_beat_sync->setChecked(slideshow.music.beat_sync);

@@ -14,12 +14,15 @@
 
 #include "app_constants.h"
 #include "music_start_controls.h"
+#include "destination_text.h"
 #include "failure_text.h"
 #include "generation_settings.h"
 #include "main_window.h"
 #include "progress_text.h"
 #include "window_styles.h"
 #include <vistaloom/canvas.h>
+#include <vistaloom/destination.h>
+#include <vistaloom/slideshow_plan.h>
 #include <vistaloom/modes.h>
 #include <vistaloom/output_file.h>
 
@@ -48,6 +51,7 @@ void MainWindow::generate_video() {
         return;
     }
     if (!_photos_usable()) return;
+    if (!_fits_destination()) return;
     // Written exactly where the dialog says: it has added ".mp4" to a bare
     // name and asked before replacing a file there, so any other name would
     // replace a file the user never confirmed.
@@ -102,7 +106,42 @@ Slideshow MainWindow::_slideshow() const {
     slideshow.music.fit_music = with_music && chk_fit_music->isChecked();
     slideshow.music.clip_sound = with_music && chk_clip_sound->isChecked();
     if (with_music) slideshow.music.start = music_start->value();
+    slideshow.destination = chosen<Destination>(combo_destination);
     return slideshow;
+}
+
+void MainWindow::_update_expected_size() {
+    const Slideshow slideshow = _slideshow();
+    const std::optional<double> seconds = described_seconds(slideshow);
+    const std::optional<std::int64_t> bytes =
+        seconds && !slideshow.slides.empty()
+            ? expected_file_bytes(slideshow.destination, canvas_size(slideshow.canvas), *seconds,
+                                  !slideshow.music.path.empty())
+            : std::nullopt;
+    expected_size_label->setText(bytes ? size_text(*bytes) : QString());
+}
+
+bool MainWindow::_fits_destination() {
+    const Slideshow slideshow = _slideshow();
+    const std::optional<double> seconds = described_seconds(slideshow);
+    // A length known only once planned is checked by the run itself.
+    if (!seconds || fits_length(slideshow.destination, *seconds)) return true;
+    const std::optional<int> fitting = fitting_seconds_per_slide(slideshow);
+    if (!fitting) {
+        dialogs.message(this, QMessageBox::Warning, QStringLiteral("動画が長すぎます"),
+                        too_long_text(slideshow.destination, *seconds) +
+                            QStringLiteral("\n\n写真を減らしてから作成し直してください。"));
+        return false;
+    }
+    const QMessageBox::StandardButton answer = dialogs.choose(
+        this, QStringLiteral("動画が長すぎます"),
+        too_long_text(slideshow.destination, *seconds) +
+            QStringLiteral("\n\n1枚の滞在時間を %1 秒にすると収まります。").arg(*fitting),
+        {{QMessageBox::Yes, QStringLiteral("秒数を短くして合わせる")},
+         {QMessageBox::Cancel, QStringLiteral("キャンセル")}});
+    if (answer != QMessageBox::Yes) return false;
+    spin_duration->setValue(*fitting);
+    return true;
 }
 
 bool MainWindow::_photos_usable() {
@@ -137,7 +176,9 @@ void MainWindow::on_progress(const Progress& progress) {
     status_label->setText(display.text);
     // Once per run, from the moment the writer starts.
     const bool writing = progress.phase == ProgressPhase::writing_starts ||
-                         progress.phase == ProgressPhase::writing;
+                         progress.phase == ProgressPhase::writing ||
+                         progress.phase == ProgressPhase::first_pass ||
+                         progress.phase == ProgressPhase::second_pass;
     if (writing && !_writing) {
         _writing = true;
         progress_bar->setStyleSheet(STYLE_PROGRESS_WRITING);
@@ -154,8 +195,13 @@ void MainWindow::on_notice(ProgressNotice notice) {
 void MainWindow::on_finished(const QString& path) {
     if (_closing) return;
     _reset_ui();
-    dialogs.message(this, QMessageBox::Information, QStringLiteral("完了 🎉"),
-                    QStringLiteral("動画が完成しました！\n\n保存先:\n%1").arg(path));
+    QString text = QStringLiteral("動画が完成しました！\n\n保存先:\n%1").arg(path);
+    // A file made for a destination says how large it came out.
+    const QFileInfo written(path);
+    if (worker && worker->request.slideshow.destination != Destination::standard && written.exists()) {
+        text += QStringLiteral("\n\nファイルサイズ: %1").arg(size_text(written.size()));
+    }
+    dialogs.message(this, QMessageBox::Information, QStringLiteral("完了 🎉"), text);
 }
 
 void MainWindow::on_error(const QString& message) {

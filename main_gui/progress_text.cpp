@@ -20,6 +20,10 @@ QString phase_text(const Progress& progress, int percent) {
     case ProgressPhase::writing_starts:
         return QStringLiteral("MP4書き出し中 (しばらくお待ちください)...");
     case ProgressPhase::writing: return QStringLiteral("MP4書き出し中... %1%").arg(percent);
+    case ProgressPhase::first_pass:
+        return QStringLiteral("MP4書き出し中 (パス 1/2: 解析)... %1%").arg(percent);
+    case ProgressPhase::second_pass:
+        return QStringLiteral("MP4書き出し中 (パス 2/2)... %1%").arg(percent);
     case ProgressPhase::finished: break;
     }
     return QStringLiteral("完了！");

@@ -52,6 +52,7 @@ QString edit_name(const Slideshow& before, const Slideshow& after) {
     if (before.canvas != after.canvas) return QStringLiteral("画面比率");
     if (before.date_stamp != after.date_stamp) return QStringLiteral("撮影日を表示");
     if (before.moving_photos != after.moving_photos) return QStringLiteral("動く写真を再生");
+    if (before.destination != after.destination) return QStringLiteral("書き出し先");
     return QStringLiteral("設定");
 }
 

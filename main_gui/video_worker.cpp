@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "destination_text.h"
 #include "failure_text.h"
 #include <vistaloom/render.h>
 #include <vistaloom/slideshow_plan.h>
@@ -34,6 +35,12 @@ void VideoWorker::cancel() {
 void VideoWorker::run() {
     try {
         const SlideshowPlan made = plan(request.slideshow, this, &cancel_requested_);
+        // Clips and music timing give the length only now.
+        const Destination destination = request.slideshow.destination;
+        if (!fits_length(destination, made.seconds())) {
+            emit error(too_long_text(destination, made.seconds()));
+            return;
+        }
         render(made, request.output.toStdString(), this, &cancel_requested_);
         emit finished(request.output);
     } catch (...) {

@@ -38,6 +38,9 @@ TEST(ProgressLine, ShowsTheFractionAsABarAndEachPhaseInWords) {
         // The writing's own percent is of the frames, truncated.
         {{ProgressPhase::writing, 101, 240, 0.74}, bar(22) + "  74% writing 42%"},
         {{ProgressPhase::writing, 0, 0, 0.55}, bar(16) + "  55% writing 0%"},
+        // Of two passes, each says which runs, with its own share of the frames.
+        {{ProgressPhase::first_pass, 120, 240, 0.66}, bar(19) + "  66% first pass 50%"},
+        {{ProgressPhase::second_pass, 120, 240, 0.88}, bar(26) + "  88% second pass 50%"},
         {{ProgressPhase::finished, 0, 0, 1}, bar(30) + " 100% done"},
         // A fraction out of range is held to the bar.
         {{ProgressPhase::finished, 0, 0, 1.2}, bar(30) + " 100% done"},

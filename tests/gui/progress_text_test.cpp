@@ -48,6 +48,11 @@ void ProgressTextTest::phases_data() {
                                            << "MP4書き出し中... 73%";
     QTest::newRow("writing, rounded up") << P::writing << 101 << 240 << 0.735 << 74
                                          << "MP4書き出し中... 74%";
+    // Of two passes, each says which runs.
+    QTest::newRow("first pass") << P::first_pass << 120 << 240 << 0.66 << 66
+                                << "MP4書き出し中 (パス 1/2: 解析)... 66%";
+    QTest::newRow("second pass") << P::second_pass << 120 << 240 << 0.88 << 88
+                                 << "MP4書き出し中 (パス 2/2)... 88%";
     QTest::newRow("finished") << P::finished << 240 << 240 << 1.0 << 100 << "完了！";
 }
 

@@ -61,6 +61,7 @@ void change_everything(MainWindow& window) {
     window.spin_duration->setValue(7);
     window.chk_date_stamp->setChecked(true);
     window.chk_moving_photos->setChecked(false);
+    window.combo_destination->setCurrentIndex(6);
     window.photos->setData(window.photos->index(0), true, PhotoListModel::KeepStillRole);
     window.dialogs.open_file = [](QWidget*, const QString&, const QString&, const QString&) {
         return QStringLiteral("/music/song.mp3");
@@ -235,6 +236,7 @@ void ProjectTest::every_change_is_undone_and_redone() {
         {"画面比率", [](MainWindow& w) { w.combo_canvas->setCurrentIndex(2); }},
         {"撮影日を表示", [](MainWindow& w) { w.chk_date_stamp->setChecked(true); }},
         {"動く写真を再生", [](MainWindow& w) { w.chk_moving_photos->setChecked(false); }},
+        {"書き出し先", [](MainWindow& w) { w.combo_destination->setCurrentIndex(2); }},
         {"動く写真を再生", [](MainWindow& w) {
              w.photos->setData(w.photos->index(1), true, PhotoListModel::KeepStillRole);
          }},

@@ -34,6 +34,8 @@ inline std::string describe(const Progress& progress, int percent) {
         case ProgressPhase::attaching_music: return "attaching music";
         case ProgressPhase::writing_starts: return "writing starts";
         case ProgressPhase::writing: return "writing " + std::to_string(percent) + "%";
+        case ProgressPhase::first_pass: return "first pass " + std::to_string(percent) + "%";
+        case ProgressPhase::second_pass: return "second pass " + std::to_string(percent) + "%";
         case ProgressPhase::finished: return "finished";
     }
     return "?";

@@ -5,14 +5,13 @@
 #include <cmath>
 
 #include <vistaloom/engine_error.h>
+#include "aac_bit_rate.h"
 #include "audio_format.h"
 #include "ffmpeg_error.h"
 
 namespace vistaloom {
 
 namespace {
-
-constexpr std::int64_t AAC_BIT_RATE = 192000;
 
 // The whole number of samples before `seconds`, never rounded up.
 std::int64_t samples_before(double seconds) {

@@ -11,7 +11,9 @@
 #include <vistaloom/frame.h>
 #include "encoder_drain.h"
 #include "ffmpeg_ptr.h"
+#include "frame_scaler.h"
 #include "muxed_stream.h"
+#include "video_encoding.h"
 #include "yuv420_planes.h"
 
 namespace vistaloom {
@@ -35,6 +37,12 @@ using PictureConverter = void (*)(ImageView rgb, const Yuv420Planes& out);
 // write_frame(); finish() completes the file. A writer destroyed before
 // finish() leaves an incomplete file, which its owner is expected to
 // discard.
+//
+// With an encoding other than the standard one the stream is H.264 High at
+// level 4.2 (the encoding's preset), a key frame at least every key_interval frames,
+// at its quality target or its average bit rate; frames of another size
+// than the video's are scaled to it as a whole. A first pass writes no
+// file, only the statistics of the encoding.
 class Mp4Writer {
 public:
     // Opens `file` for writing and writes the header. `shown_name` is the
@@ -42,7 +50,8 @@ public:
     // before the header, fed after every frame and finished at the end; it
     // must outlive the writer. Frames are turned into pictures by `to_yuv`.
     Mp4Writer(const std::filesystem::path& file, std::string shown_name, VideoFormat format,
-              PictureConverter to_yuv, MuxedStream* extra = nullptr);
+              PictureConverter to_yuv, MuxedStream* extra = nullptr,
+              VideoEncoding encoding = {});
     ~Mp4Writer();
     Mp4Writer(const Mp4Writer&) = delete;
     Mp4Writer& operator=(const Mp4Writer&) = delete;
@@ -65,6 +74,9 @@ private:
     [[noreturn]] void fail(ErrorKind kind, const std::string& what, int error,
                            SourceLocation where = SourceLocation::current()) const;
     void open_encoder();
+    // The libx264 options of the encoding; only the standard one's are fixed.
+    DictionaryPtr encoder_options() const;
+    void open_file(const std::string& url);
     void convert(const Frame& frame);
     void encode_picture();
     void write_packet(AVPacket* packet);
@@ -73,6 +85,8 @@ private:
     VideoFormat format_;
     PictureConverter to_yuv_;
     MuxedStream* extra_;
+    VideoEncoding encoding_;
+    std::optional<FrameScaler> scaler_;  // for frames of another size
     OutputContextPtr muxer_;
     CodecContextPtr encoder_;
     AVStream* stream_ = nullptr;

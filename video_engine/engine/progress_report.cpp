@@ -17,13 +17,21 @@ int quarter_share(std::size_t i, std::size_t n) {
     return n > 0 ? static_cast<int>(static_cast<double>(i) / static_cast<double>(n) * 25) : 0;
 }
 
+// written / frames, within 0 to 0.99.
+double writing_ratio(std::size_t written, std::size_t frames) {
+    const double done =
+        frames > 0 ? static_cast<double>(written) / static_cast<double>(frames) : 0.0;
+    return std::min(std::max(done, 0.0), 0.99);
+}
+
 }  // namespace
 
 int writing_percent(std::size_t written, std::size_t frames) {
-    const double done =
-        frames > 0 ? static_cast<double>(written) / static_cast<double>(frames) : 0.0;
-    const double ratio = std::min(std::max(done, 0.0), 0.99);
-    return WRITING + static_cast<int>(ratio * 44);
+    return WRITING + static_cast<int>(writing_ratio(written, frames) * 44);
+}
+
+int pass_percent(std::size_t written, std::size_t frames, int pass) {
+    return WRITING + (pass - 1) * 22 + static_cast<int>(writing_ratio(written, frames) * 22);
 }
 
 void ProgressReport::send(ProgressPhase phase, std::size_t done, std::size_t total,
@@ -59,7 +67,12 @@ void ProgressReport::writing_starts(std::size_t frames) const {
 
 void ProgressReport::writing(std::size_t written, std::size_t frames) const noexcept {
     try {
-        send(ProgressPhase::writing, written, frames, writing_percent(written, frames));
+        if (pass_ == 0) {
+            send(ProgressPhase::writing, written, frames, writing_percent(written, frames));
+        } else {
+            send(pass_ == 1 ? ProgressPhase::first_pass : ProgressPhase::second_pass, written,
+                 frames, pass_percent(written, frames, pass_));
+        }
     } catch (...) {
     }
 }

@@ -16,6 +16,14 @@ class ProgressReport {
 public:
     explicit ProgressReport(ProgressSink* sink) : sink_(sink) {}
 
+    // The same report for pass 1 or 2 of two: writing() then says which
+    // pass runs, each climbing through its half of the writing's share.
+    ProgressReport in_pass(int pass) const {
+        ProgressReport report = *this;
+        report.pass_ = pass;
+        return report;
+    }
+
     // Before image `index` (0-based) of `images` is loaded.
     void loading(std::size_t index, std::size_t images) const;
     void analysing_music(bool beats) const;
@@ -33,6 +41,7 @@ private:
     void send(ProgressPhase phase, std::size_t done, std::size_t total, int percent) const;
 
     ProgressSink* sink_;
+    int pass_ = 0;  // 0: one pass
 };
 
 // Where the writing stands once `written` of `frames` frames have been
@@ -40,5 +49,7 @@ private:
 // × 44), so it climbs from 55 with the file and holds at 98 while the
 // encoder finishes.
 int writing_percent(std::size_t written, std::size_t frames);
+// The same for pass 1 (55 to 76) or 2 (77 to 98) of two passes.
+int pass_percent(std::size_t written, std::size_t frames, int pass);
 
 }  // namespace vistaloom

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <thread>
 
+#include <vistaloom/destination.h>
 #include <vistaloom/engine_error.h>
 #include <vistaloom/frame_png.h>
 #include "atomic_output_file.h"
@@ -18,12 +20,14 @@
 #include "mp4_writer.h"
 #include "clip_sound.h"
 #include "music_step.h"
+#include "pass_statistics.h"
 #include "muxed_stream.h"
 #include "plan_loaded.h"
 #include "progress_report.h"
 #include "progress_watcher.h"
 #include "system_error_kind.h"
 #include "threads.h"
+#include "video_encoding.h"
 #include "yuv420_bt709.h"
 
 namespace vistaloom {
@@ -87,20 +91,52 @@ void naming_exhaustion(const std::string& name, Body&& body) {
     }
 }
 
+// The first of two passes: every frame through the encoder, nothing kept
+// but the statistics the second pass spends its bits by.
+void measure_first_pass(Clip& clip, const std::string& output_path, VideoFormat format,
+                        const VideoEncoding& encoding, const ProgressReport& report) {
+    ProgressWatcher watcher(report, static_cast<std::int64_t>(clip.size()));
+    {
+        Mp4Writer writer({}, output_path, format, rgb_to_yuv420_bt709, nullptr, encoding);
+        clip.for_each_frame([&](std::int64_t k, const FramePtr& frame) {
+            writer.write_frame(frame);
+            watcher.frames_done(k + 1);
+        });
+        writer.finish();
+    }
+    watcher.stop();
+}
+
 void write_mp4(const SlideshowPlan& plan, const std::string& output_path,
                const ProgressReport& report, const std::atomic<bool>* cancel) {
-    Clip clip(plan, cancel, output_path);
+    const Destination destination = plan.slideshow().destination;
+    auto clip = std::make_unique<Clip>(plan, cancel, output_path);
     // An empty video has no frame to take its size from.
-    const FramePtr first = clip.frame_at(0.0);
-    const VideoFormat format{first->width(), first->height(), plan.fps()};
+    const FramePtr first = clip->frame_at(0.0);
+    const CanvasSize picture = picture_size(destination, {first->width(), first->height()});
+    const VideoFormat format{picture.width, picture.height, plan.fps()};
     const double total_sec = plan.seconds();
 
     // Without music `music` stays empty; with it, the stream the writer
     // muxes beside the video.
     const std::unique_ptr<MuxedStream> music = attach_sound(plan, total_sec, report);
+    VideoEncoding encoding =
+        encoding_for(destination, picture, plan.fps(), total_sec, music != nullptr);
 
-    report.writing_starts(clip.size());
-    ProgressWatcher watcher(report, static_cast<std::int64_t>(clip.size()));
+    report.writing_starts(clip->size());
+    std::optional<PassStatistics> statistics;
+    ProgressReport writing_report = report;
+    if (encoding.two_pass()) {
+        statistics.emplace(output_path);
+        encoding.stats_file = statistics->file().string();
+        encoding.pass = 1;
+        measure_first_pass(*clip, output_path, format, encoding, report.in_pass(1));
+        // The frames are made again from the start for the second pass.
+        encoding.pass = 2;
+        clip = std::make_unique<Clip>(plan, cancel, output_path);
+        writing_report = report.in_pass(2);
+    }
+    ProgressWatcher watcher(writing_report, static_cast<std::int64_t>(clip->size()));
     {
         // On an error the watcher's destructor stops it, before anything
         // else of the clip is taken down.
@@ -108,8 +144,8 @@ void write_mp4(const SlideshowPlan& plan, const std::string& output_path,
         // Full-range RGB in, BT.709 limited-range YUV out: the matrix and
         // range HD players assume, and the ones the writer tags the stream with.
         Mp4Writer writer(output.temporary(), output_path, format, rgb_to_yuv420_bt709,
-                         music.get());
-        clip.for_each_frame([&](std::int64_t k, const FramePtr& frame) {
+                         music.get(), encoding);
+        clip->for_each_frame([&](std::int64_t k, const FramePtr& frame) {
             writer.write_frame(frame);
             watcher.frames_done(k + 1);
         });
@@ -117,7 +153,7 @@ void write_mp4(const SlideshowPlan& plan, const std::string& output_path,
         output.commit();
     }
     watcher.stop();
-    report.finished(clip.size());
+    report.finished(clip->size());
 }
 
 void write_pngs(const SlideshowPlan& plan, const std::string& frames_dir,

@@ -333,6 +333,21 @@ SlideshowPlan plan_on_canvas(const Slideshow& slideshow, CanvasSize canvas, cons
     }
 }
 
+std::optional<double> described_seconds(const Slideshow& slideshow) {
+    const bool music_timed = !slideshow.music.path.empty() &&
+                             (slideshow.music.beat_sync || slideshow.music.fit_music);
+    const bool with_clip = std::any_of(slideshow.slides.begin(), slideshow.slides.end(),
+                                       [](const Slide& slide) { return is_clip_path(slide.path); });
+    if (music_timed || with_clip) return std::nullopt;
+    std::vector<std::optional<double>> own_seconds;
+    for (const Slide& slide : slideshow.slides) own_seconds.push_back(slide.seconds);
+    const PictureTiming timing =
+        fixed_timing(slideshow.slides.size(), slideshow.seconds_per_slide, FPS, own_seconds);
+    long long frames = 0;
+    for (const int run : timing.run_frames) frames += run;
+    return static_cast<double>(frames) / FPS;
+}
+
 std::vector<Slide> slides_in_video_order(const Slideshow& slideshow) {
     return cover_first(slideshow.slides, static_cast<long long>(slideshow.cover));
 }

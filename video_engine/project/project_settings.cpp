@@ -10,6 +10,7 @@
 #include <utility>
 
 #include <vistaloom/canvas.h>
+#include <vistaloom/destination.h>
 #include <vistaloom/modes.h>
 #include <vistaloom/project_file.h>
 
@@ -53,7 +54,7 @@ constexpr std::array<Framing, 2> FRAMINGS = {Framing::center, Framing::faces};
 constexpr std::array<FadeMode, 4> FADE_MODES = {FadeMode::none, FadeMode::in, FadeMode::out,
                                                 FadeMode::both};
 
-const std::array<ProjectSetting, 15> SETTINGS = {{
+const std::array<ProjectSetting, 16> SETTINGS = {{
     {"aspect", [](const Slideshow& s, const ProjectPaths&) { return std::string(name_of(s.canvas)); },
      [](std::string_view v, const ProjectPaths&, Slideshow& s) {
          return read_mode(v, ALL_CANVAS_SHAPES, s.canvas);
@@ -137,6 +138,12 @@ const std::array<ProjectSetting, 15> SETTINGS = {{
      [](std::string_view v, const ProjectPaths&, Slideshow& s) { return read_on_off(v, s.date_stamp); }},
     {"moving-photos", [](const Slideshow& s, const ProjectPaths&) { return on_off(s.moving_photos); },
      [](std::string_view v, const ProjectPaths&, Slideshow& s) { return read_on_off(v, s.moving_photos); }},
+    {"destination", [](const Slideshow& s, const ProjectPaths&) { return std::string(name_of(s.destination)); },
+     [](std::string_view v, const ProjectPaths&, Slideshow& s) {
+         const std::optional<Destination> destination = parse_destination(v);
+         if (destination) s.destination = *destination;
+         return destination.has_value();
+     }},
 }};
 
 }  // namespace

@@ -10,9 +10,11 @@
 
 #include <vistaloom/engine_error.h>
 #include "mp4_writer.h"
+#include "pass_statistics.h"
 #include "support/engine_failure.h"
 #include "support/scratch_directory.h"
 #include "support/silent_stream.h"
+#include "support/test_images.h"
 #include "support/video_probe.h"
 #include "yuv420_bt709.h"
 
@@ -169,6 +171,69 @@ TEST(Mp4Writer, AWriteThatRunsOutOfSpaceIsADiskFullFailureNamingTheFile) {
     ASSERT_TRUE(failure) << "a write past the size limit was reported as a success";
     EXPECT_NE(std::string(failure->what()).find(file.string()), std::string::npos) << failure->what();
     EXPECT_EQ(failure->kind(), ErrorKind::disk_full) << failure->what();
+}
+
+}  // namespace
+}  // namespace vistaloom
+
+namespace vistaloom {
+namespace {
+
+// Two passes at a set average land near it, the first writing no file and
+// the statistics going when no longer needed.
+TEST(Mp4WriterTwoPass, TheSecondPassLandsNearTheAverageTheFirstMeasured) {
+    ScratchDirectory dir;
+    constexpr VideoFormat format{320, 576, 24};
+    FrameSequence frames;
+    for (unsigned i = 0; i < 96; ++i) frames.push_back(test_support::photo_like_frame(i / 12, 320, 576));
+    VideoEncoding encoding = encoding_for(Destination::instagram, {320, 576}, 24, 4, false);
+    encoding.average_bit_rate = 400'000;
+    const auto file = dir / "two-pass.mp4";
+    std::filesystem::path statistics_file;
+    {
+        const PassStatistics statistics(file.string());
+        statistics_file = statistics.file();
+        encoding.stats_file = statistics.file().string();
+        for (const int pass : {1, 2}) {
+            encoding.pass = pass;
+            Mp4Writer writer(file, file.string(), format, rgb_to_yuv420_bt709, nullptr, encoding);
+            for (const auto& frame : frames) writer.write_frame(frame);
+            writer.finish();
+            if (pass == 1) {
+                EXPECT_FALSE(std::filesystem::exists(file)) << "the first pass writes no video";
+            }
+        }
+        EXPECT_TRUE(std::filesystem::exists(statistics_file));
+    }
+    for (const char* added : {"", ".mbtree", ".temp", ".mbtree.temp"}) {
+        EXPECT_FALSE(std::filesystem::exists(statistics_file.string() + added)) << added;
+    }
+    const double bits = static_cast<double>(std::filesystem::file_size(file)) * 8;
+    EXPECT_NEAR(bits / 4.0, 400'000, 60'000);
+    const auto probe = test_support::probe_video(file);
+    EXPECT_EQ(probe.video_frames, 96);
+    EXPECT_EQ(probe.width, 320);
+}
+
+// Frames larger than the video are scaled to it as a whole; the standard
+// file refuses them, as it always has.
+TEST(Mp4WriterScaling, ScalesFramesOfAnotherSizeOnlyForADestination) {
+    ScratchDirectory dir;
+    const auto file = dir / "scaled.mp4";
+    const VideoEncoding encoding = encoding_for(Destination::small, {64, 112}, 24, 1, false);
+    {
+        Mp4Writer writer(file, file.string(), small_format, rgb_to_yuv420_bt709, nullptr, encoding);
+        const auto big = solid_frame(128, 224, 40, 200, 90);
+        for (int i = 0; i < 12; ++i) writer.write_frame(big);
+        writer.finish();
+    }
+    const auto probe = test_support::probe_video(file);
+    EXPECT_EQ(probe.width, 64);
+    EXPECT_EQ(probe.height, 112);
+    expect_colour(probe.first_centre_ycbcr, bt709_limited(40, 200, 90));
+
+    Mp4Writer standard(dir / "standard.mp4", "standard.mp4", small_format, rgb_to_yuv420_bt709);
+    EXPECT_THROW(standard.write_frame(solid_frame(128, 224, 0, 0, 0)), EngineError);
 }
 
 }  // namespace

@@ -40,6 +40,36 @@ TEST(WritingPercent, ClimbsWithTheFramesWrittenAndHoldsAt98) {
     }
 }
 
+TEST(PassPercent, EachOfTwoPassesClimbsThroughItsHalfOfTheWriting) {
+    struct Case {
+        std::size_t done;
+        int pass;
+        int percent;
+        ProgressPhase phase;
+    };
+    const Case cases[] = {
+        {0, 1, 55, ProgressPhase::first_pass},    {108, 1, 66, ProgressPhase::first_pass},
+        {216, 1, 76, ProgressPhase::first_pass},  {0, 2, 77, ProgressPhase::second_pass},
+        {108, 2, 88, ProgressPhase::second_pass}, {216, 2, 98, ProgressPhase::second_pass},
+    };
+    struct Last : ProgressSink {
+        void progress(const Progress& progress) override { last = progress; }
+        Progress last;
+    } sink;
+    const ProgressReport report(&sink);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.done << " frames of pass " << c.pass);
+        EXPECT_EQ(pass_percent(c.done, 216, c.pass), c.percent);
+        report.in_pass(c.pass).writing(c.done, 216);
+        EXPECT_EQ(sink.last.phase, c.phase);
+        EXPECT_EQ(sink.last.done, c.done);
+        EXPECT_EQ(std::lround(sink.last.fraction * 100), c.percent);
+    }
+    // One pass says nothing of passes.
+    report.writing(108, 216);
+    EXPECT_EQ(sink.last.phase, ProgressPhase::writing);
+}
+
 // Records reports; can hold a report call until released.
 class RecordingSink : public ProgressSink {
 public:

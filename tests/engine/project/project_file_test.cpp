@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <vistaloom/destination.h>
 #include <vistaloom/project_file.h>
 
 namespace vistaloom {
@@ -47,6 +48,7 @@ TEST(ProjectFile, EverySettingRoundTrips) {
         {"music-start", [](Slideshow& s) { s.music.start = {true, 0}; }},
         {"date-stamp", [](Slideshow& s) { s.date_stamp = true; }},
         {"moving-photos", [](Slideshow& s) { s.moving_photos = true; }},
+        {"destination", [](Slideshow& s) { s.destination = Destination::youtube_shorts; }},
     };
     // The table covers every key the file has, and only those.
     std::vector<std::string_view> keys;

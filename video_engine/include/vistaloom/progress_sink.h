@@ -15,6 +15,8 @@ enum class ProgressPhase {
     attaching_music,  // the music is opened, cut to the video and faded
     writing_starts,   // the writer is about to take the first frame
     writing,          // `done` of `total` frames written
+    first_pass,       // of two passes: `done` of `total` frames measured, no file yet
+    second_pass,      // of two passes: `done` of `total` frames written
     finished,         // the video is complete
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "destination.h"
 #include "modes.h"
 
 namespace vistaloom {
@@ -86,6 +87,9 @@ struct Slideshow {
     // still's moment, then hold the still; a Live Photo's MOV listed beside
     // its still is no slide of its own. Off: every photo is a still.
     bool moving_photos = false;
+    // Where the video is to be posted: how it is encoded, its picture's
+    // bounds, its longest length ("書き出し先", --destination).
+    Destination destination = Destination::standard;
     friend bool operator==(const Slideshow&, const Slideshow&) = default;
 };
 

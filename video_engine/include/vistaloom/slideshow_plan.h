@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 #include "canvas.h"
 #include "engine_layer.h"
@@ -47,5 +48,10 @@ private:
 // RenderCancelled.
 SlideshowPlan plan(const Slideshow& slideshow, ProgressSink* progress = nullptr,
                    const std::atomic<bool>* cancel = nullptr);
+
+// The length in seconds of the video a slideshow makes, as its description
+// alone fixes it, with nothing loaded: the photos' holds. None when clips
+// or timing that follows the music leave it to plan().
+std::optional<double> described_seconds(const Slideshow& slideshow);
 
 }  // namespace vistaloom

@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// "書き出し先:" in the window: its choices, the size expected beside it, a
+// video too long for its destination refused before the save dialog with
+// the offer to shorten the seconds, and the size the finished box names.
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "main_window.h"
+#include "support/dialog_script.h"
+#include "support/test_images.h"
+#include "support/video_probe.h"
+#include <vistaloom/destination.h>
+
+using vistaloom::Destination;
+using vistaloom::MainWindow;
+using vistaloom::test_support::DialogScript;
+
+namespace {
+
+constexpr int RUN_TIMEOUT_MS = 120000;
+
+void add_photos(MainWindow& window, DialogScript& dialogs, const QTemporaryDir& dir, int count) {
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        paths.append(vistaloom::test_support::write_image(dir, QStringLiteral("p%1.png").arg(i), 64, 96,
+                                                          QColor::fromHsv(i * 40 % 360, 200, 200)));
+    }
+    dialogs.open_files_answers.append(paths);
+    window.add_images();
+}
+
+void choose(MainWindow& window, Destination destination) {
+    window.combo_destination->setCurrentIndex(
+        window.combo_destination->findData(static_cast<int>(destination)));
+}
+
+}  // namespace
+
+class DestinationTest : public QObject {
+    Q_OBJECT
+private slots:
+    void lists_every_destination_standard_first();
+    void shows_the_expected_size_beside_it();
+    void a_video_too_long_is_refused_with_the_offer_to_shorten();
+    void the_finished_box_names_the_real_size();
+};
+
+void DestinationTest::lists_every_destination_standard_first() {
+    MainWindow window;
+    const QStringList labels = {"標準", "Instagram リール", "TikTok", "YouTube ショート", "X", "LINE",
+                                "メッセージ用（16 MB以下）"};
+    QCOMPARE(window.combo_destination->count(), labels.size());
+    for (int i = 0; i < labels.size(); ++i) {
+        QCOMPARE(window.combo_destination->itemText(i), labels[i]);
+        QCOMPARE(window.combo_destination->itemData(i).toInt(),
+                 static_cast<int>(vistaloom::ALL_DESTINATIONS[static_cast<std::size_t>(i)]));
+    }
+    QCOMPARE(window.combo_destination->currentIndex(), 0);
+    QCOMPARE(window._slideshow().destination, Destination::standard);
+}
+
+void DestinationTest::shows_the_expected_size_beside_it() {
+    QTemporaryDir dir;
+    MainWindow window;
+    DialogScript dialogs(window);
+    add_photos(window, dialogs, dir, 20);
+    // The standard file has no set rate: nothing to say.
+    QVERIFY(window.expected_size_label->text().isEmpty());
+    choose(window, Destination::small);
+    // A minute aimed at 16 MB.
+    QCOMPARE(window.expected_size_label->text(), QStringLiteral("約 15 MB"));
+    window.spin_duration->setValue(1);
+    const QString shorter = window.expected_size_label->text();
+    QVERIFY2(shorter.startsWith(QStringLiteral("約 ")) && shorter != QStringLiteral("約 15 MB"),
+             qPrintable(shorter));
+    choose(window, Destination::standard);
+    QVERIFY(window.expected_size_label->text().isEmpty());
+}
+
+void DestinationTest::a_video_too_long_is_refused_with_the_offer_to_shorten() {
+    QTemporaryDir dir;
+    MainWindow window;
+    DialogScript dialogs(window);
+    add_photos(window, dialogs, dir, 10);
+    window.spin_duration->setValue(15);
+    choose(window, Destination::x);
+
+    // Declined: no save dialog, the seconds as they were.
+    dialogs.choice_answer = QMessageBox::Cancel;
+    window.generate_video();
+    QCOMPARE(dialogs.choices.size(), 1);
+    QCOMPARE(dialogs.choices[0],
+             QStringLiteral("動画が長すぎます | 「X」に書き出せる動画は 140 秒までです。\n"
+                            "この動画は 150 秒あります。\n\n"
+                            "1枚の滞在時間を 14 秒にすると収まります。 | "
+                            "秒数を短くして合わせる/キャンセル"));
+    QVERIFY(dialogs.dialog_captions.filter(QStringLiteral("保存先")).isEmpty());
+    QCOMPARE(window.spin_duration->value(), 15);
+    QVERIFY(!window.worker);
+
+    // Accepted: 14 s a photo, then on to the save dialog (cancelled here).
+    dialogs.choice_answer = QMessageBox::Yes;
+    window.generate_video();
+    QCOMPARE(dialogs.choices.size(), 2);
+    QCOMPARE(window.spin_duration->value(), 14);
+    QCOMPARE(dialogs.dialog_captions.filter(QStringLiteral("保存先")).size(), 1);
+    QVERIFY(!window.worker);
+
+    // Where it fits, nothing is asked.
+    window.spin_duration->setValue(15);
+    choose(window, Destination::instagram);
+    window.generate_video();
+    QCOMPARE(dialogs.choices.size(), 2);
+    QCOMPARE(dialogs.dialog_captions.filter(QStringLiteral("保存先")).size(), 2);
+}
+
+void DestinationTest::the_finished_box_names_the_real_size() {
+    QTemporaryDir dir;
+    MainWindow window;
+    DialogScript dialogs(window);
+    add_photos(window, dialogs, dir, 2);
+    window.spin_duration->setValue(1);
+    choose(window, Destination::small);
+    const QString output = dir.filePath("small.mp4");
+    dialogs.save_file_answers = {output};
+    window.btn_generate->click();
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, RUN_TIMEOUT_MS);
+    QCOMPARE(dialogs.messages[0].title, QStringLiteral("完了 🎉"));
+    const double megabytes = static_cast<double>(QFileInfo(output).size()) / 1e6;
+    QCOMPARE(dialogs.messages[0].text,
+             QStringLiteral("動画が完成しました！\n\n保存先:\n%1\n\nファイルサイズ: 約 %2 MB")
+                 .arg(output)
+                 .arg(megabytes, 0, 'f', 1));
+    const auto facts = vistaloom::test_support::probe_video(output.toStdString());
+    QCOMPARE(facts.width, 720);
+    QCOMPARE(facts.height, 1280);
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    DestinationTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "destination_test.moc"
