@@ -49,6 +49,8 @@ QComboBox* make_canvas_combo(QWidget* parent) {
 
 QComboBox* make_destination_combo(QWidget* parent) {
     auto* combo = new QComboBox(parent);
+    // Wide enough for its longest name ("メッセージ用（16 MB以下）").
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const Destination destination : ALL_DESTINATIONS) {
         combo->addItem(destination_text(destination), static_cast<int>(destination));
     }

@@ -95,7 +95,8 @@ void MainWindow::init_ui() {
     img_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     img_list->setMinimumHeight(180);
     img_list->setIconSize(ROW_ICON_SIZE);
-    image_layout->addWidget(img_list);
+    // A taller window shows more rows; the caption keeps its three lines.
+    image_layout->addWidget(img_list, 1);
 
     auto* list_buttons = new QHBoxLayout();
     auto add_list_button = [&](const QString& text, void (MainWindow::*handler)()) {
@@ -153,6 +154,7 @@ void MainWindow::init_ui() {
         "動画の中で、この画像の下の方に表示する文字です。改行で最大3行、200文字まで。\n"
         "複数の画像を選んでいるときは、枠の付いた1枚だけを編集します。")));
     connect(caption_edit, &QPlainTextEdit::textChanged, this, &MainWindow::_caption_edited);
+    caption_edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     caption_row->addWidget(caption_edit, 1);
     image_layout->addLayout(caption_row);
 
@@ -194,7 +196,12 @@ void MainWindow::init_ui() {
     auto* music_row = new QHBoxLayout();
     audio_label = new QLabel(AUDIO_NONE_TEXT, music_group);
     audio_label->setStyleSheet(AUDIO_NONE_STYLE);
-    music_row->addWidget(audio_label, 1);
+    music_row->addWidget(audio_label);
+    // Beside the music's name: a row more would squeeze the image list.
+    music_row->addSpacing(16);
+    music_start = new MusicStartControls(music_group);
+    music_start->setEnabled(false);  // until a music file is chosen
+    music_row->addWidget(music_start, 1);
     auto* btn_audio = new QPushButton(QStringLiteral("🎵 音楽を選択"), music_group);
     connect(btn_audio, &QPushButton::clicked, this, &MainWindow::add_audio);
     music_row->addWidget(btn_audio);
@@ -257,9 +264,6 @@ void MainWindow::init_ui() {
     }
     timing_row->addStretch();
     music_layout->addLayout(timing_row);
-    music_start = new MusicStartControls(music_group);
-    music_start->setEnabled(false);  // until a music file is chosen
-    music_layout->addWidget(music_start);
     main_layout->addWidget(music_group);
 
     // 3. Video settings.
@@ -308,16 +312,17 @@ void MainWindow::init_ui() {
         "撮影時の動画を写真の瞬間まで再生してから写真を表示します。"
         "写真ごとの切り替えはリストの右クリックメニューで行えます。")));
     framing_row->addWidget(chk_moving_photos);
-    // Where the video goes, on the same row: a row more would squeeze the
-    // image list while the progress bar shows.
-    framing_row->addSpacing(16);
-    framing_row->addWidget(new QLabel(QStringLiteral("書き出し先:"), settings_group));
-    combo_destination = make_destination_combo(settings_group);
-    framing_row->addWidget(combo_destination);
-    expected_size_label = new QLabel(QString(), settings_group);
-    framing_row->addWidget(expected_size_label);
     framing_row->addStretch();
     settings_layout->addLayout(framing_row);
+    // Where the video goes, with about how large it will be.
+    auto* destination_row = new QHBoxLayout();
+    destination_row->addWidget(new QLabel(QStringLiteral("書き出し先:"), settings_group));
+    combo_destination = make_destination_combo(settings_group);
+    destination_row->addWidget(combo_destination);
+    expected_size_label = new QLabel(QString(), settings_group);
+    destination_row->addWidget(expected_size_label);
+    destination_row->addStretch();
+    settings_layout->addLayout(destination_row);
     main_layout->addWidget(settings_group);
 
     // Status and progress.
