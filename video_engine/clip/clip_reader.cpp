@@ -5,7 +5,6 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
-#include <thread>
 
 extern "C" {
 #include <libavutil/display.h>
@@ -15,6 +14,7 @@ extern "C" {
 #include <vistaloom/engine_error.h>
 #include "ffmpeg_error.h"
 #include "ffmpeg_options.h"
+#include "memory_budget.h"
 #include "platform.h"
 
 namespace vistaloom {
@@ -29,20 +29,17 @@ constexpr const char* CLIP_CONTAINERS = "mov,matroska";
 // one decoded ahead and those being made into pictures) and two more for
 // each thread (the one it decodes, and one waiting to be handed out in
 // order). So a 4K clip in 10 bits (25 MB a frame) gets three threads and
-// one in 8 bits (12 MB) up to eight, and the decoder of the clip playing
-// stays within about 330 MB whatever the clip.
+// one in 8 bits (12 MB) up to the memory budget's most, and the decoder of
+// the clip playing stays within about 330 MB whatever the clip.
 constexpr double DECODER_FRAME_BYTES = 330e6;
 constexpr int FIXED_FRAMES = 7;
 constexpr int FRAMES_PER_THREAD = 2;
-// Frame threading gains little past this, and the video's makers and the
-// encoder need the other half of the cores.
-constexpr int MOST_DECODER_THREADS = 8;
 
-int decoder_threads(const AVCodecParameters& par) {
+// `most` is the memory budget's for the machine; thread counts change how
+// fast a clip decodes, never its pictures.
+int decoder_threads(const AVCodecParameters& par, int most) {
     const int frame_bytes =
         av_image_get_buffer_size(static_cast<AVPixelFormat>(par.format), par.width, par.height, 1);
-    const int cores = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
-    const int most = std::min(MOST_DECODER_THREADS, cores / 2);
     if (frame_bytes <= 0) return std::max(1, std::min(2, most));
     const double frames = DECODER_FRAME_BYTES / frame_bytes;
     const auto threads = static_cast<int>((frames - FIXED_FRAMES) / FRAMES_PER_THREAD);
@@ -201,7 +198,8 @@ ClipReader::Source ClipReader::open_source() {
     if (int code = avcodec_parameters_to_context(source.decoder.get(), &par); code < 0)
         throw_ffmpeg_error(ErrorKind::image_unsupported, path_, "cannot set up the clip's decoder", code);
     source.decoder->pkt_timebase = stream.time_base;
-    source.decoder->thread_count = decoder_threads(par);
+    source.decoder->thread_count = decoder_threads(
+        par, MemoryBudget::here(picture_.width, picture_.height).stages().clip_decoder_threads);
     if (int code = avcodec_open2(source.decoder.get(), codec, nullptr); code < 0)
         throw_ffmpeg_error(ErrorKind::image_unsupported, path_, "cannot open the clip's decoder", code);
     return source;

@@ -12,7 +12,7 @@ namespace {
 constexpr long long disarmed = -1;
 
 // Per fault: how many requests still succeed, or `disarmed`.
-std::atomic<long long> remaining[3] = {disarmed, disarmed, disarmed};
+std::atomic<long long> remaining[4] = {disarmed, disarmed, disarmed, disarmed};
 
 std::atomic<long long>& counter(Fault fault) { return remaining[static_cast<int>(fault)]; }
 
@@ -35,6 +35,8 @@ void fail_if_due(Fault fault) {
             throw std::bad_alloc();
         case Fault::thread_start:
             throw std::system_error(EAGAIN, std::generic_category(), "cannot create a thread");
+        case Fault::output_write:
+            throw std::system_error(ENOSPC, std::generic_category(), "no space left on the device");
     }
 }
 

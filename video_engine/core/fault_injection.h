@@ -2,7 +2,7 @@
 #pragma once
 
 // Failures the system can cause at any moment but a test cannot provoke at
-// will: no memory for a picture, no thread to be had. The code that asks the
+// will: no memory for a picture, no thread to be had, no room on the disk. The code that asks the
 // system for these calls fail_if_due() first; a test arms a fault to see
 // that the engine ends such a run with an error instead of hanging or
 // crashing. Unarmed, the check is one atomic load.
@@ -12,6 +12,7 @@ enum class Fault {
     pixel_allocation,  // allocate_pixels throws std::bad_alloc
     thread_start,      // start_thread fails as std::thread does (EAGAIN)
     face_detection,    // the face detector throws std::bad_alloc
+    output_write,      // a write to the video's file fails as on a full disk (ENOSPC)
 };
 
 // Lets `successes` more requests of the kind through, then fails every one

@@ -39,6 +39,18 @@ constexpr int kMostMakers = 4;
 // a video must not change with the machine that wrote it.
 constexpr int kEncoderThreads = 4;
 
+// A clip's decoder threads by frames, each holding a few of its own, and
+// sizes them by the clip's frames within its own memory; here they get half
+// the cores (the video's makers and the encoder need the other half), and
+// frame threading gains little past eight.
+constexpr int kMostDecoderThreads = 8;
+
+// The player keeps a frame of its look-ahead per canvas; a dozen cover half
+// a second of playing, and half the budget is theirs, as a video may be
+// written while the player plays.
+constexpr int kMostPlayerLookahead = 12;
+constexpr std::uint64_t kPlayerShare = 2;
+
 // Today's two loaders stay wherever memory allows them; beyond that,
 // loaders are added while the budget and the cores allow.
 constexpr int kUsualLoaders = 2;
@@ -69,6 +81,9 @@ MemoryBudget::MemoryBudget(Machine machine, int canvas_width, int canvas_height)
         std::max(1, std::min(std::clamp(cores, kFewestMakers, kMostMakers), affordable_makers));
     stages_.frame_lookahead = kLookaheadPerMaker * stages_.frame_makers;
     stages_.encoder_threads = kEncoderThreads;
+    stages_.clip_decoder_threads = std::clamp(cores / 2, 1, kMostDecoderThreads);
+    stages_.player_lookahead =
+        std::clamp(fitting(bytes_ / kPlayerShare, canvas), 1, kMostPlayerLookahead);
 }
 
 MemoryBudget MemoryBudget::here(int canvas_width, int canvas_height) {

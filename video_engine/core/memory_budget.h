@@ -21,6 +21,8 @@ struct StageConcurrency {
     int frame_makers = 2;     // video frames made at once
     int frame_lookahead = 4;  // distinct frames made ahead of the one the encoder takes
     int encoder_threads = 4;  // the H.264 encoder's threads
+    int clip_decoder_threads = 1;  // the most threads one clip's decoder runs
+    int player_lookahead = 12;     // frames the player makes ahead while playing
     friend bool operator==(const StageConcurrency&, const StageConcurrency&) = default;
 };
 

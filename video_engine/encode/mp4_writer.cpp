@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "mp4_writer.h"
 
+#include <system_error>
 #include <utility>
 
 #include <vistaloom/engine_error.h>
+#include "fault_injection.h"
 #include "ffmpeg_error.h"
 #include "ffmpeg_options.h"
 #include "memory_budget.h"
@@ -227,6 +229,12 @@ double Mp4Writer::seconds_written() const {
 }
 
 void Mp4Writer::write_packet(AVPacket* packet) {
+    try {
+        fault_injection::fail_if_due(fault_injection::Fault::output_write);
+    } catch (const std::system_error& full) {
+        av_packet_unref(packet);
+        fail(ErrorKind::output_not_writable, "cannot write to the file", AVERROR(full.code().value()));
+    }
     // The muxer takes the packet's data and leaves it blank, even on failure.
     const int written = av_interleaved_write_frame(muxer_.get(), packet);
     if (written < 0) fail(ErrorKind::output_not_writable, "cannot write to the file", written);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <vistaloom/frame_source.h>
+#include "memory_budget.h"
 #include "worker_pool.h"
 
 namespace vistaloom {
@@ -89,9 +90,11 @@ void make_frames(const std::shared_ptr<PlayerFrames::State>& state) {
 }  // namespace
 
 PlayerFrames::PlayerFrames(SlideshowPlan plan, CanvasSize size, std::function<void()> ready,
-                           std::size_t lookahead)
-    : state_(std::make_shared<State>(std::move(plan), size, std::move(ready),
-                                     std::max<std::size_t>(lookahead, 1))) {}
+                           std::optional<std::size_t> lookahead)
+    : state_(std::make_shared<State>(
+          std::move(plan), size, std::move(ready),
+          std::max<std::size_t>(
+              lookahead.value_or(MemoryBudget::here(size.width, size.height).stages().player_lookahead), 1))) {}
 
 PlayerFrames::~PlayerFrames() {
     const std::lock_guard lock(state_->mutex);

@@ -24,25 +24,29 @@ struct MachineCase {
 // Cores × memory × canvas → the budget and each stage's workers. Today's
 // two loaders and two to four frame makers where memory allows them; more
 // loaders with more cores, until the budget is spent; the encoder's four
-// threads whatever the machine.
+// threads whatever the machine; half the cores for a clip's decoder; a
+// dozen frames of the player's look-ahead while half the budget holds them.
 TEST(MemoryBudget, SharesOneBudgetOutToTheStages) {
     const MachineCase machines[] = {
-        {16 * GiB, 2, 1080, 1920, 256 * MiB, {2, 2, 4, 4}},
-        {16 * GiB, 1, 1080, 1920, 256 * MiB, {2, 2, 4, 4}},
-        {16 * GiB, 4, 1080, 1920, 256 * MiB, {4, 4, 8, 4}},
-        {16 * GiB, 8, 1080, 1920, 256 * MiB, {4, 4, 8, 4}},
-        {24 * GiB, 15, 1080, 1920, 256 * MiB, {4, 4, 8, 4}},
-        {64 * GiB, 16, 1080, 1920, 256 * MiB, {4, 4, 8, 4}},
-        {16 * GiB, 16, 1080, 1080, 256 * MiB, {4, 4, 8, 4}},
-        {16 * GiB, 16, 1920, 1080, 256 * MiB, {4, 4, 8, 4}},
+        {16 * GiB, 2, 1080, 1920, 256 * MiB, {2, 2, 4, 4, 1, 12}},
+        {16 * GiB, 1, 1080, 1920, 256 * MiB, {2, 2, 4, 4, 1, 12}},
+        {16 * GiB, 4, 1080, 1920, 256 * MiB, {4, 4, 8, 4, 2, 12}},
+        {16 * GiB, 8, 1080, 1920, 256 * MiB, {4, 4, 8, 4, 4, 12}},
+        {24 * GiB, 15, 1080, 1920, 256 * MiB, {4, 4, 8, 4, 7, 12}},
+        {64 * GiB, 16, 1080, 1920, 256 * MiB, {4, 4, 8, 4, 8, 12}},
+        // A clip's decoder never gets more than eight threads.
+        {64 * GiB, 32, 1080, 1920, 256 * MiB, {4, 4, 8, 4, 8, 12}},
+        {16 * GiB, 16, 1080, 1080, 256 * MiB, {4, 4, 8, 4, 8, 12}},
+        {16 * GiB, 16, 1920, 1080, 256 * MiB, {4, 4, 8, 4, 8, 12}},
         // A sixteenth of the memory, at least 128 MiB.
-        {3 * GiB, 2, 1080, 1920, 192 * MiB, {2, 2, 4, 4}},
-        {2 * GiB, 16, 1080, 1920, 128 * MiB, {2, 4, 8, 4}},
-        {1 * GiB, 1, 1080, 1920, 128 * MiB, {2, 2, 4, 4}},
+        {3 * GiB, 2, 1080, 1920, 192 * MiB, {2, 2, 4, 4, 1, 12}},
+        // The player's half of the least budget holds ten frames ahead.
+        {2 * GiB, 16, 1080, 1920, 128 * MiB, {2, 4, 8, 4, 8, 10}},
+        {1 * GiB, 1, 1080, 1920, 128 * MiB, {2, 2, 4, 4, 1, 10}},
         // Memory that cannot be told gets the least budget.
-        {0, 4, 1080, 1920, 128 * MiB, {2, 4, 8, 4}},
+        {0, 4, 1080, 1920, 128 * MiB, {2, 4, 8, 4, 2, 10}},
         // Frames so large that the budget holds few: one of each at least.
-        {1 * GiB, 16, 7680, 4320, 128 * MiB, {1, 1, 2, 4}},
+        {1 * GiB, 16, 7680, 4320, 128 * MiB, {1, 1, 2, 4, 8, 1}},
     };
     for (const MachineCase& machine : machines) {
         const MemoryBudget budget({machine.memory, machine.cores}, machine.canvas_width,
@@ -56,6 +60,8 @@ TEST(MemoryBudget, SharesOneBudgetOutToTheStages) {
         EXPECT_EQ(stages.frame_makers, machine.stages.frame_makers);
         EXPECT_EQ(stages.frame_lookahead, machine.stages.frame_lookahead);
         EXPECT_EQ(stages.encoder_threads, machine.stages.encoder_threads);
+        EXPECT_EQ(stages.clip_decoder_threads, machine.stages.clip_decoder_threads);
+        EXPECT_EQ(stages.player_lookahead, machine.stages.player_lookahead);
     }
 }
 
@@ -66,6 +72,8 @@ TEST(MemoryBudget, ReadsThisMachine) {
     EXPECT_GE(stages.loaders, 1);
     EXPECT_LE(stages.loaders, std::max(2, here.cores));
     EXPECT_GE(stages.frame_makers, 1);
+    EXPECT_GE(stages.clip_decoder_threads, 1);
+    EXPECT_GE(stages.player_lookahead, 1);
 }
 
 }  // namespace

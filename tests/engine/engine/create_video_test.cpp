@@ -187,12 +187,12 @@ TEST_F(CreateVideo, CancellingLeavesNoFileAndAnEarlierOneUntouched) {
     }
 }
 
-// Running out of memory or threads while the frames are made ends the call
-// with an error naming the video and the reason, never a hang or a crash,
-// and an earlier file stays. The frames are made on the worker pool, which
-// the loading has started; the thread still started here is the progress
-// watcher's.
-TEST_F(CreateVideo, RunningOutOfMemoryOrThreadsEndsInAnError) {
+// Running out of memory, threads or room on the disk while the frames are
+// made and written ends the call with an error naming the video and the
+// reason, never a hang or a crash, and an earlier file stays. The frames are
+// made on the worker pool, which the loading has started; the thread still
+// started here is the progress watcher's.
+TEST_F(CreateVideo, RunningOutOfMemoryThreadsOrDiskEndsInAnError) {
     using fault_injection::Fault;
     const auto images = write_images(dir, 2);
     const auto output = dir / "video.mp4";
@@ -210,6 +210,9 @@ TEST_F(CreateVideo, RunningOutOfMemoryOrThreadsEndsInAnError) {
          ErrorKind::out_of_memory},
         {"no memory once writing is under way", Fault::pixel_allocation, 10, "not enough memory to make the video",
          ErrorKind::out_of_memory},
+        {"a full disk at the first write", Fault::output_write, 0, "cannot write to the file", ErrorKind::disk_full},
+        {"a full disk once writing is under way", Fault::output_write, 3, "cannot write to the file",
+         ErrorKind::disk_full},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

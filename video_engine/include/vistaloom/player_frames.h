@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "canvas.h"
 #include "engine_layer.h"
@@ -21,9 +22,10 @@ namespace vistaloom {
 class PlayerFrames {
 public:
     // `ready`, when given, is called from a pool thread after each frame is
-    // made (never once the object is gone): a signal to look again.
+    // made (never once the object is gone): a signal to look again. Without
+    // a `lookahead`, the machine's memory budget for the canvas sets it.
     PlayerFrames(SlideshowPlan plan, CanvasSize size, std::function<void()> ready = {},
-                 std::size_t lookahead = 12);
+                 std::optional<std::size_t> lookahead = std::nullopt);
     // Returns at once: a frame being made is finished and dropped by the pool.
     ~PlayerFrames();
     PlayerFrames(const PlayerFrames&) = delete;
