@@ -2,19 +2,12 @@
 #include "arguments.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
-#include <vistaloom/clip_types.h>
 #include <vistaloom/project_file.h>
 #include <vistaloom/slideshow.h>
 
 namespace vistaloom::cli {
-
-// Read as a project's lines read them.
-std::optional<double> parse_seconds(std::string_view text) { return parse_hold_seconds(text); }
-
-std::optional<double> parse_clip_seconds(std::string_view text) { return parse_clip_length(text); }
 
 std::optional<double> parse_positive_decimal(std::string_view text) {
     const std::optional<double> value = parse_plain_decimal(text);

@@ -28,14 +28,6 @@ struct OptionSpec {
     bool takes_value = true;
 };
 
-// A hold in seconds as typed: a decimal number from MIN_SLIDE_SECONDS to
-// MAX_SLIDE_SECONDS, such as "4" or "2.5"; none for anything else.
-std::optional<double> parse_seconds(std::string_view text);
-
-// A clip's length as typed: a decimal number over 0 up to MAX_CLIP_SECONDS,
-// such as "7" or "2.5"; none for anything else.
-std::optional<double> parse_clip_seconds(std::string_view text);
-
 // A decimal number over 0 as typed, such as "90" or "12.5"; none for
 // anything else.
 std::optional<double> parse_positive_decimal(std::string_view text);

@@ -12,6 +12,7 @@
 #include <vistaloom/output_file.h>
 #include <vistaloom/slideshow.h>
 #include "arguments.h"
+#include <vistaloom/project_file.h>
 #include "commands.h"
 #include "story_file.h"
 
@@ -47,7 +48,7 @@ PickRequest parse_pick(std::span<const std::string> args, std::ostream& err) {
     PickRequest request;
     request.quiet = parsed.has("--quiet");
     if (const std::optional<std::string> seconds = parsed.value("--seconds")) {
-        request.seconds = parse_seconds(*seconds);
+        request.seconds = parse_hold_seconds(*seconds);
         if (!request.seconds) throw UsageError("--seconds must be a number from 1 to 15, not \"" + *seconds + "\"");
     }
     const std::optional<std::string> count = parsed.value("--count"), length = parsed.value("--length");

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "arguments.h"
+#include <vistaloom/project_file.h>
 #include "commands.h"
 #include "music_start_option.h"
 #include <vistaloom/destination.h>
@@ -94,7 +95,7 @@ RenderRequest parse(std::span<const std::string> args) {
     Slideshow& slideshow = request.slideshow;
     slideshow.canvas = parsed.aspect();
     if (const std::optional<std::string> seconds = parsed.value("--seconds")) {
-        const std::optional<double> value = parse_seconds(*seconds);
+        const std::optional<double> value = parse_hold_seconds(*seconds);
         if (!value) throw UsageError("--seconds must be a number from 1 to 15, not \"" + *seconds + "\"");
         slideshow.seconds_per_slide = *value;
     }

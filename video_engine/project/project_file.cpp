@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -125,6 +126,8 @@ ProjectError::ProjectError(ProjectProblem problem, const std::string& name, std:
       problem_(problem), line_(line), value_(std::move(value)) {}
 
 std::optional<double> parse_plain_decimal(std::string_view text) {
+    // from_chars takes a minus sign; a plain decimal has none.
+    if (text.starts_with('-')) return std::nullopt;
     double value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
@@ -143,6 +146,13 @@ std::optional<double> parse_clip_length(std::string_view text) {
     const std::optional<double> seconds = parse_plain_decimal(text);
     if (!seconds || !(*seconds > 0 && *seconds <= MAX_CLIP_SECONDS)) return std::nullopt;
     return seconds;
+}
+
+std::optional<MusicStart> parse_music_start(std::string_view text) {
+    if (text == "auto") return MusicStart{true, 0};
+    const std::optional<double> seconds = parse_plain_decimal(text);
+    if (!seconds || !std::isfinite(*seconds)) return std::nullopt;
+    return MusicStart{false, *seconds};
 }
 
 Project parse_project(std::string_view text, const std::string& name,

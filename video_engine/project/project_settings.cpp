@@ -4,7 +4,6 @@
 #include "project_settings.h"
 
 #include <array>
-#include <cmath>
 #include <charconv>
 #include <cstdint>
 #include <utility>
@@ -125,14 +124,9 @@ const std::array<ProjectSetting, 16> SETTINGS = {{
          return s.music.start.best_part ? std::string("auto") : decimal_text(s.music.start.seconds);
      },
      [](std::string_view v, const ProjectPaths&, Slideshow& s) {
-         if (v == "auto") {
-             s.music.start = {true, 0};
-             return true;
-         }
-         const std::optional<double> seconds = parse_plain_decimal(v);
-         if (!seconds || !std::isfinite(*seconds)) return false;
-         s.music.start = {false, *seconds};
-         return true;
+         const std::optional<MusicStart> start = parse_music_start(v);
+         if (start) s.music.start = *start;
+         return start.has_value();
      }},
     {"date-stamp", [](const Slideshow& s, const ProjectPaths&) { return on_off(s.date_stamp); },
      [](std::string_view v, const ProjectPaths&, Slideshow& s) { return read_on_off(v, s.date_stamp); }},
@@ -151,7 +145,9 @@ const std::array<ProjectSetting, 16> SETTINGS = {{
 std::span<const ProjectSetting> project_settings() { return SETTINGS; }
 
 std::string decimal_text(double value) {
-    std::array<char, 64> buffer{};
+    // Room for any finite double in fixed notation: 309 digits before the
+    // point, or 324 places after it.
+    std::array<char, 400> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                       std::chars_format::fixed);
     return std::string(buffer.data(), result.ptr);

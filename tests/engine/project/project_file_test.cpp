@@ -140,6 +140,7 @@ TEST(ProjectFile, BadFilesAreRefusedWithTheirLine) {
         {"a known setting with a wrong value", "a.jpg\n#@ fade loud\n", ProjectProblem::bad_setting, 2,
          "p:2: the setting \"fade\" does not take \"loud\""},
         {"a seconds setting out of range", "#@ seconds 0.5\n", ProjectProblem::bad_setting, 1, ""},
+        {"a music start before the song", "#@ music-start -5\n", ProjectProblem::bad_setting, 1, ""},
         {"a cover beyond the slides", "#@ cover 3\na.jpg\nb.jpg\n", ProjectProblem::bad_setting, 1,
          "p:1: the cover 3 is not one of the 2 slides"},
     };

@@ -113,6 +113,9 @@ std::optional<double> parse_plain_decimal(std::string_view text);
 // A hold as a story or a command line types it: a plain decimal number from
 // MIN_SLIDE_SECONDS to MAX_SLIDE_SECONDS ("4", "2.5"); none for anything else.
 std::optional<double> parse_hold_seconds(std::string_view text);
+// Where the music starts as typed: "auto" (the song's best part) or a plain
+// decimal number of seconds from 0; none otherwise.
+std::optional<MusicStart> parse_music_start(std::string_view text);
 // A clip's length as typed: over 0 up to MAX_CLIP_SECONDS; none otherwise.
 std::optional<double> parse_clip_length(std::string_view text);
 
