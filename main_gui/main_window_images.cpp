@@ -177,17 +177,25 @@ void MainWindow::_update_count() {
 
 void MainWindow::_show_list_menu(const QPoint& at) {
     const QModelIndex under = img_list->indexAt(at);
-    if (!under.isValid() || !under.data(PhotoListModel::MovingRole).toBool()) return;
+    if (!under.isValid()) return;
     if (!img_list->selectionModel()->isSelected(under)) img_list->setCurrentIndex(under);
     QMenu menu(img_list);
-    QAction* play = menu.addAction(QStringLiteral("動く写真を再生"));
-    play->setCheckable(true);
-    play->setChecked(!under.data(PhotoListModel::KeepStillRole).toBool());
-    if (menu.exec(img_list->viewport()->mapToGlobal(at)) != play) return;
-    for (const int row : _selected_rows()) {
-        const QModelIndex index = photos->index(row);
-        if (index.data(PhotoListModel::MovingRole).toBool())
-            photos->setData(index, !play->isChecked(), PhotoListModel::KeepStillRole);
+    const QAction* find = menu.addAction(QStringLiteral("ファイルを探す..."));
+    QAction* play = nullptr;
+    if (under.data(PhotoListModel::MovingRole).toBool()) {
+        play = menu.addAction(QStringLiteral("動く写真を再生"));
+        play->setCheckable(true);
+        play->setChecked(!under.data(PhotoListModel::KeepStillRole).toBool());
+    }
+    const QAction* chosen = menu.exec(img_list->viewport()->mapToGlobal(at));
+    if (chosen == find) {
+        find_file(under.row());
+    } else if (chosen && chosen == play) {
+        for (const int row : _selected_rows()) {
+            const QModelIndex index = photos->index(row);
+            if (index.data(PhotoListModel::MovingRole).toBool())
+                photos->setData(index, !play->isChecked(), PhotoListModel::KeepStillRole);
+        }
     }
 }
 

@@ -105,14 +105,6 @@ void MainWindow::_init_project() {
     img_list->setDefaultDropAction(Qt::MoveAction);
     img_list->setDragEnabled(true);
     img_list->setDropIndicatorShown(true);
-    img_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(img_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const QModelIndex index = img_list->indexAt(at);
-        if (!index.isValid()) return;
-        QMenu menu(this);
-        const QAction* find = menu.addAction(QStringLiteral("ファイルを探す..."));
-        if (menu.exec(img_list->viewport()->mapToGlobal(at)) == find) find_file(index.row());
-    });
     _update_title();
 }
 
@@ -147,7 +139,9 @@ void MainWindow::_show_slideshow(const Slideshow& slideshow) {
         chk_moving_photos->setChecked(slideshow.moving_photos);
         choose_data(combo_destination, static_cast<int>(slideshow.destination));
         if (slideshow.seed) _seed = *slideshow.seed;
-        _show_music(QString::fromStdString(slideshow.music.path));
+        // The same song keeps its waveform: no analysis again for an undo.
+        const QString music = QString::fromStdString(slideshow.music.path);
+        if (music != audio_file) _show_music(music);
         chk_beat_sync->setChecked(slideshow.music.beat_sync);
         chk_fit_music->setChecked(slideshow.music.fit_music);
         chk_clip_sound->setChecked(slideshow.music.clip_sound);

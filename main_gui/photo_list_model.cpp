@@ -175,6 +175,7 @@ PhotoListModel::PhotoId PhotoListModel::relink(int row, const QString& path) {
     photo.thumbnail = QIcon();
     photo.error.clear();
     photo.notice.clear();
+    photo.moving = false;  // until the new file's thumbnail says so
     row_changed(row);
     return photo.id;
 }
