@@ -373,20 +373,31 @@ MovingPhoto check_moving_photo(const std::string& path) {
 }
 
 std::vector<std::size_t> live_videos_among(std::span<const std::string> paths) {
+    // The listed MOVs by their name in any case: a still is looked at only
+    // when a MOV of its name is among them, so a roll of thousands of photos
+    // is not read for pairs it cannot hold.
+    const auto pair_key = [](const std::filesystem::path& path) { return lowered(path.stem().string()); };
+    std::map<std::string, std::vector<std::size_t>> listed_movs;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::filesystem::path path(paths[i]);
+        if (lowered(path.extension().string()) == ".mov") listed_movs[pair_key(path)].push_back(i);
+    }
     std::vector<std::size_t> videos;
-    std::vector<std::filesystem::path> paired;
+    if (listed_movs.empty()) return videos;
     for (const std::string& path : paths) {
         if (is_clip_path(path) || !may_move(path)) continue;
-        if (const std::optional<std::filesystem::path> mov = mov_beside(path)) {
-            const MovingPhoto photo = find_moving_photo(path);
-            if (photo.kind == MovingPhotoKind::live_photo && photo.fault != MotionFault::identifier_mismatch)
-                paired.push_back(resolved(*mov));
+        const auto listed = listed_movs.find(pair_key(path));
+        if (listed == listed_movs.end()) continue;
+        const std::optional<std::filesystem::path> mov = mov_beside(path);
+        if (!mov) continue;
+        const MovingPhoto photo = find_moving_photo(path);
+        if (photo.kind != MovingPhotoKind::live_photo || photo.fault == MotionFault::identifier_mismatch) continue;
+        for (const std::size_t i : listed->second) {
+            if (resolved(paths[i]) == resolved(*mov)) videos.push_back(i);
         }
     }
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (lowered(std::filesystem::path(paths[i]).extension().string()) != ".mov") continue;
-        if (std::find(paired.begin(), paired.end(), resolved(paths[i])) != paired.end()) videos.push_back(i);
-    }
+    std::sort(videos.begin(), videos.end());
+    videos.erase(std::unique(videos.begin(), videos.end()), videos.end());
     return videos;
 }
 
