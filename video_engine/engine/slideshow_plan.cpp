@@ -343,9 +343,7 @@ std::optional<double> described_seconds(const Slideshow& slideshow) {
     for (const Slide& slide : slideshow.slides) own_seconds.push_back(slide.seconds);
     const PictureTiming timing =
         fixed_timing(slideshow.slides.size(), slideshow.seconds_per_slide, FPS, own_seconds);
-    long long frames = 0;
-    for (const int run : timing.run_frames) frames += run;
-    return static_cast<double>(frames) / FPS;
+    return video_seconds(timing);
 }
 
 std::vector<Slide> slides_in_video_order(const Slideshow& slideshow) {
