@@ -134,9 +134,7 @@ const std::array<ProjectSetting, 16> SETTINGS = {{
      [](std::string_view v, const ProjectPaths&, Slideshow& s) { return read_on_off(v, s.moving_photos); }},
     {"destination", [](const Slideshow& s, const ProjectPaths&) { return std::string(name_of(s.destination)); },
      [](std::string_view v, const ProjectPaths&, Slideshow& s) {
-         const std::optional<Destination> destination = parse_destination(v);
-         if (destination) s.destination = *destination;
-         return destination.has_value();
+         return read_mode(v, ALL_DESTINATIONS, s.destination);
      }},
 }};
 
