@@ -3,24 +3,33 @@
 
 #include <algorithm>
 
+#include <vistaloom/cover_order.h>
 #include <vistaloom/engine_error.h>
 #include <vistaloom/moving_photo.h>
 #include "clip_reader.h"
 
 namespace vistaloom {
 
-std::vector<Slide> slides_to_plan(const Slideshow& show) {
-    std::vector<Slide> slides = slides_in_video_order(show);
-    if (!show.moving_photos) return slides;
-    std::vector<std::string> paths;
-    for (const Slide& slide : slides) paths.push_back(slide.path);
-    const std::vector<std::size_t> videos = live_videos_among(paths);
-    std::vector<Slide> kept;
-    for (std::size_t i = 0; i < slides.size(); ++i) {
-        // The still's own choice decides: a still kept still leaves its MOV out too.
-        if (std::find(videos.begin(), videos.end(), i) == videos.end()) kept.push_back(std::move(slides[i]));
+SlidesToPlan slides_to_plan(const Slideshow& show) {
+    std::vector<std::size_t> rows(show.slides.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = i;
+    rows = cover_first(std::move(rows), static_cast<long long>(show.cover));
+    SlidesToPlan planned;
+    if (!show.moving_photos) {
+        planned.list_rows = std::move(rows);
+        for (const std::size_t row : planned.list_rows) planned.slides.push_back(show.slides[row]);
+        return planned;
     }
-    return kept;
+    std::vector<std::string> paths;
+    for (const std::size_t row : rows) paths.push_back(show.slides[row].path);
+    const std::vector<std::size_t> videos = live_videos_among(paths);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        // The still's own choice decides: a still kept still leaves its MOV out too.
+        if (std::find(videos.begin(), videos.end(), i) != videos.end()) continue;
+        planned.slides.push_back(show.slides[rows[i]]);
+        planned.list_rows.push_back(rows[i]);
+    }
+    return planned;
 }
 
 std::optional<PhotoMotion> load_motion(const Slideshow& show, const Slide& slide) {

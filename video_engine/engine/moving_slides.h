@@ -12,9 +12,14 @@
 
 namespace vistaloom {
 
-// The slides a plan shows, in video order: with moving photos on, a Live
-// Photo's MOV listed beside its still is left out, the still's slide plays it.
-std::vector<Slide> slides_to_plan(const Slideshow& show);
+// The slides a plan shows, in video order, each with its index in the
+// slideshow's list: with moving photos on, a Live Photo's MOV listed beside
+// its still is left out, the still's slide plays it.
+struct SlidesToPlan {
+    std::vector<Slide> slides;
+    std::vector<std::size_t> list_rows;
+};
+SlidesToPlan slides_to_plan(const Slideshow& show);
 
 // A moving photo's video as its slide plays it.
 struct PhotoMotion {

@@ -244,7 +244,8 @@ SlideshowPlan make_plan(const Slideshow& show, CanvasSize canvas, const ReducedP
     loaded->fps = FPS;
     loaded->decode_margin = reduced.decode_margin;
     if (!show.music.path.empty()) loaded->music_stamp = file_stamp(show.music.path);
-    const std::vector<Slide> slides = slides_to_plan(show);
+    const SlidesToPlan planned = slides_to_plan(show);
+    const std::vector<Slide>& slides = planned.slides;
     const int trans_frames_n = static_cast<int>(1.0 * FPS);
     RandomChoices random(show.seed);
 
@@ -264,6 +265,7 @@ SlideshowPlan make_plan(const Slideshow& show, CanvasSize canvas, const ReducedP
                  cancel);
     report.assembled();
     loaded->choices = describe(show, slides, loaded->canvas, images, pool, chosen, loaded->timeline);
+    for (std::size_t i = 0; i < slides.size(); ++i) loaded->choices.images[i].slide = planned.list_rows[i];
     loaded->choices.transition_frames = trans_frames_n;
     for (const FittedImage& framing : images.framings) {
         loaded->zoom_centres.push_back(framing.zoom_centre);

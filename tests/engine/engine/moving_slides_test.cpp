@@ -160,11 +160,32 @@ TEST(MovingSlides, ALivePairIsOneSlideAddedEitherWay) {
                                         [&](const RenderPlan::Image& image) { return image.path == heic_like; });
         ASSERT_NE(photo, plan.choices().images.end());
         EXPECT_EQ(photo->motion_seconds.has_value(), c.moves);
+        // The still's slide is named by its row in the list, whatever the MOV's.
+        EXPECT_EQ(photo->slide, static_cast<std::size_t>(show.slides[0].path == heic_like ? 0 : 1));
         if (c.moves) {
             EXPECT_DOUBLE_EQ(*photo->motion_seconds, 1.0);  // the MOV's middle
             EXPECT_TRUE(shows_video(all_frames(plan)[0]));
         }
     }
+}
+
+// Each planned image names its row in the list, the cover's included,
+// however the video orders them and whichever MOV it leaves out.
+TEST(MovingSlides, EachPlannedImageNamesItsRowInTheList) {
+    ScratchDirectory dir;
+    const std::string first = (dir / "first.jpg").string(), live = (dir / "IMG_0001.JPG").string(),
+                      last = (dir / "last.jpg").string();
+    make_still(first, "red");
+    make_still(live, "green");
+    make_still(last, "blue");
+    const std::string mov = (dir / "IMG_0001.MOV").string();
+    write_bytes(mov, motion_video((dir / "made").string(), "blue", 2, "mov"));
+    Slideshow show = one_slide_show({first, mov, live, last}, true);
+    show.cover = 3;
+    const SlideshowPlan plan = plan_on_canvas(show, SMALL, nullptr, nullptr);
+    std::vector<std::size_t> rows;
+    for (const RenderPlan::Image& image : plan.choices().images) rows.push_back(image.slide);
+    EXPECT_EQ(rows, (std::vector<std::size_t>{3, 0, 2}));
 }
 
 }  // namespace

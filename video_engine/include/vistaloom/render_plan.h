@@ -17,6 +17,8 @@ namespace vistaloom {
 struct RenderPlan {
     struct Image {
         std::string path;  // as given, in video order
+        // The slide it shows: its index in Slideshow::slides (list order).
+        std::size_t slide = 0;
         ZoomType zoom = ZoomType::none;
         double start = 0;  // seconds: where it starts to show (its transition's first frame)
         std::optional<double> seconds{};  // its own hold, when the slide has one
