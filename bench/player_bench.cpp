@@ -35,9 +35,9 @@
 
 #include <vistaloom/player_frames.h>
 #include <vistaloom/player_plan.h>
-#include "playback_pacer.h"
+#include "player/playback_pacer.h"
 #include "support/test_images.h"
-#include "thumbnail_loader.h"
+#include "document/thumbnail_loader.h"
 
 namespace vistaloom {
 namespace {

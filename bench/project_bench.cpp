@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "main_window.h"
+#include "window/main_window.h"
 #include <vistaloom/project_file.h>
 
 namespace vistaloom {

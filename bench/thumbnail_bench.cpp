@@ -14,7 +14,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
-#include "thumbnail_loader.h"
+#include "document/thumbnail_loader.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "application_setup.h"
-#include "dialogs.h"
-#include "main_window.h"
+#include "app/application_setup.h"
+#include "dialogs/dialogs.h"
+#include "window/main_window.h"
 
 using vistaloom::Dialogs;
 using vistaloom::MainWindow;

@@ -12,9 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "caption_editor.h"
-#include "main_window.h"
-#include "photo_row_delegate.h"
+#include "inspector/caption_editor.h"
+#include "window/main_window.h"
+#include "panes/photo_row_delegate.h"
 #include "support/dialog_script.h"
 #include "support/test_images.h"
 #include <vistaloom/caption_text.h>

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "main_window.h"
+#include "window/main_window.h"
 #include "support/dialog_script.h"
 #include "support/test_images.h"
 #include "support/video_probe.h"

@@ -8,7 +8,7 @@
 
 #include <QtTest>
 
-#include "failure_text.h"
+#include "texts/failure_text.h"
 #include <vistaloom/engine_error.h>
 
 using vistaloom::describe_failure;

@@ -18,13 +18,13 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app_constants.h"
-#include "failure_text.h"
-#include "main_window.h"
+#include "app/app_constants.h"
+#include "texts/failure_text.h"
+#include "window/main_window.h"
 #include "support/dialog_script.h"
 #include "support/video_probe.h"
 #include "support/test_images.h"
-#include "window_styles.h"
+#include "texts/window_styles.h"
 #include <vistaloom/slideshow.h>
 
 using vistaloom::CanvasShape;

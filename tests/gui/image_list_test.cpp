@@ -14,9 +14,9 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "failure_text.h"
-#include "thumbnail_loader.h"
-#include "main_window.h"
+#include "texts/failure_text.h"
+#include "document/thumbnail_loader.h"
+#include "window/main_window.h"
 #include "support/clip_files.h"
 #include "support/dialog_script.h"
 #include "support/moving_photo_files.h"

@@ -21,13 +21,13 @@
 #include <QToolTip>
 #include <QtTest>
 
-#include "app_constants.h"
-#include "caption_editor.h"
-#include "main_window.h"
+#include "app/app_constants.h"
+#include "inspector/caption_editor.h"
+#include "window/main_window.h"
 #include "support/dialog_script.h"
 #include "support/find_button.h"
 #include "support/test_images.h"
-#include "window_styles.h"
+#include "texts/window_styles.h"
 
 using vistaloom::MainWindow;
 using vistaloom::test_support::DialogScript;

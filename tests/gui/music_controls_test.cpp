@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "main_window.h"
-#include "music_start_controls.h"
-#include "song_waveform.h"
+#include "window/main_window.h"
+#include "panes/music_start_controls.h"
+#include "panes/song_waveform.h"
 #include "support/synth_music.h"
 #include "support/dialog_script.h"
 

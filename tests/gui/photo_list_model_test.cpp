@@ -14,7 +14,7 @@
 #include <QTextDocument>
 #include <QtTest>
 
-#include "photo_list_model.h"
+#include "panes/photo_list_model.h"
 
 using vistaloom::PhotoListModel;
 using Added = PhotoListModel::Added;

@@ -15,9 +15,9 @@
 #include <filesystem>
 
 #include "../engine/roll/roll_fixtures.h"
-#include "failure_text.h"
-#include "main_window.h"
-#include "pick_dialog.h"
+#include "texts/failure_text.h"
+#include "window/main_window.h"
+#include "dialogs/pick_dialog.h"
 #include "support/dialog_script.h"
 #include "support/scratch_directory.h"
 

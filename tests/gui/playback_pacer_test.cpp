@@ -6,7 +6,7 @@
 
 #include <QtTest>
 
-#include "playback_pacer.h"
+#include "player/playback_pacer.h"
 
 using vistaloom::PlaybackPacer;
 

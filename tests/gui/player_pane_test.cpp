@@ -17,12 +17,12 @@
 #include <QtTest>
 
 #include <vistaloom/frame_source.h>
-#include "caption_editor.h"
-#include "main_window.h"
-#include "photo_list_model.h"
-#include "timeline_strip.h"
-#include "timeline_strip_geometry.h"
-#include "sound_output.h"
+#include "inspector/caption_editor.h"
+#include "window/main_window.h"
+#include "panes/photo_list_model.h"
+#include "player/timeline_strip.h"
+#include "player/timeline_strip_geometry.h"
+#include "player/sound_output.h"
 #include "support/dialog_script.h"
 #include "support/music_fixtures.h"
 #include "support/test_images.h"

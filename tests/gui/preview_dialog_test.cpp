@@ -12,9 +12,9 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "failure_text.h"
-#include "main_window.h"
-#include "preview_dialog.h"
+#include "texts/failure_text.h"
+#include "window/main_window.h"
+#include "dialogs/preview_dialog.h"
 #include <vistaloom/frame_image.h>
 #include <vistaloom/slide_text.h>
 #include <vistaloom/video_engine.h>

@@ -3,7 +3,7 @@
 // reports and notices.
 #include <QtTest>
 
-#include "progress_text.h"
+#include "texts/progress_text.h"
 
 using vistaloom::Progress;
 using vistaloom::ProgressNotice;

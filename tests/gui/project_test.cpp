@@ -17,9 +17,9 @@
 
 #include <functional>
 
-#include "caption_editor.h"
-#include "main_window.h"
-#include "music_start_controls.h"
+#include "inspector/caption_editor.h"
+#include "window/main_window.h"
+#include "panes/music_start_controls.h"
 #include "plan_json.h"
 #include "support/cli_run.h"
 #include "support/dialog_script.h"

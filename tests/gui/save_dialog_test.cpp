@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "dialogs.h"
+#include "dialogs/dialogs.h"
 
 using vistaloom::Dialogs;
 

@@ -6,8 +6,8 @@
 #include <QtTest>
 
 #include <vistaloom/render_plan.h>
-#include "timeline_strip.h"
-#include "timeline_strip_geometry.h"
+#include "player/timeline_strip.h"
+#include "player/timeline_strip_geometry.h"
 
 using vistaloom::RenderPlan;
 using vistaloom::StripView;

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "main_window.h"
+#include "window/main_window.h"
 
 class QDialog;
 

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <QApplication>
+
+#include "app/application_setup.h"
+#include "window/main_window.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    vistaloom::set_up_application(app);
+    vistaloom::MainWindow window;
+    window.show();
+    // Work a crash left comes first; then what the command line names.
+    if (!window.offer_recovery()) window.open_arguments(vistaloom::photo_arguments());
+    return QApplication::exec();
+}

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "document/thumbnail_loader.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QThread>
+
+#include "texts/failure_text.h"
+#include "texts/moving_photo_text.h"
+#include <vistaloom/clip_thumbnail.h>
+#include <vistaloom/clip_types.h>
+#include <vistaloom/rgb_image.h>
+#include <vistaloom/thumbnails.h>
+
+namespace vistaloom {
+
+ThumbnailLoader::ThumbnailLoader(QSize bounds, QObject* parent)
+    : QObject(parent), bounds_(bounds) {
+    // Two decoders keep the window responsive without taking every core.
+    pool_.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 2));
+}
+
+ThumbnailLoader::~ThumbnailLoader() {
+    pool_.clear();
+    pool_.waitForDone();
+}
+
+void ThumbnailLoader::request(PhotoId id, const QString& path) {
+    pool_.start([this, id, path] { decode(id, path); });
+}
+
+namespace {
+
+// The clip's first frame with its length in the lower right corner, light
+// on a dark band so it reads over any picture.
+ThumbnailLoader::Thumbnail clip_thumbnail(const QString& path, QSize bounds) {
+    const ClipThumbnail clip = decode_clip_thumbnail(path.toStdString(), bounds.width(), bounds.height());
+    const RgbImage& pixels = clip.picture;
+    QImage image = QImage(pixels.data(), pixels.width(), pixels.height(), pixels.stride(),
+                          QImage::Format_RGB888)
+                       .copy();
+    QPainter painter(&image);
+    const QString length = QString::fromStdString(clip_length_text(clip.seconds));
+    // A quarter of the picture's height, smaller where a clip filmed upright
+    // leaves too narrow a picture for the whole length.
+    QFont font = painter.font();
+    font.setBold(true);
+    for (int size = std::max(8, image.height() / 4); size >= 6; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).boundingRect(length).width() + 4 <= image.width()) break;
+    }
+    painter.setFont(font);
+    const QRect text = painter.fontMetrics().boundingRect(length).adjusted(-2, 0, 2, 0);
+    const QRect band(image.width() - text.width(), image.height() - text.height(), text.width(), text.height());
+    painter.fillRect(band, QColor(0, 0, 0, 160));
+    painter.setPen(Qt::white);
+    painter.drawText(band, Qt::AlignCenter, length);
+    painter.end();
+    ThumbnailLoader::Thumbnail thumbnail{std::move(image), QString(), QString()};
+    if (clip.seconds > MAX_CLIP_SECONDS) {
+        thumbnail.notice = QStringLiteral("この動画は60秒を超えるため、最初の60秒だけを使います。");
+    }
+    return thumbnail;
+}
+
+}  // namespace
+
+ThumbnailLoader::Thumbnail ThumbnailLoader::load(const QString& path, QSize bounds) {
+    try {
+        if (is_clip_path(path.toStdString())) return clip_thumbnail(path, bounds);
+        auto pixels = std::make_unique<RgbImage>(
+            decode_thumbnail(path.toStdString(), bounds.width(), bounds.height()));
+        // The QImage takes the engine's pixels over as they are.
+        QImage image(pixels->data(), pixels->width(), pixels->height(), pixels->stride(),
+                     QImage::Format_RGB888, [](void* owned) { delete static_cast<RgbImage*>(owned); },
+                     pixels.get());
+        if (image.isNull()) return {QImage(), failure_sentence(ErrorKind::internal, path), QString()};
+        pixels.release();
+        const MovingPhoto motion = check_moving_photo(path.toStdString());
+        if (motion.plays()) return {with_live_mark(std::move(image)), QString(), QString(), true};
+        return {std::move(image), QString(), motion_fault_sentence(motion.fault)};
+    } catch (...) {
+        return {QImage(), describe_failure(std::current_exception()).sentence, QString()};
+    }
+}
+
+void ThumbnailLoader::decode(PhotoId id, const QString& path) {
+    Thumbnail thumbnail = load(path, bounds_);
+    if (thumbnail.image.isNull())
+        emit thumbnail_failed(id, thumbnail.error);
+    else
+        emit thumbnail_ready(id, thumbnail.image);
+    if (!thumbnail.notice.isEmpty()) emit thumbnail_notice(id, thumbnail.notice);
+    if (thumbnail.moving) emit thumbnail_moving(id);
+}
+
+}  // namespace vistaloom

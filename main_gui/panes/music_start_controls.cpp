@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "panes/music_start_controls.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include "panes/generation_settings.h"
+#include "panes/song_waveform.h"
+#include "texts/tooltip_text.h"
+
+namespace vistaloom {
+
+namespace {
+
+// Songs run a few minutes; an hour is more than any of them.
+constexpr double LONGEST_START_SECONDS = 3600;
+
+}  // namespace
+
+MusicStartControls::MusicStartControls(QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(QStringLiteral("音楽の開始位置:"), this));
+    combo_ = new QComboBox(this);
+    combo_->addItem(QStringLiteral("曲の最初から"), static_cast<int>(Choice::beginning));
+    combo_->addItem(QStringLiteral("自動（サビ）"), static_cast<int>(Choice::best_part));
+    combo_->addItem(QStringLiteral("時間を指定"), static_cast<int>(Choice::seconds));
+    combo_->setToolTip(wrapped_tooltip(QStringLiteral(
+        "曲のどこから音楽を流すか。自動（サビ）は、曲の中で繰り返される盛り上がり"
+        "（サビ）の頭から、動画の最後まで音楽が続く位置を選びます")));
+    row->addWidget(combo_);
+    seconds_ = new QDoubleSpinBox(this);
+    seconds_->setRange(0, LONGEST_START_SECONDS);
+    seconds_->setDecimals(1);
+    seconds_->setSingleStep(0.5);
+    seconds_->setSuffix(QStringLiteral(" 秒"));
+    seconds_->setVisible(false);
+    row->addWidget(seconds_);
+    // The song's waveform, to pick the time on: a click sets the seconds.
+    // In the row, so that the window grows no taller for it.
+    waveform_ = new SongWaveform(this);
+    waveform_->setToolTip(wrapped_tooltip(QStringLiteral(
+        "クリックした位置から音楽を流します（点線は自動（サビ）の位置）")));
+    waveform_->setVisible(false);
+    row->addWidget(waveform_, 1);
+    row->addStretch();
+    connect(combo_, &QComboBox::currentIndexChanged, this, &MusicStartControls::_choice_changed);
+    connect(seconds_, &QDoubleSpinBox::valueChanged, this, &MusicStartControls::changed);
+    connect(seconds_, &QDoubleSpinBox::valueChanged, waveform_, &SongWaveform::set_marked);
+    connect(waveform_, &SongWaveform::picked, seconds_, &QDoubleSpinBox::setValue);
+}
+
+MusicStart MusicStartControls::value() const {
+    switch (chosen<Choice>(combo_)) {
+        case Choice::best_part: return {true, 0};
+        case Choice::seconds: return {false, seconds_->value()};
+        case Choice::beginning: break;
+    }
+    return {};
+}
+
+void MusicStartControls::set_value(const MusicStart& start) {
+    const Choice choice = start.best_part      ? Choice::best_part
+                          : start.seconds > 0 ? Choice::seconds
+                                              : Choice::beginning;
+    if (choice == Choice::seconds) seconds_->setValue(start.seconds);
+    combo_->setCurrentIndex(combo_->findData(static_cast<int>(choice)));
+}
+
+void MusicStartControls::set_music(const QString& path) {
+    music_ = path;
+    shown_music_.reset();
+    _show_waveform();
+}
+
+// The song is analysed for its waveform only once a time is to be picked.
+void MusicStartControls::_show_waveform() {
+    const bool picking = chosen<Choice>(combo_) == Choice::seconds;
+    seconds_->setVisible(picking);
+    waveform_->setVisible(picking);
+    if (picking && shown_music_ != music_) {
+        waveform_->show_song(music_);
+        shown_music_ = music_;
+    }
+}
+
+void MusicStartControls::_choice_changed() {
+    _show_waveform();
+    emit changed();
+}
+
+}  // namespace vistaloom

@@ -1,0 +1,376 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "player/player_pane.h"
+
+#include <algorithm>
+#include <exception>
+#include <span>
+#include <utility>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "texts/failure_text.h"
+#include <cmath>
+
+#include <vistaloom/player_plan.h>
+#include "player/timeline_strip.h"
+
+namespace vistaloom {
+namespace {
+
+const QString PLAY_TEXT = QStringLiteral("▶ 再生");
+const QString PAUSE_TEXT = QStringLiteral("⏸ 一時停止");
+const QString NO_SOUND_TEXT = QStringLiteral("音声を再生できません");
+const QString PLANNING_TEXT = QStringLiteral("再生の準備中...");
+const QString HELD_TEXT = QStringLiteral("動画の生成が終わると、再生の準備をします");
+const QString EMPTY_TEXT = QStringLiteral("画像を追加すると、\nここで動画を再生できます");
+// How often the player looks at its clock while playing: several times a
+// frame, so a frame is shown within a few milliseconds of its time.
+constexpr int TICK_MS = 5;
+
+// "m:ss", whole seconds cut off.
+QString clock_text(double seconds) {
+    const int whole = static_cast<int>(std::max(seconds, 0.0));
+    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+// The picture fitted to the widget, between black bars; the pane's hint
+// when there is none.
+class FrameView : public QWidget {
+public:
+    FrameView(const QImage& picture, const QString& hint, QWidget* parent)
+        : QWidget(parent), picture_(picture), hint_(hint) {
+        setMinimumSize(180, 240);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::black);
+        if (picture_.isNull()) {
+            painter.setPen(QColor(0xbb, 0xbb, 0xbb));
+            painter.drawText(rect(), Qt::AlignCenter, hint_);
+            return;
+        }
+        const QSize fitted = picture_.size().scaled(size(), Qt::KeepAspectRatio);
+        const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
+                           fitted);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, picture_);
+    }
+
+private:
+    const QImage& picture_;
+    const QString& hint_;
+};
+
+}  // namespace
+
+// What a planning thread hands over.
+struct PlayerPane::Planned {
+    explicit Planned(SlideshowPlan plan) : plan(std::move(plan)) {}
+    SlideshowPlan plan;
+    std::shared_ptr<const std::vector<std::int16_t>> music;
+};
+
+std::shared_ptr<const std::vector<std::int16_t>> PlayerPane::no_sound() {
+    static const auto none = std::make_shared<const std::vector<std::int16_t>>();
+    return none;
+}
+
+PlayerPane::PlayerPane(std::unique_ptr<SoundOutput> sound, QWidget* parent)
+    : QWidget(parent), sound_(std::move(sound)) {
+    system_clock_.start();
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setInterval(TICK_MS);
+    connect(&timer_, &QTimer::timeout, this, &PlayerPane::tick);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    hint_ = EMPTY_TEXT;
+    view = new FrameView(picture_, hint_, this);
+    layout->addWidget(view, 1);
+
+    auto* controls = new QHBoxLayout();
+    btn_play = new QPushButton(PLAY_TEXT, this);
+    btn_play->setToolTip(QStringLiteral("再生／一時停止 (Space)。Home で先頭へ"));
+    connect(btn_play, &QPushButton::clicked, this, &PlayerPane::toggle_play);
+    controls->addWidget(btn_play);
+    slider = new QSlider(Qt::Horizontal, this);
+    slider->setRange(0, 0);
+    connect(slider, &QSlider::valueChanged, this, &PlayerPane::seek_to_frame);
+    controls->addWidget(slider, 1);
+    time_label = new QLabel(QStringLiteral("0:00 / 0:00"), this);
+    controls->addWidget(time_label);
+    layout->addLayout(controls);
+    strip = new TimelineStrip(this);
+    connect(strip, &TimelineStrip::seek_requested, this, [this](double seconds) {
+        if (plan_) seek_to_frame(static_cast<int>(std::lround(seconds * plan_->fps())));
+    });
+    layout->addWidget(strip);
+
+    status_label = new QLabel(QString(), this);
+    status_label->setStyleSheet(QStringLiteral("font-size: 11px; color: #555;"));
+    status_label->setWordWrap(true);
+    layout->addWidget(status_label);
+    refresh_controls();
+}
+
+PlayerPane::~PlayerPane() {
+    timer_.stop();
+    for (Planning& planning : plannings_) planning.cancel->store(true);
+    // The threads post their results to this object: they end before it does.
+    plannings_.clear();
+    frames_.reset();
+}
+
+void PlayerPane::show_slideshow(const Slideshow& slideshow) {
+    if (slideshow_ == slideshow) return;
+    slideshow_ = slideshow;
+    start_planning();
+}
+
+void PlayerPane::hold(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (held) {
+        pause();
+        // A plan being made is dropped and made again afterwards.
+        if (planning()) start_planning();
+        return;
+    }
+    const bool planned = plan_ && slideshow_ && plan_->slideshow() == *slideshow_;
+    if (slideshow_ && !planned) start_planning();
+}
+
+bool PlayerPane::planning() const {
+    return !plannings_.empty() && plannings_.back().generation == generation_ &&
+           !plannings_.back().done->load();
+}
+
+void PlayerPane::start_planning() {
+    const Slideshow& slideshow = *slideshow_;
+    const std::uint64_t generation = ++generation_;
+    for (Planning& planning : plannings_) planning.cancel->store(true);
+    std::erase_if(plannings_, [](const Planning& planning) { return planning.done->load(); });
+    if (held_ && !slideshow.slides.empty()) {
+        status_label->setText(HELD_TEXT);
+        if (!plan_) hint_ = HELD_TEXT;
+        view->update();
+        return;
+    }
+    if (slideshow.slides.empty()) {
+        hint_ = EMPTY_TEXT;
+        clear_plan();
+        status_label->clear();
+        emit plan_taken();
+        return;
+    }
+    status_label->setText(PLANNING_TEXT);
+    hint_ = PLANNING_TEXT;
+    view->update();
+    Planning& planning = plannings_.emplace_back();
+    planning.generation = generation;
+    planning.cancel = std::make_shared<std::atomic<bool>>(false);
+    planning.done = std::make_shared<std::atomic<bool>>(false);
+    // The plan on screen lends the new one the photos it fitted alike, and
+    // its sound where the change leaves that as it was.
+    planning.thread = std::jthread([this, slideshow, generation, cancel = planning.cancel,
+                                    done = planning.done, earlier = plan_, earlier_sound = music_] {
+        try {
+            auto planned = std::make_shared<Planned>(
+                plan_for_player(slideshow, nullptr, cancel.get(), earlier ? &*earlier : nullptr));
+            if (earlier && same_sound(*earlier, planned->plan))
+                planned->music = earlier_sound;
+            else
+                planned->music = std::make_shared<const std::vector<std::int16_t>>(
+                    player_sound(planned->plan, cancel.get()));
+            QMetaObject::invokeMethod(
+                this, [this, generation, planned] { take_plan(generation, planned); },
+                Qt::QueuedConnection);
+        } catch (const RenderCancelled&) {
+        } catch (...) {
+            const QString reason = describe_failure(std::current_exception()).sentence;
+            QMetaObject::invokeMethod(
+                this, [this, generation, reason] { plan_failed(generation, reason); },
+                Qt::QueuedConnection);
+        }
+        done->store(true);
+    });
+}
+
+void PlayerPane::take_plan(std::uint64_t generation, std::shared_ptr<Planned> planned) {
+    if (generation != generation_) return;
+    const double at = position();
+    const bool was_playing = playing();
+    plan_ = planned->plan;
+    music_ = std::move(planned->music);
+    sound_active_ = sound_ && !music_->empty();
+    status_label->setText(!sound_ && !music_->empty() ? NO_SOUND_TEXT : QString());
+    strip->show_plan(plan_->choices(), *music_);
+    frames_ = std::make_unique<PlayerFrames>(*plan_, plan_->canvas(), [this] {
+        QMetaObject::invokeMethod(this, &PlayerPane::tick, Qt::QueuedConnection);
+    });
+    pacer_ = PlaybackPacer(plan_->fps(), frames_->frame_count(), music_->size() / PLAYER_CHANNELS,
+                           PLAYER_SAMPLE_RATE);
+    dropped_ = 0;
+    // The last plan's picture stays until this plan's frame comes.
+    shown_index_.reset();
+    if (was_playing) {
+        start_sound();
+        pacer_.seek(at, now());
+        pacer_.play(now());
+    } else {
+        if (sound_) sound_->stop();
+        pacer_.seek(at, now());
+    }
+    refresh_controls();
+    tick();
+    emit plan_taken();
+}
+
+void PlayerPane::plan_failed(std::uint64_t generation, const QString& reason) {
+    if (generation != generation_) return;
+    hint_ = QStringLiteral("再生できません");
+    clear_plan();
+    status_label->setText(hint_ + QStringLiteral(": ") + reason);
+    emit plan_taken();
+}
+
+void PlayerPane::clear_plan() {
+    timer_.stop();
+    if (sound_) sound_->stop();
+    frames_.reset();
+    plan_.reset();
+    strip->clear();
+    music_ = no_sound();
+    sound_active_ = false;
+    pacer_ = PlaybackPacer(24, 0);
+    // The picture first: it reads the frame's pixels.
+    picture_ = QImage();
+    shown_index_.reset();
+    shown_frame_.reset();
+    view->update();
+    refresh_controls();
+}
+
+void PlayerPane::start_sound() {
+    if (sound_active_) sound_->restart();
+}
+
+std::int64_t PlayerPane::now() const {
+    if (sound_active_) return sound_->clock();
+    return system_clock_.nsecsElapsed() / 1000;
+}
+
+bool PlayerPane::playing() const { return pacer_.playing(); }
+
+double PlayerPane::position() const { return pacer_.position(now()); }
+
+void PlayerPane::toggle_play() {
+    if (playing()) {
+        pause();
+    } else {
+        play();
+    }
+}
+
+void PlayerPane::play() {
+    if (!frames_ || playing()) return;
+    double at = pacer_.position(now());
+    if (at >= pacer_.duration()) at = 0;
+    start_sound();
+    pacer_.seek(at, now());
+    pacer_.play(now());
+    timer_.start();
+    refresh_controls();
+    tick();
+}
+
+void PlayerPane::pause() {
+    if (!playing()) return;
+    pacer_.pause(now());
+    if (sound_) sound_->stop();
+    timer_.stop();
+    refresh_controls();
+    tick();
+}
+
+void PlayerPane::go_to_start() { seek_to_frame(0); }
+
+void PlayerPane::seek_to_frame(int frame) {
+    if (!frames_) return;
+    const double at = static_cast<double>(std::max(frame, 0)) / plan_->fps();
+    if (playing()) start_sound();
+    pacer_.seek(at, now());
+    refresh_controls();
+    tick();
+}
+
+void PlayerPane::tick() {
+    if (!frames_) return;
+    if (sound_active_ && sound_->failed()) {
+        // The device went away: the picture goes on, silently.
+        const double at = pacer_.position(now());
+        sound_active_ = false;
+        status_label->setText(NO_SOUND_TEXT);
+        const bool was_playing = playing();
+        pacer_.pause(now());
+        pacer_.seek(at, now());
+        if (was_playing) pacer_.play(now());
+    }
+    const std::int64_t t = now();
+    const std::size_t room = sound_active_ && playing() ? sound_->room() : 0;
+    const PlaybackPacer::Step step =
+        pacer_.step(t, room, [&](std::size_t index) { return frames_->ready(index) != nullptr; });
+    if (step.sound_count > 0) {
+        sound_->write(std::span(*music_).subspan(step.sound_from * PLAYER_CHANNELS,
+                                                step.sound_count * PLAYER_CHANNELS));
+    }
+    dropped_ += step.dropped;
+    if (step.ended) {
+        // Stopped at the end: back to the cover's first frame.
+        if (sound_) sound_->stop();
+        timer_.stop();
+        pacer_.seek(0, now());
+        refresh_controls();
+        tick();
+        return;
+    }
+    if (step.show) {
+        picture_ = QImage();
+        shown_frame_ = frames_->ready(*step.show);
+        shown_index_ = step.show;
+        picture_ = QImage(shown_frame_->data(), shown_frame_->width(), shown_frame_->height(),
+                          shown_frame_->stride(), QImage::Format_RGB888);
+        view->update();
+    }
+    frames_->aim(pacer_.frame_at(pacer_.position(t)), playing());
+    refresh_controls();
+    if (step.show) emit frame_shown(*step.show);
+}
+
+void PlayerPane::refresh_controls() {
+    const bool usable = frames_ != nullptr;
+    btn_play->setEnabled(usable);
+    btn_play->setText(playing() ? PAUSE_TEXT : PLAY_TEXT);
+    slider->setEnabled(usable);
+    {
+        const QSignalBlocker quiet(slider);
+        const int last = usable ? static_cast<int>(frames_->frame_count()) - 1 : 0;
+        slider->setRange(0, std::max(last, 0));
+        if (usable && !slider->isSliderDown()) {
+            slider->setValue(static_cast<int>(pacer_.frame_at(position())));
+        }
+    }
+    strip->set_playhead(usable ? position() : 0);
+    time_label->setText(clock_text(usable ? position() : 0) + QStringLiteral(" / ") +
+                        clock_text(pacer_.duration()));
+}
+
+}  // namespace vistaloom

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "player/timeline_strip_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <vistaloom/slideshow.h>
+
+namespace vistaloom {
+
+double plan_seconds(const RenderPlan& plan) {
+    return plan.fps > 0 ? static_cast<double>(plan.total_frames) / plan.fps : 0;
+}
+
+StripGeometry strip_geometry(const RenderPlan& plan, const StripView& view) {
+    StripGeometry geometry;
+    const double end = plan_seconds(plan);
+    for (std::size_t i = 0; i < plan.images.size(); ++i) {
+        const double next = i + 1 < plan.images.size() ? plan.images[i + 1].start : end;
+        geometry.slides.push_back({view.x_of(plan.images[i].start), view.x_of(next)});
+    }
+    const double transition_seconds = plan.fps > 0 ? static_cast<double>(plan.transition_frames) / plan.fps : 0;
+    for (const RenderPlan::Transition& transition : plan.transitions) {
+        const auto boundary = static_cast<std::size_t>(transition.boundary);
+        if (boundary >= plan.images.size()) continue;
+        const double from = plan.images[boundary].start;
+        geometry.transitions.push_back({view.x_of(from), view.x_of(from + transition_seconds)});
+    }
+    if (plan.music_timing && plan.music_timing->on_beats) {
+        for (const double beat : plan.music_timing->beats) geometry.beats.push_back(view.x_of(beat));
+        for (const double beat : plan.music_timing->downbeats) geometry.downbeats.push_back(view.x_of(beat));
+    }
+    return geometry;
+}
+
+namespace {
+
+// How far after its join a picture's own run starts: half a transition
+// when one leads into it.
+double lead_of(const RenderPlan& plan, std::size_t image) {
+    for (const RenderPlan::Transition& transition : plan.transitions) {
+        if (static_cast<std::size_t>(transition.boundary) == image && plan.fps > 0)
+            return static_cast<double>(plan.transition_frames / 2) / plan.fps;
+    }
+    return 0;
+}
+
+}  // namespace
+
+double dragged_hold(const RenderPlan& plan, std::size_t slide, double seconds) {
+    if (slide >= plan.images.size()) return MIN_SLIDE_SECONDS;
+    double end = seconds;
+    if (plan.music_timing && plan.music_timing->on_beats && !plan.music_timing->beats.empty()) {
+        const std::vector<double>& beats = plan.music_timing->beats;
+        end = *std::min_element(beats.begin(), beats.end(), [&](double a, double b) {
+            return std::abs(a - seconds) < std::abs(b - seconds);
+        });
+    }
+    // A slide's own seconds are its run's: from its run's start to the next
+    // run's, which starts that next join's lead after it.
+    const double run_start = plan.images[slide].start + lead_of(plan, slide);
+    const double next_run_start = end + lead_of(plan, slide + 1);
+    return std::clamp(next_run_start - run_start, MIN_SLIDE_SECONDS, MAX_SLIDE_SECONDS);
+}
+
+}  // namespace vistaloom
