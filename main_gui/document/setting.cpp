@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "document/setting.h"
+
+namespace vistaloom {
+namespace {
+
+// A member of the slideshow or of its music, as the value its control holds.
+template <typename Member>
+SettingValue value_of(Member member) {
+    if constexpr (std::is_enum_v<Member>) {
+        return static_cast<int>(member);
+    } else {
+        return member;
+    }
+}
+
+template <typename Member>
+void assign(Member& member, const SettingValue& value) {
+    if constexpr (std::is_enum_v<Member>) {
+        if (const int* chosen = std::get_if<int>(&value)) member = static_cast<Member>(*chosen);
+    } else {
+        if (const Member* given = std::get_if<Member>(&value)) member = *given;
+    }
+}
+
+template <auto Member>
+constexpr SettingRow video_setting(Setting setting, const char* step_name) {
+    return {setting, step_name, false, [](const Slideshow& s) { return value_of(s.*Member); },
+            [](Slideshow& s, const SettingValue& value) { assign(s.*Member, value); }};
+}
+
+template <auto Member>
+constexpr SettingRow music_setting(Setting setting, const char* step_name, bool needs_music) {
+    return {setting, step_name, needs_music, [](const Slideshow& s) { return value_of(s.music.*Member); },
+            [](Slideshow& s, const SettingValue& value) { assign(s.music.*Member, value); }};
+}
+
+// One row a setting.
+constexpr SettingRow SETTINGS[] = {
+    video_setting<&Slideshow::seconds_per_slide>(Setting::seconds_per_slide, "1枚の滞在時間"),
+    video_setting<&Slideshow::transition_interval>(Setting::transition_interval, "トランジション"),
+    video_setting<&Slideshow::resize>(Setting::resize, "リサイズ"),
+    video_setting<&Slideshow::framing>(Setting::framing, "構図"),
+    video_setting<&Slideshow::canvas>(Setting::canvas, "画面比率"),
+    video_setting<&Slideshow::date_stamp>(Setting::date_stamp, "撮影日を表示"),
+    video_setting<&Slideshow::moving_photos>(Setting::moving_photos, "動く写真を再生"),
+    video_setting<&Slideshow::destination>(Setting::destination, "書き出し先"),
+    music_setting<&MusicSettings::fade>(Setting::fade, "音楽フェード", false),
+    music_setting<&MusicSettings::beat_sync>(Setting::beat_sync, "ビートに合わせる", true),
+    music_setting<&MusicSettings::fit_music>(Setting::fit_music, "動画の長さを音楽に合わせる", true),
+    music_setting<&MusicSettings::clip_sound>(Setting::clip_sound, "動画の音声を残す", true),
+    music_setting<&MusicSettings::start>(Setting::music_start, "音楽の開始位置", true),
+};
+
+}  // namespace
+
+std::span<const SettingRow> setting_rows() { return SETTINGS; }
+
+const SettingRow& setting_row(Setting setting) {
+    for (const SettingRow& row : SETTINGS)
+        if (row.setting == setting) return row;
+    return SETTINGS[0];
+}
+
+QString setting_step_name(Setting setting) { return QString::fromUtf8(setting_row(setting).step_name); }
+
+}  // namespace vistaloom
