@@ -17,6 +17,11 @@
 #include <memory>
 #include <string>
 
+#include "commands/edit_slides.h"
+#include "commands/remove_slides.h"
+#include "document/slideshow_document.h"
+#include "panes/photo_list_pane.h"
+#include "window/edit_menu.h"
 #include "window/main_window.h"
 #include <vistaloom/project_file.h>
 
@@ -81,9 +86,8 @@ std::unique_ptr<MainWindow> window_of_fifty() {
     auto window = std::make_unique<MainWindow>();
     QStringList paths;
     for (const Slide& slide : fifty_slides().slides) paths.append(QString::fromStdString(slide.path));
-    window->add_image_files(paths);
-    window->_record_change();
-    return window;
+    window->photo_list()->add_files(paths);
+        return window;
 }
 
 void BM_WindowUndoCaption(benchmark::State& state) {
@@ -91,10 +95,12 @@ void BM_WindowUndoCaption(benchmark::State& state) {
     int typed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        window->photos->setData(window->photos->index(25), QString::number(++typed), PhotoListModel::CaptionRole);
-        window->_record_change();
-        state.ResumeTiming();
-        window->action_undo->trigger();
+        SlideshowDocument& document = window->document();
+        const std::string caption = std::to_string(++typed);
+        document.push(std::make_unique<EditSlides>(document, SlideField::caption, std::vector<int>{25},
+                                                   [&](Slide& slide) { slide.caption = caption; }));
+                state.ResumeTiming();
+        window->edit_menu()->undo_action()->trigger();
     }
 }
 BENCHMARK(BM_WindowUndoCaption)->Unit(benchmark::kMillisecond);
@@ -103,10 +109,9 @@ void BM_WindowUndoRemove(benchmark::State& state) {
     const std::unique_ptr<MainWindow> window = window_of_fifty();
     for (auto _ : state) {
         state.PauseTiming();
-        window->photos->remove_rows({10, 20, 30});
-        window->_record_change();
-        state.ResumeTiming();
-        window->action_undo->trigger();
+        window->document().push(std::make_unique<RemoveSlides>(window->document(), std::vector<int>{10, 20, 30}));
+                state.ResumeTiming();
+        window->edit_menu()->undo_action()->trigger();
     }
 }
 BENCHMARK(BM_WindowUndoRemove)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 
 #include "app/application_setup.h"
 #include "window/main_window.h"
+#include "window/project_files.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -11,6 +12,6 @@ int main(int argc, char* argv[]) {
     vistaloom::MainWindow window;
     window.show();
     // Work a crash left comes first; then what the command line names.
-    if (!window.offer_recovery()) window.open_arguments(vistaloom::photo_arguments());
+    if (!window.project()->offer_recovery()) window.open_arguments(vistaloom::photo_arguments());
     return QApplication::exec();
 }

@@ -70,6 +70,8 @@ void MusicStartControls::set_value(const MusicStart& start) {
 }
 
 void MusicStartControls::set_music(const QString& path) {
+    // The same song keeps its waveform.
+    if (path == music_ && shown_music_) return;
     music_ = path;
     shown_music_.reset();
     _show_waveform();

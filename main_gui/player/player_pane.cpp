@@ -18,6 +18,7 @@
 
 #include <vistaloom/player_plan.h>
 #include "player/timeline_strip.h"
+#include "player/timeline_strip_geometry.h"
 
 namespace vistaloom {
 namespace {
@@ -76,6 +77,7 @@ struct PlayerPane::Planned {
     explicit Planned(SlideshowPlan plan) : plan(std::move(plan)) {}
     SlideshowPlan plan;
     std::shared_ptr<const std::vector<std::int16_t>> music;
+    std::shared_ptr<const std::vector<float>> peaks;
 };
 
 std::shared_ptr<const std::vector<std::int16_t>> PlayerPane::no_sound() {
@@ -180,16 +182,21 @@ void PlayerPane::start_planning() {
     planning.done = std::make_shared<std::atomic<bool>>(false);
     // The plan on screen lends the new one the photos it fitted alike, and
     // its sound where the change leaves that as it was.
-    planning.thread = std::jthread([this, slideshow, generation, cancel = planning.cancel,
-                                    done = planning.done, earlier = plan_, earlier_sound = music_] {
+    // Its waveform too, made here once a song rather than on the interface
+    // thread.
+    planning.thread = std::jthread([this, slideshow, generation, cancel = planning.cancel, done = planning.done,
+                                    earlier = plan_, earlier_sound = music_, earlier_peaks = peaks_] {
         try {
             auto planned = std::make_shared<Planned>(
                 plan_for_player(slideshow, nullptr, cancel.get(), earlier ? &*earlier : nullptr));
-            if (earlier && same_sound(*earlier, planned->plan))
+            if (earlier && same_sound(*earlier, planned->plan)) {
                 planned->music = earlier_sound;
-            else
+                planned->peaks = earlier_peaks;
+            } else {
                 planned->music = std::make_shared<const std::vector<std::int16_t>>(
                     player_sound(planned->plan, cancel.get()));
+                planned->peaks = std::make_shared<const std::vector<float>>(sound_peaks(*planned->music));
+            }
             QMetaObject::invokeMethod(
                 this, [this, generation, planned] { take_plan(generation, planned); },
                 Qt::QueuedConnection);
@@ -210,9 +217,10 @@ void PlayerPane::take_plan(std::uint64_t generation, std::shared_ptr<Planned> pl
     const bool was_playing = playing();
     plan_ = planned->plan;
     music_ = std::move(planned->music);
+    peaks_ = std::move(planned->peaks);
     sound_active_ = sound_ && !music_->empty();
     status_label->setText(!sound_ && !music_->empty() ? NO_SOUND_TEXT : QString());
-    strip->show_plan(plan_->choices(), *music_);
+    strip->show_plan(plan_->choices(), peaks_);
     frames_ = std::make_unique<PlayerFrames>(*plan_, plan_->canvas(), [this] {
         QMetaObject::invokeMethod(this, &PlayerPane::tick, Qt::QueuedConnection);
     });
@@ -249,6 +257,7 @@ void PlayerPane::clear_plan() {
     plan_.reset();
     strip->clear();
     music_ = no_sound();
+    peaks_.reset();
     sound_active_ = false;
     pacer_ = PlaybackPacer(24, 0);
     // The picture first: it reads the frame's pixels.

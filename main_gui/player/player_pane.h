@@ -71,6 +71,8 @@ public:
     const QImage& picture() const { return picture_; }
     // The plan being played; none while the first is being made.
     const std::optional<SlideshowPlan>& current_plan() const { return plan_; }
+    // Whether the plan being played has sound.
+    bool has_sound() const { return !music_->empty(); }
     // Frames passed by before they were made, since the plan was taken.
     std::size_t dropped_frames() const { return dropped_; }
 
@@ -119,6 +121,8 @@ private:
     // The video's sound as the player plays it; shared with the plan being
     // made, which keeps it when the change leaves the sound as it was.
     std::shared_ptr<const std::vector<std::int16_t>> music_ = no_sound();
+    // Its waveform as the strip draws it.
+    std::shared_ptr<const std::vector<float>> peaks_;
     static std::shared_ptr<const std::vector<std::int16_t>> no_sound();
     std::unique_ptr<PlayerFrames> frames_;
     PlaybackPacer pacer_{24, 0};

@@ -17,7 +17,6 @@ namespace vistaloom {
 
 namespace {
 
-constexpr double PEAK_SECONDS = 0.01;
 constexpr int STRIP_HEIGHT = 84;
 constexpr int SLIDES_HEIGHT = 44;
 // Room for the slide's number before its thumbnail, and the least width
@@ -43,17 +42,10 @@ TimelineStrip::TimelineStrip(QWidget* parent) : QWidget(parent) {
 
 QSize TimelineStrip::sizeHint() const { return {400, STRIP_HEIGHT}; }
 
-void TimelineStrip::show_plan(const RenderPlan& plan, std::span<const std::int16_t> sound) {
+void TimelineStrip::show_plan(const RenderPlan& plan, std::shared_ptr<const std::vector<float>> peaks) {
     const bool first = !plan_;
     plan_ = plan;
-    peaks_.clear();
-    const auto per_peak = static_cast<std::size_t>(PEAK_SECONDS * PLAYER_SAMPLE_RATE) * PLAYER_CHANNELS;
-    for (std::size_t from = 0; from < sound.size(); from += per_peak) {
-        int loudest = 0;
-        for (std::size_t i = from; i < std::min(sound.size(), from + per_peak); ++i)
-            loudest = std::max(loudest, std::abs(static_cast<int>(sound[i])));
-        peaks_.push_back(static_cast<float>(loudest) / 32768.0f);
-    }
+    peaks_ = std::move(peaks);
     // A new plan of the same slideshow keeps the zoom the user chose.
     if (first || view_.pixels_per_second < fitting_pixels_per_second()) {
         view_ = {fitting_pixels_per_second(), 0};
@@ -67,9 +59,14 @@ void TimelineStrip::set_thumbnail_source(ThumbnailSource source) {
     update();
 }
 
+QIcon TimelineStrip::thumbnail_of(std::size_t image) const {
+    if (!plan_ || !thumbnails_ || image >= plan_->images.size()) return {};
+    return thumbnails_(plan_->images[image]);
+}
+
 void TimelineStrip::clear() {
     plan_.reset();
-    peaks_.clear();
+    peaks_.reset();
     dragging_.reset();
     update();
 }
@@ -131,7 +128,7 @@ void TimelineStrip::paintEvent(QPaintEvent*) {
         // The thumbnail after the number, where the span leaves room for it.
         const QRectF picture = box.adjusted(THUMBNAIL_INSET, 3, -2, -3);
         if (thumbnails_ && picture.width() >= MIN_THUMBNAIL_WIDTH) {
-            const QIcon icon = thumbnails_(plan_->images[i].path);
+            const QIcon icon = thumbnail_of(i);
             if (!icon.isNull()) icon.paint(&painter, picture.toRect(), Qt::AlignLeft | Qt::AlignVCenter);
         }
     }
@@ -143,13 +140,15 @@ void TimelineStrip::paintEvent(QPaintEvent*) {
     // The waveform: one line per pixel across, as high as the loudest sample there.
     painter.setPen(music_view::WAVE);
     const double middle = wave_top + wave_height / 2.0;
-    for (int x = 0; x < width() && !peaks_.empty(); ++x) {
+    const std::vector<float> no_sound;
+    const std::vector<float>& peaks = peaks_ ? *peaks_ : no_sound;
+    for (int x = 0; x < width() && !peaks.empty(); ++x) {
         const auto from = static_cast<std::ptrdiff_t>(view_.seconds_at(x) / PEAK_SECONDS);
         const auto to = static_cast<std::ptrdiff_t>(view_.seconds_at(x + 1) / PEAK_SECONDS);
-        const auto size = static_cast<std::ptrdiff_t>(peaks_.size());
+        const auto size = static_cast<std::ptrdiff_t>(peaks.size());
         if (from >= size || to < 0) continue;
-        const float loudest = *std::max_element(peaks_.begin() + std::clamp<std::ptrdiff_t>(from, 0, size - 1),
-                                                peaks_.begin() + std::clamp<std::ptrdiff_t>(to + 1, 1, size));
+        const float loudest = *std::max_element(peaks.begin() + std::clamp<std::ptrdiff_t>(from, 0, size - 1),
+                                                peaks.begin() + std::clamp<std::ptrdiff_t>(to + 1, 1, size));
         const double half = loudest * wave_height / 2.0;
         painter.drawLine(QPointF(x, middle - half), QPointF(x, middle + half));
     }
@@ -173,7 +172,18 @@ void TimelineStrip::mousePressEvent(QMouseEvent* event) {
             return;
         }
     }
-    emit seek_requested(std::clamp(view_.seconds_at(x), 0.0, plan_seconds(*plan_)));
+    const double seconds = std::clamp(view_.seconds_at(x), 0.0, plan_seconds(*plan_));
+    emit seek_requested(seconds);
+    // A click on a slide's span selects that slide too.
+    if (event->position().y() <= SLIDES_HEIGHT) {
+        const StripGeometry geometry = strip_geometry(*plan_, view_);
+        for (std::size_t i = 0; i < geometry.slides.size(); ++i) {
+            if (x >= geometry.slides[i].from && x < geometry.slides[i].to) {
+                emit slide_clicked(i);
+                break;
+            }
+        }
+    }
 }
 
 void TimelineStrip::mouseMoveEvent(QMouseEvent* event) {

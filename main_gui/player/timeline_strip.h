@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include <QIcon>
@@ -26,16 +26,18 @@ class TimelineStrip : public QWidget {
 public:
     explicit TimelineStrip(QWidget* parent = nullptr);
 
-    // The plan shown and the sound under it (interleaved 16-bit stereo at
-    // PLAYER_SAMPLE_RATE, empty without sound); the whole video fits the
-    // width until zoomed.
-    void show_plan(const RenderPlan& plan, std::span<const std::int16_t> sound);
+    // The plan shown and its sound's waveform (sound_peaks; empty without
+    // sound); the whole video fits the width until zoomed.
+    void show_plan(const RenderPlan& plan, std::shared_ptr<const std::vector<float>> peaks);
     void clear();
     void set_playhead(double seconds);
-    // Where each slide's thumbnail comes from, by the path the plan gives;
-    // a null icon draws none.
-    using ThumbnailSource = std::function<QIcon(const std::string& path)>;
+    // Where each slide's thumbnail comes from, by the planned image (its
+    // slide's row in the list); a null icon draws none.
+    using ThumbnailSource = std::function<QIcon(const RenderPlan::Image& image)>;
     void set_thumbnail_source(ThumbnailSource source);
+
+    // The thumbnail drawn in image `image`'s span (video order).
+    QIcon thumbnail_of(std::size_t image) const;
 
     const StripView& view() const { return view_; }
     const std::optional<RenderPlan>& plan() const { return plan_; }
@@ -46,6 +48,8 @@ public:
 
 signals:
     void seek_requested(double seconds);
+    // A click on image `image` (in video order) of the plan.
+    void slide_clicked(std::size_t image);
     // Slide `slide` (in video order) to be held `seconds`.
     void hold_requested(std::size_t slide, double seconds);
 
@@ -64,7 +68,7 @@ private:
 
     std::optional<RenderPlan> plan_;
     ThumbnailSource thumbnails_;
-    std::vector<float> peaks_;  // the loudest sample of each PEAK_SECONDS, 0–1
+    std::shared_ptr<const std::vector<float>> peaks_;
     StripView view_;
     double playhead_ = 0;
     std::optional<std::size_t> dragging_;

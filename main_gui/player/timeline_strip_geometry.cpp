@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
+#include <vistaloom/player_plan.h>
 #include <vistaloom/slideshow.h>
 
 namespace vistaloom {
@@ -61,6 +63,19 @@ double dragged_hold(const RenderPlan& plan, std::size_t slide, double seconds) {
     const double run_start = plan.images[slide].start + lead_of(plan, slide);
     const double next_run_start = end + lead_of(plan, slide + 1);
     return std::clamp(next_run_start - run_start, MIN_SLIDE_SECONDS, MAX_SLIDE_SECONDS);
+}
+
+std::vector<float> sound_peaks(std::span<const std::int16_t> sound) {
+    std::vector<float> peaks;
+    const auto per_peak = static_cast<std::size_t>(PEAK_SECONDS * PLAYER_SAMPLE_RATE) * PLAYER_CHANNELS;
+    peaks.reserve(sound.size() / per_peak + 1);
+    for (std::size_t from = 0; from < sound.size(); from += per_peak) {
+        int loudest = 0;
+        for (std::size_t i = from; i < std::min(sound.size(), from + per_peak); ++i)
+            loudest = std::max(loudest, std::abs(static_cast<int>(sound[i])));
+        peaks.push_back(static_cast<float>(loudest) / 32768.0f);
+    }
+    return peaks;
 }
 
 }  // namespace vistaloom

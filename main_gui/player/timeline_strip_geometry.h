@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include <vistaloom/render_plan.h>
@@ -42,5 +44,11 @@ double plan_seconds(const RenderPlan& plan);
 // plan's joins follow beats), within 1–15 s. A transition's half before
 // its picture's run counts as the picture before it.
 double dragged_hold(const RenderPlan& plan, std::size_t slide, double seconds);
+
+// The strip's waveform: the loudest sample of each PEAK_SECONDS of the
+// sound (interleaved 16-bit stereo at PLAYER_SAMPLE_RATE), from 0 to 1.
+// Made once a song, off the interface thread.
+inline constexpr double PEAK_SECONDS = 0.01;
+std::vector<float> sound_peaks(std::span<const std::int16_t> sound);
 
 }  // namespace vistaloom

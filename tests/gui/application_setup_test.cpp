@@ -21,9 +21,11 @@
 #include "app/application_setup.h"
 #include "dialogs/dialogs.h"
 #include "window/main_window.h"
+#include "support/window_steps.h"
 
 using vistaloom::Dialogs;
 using vistaloom::MainWindow;
+using namespace vistaloom::test_support;
 
 namespace {
 

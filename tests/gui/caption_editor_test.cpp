@@ -14,6 +14,7 @@
 
 #include "inspector/caption_editor.h"
 #include "window/main_window.h"
+#include "support/window_steps.h"
 #include "panes/photo_row_delegate.h"
 #include "support/dialog_script.h"
 #include "support/test_images.h"
@@ -25,6 +26,7 @@ using vistaloom::PhotoListModel;
 using vistaloom::PhotoRowDelegate;
 using vistaloom::test_support::DialogScript;
 using vistaloom::test_support::write_image;
+using namespace vistaloom::test_support;
 
 namespace {
 
@@ -72,11 +74,11 @@ std::size_t counted(const QString& text) {
 }
 
 QModelIndex row_index(MainWindow& window, int row) {
-    return window.photos->index(row);
+    return photos(window).index(row);
 }
 
 void select_only(MainWindow& window, int row) {
-    window.img_list->setCurrentIndex(row_index(window, row));
+    photo_view(window).setCurrentIndex(row_index(window, row));
 }
 
 }  // namespace
@@ -201,8 +203,8 @@ void CaptionEditorTest::composition_is_left_to_the_input_method() {
 
 void CaptionEditorTest::edits_the_current_selected_photo() {
     MainWindow window;
-    window.add_image_files({"/p/a.png", "/p/b.png", "/p/c.png"});
-    CaptionEditor* editor = window.caption_edit;
+    window.photo_list()->add_files({"/p/a.png", "/p/b.png", "/p/c.png"});
+    CaptionEditor* editor = window.inspector()->caption()->editor();
     const auto caption = [&](int row) {
         return row_index(window, row).data(PhotoListModel::CaptionRole).toString();
     };
@@ -222,30 +224,30 @@ void CaptionEditorTest::edits_the_current_selected_photo() {
     QCOMPARE(editor->toPlainText(), QStringLiteral("京都にて"));
 
     // Several selected: the current one only.
-    window.img_list->selectAll();
-    QCOMPARE(window.img_list->currentIndex().row(), 1);
+    photo_view(window).selectAll();
+    QCOMPARE(photo_view(window).currentIndex().row(), 1);
     enter(*editor, Input::pasted, QStringLiteral("!"));
     QCOMPARE(caption(1), QStringLiteral("京都にて!"));
     QCOMPARE(caption(0), QString());
     QCOMPARE(caption(2), QString());
 
     // The caption stays with its photo when it moves.
-    window.img_list->setCurrentIndex(row_index(window, 1));
-    window.move_up();
+    photo_view(window).setCurrentIndex(row_index(window, 1));
+    window.photo_list()->move_up();
     enter(*editor, Input::typed, QStringLiteral("?"));
     QCOMPARE(caption(0), QStringLiteral("京都にて!?"));
-    QCOMPARE(window.photos->path(0), QStringLiteral("/p/b.png"));
+    QCOMPARE(listed_paths(window)[0], QStringLiteral("/p/b.png"));
 
     // The current photo not selected, removed, or the list cleared: no caption to edit.
-    window.img_list->selectionModel()->select(row_index(window, 0), QItemSelectionModel::Deselect);
+    photo_view(window).selectionModel()->select(row_index(window, 0), QItemSelectionModel::Deselect);
     QVERIFY(!editor->isEnabled());
-    window.img_list->setCurrentIndex(row_index(window, 0));
-    window.remove_image();
-    QCOMPARE(window.photos->rowCount(), 2);
+    photo_view(window).setCurrentIndex(row_index(window, 0));
+    window.photo_list()->remove_selected();
+    QCOMPARE(window.document().slide_count(), 2);
     QVERIFY(editor->toPlainText().isEmpty());
-    window.img_list->setCurrentIndex(row_index(window, 0));
+    photo_view(window).setCurrentIndex(row_index(window, 0));
     QVERIFY(editor->isEnabled());
-    window.clear_images();
+    window.photo_list()->clear();
     QVERIFY(!editor->isEnabled());
     QVERIFY(editor->toPlainText().isEmpty());
 }
@@ -256,16 +258,16 @@ void CaptionEditorTest::typed_caption_and_date_stamp_reach_the_run() {
     for (const bool date_stamp : {false, true}) {
         MainWindow window;
         DialogScript dialogs(window);
-        window.add_image_files(images);
+        window.photo_list()->add_files(images);
         select_only(window, 1);
-        enter(*window.caption_edit, Input::typed, QStringLiteral("春の\n京都 🌸"));
-        window.chk_date_stamp->setChecked(date_stamp);
+        enter(*window.inspector()->caption()->editor(), Input::typed, QStringLiteral("春の\n京都 🌸"));
+        window.settings()->date_stamp()->setChecked(date_stamp);
         dialogs.save_file_answers = {dir.filePath("out.mp4")};
 
-        window.generate_video();
-        QVERIFY(window.worker);
-        window.worker->cancel();
-        const vistaloom::Slideshow& show = window.worker->request.slideshow;
+        window.run()->generate_video();
+        QVERIFY(window.run()->worker());
+        window.run()->worker()->cancel();
+        const vistaloom::Slideshow& show = window.run()->worker()->request.slideshow;
         QCOMPARE(show.slides.at(0).caption, std::string());
         QCOMPARE(show.slides.at(1).caption, std::string("春の\n京都 🌸"));
         QCOMPARE(show.date_stamp, date_stamp);
@@ -298,19 +300,18 @@ void CaptionEditorTest::row_line_of_a_caption() {
 
 void CaptionEditorTest::row_shows_the_start_of_its_caption() {
     MainWindow window;
-    window.add_image_files({"/p/a.png", "/p/b.png"});
+    window.photo_list()->add_files({"/p/a.png", "/p/b.png"});
     window.resize(900, 800);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QListView* view = window.img_list;
+    QListView* view = &photo_view(window);
     const QRect first = view->visualRect(row_index(window, 0));
     const QRect second = view->visualRect(row_index(window, 1));
     // Rows are tall enough for the name over the caption.
     QVERIFY(first.height() >= 2 * view->fontMetrics().height());
 
     const QImage plain = view->viewport()->grab().toImage();
-    window.photos->setData(row_index(window, 0), QStringLiteral("京都にて\n2023年"),
-                           PhotoListModel::CaptionRole);
+    set_caption(window, 0, QStringLiteral("京都にて\n2023年"));
     const QImage captioned = view->viewport()->grab().toImage();
     const auto same = [&](const QRect& area) {
         return plain.copy(area) == captioned.copy(area);

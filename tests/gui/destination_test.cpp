@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "window/main_window.h"
+#include "support/window_steps.h"
 #include "support/dialog_script.h"
 #include "support/test_images.h"
 #include "support/video_probe.h"
@@ -20,6 +21,7 @@
 using vistaloom::Destination;
 using vistaloom::MainWindow;
 using vistaloom::test_support::DialogScript;
+using namespace vistaloom::test_support;
 
 namespace {
 
@@ -32,12 +34,12 @@ void add_photos(MainWindow& window, DialogScript& dialogs, const QTemporaryDir& 
                                                           QColor::fromHsv(i * 40 % 360, 200, 200)));
     }
     dialogs.open_files_answers.append(paths);
-    window.add_images();
+    window.photo_list()->add_images();
 }
 
 void choose(MainWindow& window, Destination destination) {
-    window.combo_destination->setCurrentIndex(
-        window.combo_destination->findData(static_cast<int>(destination)));
+    window.settings()->destination()->setCurrentIndex(
+        window.settings()->destination()->findData(static_cast<int>(destination)));
 }
 
 }  // namespace
@@ -55,14 +57,14 @@ void DestinationTest::lists_every_destination_standard_first() {
     MainWindow window;
     const QStringList labels = {"標準", "Instagram リール", "TikTok", "YouTube ショート", "X", "LINE",
                                 "メッセージ用（16 MB以下）"};
-    QCOMPARE(window.combo_destination->count(), labels.size());
+    QCOMPARE(window.settings()->destination()->count(), labels.size());
     for (int i = 0; i < labels.size(); ++i) {
-        QCOMPARE(window.combo_destination->itemText(i), labels[i]);
-        QCOMPARE(window.combo_destination->itemData(i).toInt(),
+        QCOMPARE(window.settings()->destination()->itemText(i), labels[i]);
+        QCOMPARE(window.settings()->destination()->itemData(i).toInt(),
                  static_cast<int>(vistaloom::ALL_DESTINATIONS[static_cast<std::size_t>(i)]));
     }
-    QCOMPARE(window.combo_destination->currentIndex(), 0);
-    QCOMPARE(window._slideshow().destination, Destination::standard);
+    QCOMPARE(window.settings()->destination()->currentIndex(), 0);
+    QCOMPARE(window.document().slideshow().destination, Destination::standard);
 }
 
 void DestinationTest::shows_the_expected_size_beside_it() {
@@ -71,16 +73,16 @@ void DestinationTest::shows_the_expected_size_beside_it() {
     DialogScript dialogs(window);
     add_photos(window, dialogs, dir, 20);
     // The standard file has no set rate: nothing to say.
-    QVERIFY(window.expected_size_label->text().isEmpty());
+    QVERIFY(window.settings()->expected_size()->text().isEmpty());
     choose(window, Destination::small);
     // A minute aimed at 16 MB.
-    QCOMPARE(window.expected_size_label->text(), QStringLiteral("約 15 MB"));
-    window.spin_duration->setValue(1);
-    const QString shorter = window.expected_size_label->text();
+    QCOMPARE(window.settings()->expected_size()->text(), QStringLiteral("約 15 MB"));
+    window.settings()->seconds()->setValue(1);
+    const QString shorter = window.settings()->expected_size()->text();
     QVERIFY2(shorter.startsWith(QStringLiteral("約 ")) && shorter != QStringLiteral("約 15 MB"),
              qPrintable(shorter));
     choose(window, Destination::standard);
-    QVERIFY(window.expected_size_label->text().isEmpty());
+    QVERIFY(window.settings()->expected_size()->text().isEmpty());
 }
 
 void DestinationTest::a_video_too_long_is_refused_with_the_offer_to_shorten() {
@@ -88,12 +90,12 @@ void DestinationTest::a_video_too_long_is_refused_with_the_offer_to_shorten() {
     MainWindow window;
     DialogScript dialogs(window);
     add_photos(window, dialogs, dir, 10);
-    window.spin_duration->setValue(15);
+    window.settings()->seconds()->setValue(15);
     choose(window, Destination::x);
 
     // Declined: no save dialog, the seconds as they were.
     dialogs.choice_answer = QMessageBox::Cancel;
-    window.generate_video();
+    window.run()->generate_video();
     QCOMPARE(dialogs.choices.size(), 1);
     QCOMPARE(dialogs.choices[0],
              QStringLiteral("動画が長すぎます | 「X」に書き出せる動画は 140 秒までです。\n"
@@ -101,21 +103,21 @@ void DestinationTest::a_video_too_long_is_refused_with_the_offer_to_shorten() {
                             "1枚の滞在時間を 14 秒にすると収まります。 | "
                             "秒数を短くして合わせる/キャンセル"));
     QVERIFY(dialogs.dialog_captions.filter(QStringLiteral("保存先")).isEmpty());
-    QCOMPARE(window.spin_duration->value(), 15);
-    QVERIFY(!window.worker);
+    QCOMPARE(window.settings()->seconds()->value(), 15);
+    QVERIFY(!window.run()->worker());
 
     // Accepted: 14 s a photo, then on to the save dialog (cancelled here).
     dialogs.choice_answer = QMessageBox::Yes;
-    window.generate_video();
+    window.run()->generate_video();
     QCOMPARE(dialogs.choices.size(), 2);
-    QCOMPARE(window.spin_duration->value(), 14);
+    QCOMPARE(window.settings()->seconds()->value(), 14);
     QCOMPARE(dialogs.dialog_captions.filter(QStringLiteral("保存先")).size(), 1);
-    QVERIFY(!window.worker);
+    QVERIFY(!window.run()->worker());
 
     // Where it fits, nothing is asked.
-    window.spin_duration->setValue(15);
+    window.settings()->seconds()->setValue(15);
     choose(window, Destination::instagram);
-    window.generate_video();
+    window.run()->generate_video();
     QCOMPARE(dialogs.choices.size(), 2);
     QCOMPARE(dialogs.dialog_captions.filter(QStringLiteral("保存先")).size(), 2);
 }
@@ -125,11 +127,11 @@ void DestinationTest::the_finished_box_names_the_real_size() {
     MainWindow window;
     DialogScript dialogs(window);
     add_photos(window, dialogs, dir, 2);
-    window.spin_duration->setValue(1);
+    window.settings()->seconds()->setValue(1);
     choose(window, Destination::small);
     const QString output = dir.filePath("small.mp4");
     dialogs.save_file_answers = {output};
-    window.btn_generate->click();
+    window.run()->generate_button()->click();
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, RUN_TIMEOUT_MS);
     QCOMPARE(dialogs.messages[0].title, QStringLiteral("完了 🎉"));
     const double megabytes = static_cast<double>(QFileInfo(output).size()) / 1e6;

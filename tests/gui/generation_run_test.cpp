@@ -21,10 +21,11 @@
 #include "app/app_constants.h"
 #include "texts/failure_text.h"
 #include "window/main_window.h"
+#include "support/window_steps.h"
 #include "support/dialog_script.h"
 #include "support/video_probe.h"
 #include "support/test_images.h"
-#include "texts/window_styles.h"
+#include "app/styles.h"
 #include <vistaloom/slideshow.h>
 
 using vistaloom::CanvasShape;
@@ -40,6 +41,7 @@ using vistaloom::test_support::DialogScript;
 using vistaloom::test_support::probe_video;
 using vistaloom::test_support::write_garbage;
 using vistaloom::test_support::write_image;
+using namespace vistaloom::test_support;
 
 namespace {
 
@@ -48,18 +50,18 @@ const QString CLOSE_DURING_RUN = QStringLiteral("--close-during-run");
 
 void add(MainWindow& window, DialogScript& dialogs, const QStringList& paths) {
     dialogs.open_files_answers.append(paths);
-    window.add_images();
+    window.photo_list()->add_images();
 }
 
 void verify_idle(const MainWindow& window) {
-    QVERIFY(window.btn_generate->isEnabled());
-    QVERIFY(window.btn_preview->isEnabled());
-    QCOMPARE(window.btn_generate->text(), QStringLiteral("▶  動画を生成 (MP4)"));
-    QCOMPARE(window.btn_generate->styleSheet(), vistaloom::GENERATE_STYLE);
-    QVERIFY(window.progress_bar->isHidden());
-    QCOMPARE(window.progress_bar->styleSheet(), vistaloom::STYLE_PROGRESS_NORMAL);
-    QVERIFY(window.status_label->text().isEmpty());
-    QVERIFY(!window._writing);
+    QVERIFY(window.run()->generate_button()->isEnabled());
+    QVERIFY(window.run()->preview_button()->isEnabled());
+    QCOMPARE(window.run()->generate_button()->text(), QStringLiteral("▶  動画を生成 (MP4)"));
+    QCOMPARE(window.run()->generate_button()->styleSheet(), vistaloom::GENERATE_STYLE);
+    QVERIFY(window.run()->progress_bar()->isHidden());
+    QCOMPARE(window.run()->progress_bar()->styleSheet(), vistaloom::STYLE_PROGRESS_NORMAL);
+    QVERIFY(window.run()->status_label()->text().isEmpty());
+    QVERIFY(!window.run()->writing());
 }
 
 // Whether `text` is `pattern`, each "*" in it standing for any text.
@@ -179,7 +181,7 @@ void GenerationRunTest::checks_before_a_run() {
     dialogs.dialog_filters.clear();
     dialogs.save_file_answers = {save_answer.replace("{dir}", dir.path())};
 
-    window.generate_video();
+    window.run()->generate_video();
 
     if (with_images) {
         QCOMPARE(dialogs.dialog_captions, QStringList{"保存先 | output.mp4"});
@@ -198,12 +200,12 @@ void GenerationRunTest::checks_before_a_run() {
         QVERIFY2(matches(dialogs.messages[0].text, text), qPrintable(dialogs.messages[0].text));
     }
     if (output.isEmpty()) {
-        QVERIFY(!window.worker);
+        QVERIFY(!window.run()->worker());
         verify_idle(window);
     } else {
-        QVERIFY(window.worker);
-        QCOMPARE(window.worker->request.output, output.replace("{dir}", dir.path()));
-        QVERIFY(!window.btn_generate->isEnabled());
+        QVERIFY(window.run()->worker());
+        QCOMPARE(window.run()->worker()->request.output, output.replace("{dir}", dir.path()));
+        QVERIFY(!window.run()->generate_button()->isEnabled());
         // Let the doomed run end before the folder goes.
         QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, RUN_TIMEOUT_MS);
     }
@@ -217,16 +219,16 @@ void GenerationRunTest::unreadable_photos_refuse_the_run_at_once() {
     MainWindow window;
     DialogScript dialogs(window);
     add(window, dialogs, {good[0], broken, good[1], gone});
-    QTRY_COMPARE(window.photos->unreadable_paths().size(), 2);
-    QCOMPARE(window.img_count_label->text(),
+    QTRY_COMPARE(window.statuses().unreadable_paths().size(), 2);
+    QCOMPARE(window.photo_list()->count_label()->text(),
              QStringLiteral("画像: 2 枚（読み込めない画像: 2 枚）  ／  ⭐ カバー: [1] image0.png"));
     dialogs.dialog_captions.clear();
     dialogs.save_file_answers = {dir.filePath("out.mp4")};
 
-    window.generate_video();
+    window.run()->generate_video();
     // Before the save dialog: the photos are named, and the way out is told.
     QVERIFY(dialogs.dialog_captions.isEmpty());
-    QVERIFY(!window.worker);
+    QVERIFY(!window.run()->worker());
     verify_idle(window);
     QCOMPARE(dialogs.messages.size(), 1);
     QCOMPARE(dialogs.messages[0].icon, QMessageBox::Warning);
@@ -237,12 +239,13 @@ void GenerationRunTest::unreadable_photos_refuse_the_run_at_once() {
                             "リストで選んで「✕ 削除」を押し、外してから作成し直してください。"));
 
     // Once they are removed the run starts.
-    window.photos->remove_rows({1, 3});
-    QCOMPARE(window.img_count_label->text(),
+    select_rows(window, {1, 3});
+    window.photo_list()->remove_selected();
+    QCOMPARE(window.photo_list()->count_label()->text(),
              QStringLiteral("画像: 2 枚  ／  ⭐ カバー: [1] image0.png"));
-    window.generate_video();
-    QVERIFY(window.worker);
-    window.worker->cancel();
+    window.run()->generate_video();
+    QVERIFY(window.run()->worker());
+    window.run()->worker()->cancel();
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 2, RUN_TIMEOUT_MS);
 }
 
@@ -260,9 +263,9 @@ void GenerationRunTest::existing_output_file_is_left_untouched_by_the_check() {
     DialogScript dialogs(window);
     add(window, dialogs, {dir.filePath("gone.png")});
     dialogs.save_file_answers = {existing};
-    window.generate_video();
-    QVERIFY(window.worker);  // the check passed and the run started
-    QCOMPARE(window.worker->request.output, existing);
+    window.run()->generate_video();
+    QVERIFY(window.run()->worker());  // the check passed and the run started
+    QCOMPARE(window.run()->worker()->request.output, existing);
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, RUN_TIMEOUT_MS);
     QCOMPARE(dialogs.messages[0].title, QStringLiteral("エラーが発生しました"));
 
@@ -311,12 +314,12 @@ void GenerationRunTest::controls_carry_their_values() {
 
     MainWindow window;
     // Chosen by what the user reads; the slideshow gets the item's value.
-    window.combo_interval->setCurrentText(interval_text);
-    window.combo_resize->setCurrentText(resize_text);
-    window.combo_framing->setCurrentText(framing_text);
-    window.combo_canvas->setCurrentText(canvas_text);
-    QCOMPARE(window.combo_canvas->currentText(), canvas_text);
-    const vistaloom::Slideshow slideshow = window._slideshow();
+    window.settings()->interval()->setCurrentText(interval_text);
+    window.settings()->resize()->setCurrentText(resize_text);
+    window.settings()->framing()->setCurrentText(framing_text);
+    window.settings()->canvas()->setCurrentText(canvas_text);
+    QCOMPARE(window.settings()->canvas()->currentText(), canvas_text);
+    const vistaloom::Slideshow slideshow = window.document().slideshow();
     QCOMPARE(slideshow.transition_interval, interval);
     QVERIFY(slideshow.resize == resize);
     QVERIFY(slideshow.framing == framing);
@@ -330,28 +333,27 @@ void GenerationRunTest::worker_gets_the_window_settings() {
     MainWindow window;
     DialogScript dialogs(window);
     add(window, dialogs, images);
-    window.photos->set_cover(3);
-    window.photos->set_seconds(1, 4.5);
-    window.photos->setData(window.photos->index(4), QStringLiteral("おわり"),
-                           PhotoListModel::CaptionRole);
+    set_cover(window, 3);
+    set_seconds(window, 1, 4.5);
+    set_caption(window, 4, QStringLiteral("おわり"));
     dialogs.open_file_answers = {"/music/song.m4a"};
-    window.add_audio();
-    window.btn_fade_both->click();
-    window.chk_beat_sync->setChecked(true);
-    window.chk_fit_music->setChecked(true);
-    window.chk_clip_sound->setChecked(true);
-    window.spin_duration->setValue(7);
-    window.combo_interval->setCurrentText(QStringLiteral("なし"));
-    window.combo_resize->setCurrentText(QStringLiteral("画面いっぱいに拡大"));
-    window.combo_framing->setCurrentText(QStringLiteral("顔を優先"));
-    window.combo_canvas->setCurrentText(QStringLiteral("1:1（正方形）"));
+    window.music()->choose_music();
+    window.music()->fade_buttons()[3].second->click();
+    window.music()->beat_sync()->setChecked(true);
+    window.music()->fit_music()->setChecked(true);
+    window.music()->clip_sound()->setChecked(true);
+    window.settings()->seconds()->setValue(7);
+    window.settings()->interval()->setCurrentText(QStringLiteral("なし"));
+    window.settings()->resize()->setCurrentText(QStringLiteral("画面いっぱいに拡大"));
+    window.settings()->framing()->setCurrentText(QStringLiteral("顔を優先"));
+    window.settings()->canvas()->setCurrentText(QStringLiteral("1:1（正方形）"));
     dialogs.save_file_answers = {dir.filePath("out.mp4")};
 
-    window.generate_video();
-    QVERIFY(window.worker);
+    window.run()->generate_video();
+    QVERIFY(window.run()->worker());
     // Stopped before it costs anything: only what it was given matters here.
-    window.worker->cancel();
-    const vistaloom::RenderRequest& request = window.worker->request;
+    window.run()->worker()->cancel();
+    const vistaloom::RenderRequest& request = window.run()->worker()->request;
     const vistaloom::Slideshow& show = request.slideshow;
     QCOMPARE(request.output, dir.filePath("out.mp4"));
     QVERIFY(show.canvas == CanvasShape::square_1_1);
@@ -377,36 +379,36 @@ void GenerationRunTest::worker_gets_the_window_settings() {
     QVERIFY(show.music.fit_music);
     QVERIFY(show.music.clip_sound);
     // The window's own list keeps its order.
-    QCOMPARE(window.photos->paths(), images);
+    QCOMPARE(listed_paths(window), images);
 
     // Running look, before any report arrives.
-    QVERIFY(!window.btn_generate->isEnabled());
-    QVERIFY(!window.btn_preview->isEnabled());
-    QVERIFY(window.progress_bar->isVisibleTo(&window));
-    QCOMPARE(window.progress_bar->value(), 0);
-    QCOMPARE(window.status_label->text(), QStringLiteral("開始しています..."));
+    QVERIFY(!window.run()->generate_button()->isEnabled());
+    QVERIFY(!window.run()->preview_button()->isEnabled());
+    QVERIFY(window.run()->progress_bar()->isVisibleTo(&window));
+    QCOMPARE(window.run()->progress_bar()->value(), 0);
+    QCOMPARE(window.run()->status_label()->text(), QStringLiteral("開始しています..."));
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, RUN_TIMEOUT_MS);
 
     // Without music the ticked boxes ask for nothing.
-    window.remove_audio();
+    window.music()->remove_music();
     dialogs.save_file_answers = {dir.filePath("out.mp4")};
-    window.generate_video();
-    window.worker->cancel();
-    QVERIFY(window.worker->request.slideshow.music.path.empty());
-    QVERIFY(!window.worker->request.slideshow.music.beat_sync);
-    QVERIFY(!window.worker->request.slideshow.music.fit_music);
+    window.run()->generate_video();
+    window.run()->worker()->cancel();
+    QVERIFY(window.run()->worker()->request.slideshow.music.path.empty());
+    QVERIFY(!window.run()->worker()->request.slideshow.music.beat_sync);
+    QVERIFY(!window.run()->worker()->request.slideshow.music.fit_music);
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 2, RUN_TIMEOUT_MS);
 }
 
 void GenerationRunTest::progress_shows_the_phase_in_words() {
     MainWindow window;
-    window.on_progress(report(ProgressPhase::loading, 0.1, 1, 5));
-    QCOMPARE(window.progress_bar->value(), 10);
-    QCOMPARE(window.status_label->text(), QStringLiteral("画像処理中 (2/5)"));
+    window.run()->on_progress(report(ProgressPhase::loading, 0.1, 1, 5));
+    QCOMPARE(window.run()->progress_bar()->value(), 10);
+    QCOMPARE(window.run()->status_label()->text(), QStringLiteral("画像処理中 (2/5)"));
     // A notice says why in the status line; the bar stays.
-    window.on_notice(ProgressNotice::no_pulse);
-    QCOMPARE(window.progress_bar->value(), 10);
-    QCOMPARE(window.status_label->text(),
+    window.run()->on_notice(ProgressNotice::no_pulse);
+    QCOMPARE(window.run()->progress_bar()->value(), 10);
+    QCOMPARE(window.run()->status_label()->text(),
              QStringLiteral("ビートを検出できないため、一定の間隔で切り替えます"));
 }
 
@@ -416,57 +418,57 @@ void GenerationRunTest::writing_look_applies_once_from_the_writer_start() {
     DialogScript dialogs(window);
 
     // However far the bar has got, the look waits for the writer.
-    window.on_progress(report(ProgressPhase::attaching_music, 0.6));
-    QCOMPARE(window.progress_bar->value(), 60);
-    QCOMPARE(window.status_label->text(), QStringLiteral("音楽を合成中..."));
-    QVERIFY(!window._writing);
-    QCOMPARE(window.progress_bar->styleSheet(), vistaloom::STYLE_PROGRESS_NORMAL);
-    QCOMPARE(window.btn_generate->styleSheet(), vistaloom::GENERATE_STYLE);
+    window.run()->on_progress(report(ProgressPhase::attaching_music, 0.6));
+    QCOMPARE(window.run()->progress_bar()->value(), 60);
+    QCOMPARE(window.run()->status_label()->text(), QStringLiteral("音楽を合成中..."));
+    QVERIFY(!window.run()->writing());
+    QCOMPARE(window.run()->progress_bar()->styleSheet(), vistaloom::STYLE_PROGRESS_NORMAL);
+    QCOMPARE(window.run()->generate_button()->styleSheet(), vistaloom::GENERATE_STYLE);
 
-    window.on_progress(report(ProgressPhase::writing_starts, 0.5));
-    QVERIFY(window._writing);
-    QCOMPARE(window.progress_bar->styleSheet(), vistaloom::STYLE_PROGRESS_WRITING);
-    QCOMPARE(window.btn_generate->styleSheet(), vistaloom::GENERATE_WRITING_STYLE);
-    QCOMPARE(window.btn_generate->text(), QStringLiteral("⏳  書き出し中..."));
+    window.run()->on_progress(report(ProgressPhase::writing_starts, 0.5));
+    QVERIFY(window.run()->writing());
+    QCOMPARE(window.run()->progress_bar()->styleSheet(), vistaloom::STYLE_PROGRESS_WRITING);
+    QCOMPARE(window.run()->generate_button()->styleSheet(), vistaloom::GENERATE_WRITING_STYLE);
+    QCOMPARE(window.run()->generate_button()->text(), QStringLiteral("⏳  書き出し中..."));
 
     // Applied once: later reports, the finish included, leave the look alone.
-    window.btn_generate->setStyleSheet(QStringLiteral("marker"));
-    window.progress_bar->setStyleSheet(QStringLiteral("marker"));
-    window.on_progress(report(ProgressPhase::writing, 0.8, 100, 240));
-    QCOMPARE(window.status_label->text(), QStringLiteral("MP4書き出し中... 80%"));
-    window.on_progress(report(ProgressPhase::finished, 1.0));
-    QCOMPARE(window.btn_generate->styleSheet(), QStringLiteral("marker"));
-    QCOMPARE(window.progress_bar->styleSheet(), QStringLiteral("marker"));
-    QCOMPARE(window.progress_bar->value(), 100);
+    window.run()->generate_button()->setStyleSheet(QStringLiteral("marker"));
+    window.run()->progress_bar()->setStyleSheet(QStringLiteral("marker"));
+    window.run()->on_progress(report(ProgressPhase::writing, 0.8, 100, 240));
+    QCOMPARE(window.run()->status_label()->text(), QStringLiteral("MP4書き出し中... 80%"));
+    window.run()->on_progress(report(ProgressPhase::finished, 1.0));
+    QCOMPARE(window.run()->generate_button()->styleSheet(), QStringLiteral("marker"));
+    QCOMPARE(window.run()->progress_bar()->styleSheet(), QStringLiteral("marker"));
+    QCOMPARE(window.run()->progress_bar()->value(), 100);
 
     // The next run starts green.
     add(window, dialogs, {dir.filePath("gone.png")});
     dialogs.save_file_answers = {dir.filePath("out.mp4")};
-    window.generate_video();
-    QVERIFY(!window._writing);
-    QCOMPARE(window.progress_bar->styleSheet(), vistaloom::STYLE_PROGRESS_NORMAL);
-    QCOMPARE(window.progress_bar->value(), 0);
+    window.run()->generate_video();
+    QVERIFY(!window.run()->writing());
+    QCOMPARE(window.run()->progress_bar()->styleSheet(), vistaloom::STYLE_PROGRESS_NORMAL);
+    QCOMPARE(window.run()->progress_bar()->value(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, RUN_TIMEOUT_MS);
 }
 
 void GenerationRunTest::completion_resets_before_the_result_box() {
     MainWindow window;
     DialogScript dialogs(window);
-    window.btn_generate->setEnabled(false);
-    window.btn_preview->setEnabled(false);
-    window.progress_bar->show();
-    window.on_progress(report(ProgressPhase::writing, 0.7, 50, 100));
+    window.run()->generate_button()->setEnabled(false);
+    window.run()->preview_button()->setEnabled(false);
+    window.run()->progress_bar()->show();
+    window.run()->on_progress(report(ProgressPhase::writing, 0.7, 50, 100));
 
     bool idle_when_shown = false;
     dialogs.on_message = [&](const auto&) {
-        idle_when_shown = window.btn_generate->isEnabled() && window.btn_preview->isEnabled() &&
-                          window.progress_bar->isHidden() && window.status_label->text().isEmpty() &&
-                          !window._writing;
+        idle_when_shown = window.run()->generate_button()->isEnabled() && window.run()->preview_button()->isEnabled() &&
+                          window.run()->progress_bar()->isHidden() && window.run()->status_label()->text().isEmpty() &&
+                          !window.run()->writing();
     };
-    window.on_finished(QStringLiteral("/videos/out.mp4"));
+    window.run()->on_finished(QStringLiteral("/videos/out.mp4"));
     QVERIFY(idle_when_shown);
     verify_idle(window);
-    QCOMPARE(window.progress_bar->value(), 70);  // the next run sets it to 0
+    QCOMPARE(window.run()->progress_bar()->value(), 70);  // the next run sets it to 0
     QCOMPARE(dialogs.messages.size(), 1);
     QCOMPARE(dialogs.messages[0].icon, QMessageBox::Information);
     QCOMPARE(dialogs.messages[0].title, QStringLiteral("完了 🎉"));
@@ -474,8 +476,8 @@ void GenerationRunTest::completion_resets_before_the_result_box() {
              QStringLiteral("動画が完成しました！\n\n保存先:\n/videos/out.mp4"));
 
     idle_when_shown = false;
-    window.on_progress(report(ProgressPhase::writing, 0.6, 20, 100));
-    window.on_error(QStringLiteral("broken\n\ntrace"));
+    window.run()->on_progress(report(ProgressPhase::writing, 0.6, 20, 100));
+    window.run()->on_error(QStringLiteral("broken\n\ntrace"));
     QVERIFY(idle_when_shown);
     verify_idle(window);
     QCOMPARE(dialogs.messages[1].icon, QMessageBox::Critical);
@@ -491,26 +493,26 @@ void GenerationRunTest::failure_resets_keeps_every_choice_and_allows_a_new_run()
     DialogScript dialogs(window);
     add(window, dialogs, images);
     // Every photo could be read when it was added; one is gone since.
-    QTRY_VERIFY(!window.photos->index(1).data(Qt::DecorationRole).isNull());
+    QTRY_VERIFY(!photos(window).index(1).data(Qt::DecorationRole).isNull());
     QVERIFY(QFile::remove(images[1]));
-    window.photos->set_cover(2);
+    set_cover(window, 2);
     dialogs.open_file_answers = {dir.filePath("song.mp3")};
-    window.add_audio();
-    window.btn_fade_in->click();
-    window.spin_duration->setValue(2);
-    window.combo_interval->setCurrentIndex(2);
-    window.combo_resize->setCurrentIndex(1);
+    window.music()->choose_music();
+    window.music()->fade_buttons()[1].second->click();
+    window.settings()->seconds()->setValue(2);
+    window.settings()->interval()->setCurrentIndex(2);
+    window.settings()->resize()->setCurrentIndex(1);
     const auto rows = [&] {
         QStringList texts;
-        for (int i = 0; i < window.photos->rowCount(); ++i)
-            texts.append(window.photos->index(i).data().toString());
+        for (int i = 0; i < window.document().slide_count(); ++i)
+            texts.append(photos(window).index(i).data().toString());
         return texts;
     };
     const QStringList rows_before = rows();
-    const QString count_before = window.img_count_label->text();
+    const QString count_before = window.photo_list()->count_label()->text();
 
     dialogs.save_file_answers = {dir.filePath("out.mp4"), dir.filePath("again.mp4")};
-    window.generate_video();
+    window.run()->generate_video();
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, RUN_TIMEOUT_MS);
 
     const auto& failure = dialogs.messages[0];
@@ -526,20 +528,20 @@ void GenerationRunTest::failure_resets_keeps_every_choice_and_allows_a_new_run()
     QVERIFY(!QFile::exists(dir.filePath("out.mp4")));
 
     verify_idle(window);
-    QCOMPARE(window.photos->paths(), images);
-    QCOMPARE(window.photos->cover(), 2);
-    QCOMPARE(window.audio_file, dir.filePath("song.mp3"));
-    QCOMPARE(window._fade_mode, QStringLiteral("in"));
-    QCOMPARE(window.spin_duration->value(), 2);
-    QCOMPARE(window.combo_interval->currentIndex(), 2);
-    QCOMPARE(window.combo_resize->currentIndex(), 1);
-    QCOMPARE(window.img_count_label->text(), count_before);
+    QCOMPARE(listed_paths(window), images);
+    QCOMPARE(window.document().cover(), 2);
+    QCOMPARE(QString::fromStdString(window.document().slideshow().music.path), dir.filePath("song.mp3"));
+    QCOMPARE(QString::fromLatin1(vistaloom::name_of(window.document().slideshow().music.fade)), QStringLiteral("in"));
+    QCOMPARE(window.settings()->seconds()->value(), 2);
+    QCOMPARE(window.settings()->interval()->currentIndex(), 2);
+    QCOMPARE(window.settings()->resize()->currentIndex(), 1);
+    QCOMPARE(window.photo_list()->count_label()->text(), count_before);
     QCOMPARE(rows(), rows_before);
 
     // A new run starts at once.
-    window.generate_video();
-    QCOMPARE(window.worker->request.output, dir.filePath("again.mp4"));
-    QVERIFY(!window.btn_generate->isEnabled());
+    window.run()->generate_video();
+    QCOMPARE(window.run()->worker()->request.output, dir.filePath("again.mp4"));
+    QVERIFY(!window.run()->generate_button()->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 2, RUN_TIMEOUT_MS);
 }
 
@@ -548,15 +550,15 @@ void GenerationRunTest::real_run_writes_a_playable_mp4() {
     MainWindow window;
     DialogScript dialogs(window);
     add(window, dialogs, small_images(dir, 2));
-    window.spin_duration->setValue(1);
-    window.photos->set_seconds(0, 2);  // one second more for the first photo
-    window.combo_interval->setCurrentText(QStringLiteral("なし"));
-    window.combo_canvas->setCurrentText(QStringLiteral("16:9（横）"));
+    window.settings()->seconds()->setValue(1);
+    set_seconds(window, 0, 2);  // one second more for the first photo
+    window.settings()->interval()->setCurrentText(QStringLiteral("なし"));
+    window.settings()->canvas()->setCurrentText(QStringLiteral("16:9（横）"));
     dialogs.save_file_answers = {dir.filePath("clip.mp4")};
 
-    window.btn_generate->click();
-    QVERIFY(window.worker);
-    QSignalSpy reports(window.worker.get(), &VideoWorker::progress_reported);
+    window.run()->generate_button()->click();
+    QVERIFY(window.run()->worker());
+    QSignalSpy reports(window.run()->worker(), &VideoWorker::progress_reported);
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, RUN_TIMEOUT_MS);
 
     const QString output = dir.filePath("clip.mp4");
@@ -590,9 +592,9 @@ void GenerationRunTest::closing_without_a_run_asks_nothing() {
     add(window, dialogs, {dir.filePath("gone.png")});
     dialogs.save_file_answers = {dir.filePath("out.mp4")};
     window.show();
-    window.generate_video();
+    window.run()->generate_video();
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, RUN_TIMEOUT_MS);
-    QVERIFY(window.worker->wait(RUN_TIMEOUT_MS));
+    QVERIFY(window.run()->worker()->wait(RUN_TIMEOUT_MS));
     QVERIFY(window.close());
     QVERIFY(dialogs.questions.isEmpty());
 }
@@ -602,22 +604,22 @@ void GenerationRunTest::closing_during_a_run_and_answering_no_keeps_it_going() {
     MainWindow window;
     DialogScript dialogs(window);
     add(window, dialogs, small_images(dir, 3));
-    window.spin_duration->setValue(15);
+    window.settings()->seconds()->setValue(15);
     dialogs.save_file_answers = {dir.filePath("long.mp4")};
     dialogs.question_answer = QMessageBox::No;
     window.show();
-    window.generate_video();
-    QVERIFY(window.worker->isRunning());
+    window.run()->generate_video();
+    QVERIFY(window.run()->worker()->isRunning());
 
     QVERIFY(!window.close());
     QCOMPARE(dialogs.questions, QStringList{"確認 | 動画生成中です。終了しますか？"});
     QVERIFY(window.isVisible());
-    QVERIFY(window.worker->isRunning());
+    QVERIFY(window.run()->worker()->isRunning());
     // Reports still reach the window, and the run has not ended.
-    QTRY_VERIFY_WITH_TIMEOUT(window.progress_bar->value() > 0 || !dialogs.messages.isEmpty(),
+    QTRY_VERIFY_WITH_TIMEOUT(window.run()->progress_bar()->value() > 0 || !dialogs.messages.isEmpty(),
                              RUN_TIMEOUT_MS);
     QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.value(0).text));
-    QVERIFY(window.worker->isRunning());
+    QVERIFY(window.run()->worker()->isRunning());
     // Leaving the test destroys the window, which cancels the run.
 }
 
@@ -626,13 +628,13 @@ void GenerationRunTest::a_run_that_ends_closes_the_question() {
     MainWindow window;
     DialogScript dialogs(window);
     // The real question box, left unanswered: only the run's end may close it.
-    window.dialogs.question = vistaloom::Dialogs::default_question;
+    window.dialogs().question = vistaloom::Dialogs::default_question;
     add(window, dialogs, small_images(dir, 2));
-    window.spin_duration->setValue(1);
+    window.settings()->seconds()->setValue(1);
     dialogs.save_file_answers = {dir.filePath("short.mp4")};
     window.show();
-    window.generate_video();
-    QVERIFY(window.worker->isRunning());
+    window.run()->generate_video();
+    QVERIFY(window.run()->worker()->isRunning());
 
     // Should the question outlive the run, it is closed here and the test fails.
     bool outlived = false;
@@ -694,16 +696,16 @@ int close_during_run(int argc, char** argv) {
     for (const QString& name : dir.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name))
         images.append(dir.filePath(name));
     dialogs.open_files_answers.append(images);
-    window.add_images();
-    window.spin_duration->setValue(15);
+    window.photo_list()->add_images();
+    window.settings()->seconds()->setValue(15);
     dialogs.save_file_answers = {dir.filePath(QStringLiteral("out.mp4"))};
     dialogs.question_answer = QMessageBox::Yes;
     window.show();
-    window.generate_video();
+    window.run()->generate_video();
 
     bool closed = false;
     QObject::connect(
-        window.worker.get(), &VideoWorker::progress_reported, &window,
+        window.run()->worker(), &VideoWorker::progress_reported, &window,
         [&](const Progress& progress) {
             if (closed || (progress.phase != ProgressPhase::writing_starts &&
                            progress.phase != ProgressPhase::writing)) {
@@ -720,8 +722,8 @@ int close_during_run(int argc, char** argv) {
         std::printf("run ended before writing\n");
         QApplication::exit(3);
     };
-    QObject::connect(window.worker.get(), &VideoWorker::finished, &window, ended_early);
-    QObject::connect(window.worker.get(), &VideoWorker::error, &window, ended_early);
+    QObject::connect(window.run()->worker(), &VideoWorker::finished, &window, ended_early);
+    QObject::connect(window.run()->worker(), &VideoWorker::error, &window, ended_early);
     const int code = QApplication::exec();
     for (const auto& message : dialogs.messages)
         std::printf("message: %s\n", qPrintable(message.title));

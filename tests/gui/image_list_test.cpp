@@ -17,6 +17,7 @@
 #include "texts/failure_text.h"
 #include "document/thumbnail_loader.h"
 #include "window/main_window.h"
+#include "support/window_steps.h"
 #include "support/clip_files.h"
 #include "support/dialog_script.h"
 #include "support/moving_photo_files.h"
@@ -29,6 +30,7 @@ using vistaloom::PhotoListModel;
 using vistaloom::test_support::DialogScript;
 using vistaloom::test_support::write_garbage;
 using vistaloom::test_support::write_image;
+using namespace vistaloom::test_support;
 
 namespace {
 
@@ -48,7 +50,7 @@ QStringList row_texts(const QListView* list) {
 }
 
 QModelIndex row_index(const MainWindow& window, int row) {
-    return window.photos->index(row);
+    return photos(window).index(row);
 }
 
 QStringList base_names(const QStringList& paths) {
@@ -59,14 +61,7 @@ QStringList base_names(const QStringList& paths) {
 
 void add(MainWindow& window, DialogScript& dialogs, const QStringList& paths) {
     dialogs.open_files_answers.append(paths);
-    window.add_images();
-}
-
-void select_rows(MainWindow& window, const QList<int>& rows) {
-    window.img_list->clearSelection();
-    for (int row : rows)
-        window.img_list->selectionModel()->select(row_index(window, row),
-                                                  QItemSelectionModel::Select);
+    window.photo_list()->add_images();
 }
 
 QIcon icon_of(const QPersistentModelIndex& row) {
@@ -78,7 +73,7 @@ QString error_of(const QPersistentModelIndex& row) {
 }
 
 void set_current_row(MainWindow& window, int row) {
-    window.img_list->setCurrentIndex(row < 0 ? QModelIndex() : row_index(window, row));
+    photo_view(window).setCurrentIndex(row < 0 ? QModelIndex() : row_index(window, row));
 }
 
 }  // namespace
@@ -141,7 +136,7 @@ void ImageListTest::adding_follows_the_limit_and_duplicate_rules() {
     QVERIFY(dialogs.messages.isEmpty());
     add(window, dialogs, chosen);
 
-    QCOMPARE(window.photos->paths(), expected);
+    QCOMPARE(listed_paths(window), expected);
     QCOMPARE(dialogs.messages.size(), warnings);
     for (const auto& message : dialogs.messages) {
         QCOMPARE(message.icon, QMessageBox::Warning);
@@ -150,8 +145,8 @@ void ImageListTest::adding_follows_the_limit_and_duplicate_rules() {
     }
     QStringList texts = base_names(expected);
     texts[0] = QStringLiteral("⭐ ") + texts[0];
-    QCOMPARE(row_texts(window.img_list), texts);
-    QCOMPARE(window.img_count_label->text(),
+    QCOMPARE(row_texts(&photo_view(window)), texts);
+    QCOMPARE(window.photo_list()->count_label()->text(),
              QStringLiteral("画像: %1 枚  ／  ⭐ カバー: [1] %2")
                  .arg(expected.size())
                  .arg(QFileInfo(expected[0]).fileName()));
@@ -160,19 +155,19 @@ void ImageListTest::adding_follows_the_limit_and_duplicate_rules() {
 void ImageListTest::add_dialog_caption_and_filter() {
     MainWindow window;
     DialogScript dialogs(window);
-    window.add_images();
+    window.photo_list()->add_images();
     QCOMPARE(dialogs.dialog_captions, QStringList{"画像を選択"});
     QCOMPARE(dialogs.dialog_filters,
              QStringList{"画像・動画 (*.png *.jpg *.jpeg *.bmp *.webp *.tiff *.tif *.heic *.heif *.avif *.mp4 *.mov *.m4v *.webm);;Images (*.png *.jpg *.jpeg *.bmp *.webp *.tiff *.tif *.heic *.heif *.avif);;動画 (*.mp4 *.mov *.m4v *.webm)"});
-    QCOMPARE(window.img_count_label->text(), QStringLiteral("画像: 0 枚  ／  カバー: 未設定"));
+    QCOMPARE(window.photo_list()->count_label()->text(), QStringLiteral("画像: 0 枚  ／  カバー: 未設定"));
 }
 
 void ImageListTest::same_name_in_two_folders_makes_two_rows() {
     MainWindow window;
     DialogScript dialogs(window);
     add(window, dialogs, {"/a/photo.jpg", "/b/photo.jpg"});
-    QCOMPARE(window.photos->paths().size(), 2);
-    QCOMPARE(row_texts(window.img_list), (QStringList{"⭐ photo.jpg", "photo.jpg"}));
+    QCOMPARE(listed_paths(window).size(), 2);
+    QCOMPARE(row_texts(&photo_view(window)), (QStringList{"⭐ photo.jpg", "photo.jpg"}));
 }
 
 void ImageListTest::removal_keeps_the_cover_row_number_data() {
@@ -208,18 +203,18 @@ void ImageListTest::removal_keeps_the_cover_row_number() {
     DialogScript dialogs(window);
     add(window, dialogs, {"/p/a.png", "/p/b.png", "/p/c.png", "/p/d.png", "/p/e.png"});
     select_rows(window, {cover});
-    window.set_cover_image();
+    window.photo_list()->set_cover();
     select_rows(window, removed);
-    window.remove_image();
+    window.photo_list()->remove_selected();
 
     QStringList expected_paths;
     for (const QString& name : remaining) expected_paths.append("/p/" + name + ".png");
-    QCOMPARE(window.photos->paths(), expected_paths);
-    QCOMPARE(window.photos->cover(), expected_cover);
+    QCOMPARE(listed_paths(window), expected_paths);
+    QCOMPARE(window.document().cover(), expected_cover);
     QStringList texts = base_names(expected_paths);
     texts[expected_cover] = QStringLiteral("⭐ ") + texts[expected_cover];
-    QCOMPARE(row_texts(window.img_list), texts);
-    QCOMPARE(window.img_count_label->text(),
+    QCOMPARE(row_texts(&photo_view(window)), texts);
+    QCOMPARE(window.photo_list()->count_label()->text(),
              QStringLiteral("画像: %1 枚  ／  ⭐ カバー: [%2] %3.png")
                  .arg(remaining.size())
                  .arg(expected_cover + 1)
@@ -252,20 +247,20 @@ void ImageListTest::moves() {
     DialogScript dialogs(window);
     add(window, dialogs, {"/p/a.png", "/p/b.png", "/p/c.png"});
     set_current_row(window, current);
-    up ? window.move_up() : window.move_down();
+    up ? window.photo_list()->move_up() : window.photo_list()->move_down();
 
     QStringList expected_paths;
     for (const QString& name : order) expected_paths.append("/p/" + name + ".png");
-    QCOMPARE(window.photos->paths(), expected_paths);
-    QCOMPARE(window.img_list->currentIndex().row(), current_after);
+    QCOMPARE(listed_paths(window), expected_paths);
+    QCOMPARE(photo_view(window).currentIndex().row(), current_after);
     // The cover (a, the first photo added) goes where its photo goes: the
     // star, the label and the video agree.
     const int cover = static_cast<int>(order.indexOf(QStringLiteral("a")));
-    QCOMPARE(window.photos->cover(), cover);
+    QCOMPARE(window.document().cover(), cover);
     QStringList texts = base_names(expected_paths);
     texts[cover] = QStringLiteral("⭐ ") + texts[cover];
-    QCOMPARE(row_texts(window.img_list), texts);
-    QCOMPARE(window.img_count_label->text(),
+    QCOMPARE(row_texts(&photo_view(window)), texts);
+    QCOMPARE(window.photo_list()->count_label()->text(),
              QStringLiteral("画像: 3 枚  ／  ⭐ カバー: [%1] a.png").arg(cover + 1));
     QVERIFY(dialogs.messages.isEmpty());
 }
@@ -275,17 +270,17 @@ void ImageListTest::cover_choice() {
     DialogScript dialogs(window);
     add(window, dialogs, {"/p/a.png", "/p/b.png", "/p/c.png", "/q/d.jpg", "/p/e.png"});
     select_rows(window, {3});
-    window.set_cover_image();
-    QCOMPARE(window.photos->cover(), 3);
-    QCOMPARE(window.img_count_label->text(), QStringLiteral("画像: 5 枚  ／  ⭐ カバー: [4] d.jpg"));
-    QCOMPARE(row_texts(window.img_list),
+    window.photo_list()->set_cover();
+    QCOMPARE(window.document().cover(), 3);
+    QCOMPARE(window.photo_list()->count_label()->text(), QStringLiteral("画像: 5 枚  ／  ⭐ カバー: [4] d.jpg"));
+    QCOMPARE(row_texts(&photo_view(window)),
              (QStringList{"a.png", "b.png", "c.png", "⭐ d.jpg", "e.png"}));
 
     // Several selected: the first of the selection wins.
     select_rows(window, {4, 1});
-    window.set_cover_image();
-    QCOMPARE(window.photos->cover(),
-             window.img_list->selectionModel()->selectedIndexes().first().row());
+    window.photo_list()->set_cover();
+    QCOMPARE(window.document().cover(),
+             photo_view(window).selectionModel()->selectedIndexes().first().row());
     QVERIFY(dialogs.messages.isEmpty());
 }
 
@@ -294,11 +289,11 @@ void ImageListTest::cover_without_selection_asks_for_one() {
     DialogScript dialogs(window);
     add(window, dialogs, fake_paths(0, 3));
     select_rows(window, {2});
-    window.set_cover_image();
-    window.img_list->clearSelection();
-    window.set_cover_image();
+    window.photo_list()->set_cover();
+    photo_view(window).clearSelection();
+    window.photo_list()->set_cover();
 
-    QCOMPARE(window.photos->cover(), 2);
+    QCOMPARE(window.document().cover(), 2);
     QCOMPARE(dialogs.messages.size(), 1);
     QCOMPARE(dialogs.messages[0].icon, QMessageBox::Information);
     QCOMPARE(dialogs.messages[0].title, QStringLiteral("カバー設定"));
@@ -311,12 +306,12 @@ void ImageListTest::clear_resets_list_and_cover() {
     DialogScript dialogs(window);
     add(window, dialogs, fake_paths(0, 4));
     select_rows(window, {3});
-    window.set_cover_image();
-    window.clear_images();
-    QVERIFY(window.photos->paths().isEmpty());
-    QCOMPARE(window.photos->rowCount(), 0);
-    QCOMPARE(window.photos->cover(), 0);
-    QCOMPARE(window.img_count_label->text(), QStringLiteral("画像: 0 枚  ／  カバー: 未設定"));
+    window.photo_list()->set_cover();
+    window.photo_list()->clear();
+    QVERIFY(listed_paths(window).isEmpty());
+    QCOMPARE(window.document().slide_count(), 0);
+    QCOMPARE(window.document().cover(), 0);
+    QCOMPARE(window.photo_list()->count_label()->text(), QStringLiteral("画像: 0 枚  ／  カバー: 未設定"));
 }
 
 void ImageListTest::photo_seconds_are_set_and_reset_for_the_selection() {
@@ -325,43 +320,43 @@ void ImageListTest::photo_seconds_are_set_and_reset_for_the_selection() {
     add(window, dialogs, {"/p/a.png", "/p/b.png", "/p/c.png"});
     const auto seconds_texts = [&] {
         QStringList texts;
-        for (int row = 0; row < window.photos->rowCount(); ++row)
+        for (int row = 0; row < window.document().slide_count(); ++row)
             texts.append(row_index(window, row).data(PhotoListModel::SecondsTextRole).toString());
         return texts;
     };
-    const QList<QWidget*> controls = {window.spin_photo_seconds, window.btn_set_seconds,
-                                      window.btn_reset_seconds};
+    const QList<QWidget*> controls = {window.inspector()->seconds()->spin(), window.inspector()->seconds()->apply_button(),
+                                      window.inspector()->seconds()->reset_button()};
     QCOMPARE(seconds_texts(), (QStringList{"既定", "既定", "既定"}));
     for (QWidget* control : controls) QVERIFY(!control->isEnabled());
 
     // The spin box starts from the video's seconds for a photo without its own.
-    window.spin_duration->setValue(5);
+    window.settings()->seconds()->setValue(5);
     select_rows(window, {0, 2});
     for (QWidget* control : controls) QVERIFY(control->isEnabled());
-    QCOMPARE(window.spin_photo_seconds->value(), 5.0);
-    window.spin_photo_seconds->setValue(4.5);
-    window.btn_set_seconds->click();
+    QCOMPARE(window.inspector()->seconds()->spin()->value(), 5.0);
+    window.inspector()->seconds()->spin()->setValue(4.5);
+    window.inspector()->seconds()->apply_button()->click();
     QCOMPARE(seconds_texts(), (QStringList{"4.5秒", "既定", "4.5秒"}));
 
     // Choosing a photo shows its own seconds; the box keeps to 1–15 in tenths.
     select_rows(window, {1});
-    QCOMPARE(window.spin_photo_seconds->value(), 5.0);
+    QCOMPARE(window.inspector()->seconds()->spin()->value(), 5.0);
     select_rows(window, {2});
-    QCOMPARE(window.spin_photo_seconds->value(), 4.5);
-    window.spin_photo_seconds->setValue(20);
-    QCOMPARE(window.spin_photo_seconds->value(), 15.0);
-    window.spin_photo_seconds->setValue(0.5);
-    QCOMPARE(window.spin_photo_seconds->value(), 1.0);
-    window.spin_photo_seconds->setValue(7.34);
-    window.btn_set_seconds->click();
+    QCOMPARE(window.inspector()->seconds()->spin()->value(), 4.5);
+    window.inspector()->seconds()->spin()->setValue(20);
+    QCOMPARE(window.inspector()->seconds()->spin()->value(), 15.0);
+    window.inspector()->seconds()->spin()->setValue(0.5);
+    QCOMPARE(window.inspector()->seconds()->spin()->value(), 1.0);
+    window.inspector()->seconds()->spin()->setValue(7.34);
+    window.inspector()->seconds()->apply_button()->click();
     QCOMPARE(seconds_texts(), (QStringList{"4.5秒", "既定", "7.3秒"}));
 
     select_rows(window, {0});
-    window.btn_reset_seconds->click();
+    window.inspector()->seconds()->reset_button()->click();
     QCOMPARE(seconds_texts(), (QStringList{"既定", "既定", "7.3秒"}));
     // The seconds belong to the photo: they move with it.
     set_current_row(window, 2);
-    window.move_up();
+    window.photo_list()->move_up();
     QCOMPARE(seconds_texts(), (QStringList{"既定", "7.3秒", "既定"}));
     QVERIFY(dialogs.messages.isEmpty());
 }
@@ -373,7 +368,7 @@ namespace {
 bool drop_urls(MainWindow& window, const QList<QUrl>& urls) {
     QMimeData mime;
     mime.setUrls(urls);
-    QWidget* viewport = window.img_list->viewport();
+    QWidget* viewport = photo_view(window).viewport();
     const QPoint at = viewport->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &enter);
@@ -412,14 +407,14 @@ void ImageListTest::dropped_files_are_added_like_chosen_ones() {
 
     // Only local image and clip files, in drop order, under the limit and
     // duplicate rules (clips count toward the 50).
-    QCOMPARE(window.photos->paths().mid(41),
+    QCOMPARE(listed_paths(window).mid(41),
              (QStringList{dir.filePath("b.JPG"), dir.filePath("a.webp"), dir.filePath("c.tiff"),
                           dir.filePath("e.tif"), dir.filePath("f.HEIC"), dir.filePath("g.heif"),
                           dir.filePath("h.avif"), dir.filePath("k.MOV"), dir.filePath("m.webm")}));
     QCOMPARE(dialogs.messages.size(), 1);
     QCOMPARE(dialogs.messages[0].title, QStringLiteral("上限"));
-    QCOMPARE(window.photos->rowCount(), 50);
-    QCOMPARE(window.img_count_label->text(),
+    QCOMPARE(window.document().slide_count(), 50);
+    QCOMPARE(window.photo_list()->count_label()->text(),
              QStringLiteral("画像: 50 枚  ／  ⭐ カバー: [1] img00.png"));
 }
 
@@ -428,7 +423,7 @@ void ImageListTest::drop_without_image_files_is_refused() {
     DialogScript dialogs(window);
     QVERIFY(!drop_urls(window, {QUrl::fromLocalFile("/tmp/song.mp3"),
                                 QUrl(QStringLiteral("https://example.com/a.png"))}));
-    QVERIFY(window.photos->paths().isEmpty());
+    QVERIFY(listed_paths(window).isEmpty());
 }
 
 void ImageListTest::photos_named_at_start_follow_the_drop_rules() {
@@ -442,8 +437,8 @@ void ImageListTest::photos_named_at_start_follow_the_drop_rules() {
     add(window, dialogs, fake_paths(0, 47));
 
     // Every name is taken as a photo, an unreadable one marked with its sentence.
-    window.add_image_files({photo, notes, photo, gone, dir.filePath(QStringLiteral("late.png"))});
-    QCOMPARE(window.photos->paths().mid(47), (QStringList{photo, notes, gone}));
+    window.photo_list()->add_files({photo, notes, photo, gone, dir.filePath(QStringLiteral("late.png"))});
+    QCOMPARE(listed_paths(window).mid(47), (QStringList{photo, notes, gone}));
     QCOMPARE(dialogs.messages.size(), 1);
     QCOMPARE(dialogs.messages[0].title, QStringLiteral("上限"));
     const QPersistentModelIndex photo_row = row_index(window, 47);
@@ -460,9 +455,9 @@ void ImageListTest::delete_key_removes_the_selected_rows() {
     DialogScript dialogs(window);
     add(window, dialogs, {"/p/a.png", "/p/b.png", "/p/c.png"});
     select_rows(window, {0, 2});
-    QTest::keyClick(window.img_list, Qt::Key_Delete);
-    QCOMPARE(window.photos->paths(), QStringList{"/p/b.png"});
-    QCOMPARE(row_texts(window.img_list), QStringList{"⭐ b.png"});
+    QTest::keyClick((&photo_view(window)), Qt::Key_Delete);
+    QCOMPARE(listed_paths(window), QStringList{"/p/b.png"});
+    QCOMPARE(row_texts(&photo_view(window)), QStringList{"⭐ b.png"});
 }
 
 void ImageListTest::thumbnails_arrive_for_the_right_rows() {
@@ -478,7 +473,7 @@ void ImageListTest::thumbnails_arrive_for_the_right_rows() {
     // Move the rows before any result can arrive: results find their photo
     // wherever it went.
     set_current_row(window, 0);
-    window.move_down();  // wide, broken, missing
+    window.photo_list()->move_down();  // wide, broken, missing
 
     const QPersistentModelIndex wide_row = row_index(window, 0);
     const QPersistentModelIndex broken_row = row_index(window, 1);
@@ -497,9 +492,9 @@ void ImageListTest::thumbnails_arrive_for_the_right_rows() {
     QVERIFY(broken_row.data(Qt::ToolTipRole).toString().contains(QStringLiteral("broken.png")));
     // Row texts stay the base names with the cover's star; only the photo
     // that can be read counts.
-    QCOMPARE(row_texts(window.img_list),
+    QCOMPARE(row_texts(&photo_view(window)),
              (QStringList{"wide.jpg", "⭐ broken.png", "missing.png"}));
-    QCOMPARE(window.img_count_label->text(),
+    QCOMPARE(window.photo_list()->count_label()->text(),
              QStringLiteral("画像: 1 枚（読み込めない画像: 2 枚）  ／  ⭐ カバー: [2] broken.png"));
 }
 
@@ -545,12 +540,12 @@ void ImageListTest::a_clip_shows_its_first_upright_frame_and_length_and_its_cut(
 
     MainWindow window;
     DialogScript dialogs(window);
-    window.add_image_files({sideways, long_clip});
+    window.photo_list()->add_files({sideways, long_clip});
     QTRY_VERIFY(!icon_of(row_index(window, 0)).isNull());
-    QTRY_VERIFY(window.photos->data(window.photos->index(1), Qt::ToolTipRole)
+    QTRY_VERIFY(photos(window).data(photos(window).index(1), Qt::ToolTipRole)
                     .toString()
                     .contains(QStringLiteral("60秒")));
-    QVERIFY(!window.photos->data(window.photos->index(0), Qt::ToolTipRole).isValid());
+    QVERIFY(!photos(window).data(photos(window).index(0), Qt::ToolTipRole).isValid());
     QVERIFY(error_of(row_index(window, 1)).isEmpty());
     // Their rows say what length they play, the cut one without hovering.
     QCOMPARE(row_index(window, 0).data(PhotoListModel::SecondsTextRole).toString(), QStringLiteral("動画の長さ"));
@@ -564,17 +559,17 @@ void ImageListTest::rows_are_as_tall_whatever_the_thumbnails_shape() {
     QVERIFY(dir.isValid());
     MainWindow window;
     DialogScript dialogs(window);
-    window.add_image_files({write_image(dir, QStringLiteral("wide.png"), 400, 300),
+    window.photo_list()->add_files({write_image(dir, QStringLiteral("wide.png"), 400, 300),
                             write_image(dir, QStringLiteral("tall.png"), 300, 400),
                             write_image(dir, QStringLiteral("square.png"), 300, 300)});
     for (int row = 0; row < 3; ++row) QTRY_VERIFY(!icon_of(row_index(window, row)).isNull());
     window.resize(900, 800);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const int height = window.img_list->visualRect(row_index(window, 0)).height();
-    QVERIFY(height >= window.img_list->iconSize().height());
+    const int height = photo_view(window).visualRect(row_index(window, 0)).height();
+    QVERIFY(height >= photo_view(window).iconSize().height());
     for (int row = 1; row < 3; ++row) {
-        QCOMPARE(window.img_list->visualRect(row_index(window, row)).height(), height);
+        QCOMPARE(photo_view(window).visualRect(row_index(window, row)).height(), height);
     }
 }
 
@@ -596,9 +591,9 @@ void ImageListTest::a_live_pair_is_one_marked_row_and_a_bad_claim_says_why() {
 
     MainWindow window;
     DialogScript dialogs(window);
-    QVERIFY(window.chk_moving_photos->isChecked());
-    window.add_image_files({mov, still, claiming});
-    QCOMPARE(window.photos->paths(), (QStringList{still, claiming}));
+    QVERIFY(window.settings()->moving_photos()->isChecked());
+    window.photo_list()->add_files({mov, still, claiming});
+    QCOMPARE(listed_paths(window), (QStringList{still, claiming}));
     const QPersistentModelIndex live = row_index(window, 0);
     const QPersistentModelIndex bad = row_index(window, 1);
     QTRY_VERIFY(live.data(PhotoListModel::MovingRole).toBool());
@@ -613,15 +608,24 @@ void ImageListTest::a_live_pair_is_one_marked_row_and_a_bad_claim_says_why() {
     QVERIFY(red(marked.pixelColor(90, 60)));
     QVERIFY(red(plain.pixelColor(2, 2)));
 
-    QVERIFY(window._slideshow().moving_photos);
-    QVERIFY(window.photos->setData(live, true, PhotoListModel::KeepStillRole));
-    QVERIFY(window._slideshow().slides[0].keep_still);
+    QVERIFY(window.document().slideshow().moving_photos);
+    // The switch of the selected slide, as the row's menu sets it.
+    select_row(window, 0);
+    vistaloom::MovingPhotoSwitch& play = *window.inspector()->moving_photo();
+    QVERIFY(play.box()->isEnabled());
+    QVERIFY(play.box()->isChecked());
+    play.box()->click();
+    QVERIFY(window.document().slideshow().slides[0].keep_still);
+    QCOMPARE(window.edit_menu()->undo_action()->text(), QStringLiteral("元に戻す: 動く写真を再生"));
+    // A still that is no moving photo has no switch.
+    select_row(window, 1);
+    QVERIFY(!play.box()->isEnabled());
 
-    window.chk_moving_photos->setChecked(false);
-    window.clear_images();
-    window.add_image_files({still, mov});
-    QCOMPARE(window.photos->paths(), (QStringList{still, mov}));
-    QVERIFY(!window._slideshow().moving_photos);
+    window.settings()->moving_photos()->setChecked(false);
+    window.photo_list()->clear();
+    window.photo_list()->add_files({still, mov});
+    QCOMPARE(listed_paths(window), (QStringList{still, mov}));
+    QVERIFY(!window.document().slideshow().moving_photos);
 }
 
 QTEST_MAIN(ImageListTest)

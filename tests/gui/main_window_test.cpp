@@ -18,20 +18,23 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QToolTip>
 #include <QtTest>
 
 #include "app/app_constants.h"
 #include "inspector/caption_editor.h"
 #include "window/main_window.h"
+#include "support/window_steps.h"
 #include "support/dialog_script.h"
 #include "support/find_button.h"
 #include "support/test_images.h"
-#include "texts/window_styles.h"
+#include "app/styles.h"
 
 using vistaloom::MainWindow;
 using vistaloom::test_support::DialogScript;
 using vistaloom::test_support::find_button;
+using namespace vistaloom::test_support;
 
 namespace {
 
@@ -85,6 +88,8 @@ class MainWindowTest : public QObject {
 private slots:
     void starts_idle_with_every_control_in_its_first_state();
     void cannot_shrink_below_its_minimum_size();
+    void its_panes_never_overlap_and_the_list_shows_eight_rows_data();
+    void its_panes_never_overlap_and_the_list_shows_eight_rows();
     void duration_spin_box_stays_between_1_and_15();
     void fade_buttons_are_plain_buttons_in_the_listed_order();
     void progress_percentage_is_readable_on_both_looks_data();
@@ -97,53 +102,60 @@ private slots:
 void MainWindowTest::starts_idle_with_every_control_in_its_first_state() {
     MainWindow window;
     QCOMPARE(window.windowTitle(), QStringLiteral("Vistaloom v1.2 - by Vistaloom Project"));
-    QCOMPARE(window.photos->rowCount(), 0);
-    QCOMPARE(window.img_list->model(), window.photos);
-    QCOMPARE(window.img_list->selectionMode(), QAbstractItemView::ExtendedSelection);
-    QCOMPARE(window.photos->cover(), 0);
-    QCOMPARE(window.img_count_label->text(), QStringLiteral("画像: 0 枚  ／  カバー: 未設定"));
-    QVERIFY(window.audio_file.isEmpty());
-    QCOMPARE(window.audio_label->text(), QStringLiteral("音楽未選択"));
-    QCOMPARE(window.audio_label->styleSheet(), QStringLiteral("color: gray;"));
-    QCOMPARE(window._fade_mode, QStringLiteral("none"));
-    QCOMPARE(window.btn_fade_none->styleSheet(), FADE_ON);
-    for (QPushButton* off : {window.btn_fade_in, window.btn_fade_out, window.btn_fade_both})
+    QCOMPARE(window.document().slide_count(), 0);
+    QCOMPARE(photo_view(window).model(), &photos(window));
+    QCOMPARE(photo_view(window).selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(window.document().cover(), 0);
+    QCOMPARE(window.photo_list()->count_label()->text(), QStringLiteral("画像: 0 枚  ／  カバー: 未設定"));
+    QVERIFY(QString::fromStdString(window.document().slideshow().music.path).isEmpty());
+    QCOMPARE(window.music()->music_label()->text(), QStringLiteral("音楽未選択"));
+    QCOMPARE(window.music()->music_label()->styleSheet(), QStringLiteral("color: gray;"));
+    QCOMPARE(QString::fromLatin1(vistaloom::name_of(window.document().slideshow().music.fade)), QStringLiteral("none"));
+    QCOMPARE(window.music()->fade_buttons()[0].second->styleSheet(), FADE_ON);
+    for (QPushButton* off : {window.music()->fade_buttons()[1].second, window.music()->fade_buttons()[2].second, window.music()->fade_buttons()[3].second})
         QCOMPARE(off->styleSheet(), FADE_OFF);
-    QCOMPARE(window.spin_duration->value(), 3);
-    QCOMPARE(combo_items(window.combo_interval),
+    QCOMPARE(window.settings()->seconds()->value(), 3);
+    QCOMPARE(combo_items(window.settings()->interval()),
              (QStringList{"フルオート (全切替)", "1枚ごと", "3枚ごと", "5枚ごと", "なし"}));
-    QCOMPARE(window.combo_interval->currentText(), QStringLiteral("フルオート (全切替)"));
-    QCOMPARE(combo_items(window.combo_resize),
+    QCOMPARE(window.settings()->interval()->currentText(), QStringLiteral("フルオート (全切替)"));
+    QCOMPARE(combo_items(window.settings()->resize()),
              (QStringList{"画面に収める (ぼかし背景)", "画面いっぱいに拡大"}));
-    QCOMPARE(window.combo_resize->currentText(), QStringLiteral("画面に収める (ぼかし背景)"));
-    QCOMPARE(combo_items(window.combo_framing), (QStringList{"中央", "顔を優先"}));
-    QCOMPARE(window.combo_framing->currentText(), QStringLiteral("中央"));
-    QCOMPARE(combo_items(window.combo_canvas),
+    QCOMPARE(window.settings()->resize()->currentText(), QStringLiteral("画面に収める (ぼかし背景)"));
+    QCOMPARE(combo_items(window.settings()->framing()), (QStringList{"中央", "顔を優先"}));
+    QCOMPARE(window.settings()->framing()->currentText(), QStringLiteral("中央"));
+    QCOMPARE(combo_items(window.settings()->canvas()),
              (QStringList{"9:16（縦）", "4:5", "1:1（正方形）", "16:9（横）"}));
-    QCOMPARE(window.combo_canvas->currentText(), QStringLiteral("9:16（縦）"));
+    QCOMPARE(window.settings()->canvas()->currentText(), QStringLiteral("9:16（縦）"));
     // The date stamp among the video settings, off; the caption field by
     // the photo list, empty until a photo is chosen.
-    QCOMPARE(window.chk_date_stamp->text(), QStringLiteral("撮影日を表示"));
-    QVERIFY(!window.chk_date_stamp->isChecked());
-    const auto* settings = qobject_cast<QGroupBox*>(window.chk_date_stamp->parentWidget());
-    QVERIFY(settings);
-    QCOMPARE(settings->title(), QStringLiteral("3. 動画設定"));
+    QCOMPARE(window.settings()->date_stamp()->text(), QStringLiteral("撮影日を表示"));
+    QVERIFY(!window.settings()->date_stamp()->isChecked());
+    QCOMPARE(window.settings()->title(), QStringLiteral("3. 動画設定"));
+    QVERIFY(window.settings()->isAncestorOf(window.settings()->date_stamp()));
+    // The settings made once a video fold away until opened.
+    QVERIFY(!window.settings()->date_stamp()->isVisibleTo(&window));
+    window.settings()->more()->click();
+    QVERIFY(window.settings()->date_stamp()->isVisibleTo(&window));
+    QVERIFY(window.settings()->moving_photos()->isChecked());
+    // The caption among the editors of the selected slide.
+    QCOMPARE(window.inspector()->title(), QStringLiteral("選択したスライド"));
+    QVERIFY(window.inspector()->isAncestorOf(window.inspector()->caption()->editor()));
     QStringList caption_labels;
-    for (const QLabel* label : window.caption_edit->parentWidget()->findChildren<QLabel*>()) {
+    for (const QLabel* label : window.inspector()->caption()->editor()->parentWidget()->findChildren<QLabel*>()) {
         caption_labels.append(label->text());
     }
     QVERIFY(caption_labels.contains(QStringLiteral("キャプション:")));
-    QVERIFY(window.caption_edit->toPlainText().isEmpty());
-    QVERIFY(!window.caption_edit->isEnabled());
-    QVERIFY(window.status_label->text().isEmpty());
-    QVERIFY(window.progress_bar->isHidden());
-    QCOMPARE(window.progress_bar->styleSheet(), vistaloom::STYLE_PROGRESS_NORMAL);
-    QVERIFY(window.btn_preview->isEnabled());
-    QVERIFY(window.btn_generate->isEnabled());
-    QCOMPARE(window.btn_generate->text(), QStringLiteral("▶  動画を生成 (MP4)"));
-    QCOMPARE(window.btn_preview->text(), QStringLiteral("👁  プレビュー"));
-    QVERIFY(!window.worker);
-    QVERIFY(!window._writing);
+    QVERIFY(window.inspector()->caption()->editor()->toPlainText().isEmpty());
+    QVERIFY(!window.inspector()->caption()->editor()->isEnabled());
+    QVERIFY(window.run()->status_label()->text().isEmpty());
+    QVERIFY(window.run()->progress_bar()->isHidden());
+    QCOMPARE(window.run()->progress_bar()->styleSheet(), vistaloom::STYLE_PROGRESS_NORMAL);
+    QVERIFY(window.run()->preview_button()->isEnabled());
+    QVERIFY(window.run()->generate_button()->isEnabled());
+    QCOMPARE(window.run()->generate_button()->text(), QStringLiteral("▶  動画を生成 (MP4)"));
+    QCOMPARE(window.run()->preview_button()->text(), QStringLiteral("👁  プレビュー"));
+    QVERIFY(!window.run()->worker());
+    QVERIFY(!window.run()->writing());
 }
 
 void MainWindowTest::cannot_shrink_below_its_minimum_size() {
@@ -153,9 +165,66 @@ void MainWindowTest::cannot_shrink_below_its_minimum_size() {
     QCOMPARE(window.size(), QSize(1160, 740));
 }
 
+void MainWindowTest::its_panes_never_overlap_and_the_list_shows_eight_rows_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("opened");  // the settings' section that folds
+    QTest::newRow("first size") << QSize(1280, 800) << false;
+    QTest::newRow("first size, settings open") << QSize(1280, 800) << true;
+    QTest::newRow("least size") << QSize(1160, 740) << false;
+    QTest::newRow("least size, settings open") << QSize(1160, 740) << true;
+}
+
+// Every pane gets at least the room its contents ask for, so no widget is
+// squeezed over another; at the first size the list shows eight rows.
+void MainWindowTest::its_panes_never_overlap_and_the_list_shows_eight_rows() {
+    QFETCH(QSize, size);
+    QFETCH(bool, opened);
+    QTemporaryDir dir;
+    MainWindow window;
+    DialogScript dialogs(window);
+    QCOMPARE(window.size(), QSize(1280, 800));  // as it opens
+    QStringList paths;
+    for (int i = 0; i < 12; ++i)
+        paths.append(vistaloom::test_support::write_image(dir, QStringLiteral("photo%1.png").arg(i), 40, 30));
+    window.photo_list()->add_files(paths);
+    if (opened) window.settings()->more()->click();
+    window.resize(size);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.size(), size);
+    const QWidget* central = window.centralWidget();
+    QVERIFY2(central->minimumSizeHint().width() <= central->width() &&
+                 central->minimumSizeHint().height() <= central->height(),
+             qPrintable(QStringLiteral("%1 × %2 asked, %3 × %4 given")
+                            .arg(central->minimumSizeHint().width())
+                            .arg(central->minimumSizeHint().height())
+                            .arg(central->width())
+                            .arg(central->height())));
+    // Neither does any shown widget overlap a shown sibling.
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        // Among the widgets laid out by their parent (not the parts of a
+        // scroll area, a spin box or a combo box).
+        if (!widget->isVisible() || widget->isWindow() || widget->parentWidget()->layout() == nullptr) continue;
+        for (const QObject* other : widget->parentWidget()->children()) {
+            const auto* sibling = qobject_cast<const QWidget*>(other);
+            if (!sibling || sibling == widget || !sibling->isVisible() || sibling->isWindow()) continue;
+            QVERIFY2(!widget->geometry().intersects(sibling->geometry()),
+                     qPrintable(widget->objectName() + QStringLiteral(" (") + widget->metaObject()->className() +
+                                QStringLiteral(") over ") + sibling->metaObject()->className()));
+        }
+    }
+    if (size == QSize(1280, 800)) {
+        const QListView& list = photo_view(window);
+        const int row_height = list.visualRect(photos(window).index(0)).height();
+        QVERIFY(row_height > 0);
+        QVERIFY2(list.viewport()->height() / row_height >= 8,
+                 qPrintable(QStringLiteral("%1 px a row, %2 px").arg(row_height).arg(list.viewport()->height())));
+    }
+}
+
 void MainWindowTest::duration_spin_box_stays_between_1_and_15() {
     MainWindow window;
-    QSpinBox* spin = window.spin_duration;
+    QSpinBox* spin = window.settings()->seconds();
     spin->setValue(0);
     QCOMPARE(spin->value(), 1);
     spin->setValue(16);
@@ -168,13 +237,13 @@ void MainWindowTest::duration_spin_box_stays_between_1_and_15() {
 void MainWindowTest::fade_buttons_are_plain_buttons_in_the_listed_order() {
     MainWindow window;
     QStringList keys;
-    for (const auto& [key, button] : window._fade_buttons) {
+    for (const auto& [key, button] : window.music()->fade_buttons()) {
         keys.append(key);
         QVERIFY(!button->isCheckable());
     }
     QCOMPARE(keys, (QStringList{"none", "in", "out", "both"}));
-    QCOMPARE(window._fade_buttons[1].second, window.btn_fade_in);
-    QCOMPARE(window.btn_fade_both->toolTip(),
+    QCOMPARE(window.music()->fade_buttons()[1].second->text(), QStringLiteral("▶ フェードIN"));
+    QCOMPARE(window.music()->fade_buttons()[3].second->toolTip(),
              QStringLiteral("冒頭フェードイン＋末尾フェードアウト（両方適用）"));
 }
 
@@ -203,7 +272,7 @@ void MainWindowTest::disabled_generate_button_looks_disabled() {
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QPushButton* button = window.btn_generate;
+    QPushButton* button = window.run()->generate_button();
     // The button's face, clear of its rounded corners and of its text.
     const auto face = [&] {
         const QImage image = button->grab().toImage();
@@ -222,12 +291,12 @@ void MainWindowTest::long_tooltips_wrap() {
         dir, QStringLiteral("a-photo-with-a-rather-long-name-from-a-phone.png"));
     MainWindow window;
     DialogScript dialogs(window);
-    window.add_image_files({broken});
-    QTRY_VERIFY(window.photos->index(0).data(Qt::ToolTipRole).isValid());
+    window.photo_list()->add_files({broken});
+    QTRY_VERIFY(photos(window).index(0).data(Qt::ToolTipRole).isValid());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    QStringList tooltips = {window.photos->index(0).data(Qt::ToolTipRole).toString()};
+    QStringList tooltips = {photos(window).index(0).data(Qt::ToolTipRole).toString()};
     for (const QWidget* widget : window.findChildren<QWidget*>())
         if (!widget->toolTip().isEmpty()) tooltips.append(widget->toolTip());
     QVERIFY(tooltips.size() >= 8);

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "window/main_window.h"
+#include "support/window_steps.h"
 #include "panes/music_start_controls.h"
 #include "panes/song_waveform.h"
 #include "support/synth_music.h"
@@ -17,6 +18,7 @@
 
 using vistaloom::MainWindow;
 using vistaloom::test_support::DialogScript;
+using namespace vistaloom::test_support;
 
 namespace {
 
@@ -25,9 +27,9 @@ const QString CHOSEN_STYLE = QStringLiteral("color: #1B5E20; font-weight: bold;"
 // Which fade keys carry the on style.
 QStringList keys_shown_on(const MainWindow& window) {
     QStringList on;
-    for (const auto& [key, button] : window._fade_buttons) {
-        if (button->styleSheet() == window._fade_style_on) on.append(key);
-        else if (button->styleSheet() != window._fade_style_off) on.append("?" + key);
+    for (const auto& [key, button] : window.music()->fade_buttons()) {
+        if (button->styleSheet() == vistaloom::FADE_STYLE_ON) on.append(key);
+        else if (button->styleSheet() != vistaloom::FADE_STYLE_OFF) on.append("?" + key);
     }
     return on;
 }
@@ -58,7 +60,7 @@ void MusicControlsTest::choosing_replacing_and_cancelling() {
     DialogScript dialogs(window);
     dialogs.open_file_answers = {"/music/first song.mp3", "/other/second.ogg"};
 
-    window.add_audio();
+    window.music()->choose_music();
     QCOMPARE(dialogs.dialog_captions, QStringList{"音楽を選択"});
     // The common formats first, then every one the engine reads, then any
     // file at all, each named in Japanese.
@@ -73,61 +75,61 @@ void MusicControlsTest::choosing_replacing_and_cancelling() {
         QVERIFY2(filter_matches(filters[1], name), qPrintable(name));
     for (const QString& name : {QStringLiteral("list.m3u"), QStringLiteral("photo.png")})
         QVERIFY2(!filter_matches(filters[1], name), qPrintable(name));
-    QCOMPARE(window.audio_file, QStringLiteral("/music/first song.mp3"));
-    QCOMPARE(window.audio_label->text(), QStringLiteral("first song.mp3"));
-    QCOMPARE(window.audio_label->styleSheet(), CHOSEN_STYLE);
+    QCOMPARE(QString::fromStdString(window.document().slideshow().music.path), QStringLiteral("/music/first song.mp3"));
+    QCOMPARE(window.music()->music_label()->text(), QStringLiteral("first song.mp3"));
+    QCOMPARE(window.music()->music_label()->styleSheet(), CHOSEN_STYLE);
 
-    window.add_audio();
-    QCOMPARE(window.audio_file, QStringLiteral("/other/second.ogg"));
-    QCOMPARE(window.audio_label->text(), QStringLiteral("second.ogg"));
+    window.music()->choose_music();
+    QCOMPARE(QString::fromStdString(window.document().slideshow().music.path), QStringLiteral("/other/second.ogg"));
+    QCOMPARE(window.music()->music_label()->text(), QStringLiteral("second.ogg"));
 
-    window.add_audio();  // cancelled: the earlier choice stays
-    QCOMPARE(window.audio_file, QStringLiteral("/other/second.ogg"));
-    QCOMPARE(window.audio_label->text(), QStringLiteral("second.ogg"));
-    QCOMPARE(window.audio_label->styleSheet(), CHOSEN_STYLE);
+    window.music()->choose_music();  // cancelled: the earlier choice stays
+    QCOMPARE(QString::fromStdString(window.document().slideshow().music.path), QStringLiteral("/other/second.ogg"));
+    QCOMPARE(window.music()->music_label()->text(), QStringLiteral("second.ogg"));
+    QCOMPARE(window.music()->music_label()->styleSheet(), CHOSEN_STYLE);
     QVERIFY(dialogs.messages.isEmpty());
 }
 
 void MusicControlsTest::removing_restores_the_grey_label_and_keeps_the_fade() {
     MainWindow window;
     DialogScript dialogs(window);
-    window.remove_audio();  // nothing chosen yet
-    QCOMPARE(window.audio_label->text(), QStringLiteral("音楽未選択"));
-    QCOMPARE(window.audio_label->styleSheet(), QStringLiteral("color: gray;"));
+    window.music()->remove_music();  // nothing chosen yet
+    QCOMPARE(window.music()->music_label()->text(), QStringLiteral("音楽未選択"));
+    QCOMPARE(window.music()->music_label()->styleSheet(), QStringLiteral("color: gray;"));
 
     dialogs.open_file_answers = {"/music/a.wav"};
-    window.add_audio();
-    window.btn_fade_out->click();
-    window.remove_audio();
-    QVERIFY(window.audio_file.isEmpty());
-    QCOMPARE(window.audio_label->text(), QStringLiteral("音楽未選択"));
-    QCOMPARE(window.audio_label->styleSheet(), QStringLiteral("color: gray;"));
-    QCOMPARE(window._fade_mode, QStringLiteral("out"));
+    window.music()->choose_music();
+    window.music()->fade_buttons()[2].second->click();
+    window.music()->remove_music();
+    QVERIFY(QString::fromStdString(window.document().slideshow().music.path).isEmpty());
+    QCOMPARE(window.music()->music_label()->text(), QStringLiteral("音楽未選択"));
+    QCOMPARE(window.music()->music_label()->styleSheet(), QStringLiteral("color: gray;"));
+    QCOMPARE(QString::fromLatin1(vistaloom::name_of(window.document().slideshow().music.fade)), QStringLiteral("out"));
     QCOMPARE(keys_shown_on(window), QStringList{"out"});
 }
 
 void MusicControlsTest::timing_boxes_are_usable_only_while_music_is_chosen() {
     MainWindow window;
     DialogScript dialogs(window);
-    const QList<QCheckBox*> boxes = {window.chk_beat_sync, window.chk_fit_music, window.chk_clip_sound};
-    QCOMPARE(window.chk_beat_sync->text(), QStringLiteral("ビートに合わせる"));
-    QCOMPARE(window.chk_fit_music->text(), QStringLiteral("動画の長さを音楽に合わせる"));
-    QCOMPARE(window.chk_clip_sound->text(), QStringLiteral("動画の音声を残す"));
+    const QList<QCheckBox*> boxes = {window.music()->beat_sync(), window.music()->fit_music(), window.music()->clip_sound()};
+    QCOMPARE(window.music()->beat_sync()->text(), QStringLiteral("ビートに合わせる"));
+    QCOMPARE(window.music()->fit_music()->text(), QStringLiteral("動画の長さを音楽に合わせる"));
+    QCOMPARE(window.music()->clip_sound()->text(), QStringLiteral("動画の音声を残す"));
     for (QCheckBox* box : boxes) {
         QVERIFY(!box->isEnabled());
         QVERIFY(!box->isChecked());
     }
 
     dialogs.open_file_answers = {"/music/a.wav"};
-    window.add_audio();
+    window.music()->choose_music();
     for (QCheckBox* box : boxes) QVERIFY(box->isEnabled());
-    QTest::mouseClick(window.chk_beat_sync, Qt::LeftButton);
-    QVERIFY(window.chk_beat_sync->isChecked());
+    QTest::mouseClick(window.music()->beat_sync(), Qt::LeftButton);
+    QVERIFY(window.music()->beat_sync()->isChecked());
 
-    window.add_audio();  // cancelled: the music and the boxes stay
+    window.music()->choose_music();  // cancelled: the music and the boxes stay
     for (QCheckBox* box : boxes) QVERIFY(box->isEnabled());
 
-    window.remove_audio();
+    window.music()->remove_music();
     for (QCheckBox* box : boxes) QVERIFY(!box->isEnabled());
 }
 
@@ -151,14 +153,14 @@ void MusicControlsTest::exactly_one_fade_button_is_shown_on() {
     DialogScript dialogs(window);
     for (const QString& text : clicks) {
         QPushButton* button = nullptr;
-        for (const auto& entry : window._fade_buttons)
+        for (const auto& entry : window.music()->fade_buttons())
             if (entry.second->text() == text) button = entry.second;
         QVERIFY2(button, qPrintable(text));
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(!button->isDown());
         QVERIFY(!button->isChecked());
     }
-    QCOMPARE(window._fade_mode, mode);
+    QCOMPARE(QString::fromLatin1(vistaloom::name_of(window.document().slideshow().music.fade)), mode);
     QCOMPARE(keys_shown_on(window), QStringList{mode});
 }
 
@@ -171,31 +173,31 @@ void MusicControlsTest::music_start_follows_its_choice() {
     MainWindow window;
     window.show();
     DialogScript dialogs(window);
-    QComboBox* combo = window.music_start->choices();
+    QComboBox* combo = window.music()->start()->choices();
     QCOMPARE(combo->count(), 3);
     QCOMPARE(combo->itemText(0), QStringLiteral("曲の最初から"));
     QCOMPARE(combo->itemText(1), QStringLiteral("自動（サビ）"));
     QCOMPARE(combo->currentIndex(), 0);
-    QVERIFY(!window.music_start->isEnabled());
-    QVERIFY(!window.music_start->seconds()->isVisibleTo(&window));
+    QVERIFY(!window.music()->start()->isEnabled());
+    QVERIFY(!window.music()->start()->seconds()->isVisibleTo(&window));
 
     dialogs.open_file_answers = {"/music/a.wav"};
-    window.add_audio();
-    QVERIFY(window.music_start->isEnabled());
-    QCOMPARE(window._slideshow().music.start, MusicStart{});
-    QSignalSpy changed(window.music_start, &MusicStartControls::changed);
+    window.music()->choose_music();
+    QVERIFY(window.music()->start()->isEnabled());
+    QCOMPARE(window.document().slideshow().music.start, MusicStart{});
+    QSignalSpy changed(window.music()->start(), &MusicStartControls::changed);
     combo->setCurrentIndex(combo->findData(static_cast<int>(MusicStartControls::Choice::best_part)));
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(window._slideshow().music.start, (MusicStart{true, 0}));
+    QCOMPARE(window.document().slideshow().music.start, (MusicStart{true, 0}));
     combo->setCurrentIndex(combo->findData(static_cast<int>(MusicStartControls::Choice::seconds)));
-    QVERIFY(window.music_start->seconds()->isVisibleTo(&window));
-    window.music_start->seconds()->setValue(12.5);
-    QCOMPARE(window._slideshow().music.start, (MusicStart{false, 12.5}));
+    QVERIFY(window.music()->start()->seconds()->isVisibleTo(&window));
+    window.music()->start()->seconds()->setValue(12.5);
+    QCOMPARE(window.document().slideshow().music.start, (MusicStart{false, 12.5}));
 
     // Without music nothing is asked of it.
-    window.remove_audio();
-    QVERIFY(!window.music_start->isEnabled());
-    QCOMPARE(window._slideshow().music.start, MusicStart{});
+    window.music()->remove_music();
+    QVERIFY(!window.music()->start()->isEnabled());
+    QCOMPARE(window.document().slideshow().music.start, MusicStart{});
 }
 
 // "時間を指定": the whole song's waveform, its best part marked; a click on
@@ -212,13 +214,13 @@ void MusicControlsTest::a_time_is_picked_on_the_songs_waveform() {
     window.show();
     DialogScript dialogs(window);
     dialogs.open_file_answers = {music};
-    window.add_audio();
-    SongWaveform* waveform = window.music_start->waveform();
+    window.music()->choose_music();
+    SongWaveform* waveform = window.music()->start()->waveform();
     QVERIFY(!waveform->isVisibleTo(&window));
     QVERIFY(!waveform->overview());  // not analysed until a time is to be picked
 
     QSignalSpy analysed(waveform, &SongWaveform::analysed);
-    QComboBox* combo = window.music_start->choices();
+    QComboBox* combo = window.music()->start()->choices();
     combo->setCurrentIndex(combo->findData(static_cast<int>(MusicStartControls::Choice::seconds)));
     QVERIFY(waveform->isVisibleTo(&window));
     QVERIFY(analysed.wait(30000));
@@ -227,9 +229,9 @@ void MusicControlsTest::a_time_is_picked_on_the_songs_waveform() {
     QVERIFY(std::abs(waveform->overview()->best_part - song.chorus_starts.front()) < 0.07);
 
     QTest::mouseClick(waveform, Qt::LeftButton, {}, QPoint(waveform->width() / 2, waveform->height() / 2));
-    const double picked = window._slideshow().music.start.seconds;
+    const double picked = window.document().slideshow().music.start.seconds;
     QVERIFY2(std::abs(picked - 96.5 / 2) < 96.5 / waveform->width() + 0.1, qPrintable(QString::number(picked)));
-    QVERIFY(!window._slideshow().music.start.best_part);
+    QVERIFY(!window.document().slideshow().music.start.best_part);
 }
 
 #include "music_controls_test.moc"

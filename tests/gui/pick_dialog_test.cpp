@@ -17,6 +17,7 @@
 #include "../engine/roll/roll_fixtures.h"
 #include "texts/failure_text.h"
 #include "window/main_window.h"
+#include "support/window_steps.h"
 #include "dialogs/pick_dialog.h"
 #include "support/dialog_script.h"
 #include "support/scratch_directory.h"
@@ -86,8 +87,8 @@ private slots:
             QVERIFY(shown.wait(30000));
             pick.btn_add->click();
         };
-        window.pick_from_folder();
-        QCOMPARE(window.photos->paths(), (QStringList{shots_[0], shots_[2], shots_[4]}));
+        window.photo_list()->pick_from_folder();
+        QCOMPARE(listed_paths(window), (QStringList{shots_[0], shots_[2], shots_[4]}));
     }
 
     void closingWhileReadingStopsTheReading() {
@@ -122,19 +123,19 @@ private slots:
     void sortingPutsTheListInShootingOrderWithItsCover() {
         MainWindow window;
         DialogScript script(window);
-        window.add_image_files({shots_[4], shots_[0], shots_[2]});
+        window.photo_list()->add_files({shots_[4], shots_[0], shots_[2]});
         QCoreApplication::processEvents();
-        window.photos->set_cover(0);  // d.jpg, the last taken
-        window.sort_by_shooting_time();
-        QCOMPARE(window.photos->paths(), (QStringList{shots_[0], shots_[2], shots_[4]}));
-        QCOMPARE(window.photos->cover(), 2);
+        set_cover(window, 0);  // d.jpg, the last taken
+        window.photo_list()->sort_by_shooting_time();
+        QCOMPARE(listed_paths(window), (QStringList{shots_[0], shots_[2], shots_[4]}));
+        QCOMPARE(window.document().cover(), 2);
         // One step of the window's undo brings the earlier order back.
         QCoreApplication::processEvents();
-        window.action_undo->trigger();
-        QCOMPARE(window.photos->paths(), (QStringList{shots_[4], shots_[0], shots_[2]}));
-        QCOMPARE(window.photos->cover(), 0);
-        window.action_redo->trigger();
-        QCOMPARE(window.photos->paths(), (QStringList{shots_[0], shots_[2], shots_[4]}));
+        window.edit_menu()->undo_action()->trigger();
+        QCOMPARE(listed_paths(window), (QStringList{shots_[4], shots_[0], shots_[2]}));
+        QCOMPARE(window.document().cover(), 0);
+        window.edit_menu()->redo_action()->trigger();
+        QCOMPARE(listed_paths(window), (QStringList{shots_[0], shots_[2], shots_[4]}));
     }
 };
 

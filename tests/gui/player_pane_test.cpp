@@ -19,6 +19,7 @@
 #include <vistaloom/frame_source.h>
 #include "inspector/caption_editor.h"
 #include "window/main_window.h"
+#include "support/window_steps.h"
 #include "panes/photo_list_model.h"
 #include "player/timeline_strip.h"
 #include "player/timeline_strip_geometry.h"
@@ -31,6 +32,7 @@ using vistaloom::MainWindow;
 using vistaloom::PlayerPane;
 using vistaloom::test_support::DialogScript;
 using vistaloom::test_support::write_image;
+using namespace vistaloom::test_support;
 
 namespace {
 
@@ -46,13 +48,13 @@ QStringList two_photos(const QTemporaryDir& dir) {
 // (the first photos are planned at once, the rest after them) and, unless
 // it failed, shown a frame of it.
 bool wait_for_plan(MainWindow& window) {
-    PlayerPane& player = *window.player;
+    PlayerPane& player = *window.player();
     QSignalSpy taken(&player, &PlayerPane::plan_taken);
     QSignalSpy shown(&player, &PlayerPane::frame_shown);
     const auto current = [&] {
-        return player.current_plan() && player.current_plan()->slideshow() == window._slideshow();
+        return player.current_plan() && player.current_plan()->slideshow() == window.document().slideshow();
     };
-    const auto failed = [&] { return !player.current_plan() && player.slideshow() == window._slideshow(); };
+    const auto failed = [&] { return !player.current_plan() && player.slideshow() == window.document().slideshow(); };
     while (!(current() && player.shown_index()) && !(failed() && taken.count() > 0)) {
         if (!(current() ? shown.wait(WAIT_MS) : taken.wait(WAIT_MS))) return false;
     }
@@ -117,25 +119,28 @@ private slots:
         DialogScript dialogs(window);
         window.resize(1200, 900);
         window.show();
-        PlayerPane& player = *window.player;
-        window.add_image_files(two_photos(dir));
-        window.photos->set_cover(1);
+        PlayerPane& player = *window.player();
+        window.photo_list()->add_files(two_photos(dir));
+        set_cover(window, 1);
         QVERIFY(wait_for_plan(window));
         vistaloom::TimelineStrip& strip = *player.strip;
         QVERIFY(strip.plan().has_value());
         QCOMPARE(strip.plan()->images.size(), std::size_t{2});
         QCOMPARE(strip.plan()->images[0].path, two_photos(dir)[1].toStdString());
         // Each slide's thumbnail is its photo's in the list, once decoded.
-        QTRY_VERIFY_WITH_TIMEOUT(!window._strip_thumbnail(strip.plan()->images[0].path).isNull(), WAIT_MS);
-        QVERIFY(window._strip_thumbnail("/nowhere.png").isNull());
+        // Each slide's thumbnail is its photo's in the list, found by its row.
+        QTRY_VERIFY_WITH_TIMEOUT(!strip.thumbnail_of(0).isNull(), WAIT_MS);
+        QCOMPARE(strip.thumbnail_of(0).cacheKey(),
+                 photos(window).index(1).data(Qt::DecorationRole).value<QIcon>().cacheKey());
+        QVERIFY(strip.thumbnail_of(2).isNull());
 
         QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(strip.width() / 2, strip.height() - 5));
         QVERIFY(std::abs(player.position() - 3.0) < 0.2);
 
         emit strip.hold_requested(0, vistaloom::dragged_hold(*strip.plan(), 0, 4.0));
-        const QVariant cover_seconds = window.photos->index(1).data(vistaloom::PhotoListModel::SecondsRole);
+        const QVariant cover_seconds = photos(window).index(1).data(vistaloom::PhotoListModel::SecondsRole);
         QCOMPARE(cover_seconds.toDouble(), 4.5);
-        QVERIFY(!window.photos->index(0).data(vistaloom::PhotoListModel::SecondsRole).isValid());
+        QVERIFY(!photos(window).index(0).data(vistaloom::PhotoListModel::SecondsRole).isValid());
         QVERIFY(wait_for_plan(window));
         QCOMPARE(strip.plan()->images[1].start, 4.0);  // where the edge was dragged
     }
@@ -145,11 +150,11 @@ private slots:
         MainWindow window;
         DialogScript dialogs(window);
         window.show();
-        PlayerPane& player = *window.player;
+        PlayerPane& player = *window.player();
         QVERIFY(!player.btn_play->isEnabled());  // nothing to play yet
         QSignalSpy taken(&player, &PlayerPane::plan_taken);
-        window.add_image_files(two_photos(dir));
-        window.photos->set_cover(1);
+        window.photo_list()->add_files(two_photos(dir));
+        set_cover(window, 1);
         QVERIFY(wait_for_plan(window));
         // Photos added together, and the cover set with them, are planned
         // at once and together: the cover opens the video.
@@ -158,8 +163,8 @@ private slots:
         QCOMPARE(player.current_plan()->slideshow().cover, std::size_t{1});
         // What it plays is what a generation would write: the same
         // slideshow, random seed included, so the same choices.
-        QVERIFY(player.current_plan()->slideshow() == window._slideshow());
-        QVERIFY(window._slideshow().seed.has_value());
+        QVERIFY(player.current_plan()->slideshow() == window.document().slideshow());
+        QVERIFY(window.document().slideshow().seed.has_value());
         QVERIFY(wait_on(player, 0));
         QVERIFY(!player.playing());
         QCOMPARE(player.picture().size(), QSize(540, 960));
@@ -184,12 +189,12 @@ private slots:
         DialogScript dialogs(window);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        PlayerPane& player = *window.player;
-        window.add_image_files(two_photos(dir));
+        PlayerPane& player = *window.player();
+        window.photo_list()->add_files(two_photos(dir));
         QVERIFY(wait_for_plan(window));
 
-        window.img_list->setFocus();
-        QTest::keyClick(window.img_list, Qt::Key_Space);
+        photo_view(window).setFocus();
+        QTest::keyClick(&photo_view(window), Qt::Key_Space);
         QVERIFY(player.playing());
         QCOMPARE(player.btn_play->text(), QStringLiteral("⏸ 一時停止"));
         QVERIFY(wait_past(player, 12));  // silent play, on the system clock
@@ -203,9 +208,9 @@ private slots:
 
         // In a text field Space and Home are the field's: the caption's
         // words, the seconds' box.
-        window.img_list->setCurrentIndex(window.photos->index(0));
-        QVERIFY(window.caption_edit->isEnabled());
-        QWidget* const fields[] = {window.caption_edit, window.spin_duration, window.spin_photo_seconds};
+        photo_view(window).setCurrentIndex(photos(window).index(0));
+        QVERIFY(window.inspector()->caption()->editor()->isEnabled());
+        QWidget* const fields[] = {window.inspector()->caption()->editor(), window.settings()->seconds(), window.inspector()->seconds()->spin()};
         for (QWidget* field : fields) {
             field->setEnabled(true);
             field->setFocus();
@@ -215,10 +220,10 @@ private slots:
             QVERIFY2(!player.playing(), field->metaObject()->className());
             QCOMPARE(player.position(), paused_at);
         }
-        QCOMPARE(window.caption_edit->toPlainText(), QStringLiteral(" "));
+        QCOMPARE(window.inspector()->caption()->editor()->toPlainText(), QStringLiteral(" "));
 
-        window.img_list->setFocus();
-        QTest::keyClick(window.img_list, Qt::Key_Home);
+        photo_view(window).setFocus();
+        QTest::keyClick(&photo_view(window), Qt::Key_Home);
         QCOMPARE(player.position(), 0.0);
         QVERIFY(wait_on(player, 0));
         QCOMPARE(player.time_label->text(), QStringLiteral("0:00 / 0:06"));
@@ -228,8 +233,8 @@ private slots:
         QTemporaryDir dir;
         MainWindow window;
         DialogScript dialogs(window);
-        PlayerPane& player = *window.player;
-        window.add_image_files(two_photos(dir));
+        PlayerPane& player = *window.player();
+        window.photo_list()->add_files(two_photos(dir));
         QVERIFY(wait_for_plan(window));
         vistaloom::FrameSource engine(*player.current_plan());
         const struct {
@@ -259,12 +264,12 @@ private slots:
         QTemporaryDir dir;
         MainWindow window;
         DialogScript dialogs(window);
-        PlayerPane& player = *window.player;
-        window.add_image_files(two_photos(dir));
+        PlayerPane& player = *window.player();
+        window.photo_list()->add_files(two_photos(dir));
         QVERIFY(wait_for_plan(window));
         player.seek_to_frame(48);
         player.play();
-        window.spin_duration->setValue(5);  // 10 s now
+        window.settings()->seconds()->setValue(5);  // 10 s now
         QVERIFY(wait_for_plan(window));
         QCOMPARE(player.time_label->text().right(4), QStringLiteral("0:10"));
         QVERIFY(player.playing());
@@ -280,8 +285,8 @@ private slots:
         const std::string music = write_tone(dir);
         MainWindow window;
         DialogScript dialogs(window);
-        PlayerPane& player = *window.player;
-        window.add_image_files(two_photos(dir));
+        PlayerPane& player = *window.player();
+        window.photo_list()->add_files(two_photos(dir));
         QVERIFY(wait_for_plan(window));
         const struct {
             const char* name;
@@ -289,29 +294,31 @@ private slots:
         } changes[] = {
             {"music", [&] {
                  dialogs.open_file_answers = {QString::fromStdString(music)};
-                 window.add_audio();
+                 window.music()->choose_music();
              }},
-            {"fade", [&] { window.btn_fade_both->click(); }},
-            {"beats", [&] { window.chk_beat_sync->setChecked(true); }},
-            {"fit to the music", [&] { window.chk_fit_music->setChecked(true); }},
-            {"clips' sound", [&] { window.chk_clip_sound->setChecked(true); }},
-            {"date stamp", [&] { window.chk_date_stamp->setChecked(true); }},
-            {"seconds", [&] { window.spin_duration->setValue(4); }},
-            {"transitions", [&] { window.combo_interval->setCurrentIndex(window.combo_interval->count() - 1); }},
-            {"fitting", [&] { window.combo_resize->setCurrentIndex(1 - window.combo_resize->currentIndex()); }},
-            {"framing", [&] { window.combo_framing->setCurrentIndex(1 - window.combo_framing->currentIndex()); }},
-            {"shape", [&] { window.combo_canvas->setCurrentIndex(window.combo_canvas->count() - 1); }},
-            {"cover", [&] { window.photos->set_cover(1); }},
-            {"caption", [&] { window.photos->setData(window.photos->index(0), QStringLiteral("海辺"),
-                                                     vistaloom::PhotoListModel::CaptionRole); }},
-            {"order", [&] { window.photos->move_row(0, 1); }},
-            {"no music", [&] { window.remove_audio(); }},
+            {"fade", [&] { window.music()->fade_buttons()[3].second->click(); }},
+            {"beats", [&] { window.music()->beat_sync()->setChecked(true); }},
+            {"fit to the music", [&] { window.music()->fit_music()->setChecked(true); }},
+            {"clips' sound", [&] { window.music()->clip_sound()->setChecked(true); }},
+            {"date stamp", [&] { window.settings()->date_stamp()->setChecked(true); }},
+            {"seconds", [&] { window.settings()->seconds()->setValue(4); }},
+            {"transitions", [&] { window.settings()->interval()->setCurrentIndex(window.settings()->interval()->count() - 1); }},
+            {"fitting", [&] { window.settings()->resize()->setCurrentIndex(1 - window.settings()->resize()->currentIndex()); }},
+            {"framing", [&] { window.settings()->framing()->setCurrentIndex(1 - window.settings()->framing()->currentIndex()); }},
+            {"shape", [&] { window.settings()->canvas()->setCurrentIndex(window.settings()->canvas()->count() - 1); }},
+            {"cover", [&] { set_cover(window, 1); }},
+            {"caption", [&] { set_caption(window, 0, QStringLiteral("海辺")); }},
+            {"order", [&] {
+                 select_row(window, 0);
+                 window.photo_list()->move_down();
+             }},
+            {"no music", [&] { window.music()->remove_music(); }},
         };
         for (const auto& change : changes) {
-            const vistaloom::Slideshow before = window._slideshow();
+            const vistaloom::Slideshow before = window.document().slideshow();
             change.change();
-            QVERIFY2(!(window._slideshow() == before), change.name);  // the change is one
-            QTRY_VERIFY2_WITH_TIMEOUT(player.slideshow() == window._slideshow(), change.name, WAIT_MS);
+            QVERIFY2(!(window.document().slideshow() == before), change.name);  // the change is one
+            QTRY_VERIFY2_WITH_TIMEOUT(player.slideshow() == window.document().slideshow(), change.name, WAIT_MS);
         }
         QVERIFY(wait_for_plan(window));
     }
@@ -340,10 +347,10 @@ private slots:
         const std::string music = write_tone(dir);
         MainWindow window;
         DialogScript dialogs(window);
-        PlayerPane& player = *window.player;
-        window.add_image_files(two_photos(dir));
+        PlayerPane& player = *window.player();
+        window.photo_list()->add_files(two_photos(dir));
         dialogs.open_file_answers = {QString::fromStdString(music)};
-        window.add_audio();
+        window.music()->choose_music();
         QVERIFY(wait_for_plan(window));
         const bool has_sound = vistaloom::SoundOutput::open_default() != nullptr;
         QCOMPARE(player.status_label->text(),
@@ -358,10 +365,10 @@ private slots:
         QTemporaryDir dir;
         MainWindow window;
         DialogScript dialogs(window);
-        PlayerPane& player = *window.player;
+        PlayerPane& player = *window.player();
         QStringList paths = two_photos(dir);
         paths.append(vistaloom::test_support::write_garbage(dir, "broken.jpg"));
-        window.add_image_files(paths);
+        window.photo_list()->add_files(paths);
         QVERIFY(wait_for_plan(window));
         QVERIFY2(player.status_label->text().startsWith(QStringLiteral("再生できません: ")),
                  qPrintable(player.status_label->text()));
@@ -375,20 +382,20 @@ private slots:
         QTemporaryDir dir;
         MainWindow window;
         DialogScript dialogs(window);
-        PlayerPane& player = *window.player;
-        window.add_image_files(two_photos(dir));
+        PlayerPane& player = *window.player();
+        window.photo_list()->add_files(two_photos(dir));
         QVERIFY(wait_for_plan(window));
         player.play();
         QVERIFY(player.playing());
-        window.btn_generate->click();  // the save dialog is cancelled
+        window.run()->generate_button()->click();  // the save dialog is cancelled
         QVERIFY(!player.playing());
         QVERIFY(!player.held());
 
         // A run holds the player until it ends.
         player.play();
         dialogs.save_file_answers = {dir.filePath("out.mp4")};
-        window.btn_generate->click();
-        QVERIFY(window.worker);
+        window.run()->generate_button()->click();
+        QVERIFY(window.run()->worker());
         QVERIFY(!player.playing());
         QVERIFY(player.held());
         QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, WAIT_MS);

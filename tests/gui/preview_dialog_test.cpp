@@ -14,6 +14,7 @@
 
 #include "texts/failure_text.h"
 #include "window/main_window.h"
+#include "support/window_steps.h"
 #include "dialogs/preview_dialog.h"
 #include <vistaloom/frame_image.h>
 #include <vistaloom/slide_text.h>
@@ -30,6 +31,7 @@ using vistaloom::VideoEngine;
 using vistaloom::test_support::DialogScript;
 using vistaloom::test_support::find_button;
 using vistaloom::test_support::write_image;
+using namespace vistaloom::test_support;
 
 namespace {
 
@@ -312,8 +314,8 @@ void PreviewDialogTest::window_opens_it_with_the_list_order_and_chosen_mode() {
     MainWindow window;
     DialogScript dialogs(window);
     dialogs.open_files_answers.append(images);
-    window.add_images();
-    window.photos->set_cover(2);
+    window.photo_list()->add_images();
+    set_cover(window, 2);
 
     struct Seen {
         QStringList images;
@@ -331,7 +333,7 @@ void PreviewDialogTest::window_opens_it_with_the_list_order_and_chosen_mode() {
                 preview.text};
     };
 
-    window.btn_preview->click();
+    window.run()->preview_button()->click();
     QCOMPARE(seen.images, images);  // the cover is not moved to the front
     QCOMPARE(seen.mode, QStringLiteral("fit"));
     QVERIFY(seen.framing == vistaloom::Framing::center);
@@ -341,13 +343,12 @@ void PreviewDialogTest::window_opens_it_with_the_list_order_and_chosen_mode() {
     QCOMPARE(seen.text.captions, QStringList(3));
     QVERIFY(!seen.text.date_stamp);
 
-    window.combo_resize->setCurrentIndex(1);
-    window.combo_framing->setCurrentIndex(1);
-    window.combo_canvas->setCurrentText(QStringLiteral("16:9（横）"));
-    window.photos->setData(window.photos->index(1), QStringLiteral("緑"),
-                           vistaloom::PhotoListModel::CaptionRole);
-    window.chk_date_stamp->setChecked(true);
-    window.show_preview();
+    window.settings()->resize()->setCurrentIndex(1);
+    window.settings()->framing()->setCurrentIndex(1);
+    window.settings()->canvas()->setCurrentText(QStringLiteral("16:9（横）"));
+    set_caption(window, 1, QStringLiteral("緑"));
+    window.settings()->date_stamp()->setChecked(true);
+    window.run()->show_preview();
     // Each photo's caption in list order, and the date when it is asked for.
     QCOMPARE(seen.text.captions, (QStringList{QString(), QStringLiteral("緑"), QString()}));
     QVERIFY(seen.text.date_stamp);
@@ -365,7 +366,7 @@ void PreviewDialogTest::window_warns_instead_of_opening_an_empty_preview() {
     DialogScript dialogs(window);
     bool opened = false;
     dialogs.on_modal = [&](QDialog&) { opened = true; };
-    window.btn_preview->click();
+    window.run()->preview_button()->click();
     QVERIFY(!opened);
     QCOMPARE(dialogs.messages.size(), 1);
     QCOMPARE(dialogs.messages[0].icon, QMessageBox::Warning);

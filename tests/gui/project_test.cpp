@@ -3,6 +3,7 @@
 // redone by the 編集 menu, unsaved changes asked about, the work brought
 // back after a kill, and a bad file refused with its line.
 #include <QAction>
+#include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -19,6 +20,7 @@
 
 #include "inspector/caption_editor.h"
 #include "window/main_window.h"
+#include "support/window_steps.h"
 #include "panes/music_start_controls.h"
 #include "plan_json.h"
 #include "support/cli_run.h"
@@ -32,6 +34,7 @@ using vistaloom::PhotoListModel;
 using vistaloom::Slideshow;
 using vistaloom::test_support::DialogScript;
 using vistaloom::test_support::write_image;
+using namespace vistaloom::test_support;
 
 namespace {
 
@@ -42,8 +45,10 @@ QStringList three_photos(const QTemporaryDir& dir) {
             write_image(dir, "c.png", 64, 48, Qt::blue)};
 }
 
-void select_row(MainWindow& window, int row) {
-    window.img_list->setCurrentIndex(window.photos->index(row));
+QStringList base_names(const QStringList& paths) {
+    QStringList names;
+    for (const QString& path : paths) names.append(QFileInfo(path).fileName());
+    return names;
 }
 
 void write_file(const QString& path, const QByteArray& bytes) {
@@ -54,27 +59,28 @@ void write_file(const QString& path, const QByteArray& bytes) {
 
 // Changes every setting and slide the window has from its defaults.
 void change_everything(MainWindow& window) {
-    window.combo_canvas->setCurrentIndex(3);
-    window.combo_interval->setCurrentIndex(4);
-    window.combo_resize->setCurrentIndex(1);
-    window.combo_framing->setCurrentIndex(1);
-    window.spin_duration->setValue(7);
-    window.chk_date_stamp->setChecked(true);
-    window.chk_moving_photos->setChecked(false);
-    window.combo_destination->setCurrentIndex(6);
-    window.photos->setData(window.photos->index(0), true, PhotoListModel::KeepStillRole);
-    window.dialogs.open_file = [](QWidget*, const QString&, const QString&, const QString&) {
+    window.settings()->canvas()->setCurrentIndex(3);
+    window.settings()->interval()->setCurrentIndex(4);
+    window.settings()->resize()->setCurrentIndex(1);
+    window.settings()->framing()->setCurrentIndex(1);
+    window.settings()->seconds()->setValue(7);
+    window.settings()->date_stamp()->setChecked(true);
+    window.settings()->moving_photos()->setChecked(false);
+    window.settings()->destination()->setCurrentIndex(6);
+    edit_slide(window, 0, vistaloom::SlideField::keep_still, [](vistaloom::Slide& slide) { slide.keep_still = true; });
+    window.dialogs().open_file = [](QWidget*, const QString&, const QString&, const QString&) {
         return QStringLiteral("/music/song.mp3");
     };
-    window.add_audio();
-    window.music_start->set_value({true, 0});
-    window.chk_beat_sync->setChecked(true);
-    window.chk_fit_music->setChecked(true);
-    window.chk_clip_sound->setChecked(true);
-    window._select_fade(QStringLiteral("both"));
-    window.photos->set_seconds(1, 4.5);
-    window.photos->setData(window.photos->index(2), QStringLiteral("海へ\n二行目"), PhotoListModel::CaptionRole);
-    window.photos->set_cover(2);
+    window.music()->choose_music();
+    QComboBox* start = window.music()->start()->choices();
+    start->setCurrentIndex(start->findData(static_cast<int>(vistaloom::MusicStartControls::Choice::best_part)));
+    window.music()->beat_sync()->setChecked(true);
+    window.music()->fit_music()->setChecked(true);
+    window.music()->clip_sound()->setChecked(true);
+    window.music()->fade_buttons()[3].second->click();
+    set_seconds(window, 1, 4.5);
+    set_caption(window, 2, QStringLiteral("海へ\n二行目"));
+    set_cover(window, 2);
 }
 
 }  // namespace
@@ -106,7 +112,7 @@ void ProjectTest::initTestCase() {
 
 void ProjectTest::init() {
     QSettings().clear();
-    QDir folder = QFileInfo(MainWindow::recovery_path()).absoluteDir();
+    QDir folder = QFileInfo(vistaloom::ProjectFiles::recovery_path()).absoluteDir();
     for (const QString& name : folder.entryList({QStringLiteral("recovery*.vistaloom")})) folder.remove(name);
 }
 
@@ -114,20 +120,19 @@ void ProjectTest::saved_and_opened_again_as_it_was() {
     QTemporaryDir dir;
     MainWindow window;
     DialogScript dialogs(window);
-    window.add_image_files(three_photos(dir));
+    window.photo_list()->add_files(three_photos(dir));
     change_everything(window);
-    window._record_change();
-    QVERIFY(window.isWindowModified());
+        QVERIFY(window.isWindowModified());
     QVERIFY(window.windowTitle().startsWith(QStringLiteral("無題[*] - Vistaloom v")));
 
     // Saved the first time under a name asked for.
     const QString path = dir.filePath("trip.vistaloom");
     dialogs.save_file_answers = {path};
-    QVERIFY(window.save_project());
+    QVERIFY(window.project()->save_project());
     QCOMPARE(dialogs.dialog_captions.last(), QStringLiteral("名前を付けて保存 | 無題.vistaloom"));
     QVERIFY(!window.isWindowModified());
     QVERIFY(window.windowTitle().startsWith(QStringLiteral("trip.vistaloom[*] - Vistaloom v")));
-    QCOMPARE(window.recent_projects(), QStringList{path});
+    QCOMPARE(window.project()->recent_projects(), QStringList{path});
     // The photos beneath the project's folder are kept relative to it.
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -138,20 +143,21 @@ void ProjectTest::saved_and_opened_again_as_it_was() {
     // what the command line reads.
     MainWindow reopened;
     DialogScript reopened_dialogs(reopened);
-    QVERIFY(reopened.open_project_file(path));
-    QCOMPARE(reopened._slideshow(), window._slideshow());
-    QCOMPARE(vistaloom::read_project_file(path.toStdString()).slideshow, window._slideshow());
-    QCOMPARE(reopened.caption_edit->isEnabled(), false);
+    QVERIFY(reopened.project()->open_project_file(path));
+    QCOMPARE(reopened.document().slideshow(), window.document().slideshow());
+    QCOMPARE(vistaloom::read_project_file(path.toStdString()).slideshow, window.document().slideshow());
+    QCOMPARE(reopened.inspector()->caption()->editor()->isEnabled(), false);
     QVERIFY(!reopened.isWindowModified());
-    QVERIFY(!reopened.action_undo->isEnabled());
+    QVERIFY(!reopened.edit_menu()->undo_action()->isEnabled());
     QVERIFY(reopened_dialogs.messages.isEmpty());
 
     // Saved again without asking; a failed save leaves the file as it was.
-    reopened.spin_duration->setValue(2);
-    QVERIFY(reopened.save_project());
+    reopened.settings()->seconds()->setValue(2);
+    QVERIFY(reopened.project()->save_project());
     QCOMPARE(reopened_dialogs.dialog_captions.size(), 0);
-    reopened.photos->relink(0, dir.filePath("new\nline.png"));
-    QVERIFY(!reopened.save_project());
+    edit_slide(reopened, 0, vistaloom::SlideField::path,
+               [&](vistaloom::Slide& slide) { slide.path = dir.filePath("new\nline.png").toStdString(); });
+    QVERIFY(!reopened.project()->save_project());
     QCOMPARE(reopened_dialogs.messages.size(), 1);
     QVERIFY(reopened.isWindowModified());
     QCOMPARE(vistaloom::read_project_file(path.toStdString()).slideshow.seconds_per_slide, 2.0);
@@ -161,16 +167,16 @@ void ProjectTest::the_command_line_renders_the_windows_plan() {
     QTemporaryDir dir;
     MainWindow window;
     DialogScript dialogs(window);
-    window.add_image_files(three_photos(dir));
-    window.spin_duration->setValue(1);
-    window.combo_canvas->setCurrentIndex(2);
-    window.combo_interval->setCurrentIndex(4);
-    window.combo_resize->setCurrentIndex(1);
-    window.chk_date_stamp->setChecked(true);
-    window.photos->set_cover(1);
-    window.photos->setData(window.photos->index(0), QStringLiteral("一行目\n二行目"), PhotoListModel::CaptionRole);
+    window.photo_list()->add_files(three_photos(dir));
+    window.settings()->seconds()->setValue(1);
+    window.settings()->canvas()->setCurrentIndex(2);
+    window.settings()->interval()->setCurrentIndex(4);
+    window.settings()->resize()->setCurrentIndex(1);
+    window.settings()->date_stamp()->setChecked(true);
+    set_cover(window, 1);
+    set_caption(window, 0, QStringLiteral("一行目\n二行目"));
     dialogs.save_file_answers = {dir.filePath("trip.vistaloom")};
-    QVERIFY(window.save_project());
+    QVERIFY(window.project()->save_project());
 
     const QString plan_file = dir.filePath("plan.json");
     const auto outcome = vistaloom::test_support::run_cli(
@@ -180,90 +186,100 @@ void ProjectTest::the_command_line_renders_the_windows_plan() {
     QFile written(plan_file);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll().toStdString(),
-             vistaloom::cli::plan_json(vistaloom::plan(window._slideshow()).choices()) + "\n");
+             vistaloom::cli::plan_json(vistaloom::plan(window.document().slideshow()).choices()) + "\n");
 }
 
 void ProjectTest::every_change_is_undone_and_redone() {
     QTemporaryDir dir;
-    const QStringList photos = three_photos(dir);
+    const QStringList three = three_photos(dir);
     const QString extra = write_image(dir, "d.png", 64, 48, Qt::yellow);
     struct Case {
         const char* name;  // the step as the menu names it
         std::function<void(MainWindow&)> change;
     };
     const std::vector<Case> cases = {
-        {"追加", [&](MainWindow& w) { w.add_image_files({extra}); }},
+        {"追加", [&](MainWindow& w) { w.photo_list()->add_files({extra}); }},
         {"削除", [](MainWindow& w) {
              select_row(w, 0);
-             w.img_list->selectionModel()->select(w.photos->index(2), QItemSelectionModel::Select);
-             w.remove_image();
+             photo_view(w).selectionModel()->select(photos(w).index(2), QItemSelectionModel::Select);
+             w.photo_list()->remove_selected();
          }},
-        {"全クリア", [](MainWindow& w) { w.clear_images(); }},
+        {"全クリア", [](MainWindow& w) { w.photo_list()->clear(); }},
         {"移動", [](MainWindow& w) {
              select_row(w, 0);
-             w.move_down();
+             w.photo_list()->move_down();
          }},
-        // As the list moves dragged rows: one moveRow for each, one step.
+        // Rows dragged together to a place: one step.
         {"移動", [](MainWindow& w) {
-             w.photos->moveRow({}, 0, {}, 3);
-             w.photos->moveRow({}, 0, {}, 3);
+             select_rows(w, {0, 1});
+             w.photo_list()->move_selected(3);
          }},
         {"カバーに設定", [](MainWindow& w) {
              select_row(w, 1);
-             w.set_cover_image();
+             w.photo_list()->set_cover();
          }},
         {"画像の秒数", [](MainWindow& w) {
              select_row(w, 1);
-             w.img_list->selectionModel()->select(w.photos->index(2), QItemSelectionModel::Select);
-             w.spin_photo_seconds->setValue(9);
-             w.set_photo_seconds();
+             photo_view(w).selectionModel()->select(photos(w).index(2), QItemSelectionModel::Select);
+             w.inspector()->seconds()->spin()->setValue(9);
+             w.inspector()->seconds()->apply_button()->click();
          }},
         {"キャプション", [](MainWindow& w) {
              select_row(w, 1);
-             w.caption_edit->setPlainText(QStringLiteral("こんにちは"));
+             w.inspector()->caption()->editor()->setPlainText(QStringLiteral("こんにちは"));
          }},
         {"音楽", [](MainWindow& w) {
-             w.dialogs.open_file = [](QWidget*, const QString&, const QString&, const QString&) {
+             w.dialogs().open_file = [](QWidget*, const QString&, const QString&, const QString&) {
                  return QStringLiteral("/music/song.mp3");
              };
-             w.add_audio();
+             w.music()->choose_music();
          }},
-        {"音楽フェード", [](MainWindow& w) { w._select_fade(QStringLiteral("out")); }},
-        {"1枚の滞在時間", [](MainWindow& w) { w.spin_duration->setValue(5); }},
-        {"トランジション", [](MainWindow& w) { w.combo_interval->setCurrentIndex(2); }},
-        {"リサイズ", [](MainWindow& w) { w.combo_resize->setCurrentIndex(1); }},
-        {"構図", [](MainWindow& w) { w.combo_framing->setCurrentIndex(1); }},
-        {"画面比率", [](MainWindow& w) { w.combo_canvas->setCurrentIndex(2); }},
-        {"撮影日を表示", [](MainWindow& w) { w.chk_date_stamp->setChecked(true); }},
-        {"動く写真を再生", [](MainWindow& w) { w.chk_moving_photos->setChecked(false); }},
-        {"書き出し先", [](MainWindow& w) { w.combo_destination->setCurrentIndex(2); }},
+        {"音楽フェード", [](MainWindow& w) { w.music()->fade_buttons()[2].second->click(); }},
+        {"1枚の滞在時間", [](MainWindow& w) { w.settings()->seconds()->setValue(5); }},
+        {"トランジション", [](MainWindow& w) { w.settings()->interval()->setCurrentIndex(2); }},
+        {"リサイズ", [](MainWindow& w) { w.settings()->resize()->setCurrentIndex(1); }},
+        {"構図", [](MainWindow& w) { w.settings()->framing()->setCurrentIndex(1); }},
+        {"画面比率", [](MainWindow& w) { w.settings()->canvas()->setCurrentIndex(2); }},
+        {"撮影日を表示", [](MainWindow& w) { w.settings()->date_stamp()->setChecked(true); }},
+        {"動く写真を再生", [](MainWindow& w) { w.settings()->moving_photos()->setChecked(false); }},
+        {"書き出し先", [](MainWindow& w) { w.settings()->destination()->setCurrentIndex(2); }},
         {"動く写真を再生", [](MainWindow& w) {
-             w.photos->setData(w.photos->index(1), true, PhotoListModel::KeepStillRole);
+             edit_slide(w, 1, vistaloom::SlideField::keep_still, [](vistaloom::Slide& slide) { slide.keep_still = true; });
+         }},
+        {"撮影日時順に並べる", [](MainWindow& w) {
+             // c.png first: its file the oldest.
+             QFile oldest(listed_paths(w)[2]);
+             QVERIFY(oldest.open(QIODevice::ReadWrite));
+             QVERIFY(oldest.setFileTime(QDateTime::fromSecsSinceEpoch(1000000000), QFileDevice::FileModificationTime));
+             w.photo_list()->sort_by_shooting_time();
+         }},
+        {"ファイルを探す", [&](MainWindow& w) {
+             w.dialogs().open_file = [&](QWidget*, const QString&, const QString&, const QString&) { return extra; };
+             w.photo_list()->find_file(1);
          }},
     };
     for (const Case& c : cases) {
         MainWindow window;
         DialogScript dialogs(window);
-        window.add_image_files(photos);
-        window._record_change();
-        const Slideshow before = window._slideshow();
-        const int steps = window.undo_stack->count();
+        window.photo_list()->add_files(three);
+                const Slideshow before = window.document().slideshow();
+        const int steps = window.document().undo_stack().count();
         c.change(window);
         // The change becomes its step once the window is back from it.
         QCoreApplication::processEvents();
-        const Slideshow after = window._slideshow();
+        const Slideshow after = window.document().slideshow();
         QVERIFY2(after != before, c.name);
-        QCOMPARE(window.undo_stack->count(), steps + 1);
-        QCOMPARE(window.action_undo->text(), QStringLiteral("元に戻す: ") + QString::fromUtf8(c.name));
+        QCOMPARE(window.document().undo_stack().count(), steps + 1);
+        QCOMPARE(window.edit_menu()->undo_action()->text(), QStringLiteral("元に戻す: ") + QString::fromUtf8(c.name));
 
-        window.action_undo->trigger();
-        QVERIFY2(window._slideshow() == before, c.name);
-        QCOMPARE(window.action_redo->text(), QStringLiteral("やり直す: ") + QString::fromUtf8(c.name));
+        window.edit_menu()->undo_action()->trigger();
+        QVERIFY2(window.document().slideshow() == before, c.name);
+        QCOMPARE(window.edit_menu()->redo_action()->text(), QStringLiteral("やり直す: ") + QString::fromUtf8(c.name));
         // Undoing is no new step.
         QCoreApplication::processEvents();
-        QCOMPARE(window.undo_stack->count(), steps + 1);
-        window.action_redo->trigger();
-        QVERIFY2(window._slideshow() == after, c.name);
+        QCOMPARE(window.document().undo_stack().count(), steps + 1);
+        window.edit_menu()->redo_action()->trigger();
+        QVERIFY2(window.document().slideshow() == after, c.name);
     }
 }
 
@@ -271,48 +287,61 @@ void ProjectTest::typing_a_caption_is_one_step() {
     QTemporaryDir dir;
     MainWindow window;
     DialogScript dialogs(window);
-    window.add_image_files(three_photos(dir));
-    window._record_change();
-    const int steps = window.undo_stack->count();
+    window.photo_list()->add_files(three_photos(dir));
+        const int steps = window.document().undo_stack().count();
     window.show();
     select_row(window, 1);
-    window.caption_edit->setFocus();
+    window.inspector()->caption()->editor()->setFocus();
     for (const QChar c : QStringLiteral("hello")) {
-        QTest::keyClick(window.caption_edit, c.toLatin1());
+        QTest::keyClick(window.inspector()->caption()->editor(), c.toLatin1());
         QCoreApplication::processEvents();
     }
-    QCOMPARE(window.photos->index(1).data(PhotoListModel::CaptionRole).toString(), QStringLiteral("hello"));
-    QCOMPARE(window.undo_stack->count(), steps + 1);
+    QCOMPARE(photos(window).index(1).data(PhotoListModel::CaptionRole).toString(), QStringLiteral("hello"));
+    QCOMPARE(window.document().undo_stack().count(), steps + 1);
     // Another photo's caption is a step of its own.
     select_row(window, 2);
-    QTest::keyClick(window.caption_edit, 'x');
+    QTest::keyClick(window.inspector()->caption()->editor(), 'x');
     QCoreApplication::processEvents();
-    QCOMPARE(window.undo_stack->count(), steps + 2);
+    QCOMPARE(window.document().undo_stack().count(), steps + 2);
 
     // Ctrl+Z in the field is the window's undo: the typing goes as one step.
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QTest::keyClick(window.caption_edit, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(window.photos->index(2).data(PhotoListModel::CaptionRole).toString(), QString());
-    QCOMPARE(window.photos->index(1).data(PhotoListModel::CaptionRole).toString(), QStringLiteral("hello"));
-    window.action_undo->trigger();
-    QCOMPARE(window.photos->index(1).data(PhotoListModel::CaptionRole).toString(), QString());
-    QCOMPARE(window.photos->index(2).data(PhotoListModel::CaptionRole).toString(), QString());
+    QTest::keyClick(window.inspector()->caption()->editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(photos(window).index(2).data(PhotoListModel::CaptionRole).toString(), QString());
+    QCOMPARE(photos(window).index(1).data(PhotoListModel::CaptionRole).toString(), QStringLiteral("hello"));
+    window.edit_menu()->undo_action()->trigger();
+    QCOMPARE(photos(window).index(1).data(PhotoListModel::CaptionRole).toString(), QString());
+    QCOMPARE(photos(window).index(2).data(PhotoListModel::CaptionRole).toString(), QString());
     // The field shows the caption of its photo as it is now.
-    QCOMPARE(window.caption_edit->toPlainText(), QString());
+    QCOMPARE(window.inspector()->caption()->editor()->toPlainText(), QString());
 }
 
 void ProjectTest::rows_are_dragged_within_the_list() {
     QTemporaryDir dir;
     MainWindow window;
     DialogScript dialogs(window);
-    window.add_image_files(three_photos(dir));
-    // The list moves dragged rows by the model's moveRows, between rows only.
-    QCOMPARE(window.img_list->dragDropMode(), QAbstractItemView::InternalMove);
-    QCOMPARE(window.img_list->defaultDropAction(), Qt::MoveAction);
-    QVERIFY(window.photos->flags(window.photos->index(0)).testFlag(Qt::ItemIsDragEnabled));
-    QVERIFY(!window.photos->flags(window.photos->index(0)).testFlag(Qt::ItemIsDropEnabled));
-    QVERIFY(window.photos->flags({}).testFlag(Qt::ItemIsDropEnabled));
-    QCOMPARE(window.photos->supportedDropActions(), Qt::DropActions(Qt::MoveAction));
+    window.photo_list()->add_files(three_photos(dir));
+    // Rows are dragged between rows only, and dropped where the pointer is:
+    // before the row under it, or after it on its lower half.
+    QCOMPARE(photo_view(window).dragDropMode(), QAbstractItemView::InternalMove);
+    QCOMPARE(photo_view(window).defaultDropAction(), Qt::MoveAction);
+    QVERIFY(photos(window).flags(photos(window).index(0)).testFlag(Qt::ItemIsDragEnabled));
+    QVERIFY(!photos(window).flags(photos(window).index(0)).testFlag(Qt::ItemIsDropEnabled));
+    QVERIFY(photos(window).flags({}).testFlag(Qt::ItemIsDropEnabled));
+    QCOMPARE(photos(window).supportedDropActions(), Qt::DropActions(Qt::MoveAction));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    vistaloom::PhotoListView& view = *window.photo_list()->list();
+    const QRect second = view.visualRect(photos(window).index(1));
+    QCOMPARE(view.row_before(second.topLeft() + QPoint(4, 2)), 1);
+    QCOMPARE(view.row_before(second.bottomLeft() + QPoint(4, -2)), 2);
+    QCOMPARE(view.row_before(QPoint(4, view.viewport()->height() - 2)), 3);
+    // The two first rows dropped after the last: one step, and they stay selected.
+    select_rows(window, {0, 1});
+    window.photo_list()->move_selected(3);
+    QCOMPARE(base_names(listed_paths(window)), (QStringList{"c.png", "a.png", "b.png"}));
+    QCOMPARE(window.photo_list()->selection().rows(), (std::vector<int>{1, 2}));
+    QCOMPARE(window.document().undo_stack().count(), 2);
 }
 
 void ProjectTest::unsaved_changes_are_asked_about() {
@@ -325,12 +354,12 @@ void ProjectTest::unsaved_changes_are_asked_about() {
     QVERIFY(dialogs.choices.isEmpty());
 
     window.show();
-    window.add_image_files(three_photos(dir));
+    window.photo_list()->add_files(three_photos(dir));
     dialogs.choice_answer = QMessageBox::Cancel;
     QVERIFY(!window.close());
     QCOMPARE(dialogs.choices, QStringList{QStringLiteral("確認 | 変更を保存しますか？ | 保存/保存しない/キャンセル")});
-    window.new_project();
-    QCOMPARE(window.photos->rowCount(), 3);
+    window.project()->new_project();
+    QCOMPARE(window.document().slide_count(), 3);
 
     // "保存" asks for the name, and closes once saved.
     dialogs.choice_answer = QMessageBox::Save;
@@ -340,13 +369,13 @@ void ProjectTest::unsaved_changes_are_asked_about() {
 
     // "保存しない" on 新規: an empty list, nothing to undo, nothing written.
     window.show();
-    window.spin_duration->setValue(9);
+    window.settings()->seconds()->setValue(9);
     dialogs.choice_answer = QMessageBox::Discard;
-    window.new_project();
-    QCOMPARE(window.photos->rowCount(), 0);
-    QCOMPARE(window.spin_duration->value(), 3);
+    window.project()->new_project();
+    QCOMPARE(window.document().slide_count(), 0);
+    QCOMPARE(window.settings()->seconds()->value(), 3);
     QVERIFY(!window.isWindowModified());
-    QVERIFY(window.project_path.isEmpty());
+    QVERIFY(window.project()->path().isEmpty());
     QCOMPARE(vistaloom::read_project_file(dir.filePath("kept.vistaloom").toStdString()).slideshow.seconds_per_slide, 3.0);
 }
 
@@ -357,22 +386,22 @@ void ProjectTest::the_work_comes_back_after_a_kill() {
     {
         auto window = std::make_unique<MainWindow>();
         DialogScript dialogs(*window);
-        window->add_image_files(three_photos(dir));
+        window->photo_list()->add_files(three_photos(dir));
         dialogs.save_file_answers = {path};
-        QVERIFY(window->save_project());
+        QVERIFY(window->project()->save_project());
         change_everything(*window);
         // Kept within moments of the change, before any exit.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(MainWindow::recovery_path()), 5000);
-        left = window->_slideshow();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(vistaloom::ProjectFiles::recovery_path()), 5000);
+        left = window->document().slideshow();
         // Killed: the window goes without closing.
     }
     MainWindow window;
     DialogScript dialogs(window);
     dialogs.choice_answer = QMessageBox::Yes;
-    QVERIFY(window.offer_recovery());
+    QVERIFY(window.project()->offer_recovery());
     QCOMPARE(dialogs.choices, QStringList{QStringLiteral("復元 | 前回の作業が保存されていません。復元しますか？ | 復元/破棄")});
-    QCOMPARE(window._slideshow(), left);
-    QCOMPARE(window.project_path, path);
+    QCOMPARE(window.document().slideshow(), left);
+    QCOMPARE(window.project()->path(), path);
     // Brought back, not saved.
     QVERIFY(window.isWindowModified());
     QVERIFY(window.windowTitle().startsWith(QStringLiteral("trip.vistaloom[*]")));
@@ -381,48 +410,48 @@ void ProjectTest::the_work_comes_back_after_a_kill() {
     dialogs.choice_answer = QMessageBox::Discard;
     window.show();
     QVERIFY(window.close());
-    QVERIFY(!QFile::exists(MainWindow::recovery_path()));
+    QVERIFY(!QFile::exists(vistaloom::ProjectFiles::recovery_path()));
     MainWindow next;
     DialogScript next_dialogs(next);
-    QVERIFY(!next.offer_recovery());
+    QVERIFY(!next.project()->offer_recovery());
     QVERIFY(next_dialogs.choices.isEmpty());
 }
 
 void ProjectTest::a_damaged_recovery_is_set_aside() {
-    QDir().mkpath(QFileInfo(MainWindow::recovery_path()).absolutePath());
-    write_file(MainWindow::recovery_path(), "#@ recovery-of \na.png\t99\n");
+    QDir().mkpath(QFileInfo(vistaloom::ProjectFiles::recovery_path()).absolutePath());
+    write_file(vistaloom::ProjectFiles::recovery_path(), "#@ recovery-of \na.png\t99\n");
     MainWindow window;
     DialogScript dialogs(window);
-    QVERIFY(!window.offer_recovery());
+    QVERIFY(!window.project()->offer_recovery());
     QVERIFY(dialogs.choices.isEmpty());
     QCOMPARE(dialogs.messages.size(), 1);
     QVERIFY2(dialogs.messages[0].text.contains(QStringLiteral("1行目: 秒数は1〜15の数字にしてください（「99」）")),
              qPrintable(dialogs.messages[0].text));
-    QVERIFY(!QFile::exists(MainWindow::recovery_path()));
-    const QStringList aside = QFileInfo(MainWindow::recovery_path())
+    QVERIFY(!QFile::exists(vistaloom::ProjectFiles::recovery_path()));
+    const QStringList aside = QFileInfo(vistaloom::ProjectFiles::recovery_path())
                                   .absoluteDir()
                                   .entryList({QStringLiteral("recovery-damaged-*.vistaloom")});
     QCOMPARE(aside.size(), 1);
-    QCOMPARE(window.photos->rowCount(), 0);
+    QCOMPARE(window.document().slide_count(), 0);
 }
 
 void ProjectTest::a_second_window_leaves_the_first_ones_recovery() {
     QTemporaryDir dir;
     MainWindow first;
     DialogScript first_dialogs(first);
-    first.add_image_files(three_photos(dir));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(MainWindow::recovery_path()), 5000);
+    first.photo_list()->add_files(three_photos(dir));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(vistaloom::ProjectFiles::recovery_path()), 5000);
     // As a second program started meanwhile: the work it finds is not its
     // own to offer, nor to remove when it closes.
     {
         MainWindow second;
         DialogScript dialogs(second);
-        QVERIFY(!second.offer_recovery());
+        QVERIFY(!second.project()->offer_recovery());
         QVERIFY(dialogs.choices.isEmpty());
         second.show();
         QVERIFY(second.close());
     }
-    QVERIFY(QFile::exists(MainWindow::recovery_path()));
+    QVERIFY(QFile::exists(vistaloom::ProjectFiles::recovery_path()));
 }
 
 void ProjectTest::bad_projects_are_refused_with_their_line() {
@@ -440,23 +469,23 @@ void ProjectTest::bad_projects_are_refused_with_their_line() {
     };
     MainWindow window;
     DialogScript dialogs(window);
-    window.add_image_files(three_photos(dir));
-    const Slideshow before = window._slideshow();
+    window.photo_list()->add_files(three_photos(dir));
+    const Slideshow before = window.document().slideshow();
     for (const auto& c : cases) {
         const QString path = dir.filePath("bad.vistaloom");
         write_file(path, c.text);
         dialogs.messages.clear();
-        QVERIFY(!window.open_project_file(path));
+        QVERIFY(!window.project()->open_project_file(path));
         QCOMPARE(dialogs.messages.size(), 1);
         QVERIFY2(dialogs.messages[0].text.contains(c.said), qPrintable(dialogs.messages[0].text));
         QVERIFY(dialogs.messages[0].text.startsWith(QStringLiteral("bad.vistaloom を開けませんでした。")));
-        QCOMPARE(window._slideshow(), before);
+        QCOMPARE(window.document().slideshow(), before);
     }
     // An unknown setting is no reason to refuse: it is skipped and told.
     write_file(dir.filePath("new.vistaloom"), "#@ sparkle lots\na.png\n");
-    QVERIFY(window.open_project_file(dir.filePath("new.vistaloom")));
-    QVERIFY2(window.status_label->text().contains(QStringLiteral("1行目「sparkle」")),
-             qPrintable(window.status_label->text()));
+    QVERIFY(window.project()->open_project_file(dir.filePath("new.vistaloom")));
+    QVERIFY2(window.run()->status_label()->text().contains(QStringLiteral("1行目「sparkle」")),
+             qPrintable(window.run()->status_label()->text()));
 }
 
 void ProjectTest::a_missing_photo_is_listed_and_found_again() {
@@ -465,22 +494,22 @@ void ProjectTest::a_missing_photo_is_listed_and_found_again() {
     write_file(dir.filePath("p.vistaloom"), "gone.png\t4\tまだある\n");
     MainWindow window;
     DialogScript dialogs(window);
-    QVERIFY(window.open_project_file(dir.filePath("p.vistaloom")));
-    QCOMPARE(window.photos->rowCount(), 1);
-    const QModelIndex row = window.photos->index(0);
+    QVERIFY(window.project()->open_project_file(dir.filePath("p.vistaloom")));
+    QCOMPARE(window.document().slide_count(), 1);
+    const QModelIndex row = photos(window).index(0);
     QTRY_COMPARE_WITH_TIMEOUT(row.data(PhotoListModel::StateRole).toInt(),
-                              static_cast<int>(PhotoListModel::State::unreadable), WAIT_MS);
+                              static_cast<int>(vistaloom::PhotoStatus::State::unreadable), WAIT_MS);
 
     dialogs.open_file_answers = {found};
-    window.find_file(0);
+    window.photo_list()->find_file(0);
     QCOMPARE(dialogs.dialog_captions.last(), QStringLiteral("ファイルを探す"));
-    QCOMPARE(window.photos->path(0), found);
+    QCOMPARE(listed_paths(window)[0], found);
     QTRY_COMPARE_WITH_TIMEOUT(row.data(PhotoListModel::StateRole).toInt(),
-                              static_cast<int>(PhotoListModel::State::ready), WAIT_MS);
+                              static_cast<int>(vistaloom::PhotoStatus::State::ready), WAIT_MS);
     // Its seconds and caption stay; the change is a step.
-    QCOMPARE(window._slideshow().slides[0].caption, std::string("まだある"));
+    QCOMPARE(window.document().slideshow().slides[0].caption, std::string("まだある"));
     QCoreApplication::processEvents();
-    QCOMPARE(window.action_undo->text(), QStringLiteral("元に戻す: ファイルを探す"));
+    QCOMPARE(window.edit_menu()->undo_action()->text(), QStringLiteral("元に戻す: ファイルを探す"));
     QVERIFY(window.isWindowModified());
 }
 

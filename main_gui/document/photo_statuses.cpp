@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "document/photo_statuses.h"
+
+#include <memory>
+#include <unordered_set>
+
+#include <QPixmap>
+
+#include "commands/edit_slides.h"
+#include "document/slideshow_document.h"
+
+namespace vistaloom {
+
+PhotoStatuses::PhotoStatuses(const SlideshowDocument& document, QSize thumbnail_bounds, QObject* parent)
+    : QObject(parent), document_(document), loader_(thumbnail_bounds) {
+    connect(&document, &SlideshowDocument::changed, this, [this](const DocumentChange& change) {
+        const bool paths = change.kind == DocumentChange::Kind::rows || change.kind == DocumentChange::Kind::replaced ||
+                           (change.kind == DocumentChange::Kind::slides && change.field == SlideField::path);
+        if (paths) follow();
+    });
+    connect(&loader_, &ThumbnailLoader::thumbnail_ready, this,
+            [this](quint64 id, const QImage& image) {
+                take(id, [&](PhotoStatus& status) {
+                    status.state = PhotoStatus::State::ready;
+                    status.thumbnail = QIcon(QPixmap::fromImage(image));
+                    status.error.clear();
+                });
+            },
+            Qt::QueuedConnection);
+    connect(&loader_, &ThumbnailLoader::thumbnail_failed, this,
+            [this](quint64 id, const QString& reason) {
+                take(id, [&](PhotoStatus& status) {
+                    status.state = PhotoStatus::State::unreadable;
+                    status.thumbnail = QIcon();
+                    status.error = reason;
+                });
+            },
+            Qt::QueuedConnection);
+    connect(&loader_, &ThumbnailLoader::thumbnail_notice, this,
+            [this](quint64 id, const QString& notice) { take(id, [&](PhotoStatus& status) { status.notice = notice; }); },
+            Qt::QueuedConnection);
+    connect(&loader_, &ThumbnailLoader::thumbnail_moving, this,
+            [this](quint64 id) { take(id, [](PhotoStatus& status) { status.moving = true; }); },
+            Qt::QueuedConnection);
+    follow();
+}
+
+const PhotoStatus& PhotoStatuses::of(const std::string& path) const {
+    static const PhotoStatus loading;
+    const auto found = statuses_.find(path);
+    return found == statuses_.end() ? loading : found->second;
+}
+
+QStringList PhotoStatuses::unreadable_paths() const {
+    QStringList paths;
+    for (const Slide& slide : document_.slides())
+        if (of(slide.path).state == PhotoStatus::State::unreadable) paths.append(QString::fromStdString(slide.path));
+    return paths;
+}
+
+void PhotoStatuses::follow() {
+    std::unordered_set<std::string> listed;
+    for (const Slide& slide : document_.slides()) {
+        listed.insert(slide.path);
+        if (requests_.contains(slide.path)) continue;
+        const quint64 id = next_request_++;
+        requests_[slide.path] = id;
+        statuses_[slide.path] = {};
+        loader_.request(id, QString::fromStdString(slide.path));
+    }
+    std::erase_if(requests_, [&](const auto& entry) { return !listed.contains(entry.first); });
+    std::erase_if(statuses_, [&](const auto& entry) { return !listed.contains(entry.first); });
+}
+
+template <typename Change>
+void PhotoStatuses::take(quint64 id, Change change) {
+    for (const auto& [path, latest] : requests_) {
+        if (latest != id) continue;
+        change(statuses_[path]);
+        emit status_changed(path);
+        return;
+    }
+}
+
+void push_moving_photos_play(SlideshowDocument& document, const PhotoStatuses& statuses,
+                             const std::vector<int>& rows, bool play) {
+    std::vector<int> moving;
+    for (const int row : rows)
+        if (row >= 0 && row < document.slide_count() &&
+            statuses.of(document.slides()[static_cast<std::size_t>(row)].path).moving)
+            moving.push_back(row);
+    auto command = std::make_unique<EditSlides>(document, SlideField::keep_still, moving,
+                                                [play](Slide& slide) { slide.keep_still = !play; });
+    if (command->changes()) document.push(std::move(command));
+}
+
+}  // namespace vistaloom

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+// The words of the window's panes, in one place and each through Qt's
+// translation, so that the window can be given in another language by a
+// translation file alone. The sentences that tell a failure, a run's
+// progress or a destination are made in the other files of texts/.
+namespace vistaloom::texts {
+
+inline QString tr(const char* japanese) { return QCoreApplication::translate("vistaloom", japanese); }
+
+// 1. The photo list.
+inline QString photo_list_title() { return tr("1. 画像選択 (最大50枚)  ／  ★カバー画像を指定可能"); }
+inline QString add_images() { return tr("📁 画像を追加"); }
+inline QString move_up() { return tr("▲ 上へ"); }
+inline QString move_down() { return tr("▼ 下へ"); }
+inline QString remove() { return tr("✕ 削除"); }
+inline QString clear_all() { return tr("🗑 全クリア"); }
+inline QString pick_from_folder() { return tr("📂 フォルダから選ぶ..."); }
+inline QString sort_by_shooting_time() { return tr("撮影日時順に並べる"); }
+inline QString set_cover() { return tr("⭐ カバーに設定"); }
+inline QString set_cover_tooltip() {
+    return tr("選択した画像を動画の先頭（カバー画像）として表示します。\n"
+              "サムネイルや表紙として使いたい画像を指定してください。");
+}
+inline QString empty_count() { return tr("画像: 0 枚  ／  カバー: 未設定"); }
+inline QString photo_count(int count) { return tr("画像: %1 枚").arg(count); }
+inline QString photo_count_with_unreadable(int readable, int unreadable) {
+    return tr("画像: %1 枚（読み込めない画像: %2 枚）").arg(readable).arg(unreadable);
+}
+inline QString count_with_cover(const QString& photos, int cover_number, const QString& cover_name) {
+    return tr("%1  ／  ⭐ カバー: [%2] %3").arg(photos).arg(cover_number).arg(cover_name);
+}
+inline QString choose_images() { return tr("画像を選択"); }
+inline QString limit_title() { return tr("上限"); }
+inline QString limit_text() { return tr("最大50枚までです。"); }
+inline QString cover_title() { return tr("カバー設定"); }
+inline QString cover_needs_selection() {
+    return tr("カバーにしたい画像をリストから選択してから\n「⭐ カバーに設定」を押してください。");
+}
+inline QString find_file() { return tr("ファイルを探す..."); }
+inline QString find_file_caption() { return tr("ファイルを探す"); }
+inline QString play_moving_photo() { return tr("動く写真を再生"); }
+inline QString choose_photo_folder() { return tr("写真のフォルダを選択"); }
+
+// 2. The music.
+inline QString music_title() { return tr("2. 音楽選択 (MP3 / WAV / M4A)  ／  フェードIN/OUT設定"); }
+inline QString no_music() { return tr("音楽未選択"); }
+inline QString choose_music() { return tr("🎵 音楽を選択"); }
+inline QString choose_music_caption() { return tr("音楽を選択"); }
+inline QString remove_music() { return tr("削除"); }
+inline QString music_fade() { return tr("🎚 音楽フェード:"); }
+inline QString fade_none() { return tr("● なし"); }
+inline QString fade_none_tooltip() { return tr("フェードなし（そのまま再生）"); }
+inline QString fade_in() { return tr("▶ フェードIN"); }
+inline QString fade_in_tooltip() { return tr("曲の冒頭だけフェードイン（音量がゆっくり上がる）"); }
+inline QString fade_out() { return tr("◀ フェードOUT"); }
+inline QString fade_out_tooltip() { return tr("曲の末尾だけフェードアウト（音量がゆっくり下がる）"); }
+inline QString fade_both() { return tr("◀▶ 両方"); }
+inline QString fade_both_tooltip() { return tr("冒頭フェードイン＋末尾フェードアウト（両方適用）"); }
+inline QString fade_note() { return tr("　※頭切れ・強制終了を防ぎます"); }
+inline QString beat_sync() { return tr("ビートに合わせる"); }
+inline QString beat_sync_tooltip() { return tr("曲のビートで画像を切り替えます（1枚の滞在時間に近い拍数で）"); }
+inline QString fit_music() { return tr("動画の長さを音楽に合わせる"); }
+inline QString fit_music_tooltip() { return tr("曲の終わりで動画が終わるよう、1枚の滞在時間を自動で決めます"); }
+inline QString clip_sound() { return tr("動画の音声を残す"); }
+inline QString clip_sound_tooltip() { return tr("動画の音声を音楽に重ねます（その間、音楽は30%の音量になります）"); }
+
+// 3. The video's settings.
+inline QString settings_title() { return tr("3. 動画設定"); }
+inline QString seconds_per_slide() { return tr("1枚の滞在時間 (秒):"); }
+inline QString transitions() { return tr("トランジション:"); }
+inline QString resize() { return tr("リサイズ:"); }
+inline QString framing() { return tr("構図:"); }
+inline QString canvas() { return tr("画面比率:"); }
+inline QString date_stamp() { return tr("撮影日を表示"); }
+inline QString date_stamp_tooltip() {
+    return tr("写真に記録された撮影日（例: 2023年4月1日）を左上に表示します。"
+              "撮影日の記録がない写真には表示しません。");
+}
+inline QString moving_photos() { return tr("動く写真を再生"); }
+inline QString moving_photos_tooltip() {
+    return tr("Live Photos（同じ名前のMOVが隣にある写真）やモーションフォトは、"
+              "撮影時の動画を写真の瞬間まで再生してから写真を表示します。"
+              "写真ごとの切り替えはリストの右クリックメニューで行えます。");
+}
+inline QString destination() { return tr("書き出し先:"); }
+// The section of the settings set once a video, folded until opened.
+inline QString more_settings() { return tr("詳細設定"); }
+
+// The selected slide.
+inline QString inspector_title() { return tr("選択したスライド"); }
+inline QString slide_seconds() { return tr("⏱ 選択した画像の滞在時間:"); }
+inline QString seconds_suffix() { return tr(" 秒"); }
+inline QString set_seconds() { return tr("この秒数にする"); }
+inline QString set_seconds_tooltip() { return tr("選択した画像だけ、表示する秒数を変えます（1〜15秒）"); }
+inline QString reset_seconds() { return tr("既定に戻す"); }
+inline QString reset_seconds_tooltip() { return tr("選択した画像の秒数を「1枚の滞在時間」に戻します"); }
+inline QString caption() { return tr("キャプション:"); }
+inline QString caption_placeholder() { return tr("選択した画像の上に重ねて表示する文字（3行・200文字まで）"); }
+inline QString caption_tooltip() {
+    return tr("動画の中で、この画像の下の方に表示する文字です。改行で最大3行、200文字まで。\n"
+              "複数の画像を選んでいるときは、枠の付いた1枚だけを編集します。");
+}
+inline QString moving_photo_switch_tooltip() {
+    return tr("選択した動く写真（Live Photos・モーションフォト）の動画を再生します。"
+              "外すと静止画として表示します。");
+}
+
+// The player and the run.
+inline QString player_title() { return tr("再生プレビュー"); }
+inline QString preview() { return tr("👁  プレビュー"); }
+inline QString generate() { return tr("▶  動画を生成 (MP4)"); }
+inline QString generate_writing() { return tr("⏳  書き出し中..."); }
+inline QString information() { return tr("バージョン・免責事項"); }
+
+}  // namespace vistaloom::texts

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QString>
+#include <QStringList>
+
+#include "app/styles.h"
+#include "commands/edit_slides.h"
+#include "commands/set_cover.h"
+#include "document/photo_statuses.h"
+#include "document/slideshow_document.h"
+#include "inspector/caption_editor.h"
+#include "inspector/caption_field.h"
+#include "inspector/inspector_pane.h"
+#include "inspector/moving_photo_switch.h"
+#include "inspector/seconds_editor.h"
+#include "panes/music_pane.h"
+#include "panes/music_start_controls.h"
+#include "panes/photo_list_model.h"
+#include "panes/photo_list_pane.h"
+#include "panes/photo_list_view.h"
+#include "panes/settings_pane.h"
+#include "panes/slide_selection.h"
+#include "player/player_pane.h"
+#include "player/timeline_strip.h"
+#include "run/run_pane.h"
+#include "window/edit_menu.h"
+#include "window/project_files.h"
+#include "window/main_window.h"
+
+namespace vistaloom::test_support {
+
+// What the tests do to a window's document, each as the window's own
+// command would do it.
+
+// `field` of the slide at `row` changed by `change`, as one step.
+inline void edit_slide(MainWindow& window, int row, SlideField field, const std::function<void(Slide&)>& change) {
+    SlideshowDocument& document = window.document();
+    document.push(std::make_unique<EditSlides>(document, field, std::vector<int>{row}, change));
+}
+
+inline void set_caption(MainWindow& window, int row, const QString& caption) {
+    edit_slide(window, row, SlideField::caption, [&](Slide& slide) { slide.caption = caption.toStdString(); });
+}
+
+inline void set_seconds(MainWindow& window, int row, std::optional<double> seconds) {
+    edit_slide(window, row, SlideField::seconds, [&](Slide& slide) { slide.seconds = seconds; });
+}
+
+inline void set_cover(MainWindow& window, int row) {
+    window.document().push(std::make_unique<SetCover>(window.document(), row));
+}
+
+// The listed paths, in list order.
+inline QStringList listed_paths(const MainWindow& window) {
+    QStringList paths;
+    for (const Slide& slide : window.document().slides()) paths.append(QString::fromStdString(slide.path));
+    return paths;
+}
+
+inline PhotoListModel& photos(const MainWindow& window) { return *window.photo_list()->model(); }
+inline QListView& photo_view(const MainWindow& window) { return *window.photo_list()->list(); }
+
+// Exactly `rows` selected, the first of them current.
+inline void select_rows(MainWindow& window, const QList<int>& rows) {
+    QListView& view = photo_view(window);
+    view.clearSelection();
+    for (const int row : rows)
+        view.selectionModel()->select(view.model()->index(row, 0), QItemSelectionModel::Select);
+}
+
+// The row with the focus frame, selected alone.
+inline void select_row(MainWindow& window, int row) {
+    photo_view(window).setCurrentIndex(photo_view(window).model()->index(row, 0));
+}
+
+}  // namespace vistaloom::test_support
