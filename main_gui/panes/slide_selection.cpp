@@ -46,10 +46,12 @@ void SlideSelection::select(const std::vector<int>& asked) {
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     // Already so: nothing to tell.
     if (rows.empty() || (rows == this->rows() && current() == rows.front())) return;
-    QItemSelection wanted;
-    for (const int row : rows) wanted.select(model->index(row, 0), model->index(row, 0));
-    selection_.setCurrentIndex(model->index(rows.front(), 0), QItemSelectionModel::NoUpdate);
-    selection_.select(wanted, QItemSelectionModel::ClearAndSelect);
+    // The current row first and selected with it, so that at no moment is
+    // the current row unselected (its editors would let the keys go).
+    selection_.setCurrentIndex(model->index(rows.front(), 0), QItemSelectionModel::ClearAndSelect);
+    QItemSelection others;
+    for (const int row : rows) others.select(model->index(row, 0), model->index(row, 0));
+    selection_.select(others, QItemSelectionModel::Select);
 }
 
 }  // namespace vistaloom

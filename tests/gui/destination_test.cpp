@@ -9,14 +9,18 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "window/main_window.h"
 #include "support/window_steps.h"
+#include "support/clip_files.h"
 #include "support/dialog_script.h"
 #include "support/test_images.h"
 #include "support/video_probe.h"
+#include <vistaloom/canvas.h>
 #include <vistaloom/destination.h>
+#include "texts/destination_text.h"
 
 using vistaloom::Destination;
 using vistaloom::MainWindow;
@@ -49,6 +53,7 @@ class DestinationTest : public QObject {
 private slots:
     void lists_every_destination_standard_first();
     void shows_the_expected_size_beside_it();
+    void a_length_only_the_plan_knows_is_the_players_plans();
     void a_video_too_long_is_refused_with_the_offer_to_shorten();
     void the_finished_box_names_the_real_size();
 };
@@ -83,6 +88,34 @@ void DestinationTest::shows_the_expected_size_beside_it() {
              qPrintable(shorter));
     choose(window, Destination::standard);
     QVERIFY(window.settings()->expected_size()->text().isEmpty());
+}
+
+// A clip plays its own length: the size is told once the player has
+// planned the slideshow, from its plan.
+void DestinationTest::a_length_only_the_plan_knows_is_the_players_plans() {
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
+    vistaloom::test_support::make_clip(clip.toStdString(), "color=c=green:s=64x32:d=7:r=4");
+    MainWindow window;
+    DialogScript dialogs(window);
+    add_photos(window, dialogs, dir, 2);
+    choose(window, Destination::small);
+    const QString photos_only = window.settings()->expected_size()->text();
+    QVERIFY(!photos_only.isEmpty());
+    QSignalSpy taken(window.player(), &vistaloom::PlayerPane::plan_taken);
+    window.photo_list()->add_files({clip});
+    QVERIFY(window.settings()->expected_size()->text().isEmpty());
+    while (!window.player()->current_plan() ||
+           window.player()->current_plan()->slideshow() != window.document().slideshow())
+        QVERIFY(taken.wait(RUN_TIMEOUT_MS));
+    const QString with_clip = window.settings()->expected_size()->text();
+    QVERIFY2(with_clip.startsWith(QStringLiteral("約 ")) && with_clip != photos_only, qPrintable(with_clip));
+    // The photos and the clip's 7 s, aimed at 16 MB a minute, without
+    // sound: neither music nor a clip's own.
+    const std::optional<std::int64_t> expected = vistaloom::expected_file_bytes(
+        Destination::small, vistaloom::canvas_size(vistaloom::CanvasShape::tall_9_16),
+        window.player()->current_plan()->seconds(), false);
+    QCOMPARE(with_clip, vistaloom::size_text(*expected));
 }
 
 void DestinationTest::a_video_too_long_is_refused_with_the_offer_to_shorten() {

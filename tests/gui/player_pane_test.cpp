@@ -2,6 +2,7 @@
 // The player in the window: what it shows when stopped, Space and Home,
 // scrubbing, playing on after a change, silent play without a sound
 // device, and pausing for a generation.
+#include <QApplication>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -137,12 +138,31 @@ private slots:
         QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(strip.width() / 2, strip.height() - 5));
         QVERIFY(std::abs(player.position() - 3.0) < 0.2);
 
-        emit strip.hold_requested(0, vistaloom::dragged_hold(*strip.plan(), 0, 4.0));
+        // A click on a slide's span selects its photo in the list: the cover's
+        // is the first span and the list's second row.
+        const vistaloom::StripGeometry geometry = vistaloom::strip_geometry(*strip.plan(), strip.view());
+        QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(static_cast<int>(geometry.slides[0].to / 2), 20));
+        QCOMPARE(window.photo_list()->selection().rows(), std::vector<int>{1});
+        QCOMPARE(window.photo_list()->selection().current(), 1);
+        select_row(window, 0);
+
+        // Its right edge dragged to 4 s: that photo's own seconds, as the
+        // inspector's "この秒数にする" sets them, in one step; the photo selected.
+        const int edge = static_cast<int>(std::lround(geometry.slides[0].to));
+        const int to = static_cast<int>(std::lround(strip.view().x_of(4.0)));
+        QTest::mousePress(&strip, Qt::LeftButton, {}, QPoint(edge, 20));
+        QMouseEvent move(QEvent::MouseMove, QPointF(to, 20), strip.mapToGlobal(QPointF(to, 20)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&strip, &move);
+        QTest::mouseRelease(&strip, Qt::LeftButton, {}, QPoint(to, 20));
+        const double held = vistaloom::dragged_hold(*strip.plan(), 0, strip.view().seconds_at(to));
         const QVariant cover_seconds = photos(window).index(1).data(vistaloom::PhotoListModel::SecondsRole);
-        QCOMPARE(cover_seconds.toDouble(), 4.5);
+        QCOMPARE(cover_seconds.toDouble(), std::round(held * 10) / 10);
+        QCOMPARE(window.photo_list()->selection().rows(), std::vector<int>{1});
+        QCOMPARE(window.edit_menu()->undo_action()->text(), QStringLiteral("元に戻す: 画像の秒数"));
         QVERIFY(!photos(window).index(0).data(vistaloom::PhotoListModel::SecondsRole).isValid());
         QVERIFY(wait_for_plan(window));
-        QCOMPARE(strip.plan()->images[1].start, 4.0);  // where the edge was dragged
+        QVERIFY(std::abs(strip.plan()->images[1].start - 4.0) < 0.1);  // where the edge was dragged
     }
 
     void shows_the_covers_first_frame_when_stopped_and_after_the_end() {

@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The list's selection through the steps and the inspector bound to it:
+// Delete selects the next row, undo and redo select the rows they bring
+// back and keep the keyboard's place, a move keeps its row selected, and
+// "選択したスライド" edits the selected slides, each edit one step.
+#include <QAction>
+#include <QCheckBox>
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include "support/dialog_script.h"
+#include "support/window_steps.h"
+#include "window/main_window.h"
+
+using vistaloom::MainWindow;
+using vistaloom::test_support::DialogScript;
+using namespace vistaloom::test_support;
+
+namespace {
+
+// Paths that need not exist: the list accepts paths as chosen.
+QStringList five_paths() { return {"/p/a.png", "/p/b.png", "/p/c.png", "/p/d.png", "/p/e.png"}; }
+
+QString letters(const MainWindow& window) {
+    QString listed;
+    for (const QString& path : listed_paths(window)) listed += path.at(3);
+    return listed;
+}
+
+// The selected rows' letters, the current one's in capitals: "bD".
+QString selected(const MainWindow& window) {
+    QString chosen;
+    const vistaloom::SlideSelection& selection = window.photo_list()->selection();
+    for (const int row : selection.rows()) {
+        const QChar letter = listed_paths(window)[row].at(3);
+        chosen += row == selection.current() ? letter.toUpper() : letter;
+    }
+    return chosen;
+}
+
+void undo(MainWindow& window) { window.edit_menu()->undo_action()->trigger(); }
+void redo(MainWindow& window) { window.edit_menu()->redo_action()->trigger(); }
+
+}  // namespace
+
+class InspectorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void delete_selects_the_next_row_and_undo_the_rows_it_brings_back();
+    void a_move_keeps_its_row_selected();
+    void the_inspector_edits_the_selected_slides();
+    void undoing_typing_shows_the_caption_on_its_slide();
+};
+
+void InspectorTest::delete_selects_the_next_row_and_undo_the_rows_it_brings_back() {
+    MainWindow window;
+    DialogScript dialogs(window);
+    window.photo_list()->add_files(five_paths());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QListView& list = photo_view(window);
+    list.setFocus();
+    select_row(window, 1);
+    // Delete again and again removes the rows in turn.
+    QTest::keyClick(&list, Qt::Key_Delete);
+    QCOMPARE(letters(window), QStringLiteral("acde"));
+    QCOMPARE(selected(window), QStringLiteral("C"));
+    QTest::keyClick(&list, Qt::Key_Delete);
+    QCOMPARE(letters(window), QStringLiteral("ade"));
+    QCOMPARE(selected(window), QStringLiteral("D"));
+    // The last row's removal selects the new last.
+    select_row(window, 2);
+    QTest::keyClick(&list, Qt::Key_Delete);
+    QCOMPARE(letters(window), QStringLiteral("ad"));
+    QCOMPARE(selected(window), QStringLiteral("D"));
+    // Several rows at once.
+    window.photo_list()->add_files({"/p/f.png", "/p/g.png"});
+    select_rows(window, {0, 2});
+    QTest::keyClick(&list, Qt::Key_Delete);
+    QCOMPARE(letters(window), QStringLiteral("dg"));
+    QCOMPARE(selected(window), QStringLiteral("D"));
+
+    // Undone, the rows come back selected, the first current; redone, the
+    // next row is selected again. The keys stay with the list throughout.
+    undo(window);
+    QCOMPARE(letters(window), QStringLiteral("adfg"));
+    QCOMPARE(selected(window), QStringLiteral("Af"));
+    QVERIFY(list.hasFocus());
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(list.currentIndex().row(), 1);
+    redo(window);
+    QCOMPARE(selected(window), QStringLiteral("D"));
+    undo(window);
+    undo(window);  // the addition: where it was, the new last row
+    QCOMPARE(letters(window), QStringLiteral("ad"));
+    QCOMPARE(selected(window), QStringLiteral("D"));
+    undo(window);
+    undo(window);
+    QCOMPARE(letters(window), QStringLiteral("acde"));
+    QCOMPARE(selected(window), QStringLiteral("C"));
+    QVERIFY(list.hasFocus());
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+void InspectorTest::a_move_keeps_its_row_selected() {
+    MainWindow window;
+    DialogScript dialogs(window);
+    window.photo_list()->add_files(five_paths());
+    select_row(window, 2);
+    window.photo_list()->move_up();
+    window.photo_list()->move_up();
+    QCOMPARE(letters(window), QStringLiteral("cabde"));
+    QCOMPARE(selected(window), QStringLiteral("C"));
+    window.photo_list()->move_down();
+    QCOMPARE(selected(window), QStringLiteral("C"));
+    // At an edge nothing moves and no step is made.
+    select_row(window, 4);
+    const int steps = window.document().undo_stack().count();
+    window.photo_list()->move_down();
+    QCOMPARE(window.document().undo_stack().count(), steps);
+    // Undone, it is selected where it was.
+    undo(window);
+    QCOMPARE(letters(window), QStringLiteral("cabde"));
+    QCOMPARE(selected(window), QStringLiteral("C"));
+    undo(window);
+    QCOMPARE(selected(window), QStringLiteral("C"));
+    QCOMPARE(letters(window), QStringLiteral("acbde"));
+}
+
+void InspectorTest::the_inspector_edits_the_selected_slides() {
+    MainWindow window;
+    DialogScript dialogs(window);
+    window.photo_list()->add_files(five_paths());
+    vistaloom::InspectorPane& inspector = *window.inspector();
+    vistaloom::SecondsEditor& seconds = *inspector.seconds();
+    vistaloom::CaptionEditor& caption = *inspector.caption()->editor();
+    // Nothing selected: nothing to edit.
+    QVERIFY(!seconds.spin()->isEnabled());
+    QVERIFY(!seconds.apply_button()->isEnabled());
+    QVERIFY(!caption.isEnabled());
+    QVERIFY(!inspector.moving_photo()->box()->isEnabled());
+
+    // Several selected: the seconds go to all of them in one step, from the
+    // video's seconds; the caption to the current one only.
+    window.settings()->seconds()->setValue(5);
+    select_rows(window, {1, 3});
+    photo_view(window).selectionModel()->setCurrentIndex(photos(window).index(3), QItemSelectionModel::NoUpdate);
+    QCOMPARE(seconds.spin()->value(), 5.0);
+    QVERIFY(caption.isEnabled());
+    const int steps = window.document().undo_stack().count();
+    seconds.spin()->setValue(4.5);
+    seconds.apply_button()->click();
+    QCOMPARE(window.document().undo_stack().count(), steps + 1);
+    QCOMPARE(window.document().slides()[1].seconds, std::optional<double>(4.5));
+    QCOMPARE(window.document().slides()[3].seconds, std::optional<double>(4.5));
+    QVERIFY(!window.document().slides()[2].seconds);
+    caption.setPlainText(QStringLiteral("夕暮れ"));
+    QCOMPARE(window.document().slides()[3].caption, std::string("夕暮れ"));
+    QVERIFY(window.document().slides()[1].caption.empty());
+    // Another selection shows its own.
+    select_row(window, 1);
+    QCOMPARE(seconds.spin()->value(), 4.5);
+    QVERIFY(caption.toPlainText().isEmpty());
+    seconds.reset_button()->click();
+    QVERIFY(!window.document().slides()[1].seconds);
+    QCOMPARE(window.edit_menu()->undo_action()->text(), QStringLiteral("元に戻す: 画像の秒数"));
+    // The photos themselves show what they hold.
+    QCOMPARE(photos(window).index(3).data(vistaloom::PhotoListModel::SecondsTextRole).toString(),
+             QStringLiteral("4.5秒"));
+    QCOMPARE(photos(window).index(1).data(vistaloom::PhotoListModel::SecondsTextRole).toString(),
+             QStringLiteral("既定"));
+}
+
+void InspectorTest::undoing_typing_shows_the_caption_on_its_slide() {
+    MainWindow window;
+    DialogScript dialogs(window);
+    window.photo_list()->add_files(five_paths());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    vistaloom::CaptionEditor& caption = *window.inspector()->caption()->editor();
+    select_row(window, 2);
+    caption.setFocus();
+    QTest::keyClicks(&caption, QStringLiteral("sea"));
+    select_row(window, 0);
+    QVERIFY(caption.toPlainText().isEmpty());
+    // The typing undone in one step, with its slide selected again and the
+    // caption shown as it is then; the keys stay in the field.
+    caption.setFocus();
+    QTest::keyClick(&caption, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(selected(window), QStringLiteral("C"));
+    QVERIFY(window.document().slides()[2].caption.empty());
+    QCOMPARE(caption.toPlainText(), QString());
+    QVERIFY(caption.hasFocus());
+    redo(window);
+    QCOMPARE(caption.toPlainText(), QStringLiteral("sea"));
+    QTest::keyClick(&caption, Qt::Key_S);
+    QCOMPARE(window.document().slides()[2].caption, std::string("seas"));
+}
+
+QTEST_MAIN(InspectorTest)
+#include "inspector_test.moc"
