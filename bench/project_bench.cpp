@@ -22,6 +22,7 @@
 #include "document/slideshow_document.h"
 #include "panes/photo_list_pane.h"
 #include "window/edit_menu.h"
+#include "support/offscreen_application.h"
 #include "window/main_window.h"
 #include <vistaloom/project_file.h>
 
@@ -71,18 +72,8 @@ void BM_ProjectOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectOpen)->Unit(benchmark::kMillisecond);
 
-// The window needs an application; one for the whole program, off screen.
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "vistaloom_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 std::unique_ptr<MainWindow> window_of_fifty() {
-    application();
+    test_support::offscreen_application();
     auto window = std::make_unique<MainWindow>();
     QStringList paths;
     for (const Slide& slide : fifty_slides().slides) paths.append(QString::fromStdString(slide.path));

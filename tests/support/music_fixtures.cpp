@@ -271,6 +271,16 @@ bool encode_clicks(const std::string& path, const std::string& encoder, const Cl
                         [&](std::int64_t i) { return samples[static_cast<std::size_t>(i)]; });
 }
 
+std::string four_minute_click_mp3() {
+    const std::string path = (std::filesystem::temp_directory_path() / "vistaloom-bench-clicks-4min.mp3").string();
+    if (!std::filesystem::exists(path)) {
+        const double seconds = 240;
+        const ClickTrack track{44100, 2, seconds, steady_beats(128, 0.1, seconds)};
+        if (!encode_clicks(path, "libmp3lame", track)) return "";
+    }
+    return path;
+}
+
 void damage_file(const std::string& path, double fraction, std::size_t length) {
     const auto size = std::filesystem::file_size(path);
     std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);

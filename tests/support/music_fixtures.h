@@ -55,6 +55,11 @@ bool encode_tone(const std::string& path, const std::string& encoder, const Tone
 // The same for a click track.
 bool encode_clicks(const std::string& path, const std::string& encoder, const ClickTrack& track);
 
+// Four minutes of 128 bpm clicks as a 44.1 kHz stereo MP3 (LAME through
+// libavcodec), made once and kept in the temporary folder; empty when this
+// FFmpeg has no MP3 encoder. The benchmarks' song.
+std::string four_minute_click_mp3();
+
 // An HLS playlist of one segment of `seconds` whole seconds: a file that
 // names another file to read. FFmpeg's own HLS reader takes MP3 segments
 // (and refuses WAV ones).
