@@ -3,7 +3,6 @@
 
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include <QIcon>
 #include <QObject>
@@ -59,10 +58,5 @@ private:
     quint64 next_request_ = 1;
     ThumbnailLoader loader_;
 };
-
-// "動く写真を再生" for the moving photos among `rows`: whether their video
-// plays, as one step; the other rows are left as they are.
-void push_moving_photos_play(SlideshowDocument& document, const PhotoStatuses& statuses,
-                             const std::vector<int>& rows, bool play);
 
 }  // namespace vistaloom

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 
+#include "commands/play_moving_photos.h"
 #include "document/photo_statuses.h"
 #include "document/slideshow_document.h"
 #include "panes/slide_selection.h"
@@ -23,7 +24,7 @@ MovingPhotoSwitch::MovingPhotoSwitch(const InspectorContext& context, QWidget* p
     row->addWidget(box_);
     row->addStretch();
     connect(box_, &QCheckBox::toggled, this, [this](bool play) {
-        push_moving_photos_play(document(), statuses(), selection().rows(), play);
+        play_moving_photos(document(), statuses(), selection().rows(), play);
     });
     connect(&statuses(), &PhotoStatuses::status_changed, this, &MovingPhotoSwitch::refresh);
 }

@@ -15,6 +15,7 @@
 #include "commands/add_slides.h"
 #include "commands/clear_slides.h"
 #include "commands/edit_slides.h"
+#include "commands/play_moving_photos.h"
 #include "commands/remove_slides.h"
 #include "commands/reorder_slides.h"
 #include "commands/set_cover.h"
@@ -123,15 +124,13 @@ void PhotoListPane::add_files(const QStringList& paths) {
     if (adding.full) dialogs_.message(this, QMessageBox::Warning, texts::limit_title(), texts::limit_text());
 }
 
-void PhotoListPane::move_up() {
-    const int row = list_->currentIndex().row();
-    if (const auto order = order_moving_one(document_.slide_count(), row, row - 1))
-        document_.push(std::make_unique<ReorderSlides>(document_, QStringLiteral("移動"), *order, std::vector<int>{row}));
-}
+void PhotoListPane::move_up() { move_current(-1); }
 
-void PhotoListPane::move_down() {
+void PhotoListPane::move_down() { move_current(1); }
+
+void PhotoListPane::move_current(int by) {
     const int row = list_->currentIndex().row();
-    if (const auto order = order_moving_one(document_.slide_count(), row, row + 1))
+    if (const auto order = order_moving_one(document_.slide_count(), row, row + by))
         document_.push(std::make_unique<ReorderSlides>(document_, QStringLiteral("移動"), *order, std::vector<int>{row}));
 }
 
@@ -220,7 +219,7 @@ void PhotoListPane::show_menu(const QPoint& at) {
     if (chosen == find) {
         find_file(under.row());
     } else if (chosen && chosen == play) {
-        push_moving_photos_play(document_, statuses_, selection_->rows(), play->isChecked());
+        play_moving_photos(document_, statuses_, selection_->rows(), play->isChecked());
     }
 }
 

@@ -53,6 +53,8 @@ public:
     void find_file(int row);
 
 private:
+    // The current row a place up (-1) or down (1); nothing at an edge.
+    void move_current(int by);
     void update_count();
     void show_menu(const QPoint& at);
 

@@ -135,9 +135,10 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
 }
 
 MainWindow::~MainWindow() {
-    // The panes go with the window's children, after the members their
-    // signals reach.
     disconnect(document_, nullptr, this, nullptr);
+    // The panes first: they show the document, which goes with the
+    // window's other children.
+    delete takeCentralWidget();
 }
 
 QWidget* MainWindow::make_footer(QWidget* parent) {
