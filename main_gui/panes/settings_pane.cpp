@@ -76,6 +76,10 @@ SettingsPane::SettingsPane(SlideshowDocument& document, QWidget* parent)
     grid->setColumnStretch(4, 1);
     section->setVisible(false);
     layout->addWidget(section);
+    // As wide folded as open, so that opening the section moves nothing
+    // beside it.
+    const QMargins margins = layout->contentsMargins();
+    setMinimumWidth(section->minimumSizeHint().width() + margins.left() + margins.right());
     connect(more_, &QToolButton::toggled, this, [this, section](bool open) {
         section->setVisible(open);
         more_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
