@@ -5,6 +5,7 @@
 #include <functional>
 #include <utility>
 
+#include <QSignalBlocker>
 #include <QUndoCommand>
 
 namespace vistaloom {
@@ -14,8 +15,12 @@ SlideshowDocument::SlideshowDocument(std::uint64_t seed, QObject* parent)
     refresh({});
 }
 
-// The steps go first: they refer to the document.
-SlideshowDocument::~SlideshowDocument() { undo_stack_.clear(); }
+SlideshowDocument::~SlideshowDocument() {
+    // The steps go first (they refer to the document), telling no one: what
+    // followed them may be going too.
+    const QSignalBlocker quiet(undo_stack_);
+    undo_stack_.clear();
+}
 
 SettingValue SlideshowDocument::setting(Setting setting) const { return setting_row(setting).read(chosen_); }
 
