@@ -58,7 +58,7 @@ QString patterns_of(const std::array<ImageFormat, N>& formats) {
 QString image_dialog_filter() {
     const QString images = patterns_of(IMAGE_FORMATS);
     const QString clips = patterns_of(CLIP_FORMATS);
-    return QStringLiteral("画像・動画 (%1 %2);;Images (%1);;動画 (%2)").arg(images, clips);
+    return texts::images_and_clips_filter(images, clips);
 }
 
 }  // namespace
@@ -131,13 +131,13 @@ void PhotoListPane::move_down() { move_current(1); }
 void PhotoListPane::move_current(int by) {
     const int row = list_->currentIndex().row();
     if (const auto order = order_moving_one(document_.slide_count(), row, row + by))
-        document_.push(std::make_unique<ReorderSlides>(document_, QStringLiteral("移動"), *order, std::vector<int>{row}));
+        document_.push(std::make_unique<ReorderSlides>(document_, texts::move_step(), *order, std::vector<int>{row}));
 }
 
 void PhotoListPane::move_selected(int before) {
     const std::vector<int> rows = selection_->rows();
     if (const auto order = order_moving(document_.slide_count(), rows, before))
-        document_.push(std::make_unique<ReorderSlides>(document_, QStringLiteral("移動"), *order, rows));
+        document_.push(std::make_unique<ReorderSlides>(document_, texts::move_step(), *order, rows));
 }
 
 void PhotoListPane::remove_selected() {

@@ -36,8 +36,8 @@ QString output_problem_title(OutputProblem problem) {
     case OutputProblem::names_folder:
     case OutputProblem::special_file:
     case OutputProblem::file_read_only:
-    case OutputProblem::file_not_writable: return QStringLiteral("ファイルアクセスエラー");
-    default: return QStringLiteral("保存先エラー");
+    case OutputProblem::file_not_writable: return texts::file_access_error_title();
+    default: return texts::destination_error_title();
     }
 }
 
@@ -91,15 +91,14 @@ void RunPane::generate_video() {
     // Writing takes the machine; the player waits, paused, until asked again.
     emit generation_asked();
     if (document_.slide_count() == 0) {
-        dialogs_.message(this, QMessageBox::Warning, QStringLiteral("エラー"),
-                         QStringLiteral("画像を1枚以上選択してください。"));
+        dialogs_.message(this, QMessageBox::Warning, texts::error_title(), texts::needs_an_image());
         return;
     }
     if (!photos_usable() || !fits_destination()) return;
     // Written exactly where the dialog says: it has added ".mp4" to a bare
     // name and asked before replacing a file there, so any other name would
     // replace a file the user never confirmed.
-    const QString output = dialogs_.save_file(this, QStringLiteral("保存先"), QStringLiteral("output.mp4"),
+    const QString output = dialogs_.save_file(this, texts::save_video_caption(), QStringLiteral("output.mp4"),
                                               QStringLiteral("Video (*.mp4)"));
     if (output.isEmpty() || !output_usable(output)) return;
 
@@ -111,7 +110,7 @@ void RunPane::generate_video() {
     progress_bar_->setValue(0);
     progress_bar_->setStyleSheet(STYLE_PROGRESS_NORMAL);
     writing_ = false;
-    status_label_->setText(QStringLiteral("開始しています..."));
+    status_label_->setText(texts::starting());
 
     // The previous worker has reported its end; let its thread finish
     // before it is released.
@@ -127,8 +126,7 @@ void RunPane::generate_video() {
 void RunPane::show_preview() {
     const Slideshow& slideshow = document_.slideshow();
     if (slideshow.slides.empty()) {
-        dialogs_.message(this, QMessageBox::Warning, QStringLiteral("エラー"),
-                         QStringLiteral("画像を選択してください。"));
+        dialogs_.message(this, QMessageBox::Warning, texts::error_title(), texts::preview_needs_an_image());
         return;
     }
     // The preview frames each photo on the canvas the video will have.
@@ -150,10 +148,7 @@ bool RunPane::photos_usable() {
     if (unreadable.isEmpty()) return true;
     QStringList names;
     for (const QString& path : unreadable) names.append(QStringLiteral("・") + QFileInfo(path).fileName());
-    dialogs_.message(this, QMessageBox::Warning, QStringLiteral("読み込めない画像"),
-                     QStringLiteral("次の画像を読み込めないため、動画を作成できません。\n\n%1\n\n"
-                                    "リストで選んで「✕ 削除」を押し、外してから作成し直してください。")
-                         .arg(names.join(u'\n')));
+    dialogs_.message(this, QMessageBox::Warning, texts::unreadable_title(), texts::unreadable_text(names.join(u'\n')));
     return false;
 }
 
@@ -164,16 +159,13 @@ bool RunPane::fits_destination() {
     if (!seconds || fits_length(slideshow.destination, *seconds)) return true;
     const std::optional<int> fitting = fitting_seconds_per_slide(slideshow);
     if (!fitting) {
-        dialogs_.message(this, QMessageBox::Warning, QStringLiteral("動画が長すぎます"),
-                         too_long_text(slideshow.destination, *seconds) +
-                             QStringLiteral("\n\n写真を減らしてから作成し直してください。"));
+        dialogs_.message(this, QMessageBox::Warning, texts::too_long_title(),
+                         too_long_text(slideshow.destination, *seconds) + texts::too_long_fewer_photos());
         return false;
     }
     const QMessageBox::StandardButton answer = dialogs_.choose(
-        this, QStringLiteral("動画が長すぎます"),
-        too_long_text(slideshow.destination, *seconds) +
-            QStringLiteral("\n\n1枚の滞在時間を %1 秒にすると収まります。").arg(*fitting),
-        {{QMessageBox::Yes, QStringLiteral("秒数を短くして合わせる")}, {QMessageBox::Cancel, QStringLiteral("キャンセル")}});
+        this, texts::too_long_title(), too_long_text(slideshow.destination, *seconds) + texts::too_long_fits_at(*fitting),
+        {{QMessageBox::Yes, texts::shorten_seconds()}, {QMessageBox::Cancel, texts::cancel()}});
     if (answer != QMessageBox::Yes) return false;
     change_setting(document_, Setting::seconds_per_slide, static_cast<double>(*fitting));
     return true;
@@ -216,18 +208,18 @@ void RunPane::on_notice(ProgressNotice notice) {
 void RunPane::on_finished(const QString& path) {
     if (abandoned_) return;
     reset();
-    QString text = QStringLiteral("動画が完成しました！\n\n保存先:\n%1").arg(path);
+    QString text = texts::finished_text(path);
     // A file made for a destination says how large it came out.
     const QFileInfo written(path);
     if (worker_ && worker_->request.slideshow.destination != Destination::standard && written.exists())
-        text += QStringLiteral("\n\nファイルサイズ: %1").arg(size_text(written.size()));
-    dialogs_.message(this, QMessageBox::Information, QStringLiteral("完了 🎉"), text);
+        text += texts::finished_size(size_text(written.size()));
+    dialogs_.message(this, QMessageBox::Information, texts::finished_title(), text);
 }
 
 void RunPane::on_error(const QString& message) {
     if (abandoned_) return;
     reset();
-    dialogs_.message(this, QMessageBox::Critical, QStringLiteral("エラーが発生しました"), message);
+    dialogs_.message(this, QMessageBox::Critical, texts::failed_title(), message);
 }
 
 void RunPane::reset() {

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 // The words of the window's panes, in one place and each through Qt's
 // translation, so that the window can be given in another language by a
@@ -116,5 +117,89 @@ inline QString preview() { return tr("👁  プレビュー"); }
 inline QString generate() { return tr("▶  動画を生成 (MP4)"); }
 inline QString generate_writing() { return tr("⏳  書き出し中..."); }
 inline QString information() { return tr("バージョン・免責事項"); }
+
+// The run.
+inline QString error_title() { return tr("エラー"); }
+inline QString needs_an_image() { return tr("画像を1枚以上選択してください。"); }
+inline QString preview_needs_an_image() { return tr("画像を選択してください。"); }
+inline QString save_video_caption() { return tr("保存先"); }
+inline QString starting() { return tr("開始しています..."); }
+inline QString file_access_error_title() { return tr("ファイルアクセスエラー"); }
+inline QString destination_error_title() { return tr("保存先エラー"); }
+inline QString unreadable_title() { return tr("読み込めない画像"); }
+inline QString unreadable_text(const QString& names) {
+    return tr("次の画像を読み込めないため、動画を作成できません。\n\n%1\n\n"
+              "リストで選んで「✕ 削除」を押し、外してから作成し直してください。")
+        .arg(names);
+}
+inline QString too_long_title() { return tr("動画が長すぎます"); }
+inline QString too_long_fewer_photos() { return tr("\n\n写真を減らしてから作成し直してください。"); }
+inline QString too_long_fits_at(int seconds) { return tr("\n\n1枚の滞在時間を %1 秒にすると収まります。").arg(seconds); }
+inline QString shorten_seconds() { return tr("秒数を短くして合わせる"); }
+inline QString cancel() { return tr("キャンセル"); }
+inline QString finished_title() { return tr("完了 🎉"); }
+inline QString finished_text(const QString& path) { return tr("動画が完成しました！\n\n保存先:\n%1").arg(path); }
+inline QString finished_size(const QString& size) { return tr("\n\nファイルサイズ: %1").arg(size); }
+inline QString failed_title() { return tr("エラーが発生しました"); }
+inline QString confirm_title() { return tr("確認"); }
+inline QString close_during_run() { return tr("動画生成中です。終了しますか？"); }
+
+// The project: "ファイル" and "編集".
+inline QString file_menu() { return tr("ファイル"); }
+inline QString new_project() { return tr("新規"); }
+inline QString open_project() { return tr("開く..."); }
+inline QString recent_projects() { return tr("最近使ったプロジェクト"); }
+inline QString save() { return tr("保存"); }
+inline QString save_as() { return tr("名前を付けて保存..."); }
+inline QString save_as_caption() { return tr("名前を付けて保存"); }
+inline QString open_project_caption() { return tr("プロジェクトを開く"); }
+inline QString project_filter() { return tr("Vistaloom プロジェクト (*.vistaloom)"); }
+inline QString any_file_filter() { return tr("すべてのファイル (*)"); }
+inline QString untitled() { return tr("無題"); }
+inline QString save_changes() { return tr("変更を保存しますか？"); }
+inline QString dont_save() { return tr("保存しない"); }
+inline QString cannot_open_title() { return tr("プロジェクトを開けません"); }
+inline QString cannot_open(const QString& name, const QString& why) { return tr("%1 を開けませんでした。\n\n%2").arg(name, why); }
+inline QString skipped_setting(int line, const QString& key) { return tr("%1行目「%2」").arg(line).arg(key); }
+inline QString skipped_settings(const QStringList& skipped) {
+    return tr("知らない設定を読み飛ばしました: ") + skipped.join(tr("、"));
+}
+inline QString cannot_save_title() { return tr("保存できません"); }
+inline QString cannot_save(const QString& path, const QString& why) { return tr("%1 に保存できませんでした。\n%2").arg(path, why); }
+inline QString recovery_title() { return tr("復元"); }
+inline QString offer_recovery() { return tr("前回の作業が保存されていません。復元しますか？"); }
+inline QString recover() { return tr("復元"); }
+inline QString discard() { return tr("破棄"); }
+inline QString cannot_recover_title() { return tr("復元できません"); }
+inline QString damaged_recovery(const QString& aside, const QString& why) {
+    return tr("前回の作業の復元ファイルが壊れているため、開きませんでした。\n"
+              "ファイルは %1 に移しました。\n\n%2")
+        .arg(aside, why);
+}
+inline QString edit_menu() { return tr("編集"); }
+inline QString undo() { return tr("元に戻す"); }
+inline QString redo() { return tr("やり直す"); }
+// "元に戻す: 削除"
+inline QString with_step(const QString& action, const QString& step) { return action + tr(": ") + step; }
+inline QString move_step() { return tr("移動"); }
+inline QString images_and_clips_filter(const QString& images, const QString& clips) {
+    return tr("画像・動画 (%1 %2);;Images (%1);;動画 (%2)").arg(images, clips);
+}
+
+// "バージョン・免責事項"
+inline QString information_title(const QString& name) { return tr("%1 - 情報・免責事項").arg(name); }
+inline QStringList information_lines(const QString& name, const QString& version, const QString& author,
+                                     const QString& email) {
+    return {tr("%1  v%2").arg(name, version),
+            tr("製作者: ") + author,
+            tr("問い合わせ: ") + email,
+            QString(),
+            tr("【免責事項】"),
+            tr("本ソフトウェアの使用により生じた損害・損失について、"),
+            tr("製作者は一切の責任を負いません。"),
+            tr("著作権のある素材の使用は、利用者の責任において行ってください。"),
+            QString(),
+            tr("© 2026 Vistaloom Project. All rights reserved.")};
+}
 
 }  // namespace vistaloom::texts

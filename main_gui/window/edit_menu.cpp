@@ -6,14 +6,16 @@
 #include <QMenuBar>
 #include <QUndoStack>
 
+#include "texts/window_texts.h"
+
 namespace vistaloom {
 
 EditMenu::EditMenu(QMenuBar& bar, QUndoStack& steps) : QObject(&bar), steps_(steps) {
-    QMenu* menu = bar.addMenu(QStringLiteral("編集"));
-    undo_ = menu->addAction(QStringLiteral("元に戻す"));
+    QMenu* menu = bar.addMenu(texts::edit_menu());
+    undo_ = menu->addAction(texts::undo());
     undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     connect(undo_, &QAction::triggered, &steps, &QUndoStack::undo);
-    redo_ = menu->addAction(QStringLiteral("やり直す"));
+    redo_ = menu->addAction(texts::redo());
     redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     connect(redo_, &QAction::triggered, &steps, &QUndoStack::redo);
     connect(&steps, &QUndoStack::indexChanged, this, &EditMenu::refresh);
@@ -24,8 +26,8 @@ EditMenu::EditMenu(QMenuBar& bar, QUndoStack& steps) : QObject(&bar), steps_(ste
 void EditMenu::refresh() {
     undo_->setEnabled(steps_.canUndo());
     redo_->setEnabled(steps_.canRedo());
-    undo_->setText(steps_.canUndo() ? QStringLiteral("元に戻す: ") + steps_.undoText() : QStringLiteral("元に戻す"));
-    redo_->setText(steps_.canRedo() ? QStringLiteral("やり直す: ") + steps_.redoText() : QStringLiteral("やり直す"));
+    undo_->setText(steps_.canUndo() ? texts::with_step(texts::undo(), steps_.undoText()) : texts::undo());
+    redo_->setText(steps_.canRedo() ? texts::with_step(texts::redo(), steps_.redoText()) : texts::redo());
 }
 
 }  // namespace vistaloom

@@ -223,20 +223,8 @@ void MainWindow::open_arguments(const QStringList& paths) {
 }
 
 void MainWindow::show_info() {
-    const QStringList lines = {
-        QStringLiteral("%1  v%2").arg(APP_NAME, APP_VERSION),
-        QStringLiteral("製作者: ") + AUTHOR,
-        QStringLiteral("問い合わせ: ") + EMAIL,
-        QString(),
-        QStringLiteral("【免責事項】"),
-        QStringLiteral("本ソフトウェアの使用により生じた損害・損失について、"),
-        QStringLiteral("製作者は一切の責任を負いません。"),
-        QStringLiteral("著作権のある素材の使用は、利用者の責任において行ってください。"),
-        QString(),
-        QStringLiteral("© 2026 Vistaloom Project. All rights reserved."),
-    };
-    dialogs_.message(this, QMessageBox::Information, QStringLiteral("%1 - 情報・免責事項").arg(APP_NAME),
-                     lines.join(u'\n'));
+    dialogs_.message(this, QMessageBox::Information, texts::information_title(APP_NAME),
+                     texts::information_lines(APP_NAME, APP_VERSION, AUTHOR, EMAIL).join(u'\n'));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -248,7 +236,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         // The run goes on while the question is open; when it ends, its
         // end closes the question.
         asking_to_close_ = true;
-        const auto answer = dialogs_.question(this, QStringLiteral("確認"), QStringLiteral("動画生成中です。終了しますか？"),
+        const auto answer = dialogs_.question(this, texts::confirm_title(), texts::close_during_run(),
                                               QMessageBox::Yes | QMessageBox::No);
         asking_to_close_ = false;
         if (answer != QMessageBox::Yes) {

@@ -16,13 +16,13 @@
 #include "dialogs/dialogs.h"
 #include "document/recovery_file.h"
 #include "document/slideshow_document.h"
+#include "texts/window_texts.h"
 #include "texts/project_error_text.h"
 #include <vistaloom/project_file.h>
 
 namespace vistaloom {
 namespace {
 
-const QString PROJECT_FILTER = QStringLiteral("Vistaloom プロジェクト (*.vistaloom)");
 const QString RECENT_KEY = QStringLiteral("recent_projects");
 // The work is kept this soon after its first change since it was last kept.
 constexpr int RECOVERY_DELAY_MS = 2000;
@@ -38,18 +38,18 @@ ProjectFiles::ProjectFiles(QWidget& window, QMenuBar& bar, SlideshowDocument& do
     recovery_lock_ = std::make_unique<QLockFile>(recovery_path() + QStringLiteral(".lock"));
     if (!recovery_lock_->tryLock(0)) recovery_lock_.reset();
 
-    QMenu* menu = bar.addMenu(QStringLiteral("ファイル"));
+    QMenu* menu = bar.addMenu(texts::file_menu());
     const auto add_action = [&](const QString& text, QKeySequence keys, auto handler) {
         QAction* action = menu->addAction(text);
         action->setShortcut(keys);
         connect(action, &QAction::triggered, this, handler);
     };
-    add_action(QStringLiteral("新規"), QKeySequence(Qt::CTRL | Qt::Key_N), &ProjectFiles::new_project);
-    add_action(QStringLiteral("開く..."), QKeySequence(Qt::CTRL | Qt::Key_O), &ProjectFiles::open_project);
-    recent_menu_ = menu->addMenu(QStringLiteral("最近使ったプロジェクト"));
+    add_action(texts::new_project(), QKeySequence(Qt::CTRL | Qt::Key_N), &ProjectFiles::new_project);
+    add_action(texts::open_project(), QKeySequence(Qt::CTRL | Qt::Key_O), &ProjectFiles::open_project);
+    recent_menu_ = menu->addMenu(texts::recent_projects());
     menu->addSeparator();
-    add_action(QStringLiteral("保存"), QKeySequence(Qt::CTRL | Qt::Key_S), &ProjectFiles::save_project);
-    add_action(QStringLiteral("名前を付けて保存..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+    add_action(texts::save(), QKeySequence(Qt::CTRL | Qt::Key_S), &ProjectFiles::save_project);
+    add_action(texts::save_as(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                &ProjectFiles::save_project_as);
     rebuild_recent_menu();
 
@@ -69,7 +69,7 @@ void ProjectFiles::update_title() {
     if (!path_.isEmpty()) {
         window_.setWindowTitle(QFileInfo(path_).fileName() + QStringLiteral("[*] - ") + base);
     } else {
-        window_.setWindowTitle(changed ? QStringLiteral("無題[*] - ") + base : base);
+        window_.setWindowTitle(changed ? texts::untitled() + QStringLiteral("[*] - ") + base : base);
     }
     window_.setWindowModified(changed);
 }
@@ -99,10 +99,10 @@ void ProjectFiles::rebuild_recent_menu() {
 bool ProjectFiles::maybe_save() {
     if (document_.undo_stack().isClean()) return true;
     const QMessageBox::StandardButton answer =
-        dialogs_.choose(&window_, QStringLiteral("確認"), QStringLiteral("変更を保存しますか？"),
-                        {{QMessageBox::Save, QStringLiteral("保存")},
-                         {QMessageBox::Discard, QStringLiteral("保存しない")},
-                         {QMessageBox::Cancel, QStringLiteral("キャンセル")}});
+        dialogs_.choose(&window_, texts::confirm_title(), texts::save_changes(),
+                        {{QMessageBox::Save, texts::save()},
+                         {QMessageBox::Discard, texts::dont_save()},
+                         {QMessageBox::Cancel, texts::cancel()}});
     if (answer == QMessageBox::Save) return save_project();
     return answer == QMessageBox::Discard;
 }
@@ -119,8 +119,8 @@ void ProjectFiles::new_project() {
 
 void ProjectFiles::open_project() {
     if (!maybe_save()) return;
-    const QString chosen = dialogs_.open_file(&window_, QStringLiteral("プロジェクトを開く"), QString(),
-                                              PROJECT_FILTER + QStringLiteral(";;すべてのファイル (*)"));
+    const QString chosen = dialogs_.open_file(&window_, texts::open_project_caption(), QString(),
+                                              texts::project_filter() + QStringLiteral(";;") + texts::any_file_filter());
     if (!chosen.isEmpty()) open_project_file(chosen);
 }
 
@@ -129,9 +129,8 @@ bool ProjectFiles::open_project_file(const QString& path) {
     try {
         project = read_project_file(path.toStdString());
     } catch (const ProjectError& error) {
-        dialogs_.message(&window_, QMessageBox::Warning, QStringLiteral("プロジェクトを開けません"),
-                         QStringLiteral("%1 を開けませんでした。\n\n%2")
-                             .arg(QFileInfo(path).fileName(), project_error_text(error)));
+        dialogs_.message(&window_, QMessageBox::Warning, texts::cannot_open_title(),
+                         texts::cannot_open(QFileInfo(path).fileName(), project_error_text(error)));
         return false;
     }
     // A project written for a longer list than the window holds is not cut.
@@ -142,9 +141,8 @@ bool ProjectFiles::open_project_file(const QString& path) {
     remember_recent(path_);
     QStringList skipped;
     for (const ProjectNote& note : project.notes)
-        skipped.append(QStringLiteral("%1行目「%2」").arg(note.line).arg(QString::fromStdString(note.key)));
-    emit note(skipped.isEmpty() ? QString()
-                                : QStringLiteral("知らない設定を読み飛ばしました: ") + skipped.join(QStringLiteral("、")));
+        skipped.append(texts::skipped_setting(note.line, QString::fromStdString(note.key)));
+    emit note(skipped.isEmpty() ? QString() : texts::skipped_settings(skipped));
     return true;
 }
 
@@ -153,7 +151,7 @@ bool ProjectFiles::write_project(const QString& path) {
     try {
         text = project_text(document_.slideshow(), QFileInfo(path).absolutePath().toStdString());
     } catch (const ProjectError& error) {
-        dialogs_.message(&window_, QMessageBox::Warning, QStringLiteral("保存できません"), project_error_text(error));
+        dialogs_.message(&window_, QMessageBox::Warning, texts::cannot_save_title(), project_error_text(error));
         return false;
     }
     // Written beside the old project and put in its place only when whole.
@@ -161,8 +159,8 @@ bool ProjectFiles::write_project(const QString& path) {
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
         !file.commit()) {
-        dialogs_.message(&window_, QMessageBox::Warning, QStringLiteral("保存できません"),
-                         QStringLiteral("%1 に保存できませんでした。\n%2").arg(path, file.errorString()));
+        dialogs_.message(&window_, QMessageBox::Warning, texts::cannot_save_title(),
+                         texts::cannot_save(path, file.errorString()));
         return false;
     }
     path_ = QFileInfo(path).absoluteFilePath();
@@ -180,8 +178,8 @@ bool ProjectFiles::save_project() {
 }
 
 bool ProjectFiles::save_project_as() {
-    const QString proposed = path_.isEmpty() ? QStringLiteral("無題.vistaloom") : QFileInfo(path_).fileName();
-    const QString chosen = dialogs_.save_file(&window_, QStringLiteral("名前を付けて保存"), proposed, PROJECT_FILTER);
+    const QString proposed = path_.isEmpty() ? texts::untitled() + QStringLiteral(".vistaloom") : QFileInfo(path_).fileName();
+    const QString chosen = dialogs_.save_file(&window_, texts::save_as_caption(), proposed, texts::project_filter());
     if (chosen.isEmpty()) return false;
     return write_project(chosen);
 }
@@ -211,16 +209,14 @@ bool ProjectFiles::offer_recovery() {
         recovery = read_recovery(recovery_path());
     } catch (const ProjectError& error) {
         const QString aside = set_aside(recovery_path());
-        dialogs_.message(&window_, QMessageBox::Warning, QStringLiteral("復元できません"),
-                         QStringLiteral("前回の作業の復元ファイルが壊れているため、開きませんでした。\n"
-                                        "ファイルは %1 に移しました。\n\n%2")
-                             .arg(aside, project_error_text(error)));
+        dialogs_.message(&window_, QMessageBox::Warning, texts::cannot_recover_title(),
+                         texts::damaged_recovery(aside, project_error_text(error)));
         return false;
     }
     if (!recovery) return false;
     const QMessageBox::StandardButton answer =
-        dialogs_.choose(&window_, QStringLiteral("復元"), QStringLiteral("前回の作業が保存されていません。復元しますか？"),
-                        {{QMessageBox::Yes, QStringLiteral("復元")}, {QMessageBox::Discard, QStringLiteral("破棄")}});
+        dialogs_.choose(&window_, texts::recovery_title(), texts::offer_recovery(),
+                        {{QMessageBox::Yes, texts::recover()}, {QMessageBox::Discard, texts::discard()}});
     if (answer != QMessageBox::Yes) {
         QFile::remove(recovery_path());
         return false;
