@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <vistaloom/shooting_date.h>
 
-#include <QFile>
-#include <QString>
-
 #include <chrono>
 #include <string_view>
 
+#include <vistaloom/engine_error.h>
 #include "exif_block.h"
 #include "exif_tags.h"
+#include "file_bytes.h"
 
 namespace vistaloom {
 namespace {
@@ -108,16 +107,14 @@ bool names_camera(std::span<const std::uint8_t> file) {
 }
 
 std::optional<ShootingDate> read_shooting_date(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0) return {};
-    // Mapped rather than read: the EXIF block of a WebP or TIFF file may
-    // come after all its pixels. The map ends with the QFile.
-    if (const uchar* mapped = file.map(0, file.size())) {
-        return read_shooting_date({mapped, static_cast<std::size_t>(file.size())});
+    try {
+        // Mapped rather than read: the EXIF block of a WebP or TIFF file may
+        // come after all its pixels.
+        const FileBytes file(path);
+        return read_shooting_date(file.bytes());
+    } catch (const EngineError&) {
+        return {};  // the image's own decoding reports the file's errors
     }
-    const QByteArray bytes = file.readAll();
-    return read_shooting_date(
-        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
 }
 
 std::string date_stamp_text(const ShootingDate& date) {

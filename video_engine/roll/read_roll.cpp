@@ -17,7 +17,6 @@
 #include <vistaloom/shooting_date.h>
 #include "cancel_check.h"
 #include "face_detector.h"
-#include "heif_decoder.h"
 #include "image_decoder.h"
 #include "lanczos_resample.h"
 #include "moments.h"
@@ -62,18 +61,6 @@ private:
     std::span<const std::uint8_t> bytes_;
 };
 
-// Reduced as far as the decoder can while it stays as large as judged: a
-// JPEG by its scaled DCT, a HEIF file to a thumbnail it holds.
-DecodedImage decode_reduced(const std::string& path, std::span<const std::uint8_t> bytes) {
-    if (is_heif(bytes)) {
-        const HeifImage heif(path, bytes);
-        if (std::optional<RgbImage> thumbnail = heif.decode_thumbnail(kJudgedSide))
-            return {std::move(*thumbnail), {heif.width(), heif.height()}};
-    }
-    return decode_image(
-        path, [](PixelSize full) { return thumbnail_size(full, {kJudgedSide, kJudgedSide}); }, 1);
-}
-
 ShotReading read_clip(const std::string& path) {
     ShotReading reading;
     reading.shot.path = path;
@@ -98,7 +85,10 @@ ShotReading read_photo(const std::string& path) {
     reading.file_size = bytes.size();
     reading.file_hash = std::hash<std::string_view>{}(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    DecodedImage decoded = decode_reduced(path, bytes);
+    // Reduced as far as the decoder can while it stays as large as judged:
+    // a JPEG by its scaled DCT, a HEIF file to a thumbnail it holds.
+    DecodedImage decoded = decode_image(
+        path, [](PixelSize full) { return thumbnail_size(full, {kJudgedSide, kJudgedSide}); }, 1);
     RgbImage decoded_pixels = reduced(std::move(decoded.pixels), kFacesSide);
     const bool screen_shape = !camera && has_screen_shape(decoded.full.width, decoded.full.height);
     // Faces on the picture before it is reduced to the judged size: the
