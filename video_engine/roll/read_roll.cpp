@@ -65,7 +65,7 @@ ShotReading read_clip(const std::string& path) {
     ShotReading reading;
     reading.shot.path = path;
     reading.shot.clip = true;
-    const ShotTime time = shot_time(path, {});
+    const ShotTime time = shot_time(path, std::nullopt);
     reading.shot.time = time.seconds;
     reading.shot.time_source = time.source;
     reading.shot.picture = decode_clip_thumbnail(path, ROLL_PICTURE_SIDE, ROLL_PICTURE_SIDE).picture;
@@ -78,10 +78,11 @@ ShotReading read_photo(const std::string& path) {
     shot.path = path;
     const FileBytes file(path);
     const std::span<const std::uint8_t> bytes = file.bytes();
-    const ShotTime time = shot_time(path, bytes);
+    // Every tag in one reading of its EXIF.
+    const ShotExif exif = read_shot_exif(bytes);
+    const ShotTime time = shot_time(path, exif.time);
     shot.time = time.seconds;
     shot.time_source = time.source;
-    const bool camera = names_camera(bytes);
     reading.file_size = bytes.size();
     reading.file_hash = std::hash<std::string_view>{}(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -90,7 +91,7 @@ ShotReading read_photo(const std::string& path) {
     DecodedImage decoded = decode_image(
         path, [](PixelSize full) { return thumbnail_size(full, {kJudgedSide, kJudgedSide}); }, 1);
     RgbImage decoded_pixels = reduced(std::move(decoded.pixels), kFacesSide);
-    const bool screen_shape = !camera && has_screen_shape(decoded.full.width, decoded.full.height);
+    const bool screen_shape = !exif.names_camera && has_screen_shape(decoded.full.width, decoded.full.height);
     // Faces on the picture before it is reduced to the judged size: the
     // larger it is, the smaller the faces that show.
     if (!screen_shape) shot.faces = static_cast<int>(detect_large_faces(decoded_pixels.view()).size());
@@ -99,7 +100,7 @@ ShotReading read_photo(const std::string& path) {
     shot.sharpness = features.sharpness;
     shot.clipped_share = features.clipped_share;
     reading.picture_hash = features.hash;
-    reading.screenshot = screen_shape || (!camera && features.flat_share > kFlatShare);
+    reading.screenshot = screen_shape || (!exif.names_camera && features.flat_share > kFlatShare);
     if (reading.screenshot) shot.faces = 0;
     shot.picture = reduced(std::move(judged), ROLL_PICTURE_SIDE);
     return reading;
@@ -108,9 +109,9 @@ ShotReading read_photo(const std::string& path) {
 }  // namespace
 
 std::int64_t read_shot_time(const std::string& path) {
-    if (is_clip_path(path)) return shot_time(path, {}).seconds;
+    if (is_clip_path(path)) return shot_time(path, std::nullopt).seconds;
     const FileBytes file(path);
-    return shot_time(path, file.bytes()).seconds;
+    return shot_time(path, read_shot_exif(file.bytes()).time).seconds;
 }
 
 CameraRoll read_camera_roll(std::span<const std::string> files, const RollReading& reading) {

@@ -65,11 +65,8 @@ std::optional<ShootingTime> time_in_file_name(std::string_view name) {
     return {};
 }
 
-ShotTime shot_time(const std::filesystem::path& path, std::span<const std::uint8_t> file) {
-    if (!file.empty()) {
-        if (const std::optional<ShootingTime> time = read_shooting_time(file))
-            return {seconds_since_epoch(*time), ShotTimeSource::exif};
-    }
+ShotTime shot_time(const std::filesystem::path& path, const std::optional<ShootingTime>& exif) {
+    if (exif) return {seconds_since_epoch(*exif), ShotTimeSource::exif};
     if (const std::optional<ShootingTime> time = time_in_file_name(path.filename().string()))
         return {seconds_since_epoch(*time), ShotTimeSource::file_name};
     const QDateTime written = QFileInfo(QString::fromStdString(path.string())).lastModified();

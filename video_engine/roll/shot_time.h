@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include <vistaloom/camera_roll.h>
@@ -29,9 +28,9 @@ std::int64_t seconds_since_epoch(const ShootingTime& time);
 // when no real moment stands there.
 std::optional<ShootingTime> time_in_file_name(std::string_view name);
 
-// The time of the shot at `path` whose bytes are `file` (empty for a clip),
+// The time of the shot at `path` whose EXIF gives `exif` (none for a clip),
 // from the most trusted source that has one: its EXIF, its name, the file's
 // modification time.
-ShotTime shot_time(const std::filesystem::path& path, std::span<const std::uint8_t> file);
+ShotTime shot_time(const std::filesystem::path& path, const std::optional<ShootingTime>& exif);
 
 }  // namespace vistaloom

@@ -42,6 +42,7 @@ TEST(ShotTime, DateAndTimeInFileNames) {
     for (const NameCase& c : cases) EXPECT_EQ(time_in_file_name(c.name), c.time) << c.name;
 }
 
+// One reading of the EXIF gives the time, its offset and the camera.
 TEST(ShotTime, ExifTimeWithItsOffsetAndTheCamera) {
     const QByteArray jpeg = encoded(roll_scene(1, 32, 24), "jpeg");
     struct Case {
@@ -64,8 +65,9 @@ TEST(ShotTime, ExifTimeWithItsOffsetAndTheCamera) {
     for (const Case& c : cases) {
         const QByteArray file = test_support::jpeg_with_exif(jpeg, camera_exif_block(c.date, c.offset, c.make));
         const std::span bytes(reinterpret_cast<const std::uint8_t*>(file.constData()), static_cast<std::size_t>(file.size()));
-        EXPECT_EQ(read_shooting_time(bytes), c.time) << c.date << " " << c.offset;
-        EXPECT_EQ(names_camera(bytes), c.camera) << c.make;
+        const ShotExif exif = read_shot_exif(bytes);
+        EXPECT_EQ(exif.time, c.time) << c.date << " " << c.offset;
+        EXPECT_EQ(exif.names_camera, c.camera) << c.make;
     }
 }
 
@@ -102,8 +104,9 @@ TEST(ShotTime, MostTrustedSourceWins) {
         std::filesystem::last_write_time(
             path, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(
                       file_time.toSecsSinceEpoch()))));
-        const ShotTime time = shot_time(path, std::span(reinterpret_cast<const std::uint8_t*>(c.file.constData()),
-                                                        static_cast<std::size_t>(c.file.size())));
+        const ShotExif exif = read_shot_exif(std::span(reinterpret_cast<const std::uint8_t*>(c.file.constData()),
+                                                       static_cast<std::size_t>(c.file.size())));
+        const ShotTime time = shot_time(path, exif.time);
         EXPECT_EQ(time.source, c.source) << c.name;
         EXPECT_EQ(time.seconds, c.time) << c.name;
     }
