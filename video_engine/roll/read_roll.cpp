@@ -47,6 +47,7 @@ ShotReading read_clip(const std::string& path, ReadBudget& budget) {
     const ShotTime time = shot_time(path, std::nullopt);
     reading.shot.time = time.seconds;
     reading.shot.time_source = time.source;
+    reading.shot.clock = time.clock;
     const MemoryGate::Share held = budget.gate.take(budget.clip_cost);
     reading.shot.picture = decode_clip_thumbnail(path, ROLL_PICTURE_SIDE, ROLL_PICTURE_SIDE).picture;
     return reading;
@@ -64,6 +65,7 @@ ShotReading read_photo(const std::string& path, MemoryGate& gate) {
     const ShotTime time = shot_time(path, exif.time);
     shot.time = time.seconds;
     shot.time_source = time.source;
+    shot.clock = time.clock;
     ImageFile image(path, bytes);
     const MemoryGate::Share held = gate.take(photo_read_cost(image, bytes.size()));
 

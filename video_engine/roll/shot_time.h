@@ -14,6 +14,7 @@ namespace vistaloom {
 struct ShotTime {
     std::int64_t seconds = 0;  // since 1970-01-01 UTC
     ShotTimeSource source = ShotTimeSource::file_time;
+    ShootingTime clock;        // as RollShot's
 };
 
 // A shooting time in seconds since 1970 UTC; one without an offset is taken

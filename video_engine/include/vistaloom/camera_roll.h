@@ -10,6 +10,7 @@
 
 #include "engine_error.h"
 #include "rgb_image.h"
+#include "shooting_date.h"
 
 namespace vistaloom {
 
@@ -47,6 +48,10 @@ struct RollShot {
     // the system's local time.
     std::int64_t time = 0;
     ShotTimeSource time_source = ShotTimeSource::file_time;
+    // The time as the camera's clock showed it, for showing: the EXIF time
+    // as written (its offset orders the shots, it never shifts the clock),
+    // the name's, or the file's in the system's local time.
+    ShootingTime clock;
     RgbImage picture;  // upright, the long side at most ROLL_PICTURE_SIDE
     double sharpness = 0;      // variance of the Laplacian of the reduced grey picture
     double clipped_share = 0;  // of pixels nearly black or nearly white
