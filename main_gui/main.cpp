@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <QApplication>
 
+#include <vistaloom/qt_log.h>
 #include "application_setup.h"
 #include "main_window.h"
 
 int main(int argc, char* argv[]) {
+    vistaloom::quiet_qt_log();
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     vistaloom::set_up_application(app);
