@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "file_bytes.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
+
+#include <algorithm>
 
 #include <vistaloom/engine_error.h>
 #include <vistaloom/source_location.h>
@@ -29,30 +32,49 @@ void open(QFile& file, const std::string& path) {
     if (!file.open(QIODevice::ReadOnly)) fail_to_read(path, file);
 }
 
-QByteArray read_all(QFile& file, const std::string& path) {
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) fail_to_read(path, file);
+// Read to the end, which a file that tells no size (such as those of /proc)
+// or grows meanwhile also has.
+std::vector<std::uint8_t> read_all(QFile& file, const std::string& path) {
+    constexpr std::size_t kMore = std::size_t{1} << 16;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)));
+    std::size_t read = 0;
+    while (true) {
+        if (read == bytes.size()) bytes.resize(bytes.size() + kMore);
+        const qint64 got = file.read(reinterpret_cast<char*>(bytes.data() + read), static_cast<qint64>(bytes.size() - read));
+        if (got < 0) fail_to_read(path, file);
+        if (got == 0) break;
+        read += static_cast<std::size_t>(got);
+    }
+    bytes.resize(read);
     return bytes;
 }
 
 }  // namespace
 
-QByteArray read_whole_file(const std::string& path) {
+std::vector<std::uint8_t> read_whole_file(const std::string& path) {
     QFile file(QString::fromStdString(path));
     open(file, path);
     return read_all(file, path);
 }
 
-FileBytes::FileBytes(const std::string& path) : file_(QString::fromStdString(path)) {
-    open(file_, path);
-    if (file_.size() > 0) {
-        if (const uchar* mapped = file_.map(0, file_.size())) {
-            bytes_ = {mapped, static_cast<std::size_t>(file_.size())};
+struct FileBytes::Opened {
+    explicit Opened(const std::string& path) : file(QString::fromStdString(path)) {}
+    QFile file;
+};
+
+FileBytes::FileBytes(const std::string& path) : opened_(std::make_unique<Opened>(path)) {
+    QFile& file = opened_->file;
+    open(file, path);
+    if (file.size() > 0) {
+        if (const uchar* mapped = file.map(0, file.size())) {
+            bytes_ = {mapped, static_cast<std::size_t>(file.size())};
             return;
         }
     }
-    copy_ = read_all(file_, path);
-    bytes_ = {reinterpret_cast<const std::uint8_t*>(copy_.constData()), static_cast<std::size_t>(copy_.size())};
+    copy_ = read_all(file, path);
+    bytes_ = copy_;
 }
+
+FileBytes::~FileBytes() = default;
 
 }  // namespace vistaloom

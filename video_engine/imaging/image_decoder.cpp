@@ -63,15 +63,10 @@ const char* foreign_image_format(const QByteArray& bytes) {
     return nullptr;
 }
 
-std::span<const std::uint8_t> as_span(const QByteArray& bytes) {
-    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-            static_cast<std::size_t>(bytes.size())};
-}
-
-void check_complete(const std::string& path, const QByteArray& format, const QByteArray& bytes) {
-    const bool complete = format == "jpeg"  ? jpeg_is_complete(as_span(bytes))
-                          : format == "png" ? png_is_complete(as_span(bytes))
-                          : format == "bmp" ? bmp_is_complete(as_span(bytes))
+void check_complete(const std::string& path, const QByteArray& format, std::span<const std::uint8_t> bytes) {
+    const bool complete = format == "jpeg"  ? jpeg_is_complete(bytes)
+                          : format == "png" ? png_is_complete(bytes)
+                          : format == "bmp" ? bmp_is_complete(bytes)
                                             : true;
     if (!complete) {
         fail(ErrorKind::image_undecodable, path,
@@ -164,6 +159,7 @@ std::uint64_t reader_bytes_per_pixel(QImage::Format format) {
 
 struct ImageFile::Opened {
     std::string path;
+    std::span<const std::uint8_t> bytes;
     std::optional<HeifImage> heif;
     // Qt's reader over the bytes, for every other format.
     QByteArray data;
@@ -198,6 +194,7 @@ ImageFile::ImageFile(const std::string& path, std::span<const std::uint8_t> byte
     allow_large_images();
     Opened& file = *opened_;
     file.path = path;
+    file.bytes = bytes;
     if (is_heif(bytes)) {
         file.heif.emplace(path, bytes);
         check_pixel_count(path, file.heif->width(), file.heif->height());
@@ -246,7 +243,7 @@ DecodedImage ImageFile::decode(const SizeNeed& need, int margin) {
     }
     // Walked here rather than on opening, so that a caller that only asks
     // what a decode costs reads no more of the file than its header.
-    check_complete(file.path, file.format, file.data);
+    check_complete(file.path, file.format, file.bytes);
     const QSize size = file.decoded_size(need, margin);
     if (size != file.stored) file.reader.setScaledSize(size);
     RgbImage pixels = apply_orientation(read_pixels(file.path, file.reader, size), file.orientation);
@@ -275,8 +272,8 @@ std::uint64_t ImageFile::decode_cost(const SizeNeed& need, int margin) const {
 }
 
 DecodedImage decode_image(const std::string& path, const SizeNeed& need, int margin) {
-    const QByteArray bytes = read_whole_file(path);
-    return ImageFile(path, as_span(bytes)).decode(need, margin);
+    const std::vector<std::uint8_t> bytes = read_whole_file(path);
+    return ImageFile(path, bytes).decode(need, margin);
 }
 
 RgbImage decode_image(const std::string& path) { return decode_image(path, SizeNeed()).pixels; }
