@@ -99,9 +99,10 @@ struct RollReading {
 // order of trust as a roll's shots: seconds since 1970-01-01 UTC.
 std::int64_t read_shot_time(const std::string& path);
 
-// Reads every file (on the worker pool), orders the shots by time, groups
-// them into moments and marks the rejects; none is chosen yet. A file that
-// cannot be read is skipped with its reason.
+// Reads every file (on the worker pool, as many at once as the memory
+// budget holds by what each costs to read, at most one a core), orders the
+// shots by time, groups them into moments and marks the rejects; none is
+// chosen yet. A file that cannot be read is skipped with its reason.
 CameraRoll read_camera_roll(std::span<const std::string> files, const RollReading& reading = {});
 
 // Marks as chosen the best shots of at most `count` moments (rejects never),
