@@ -2,7 +2,6 @@
 #include "pick_dialog.h"
 
 #include <QDate>
-#include <QTime>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
@@ -13,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTime>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,9 +53,10 @@ QString PickDialog::shot_text(const RollShot& shot, bool with_year) {
     // The day and the time apart, in no time zone: a clock's 02:30 stays
     // 02:30 even on a night the local clocks skip it.
     const ShootingTime& clock = shot.clock;
-    const QString time = QDate(clock.date.year, clock.date.month, clock.date.day)
-                             .toString(with_year ? QStringLiteral("yyyy/M/d") : QStringLiteral("M/d")) +
-                         QStringLiteral(" ") + QTime(clock.hour, clock.minute, clock.second).toString(QStringLiteral("HH:mm:ss"));
+    const QString day = QDate(clock.date.year, clock.date.month, clock.date.day)
+                            .toString(with_year ? QStringLiteral("yyyy/M/d") : QStringLiteral("M/d"));
+    const QString time = day + QStringLiteral(" ") +
+                         QTime(clock.hour, clock.minute, clock.second).toString(QStringLiteral("HH:mm:ss"));
     if (shot.chosen) return time + QStringLiteral("\n✔ 選択");
     return time + QStringLiteral("\n") + reject_text(shot.reject);
 }

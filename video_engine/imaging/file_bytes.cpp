@@ -32,20 +32,22 @@ void open(QFile& file, const std::string& path) {
     if (!file.open(QIODevice::ReadOnly)) fail_to_read(path, file);
 }
 
-// Read to the end, which a file that tells no size (such as those of /proc)
-// or grows meanwhile also has.
 std::vector<std::uint8_t> read_all(QFile& file, const std::string& path) {
-    constexpr std::size_t kMore = std::size_t{1} << 16;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)));
     std::size_t read = 0;
-    while (true) {
-        if (read == bytes.size()) bytes.resize(bytes.size() + kMore);
-        const qint64 got = file.read(reinterpret_cast<char*>(bytes.data() + read), static_cast<qint64>(bytes.size() - read));
+    while (read < bytes.size()) {
+        const qint64 got =
+            file.read(reinterpret_cast<char*>(bytes.data() + read), static_cast<qint64>(bytes.size() - read));
         if (got < 0) fail_to_read(path, file);
         if (got == 0) break;
         read += static_cast<std::size_t>(got);
     }
     bytes.resize(read);
+    // A file that tells no size (such as those of /proc), or grew meanwhile,
+    // is read on to its end.
+    const QByteArray rest = file.readAll();
+    if (file.error() != QFileDevice::NoError) fail_to_read(path, file);
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
     return bytes;
 }
 

@@ -43,14 +43,17 @@ struct Photo {
 };
 
 TEST(ReadBudget, PhotosReadAtOnceByWhatEachCosts) {
-    HeifEncoding with_thumbnail;
+    HeifEncoding with_thumbnail, with_small_thumbnail;
     with_thumbnail.thumbnail_side = 320;
+    with_small_thumbnail.thumbnail_side = 160;
     const HeifPicture iphone = heif_picture(flat(4032, 3024));
     const Photo photos[] = {
         {"a 640 × 480 JPEG", encoded(flat(640, 480), "jpeg")},
         {"a 12-megapixel JPEG, decoded at an eighth", encoded(flat(4000, 3000), "jpeg")},
         {"a 12-megapixel HEIC with its 320 × 240 thumbnail", encode_heif(iphone, with_thumbnail)},
         {"a 12-megapixel HEIC without one, decoded whole", encode_heif(iphone)},
+        {"a 12-megapixel HEIC with a thumbnail too small to judge, decoded whole",
+         encode_heif(iphone, with_small_thumbnail)},
     };
     struct MachineRow {
         Machine machine;
@@ -59,13 +62,13 @@ TEST(ReadBudget, PhotosReadAtOnceByWhatEachCosts) {
     const MachineRow machines[] = {
         // 256 MiB: a whole HEIC decode holds a quarter, a clip's decoder
         // with seven threads most of it.
-        {{24 * GiB, 15}, {15, 15, 15, 4, 1}},
+        {{24 * GiB, 15}, {15, 15, 15, 4, 4, 1}},
         // Two cores: never more than two readers.
-        {{24 * GiB, 2}, {2, 2, 2, 2, 2}},
+        {{24 * GiB, 2}, {2, 2, 2, 2, 2, 2}},
         // More cores than the budget holds small photos: about 4.5 MiB each.
-        {{64 * GiB, 64}, {59, 52, 58, 4, 1}},
+        {{64 * GiB, 64}, {59, 52, 58, 4, 4, 1}},
         // 128 MiB.
-        {{2 * GiB, 8}, {8, 8, 8, 2, 1}},
+        {{2 * GiB, 8}, {8, 8, 8, 2, 2, 1}},
     };
     std::vector<std::uint64_t> costs;
     for (const Photo& photo : photos) {
