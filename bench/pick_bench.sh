@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Choosing from a camera roll: speed against a render, and peak memory.
 #
-# Usage: bench/pick_bench.sh [speed|memory|all] [BUILD_DIR]
-#   BUILD_DIR defaults to build/release and must hold cli/vistaloom-cli.
+# Usage: bench/pick_bench.sh [speed|memory|heic|all] [BUILD_DIR]
+#   BUILD_DIR defaults to build/release and must hold cli/vistaloom-cli (and,
+#   for heic, bench/make_heic_roll).
 #   Work files go to $BENCH_DIR (default /tmp/vistaloom-pick-bench) and stay
 #   for later runs.
 #
@@ -12,8 +13,12 @@
 #         each, `vistaloom-cli pick --count 50` over the 200 and
 #         `vistaloom-cli render --seconds 3` of 50 of them. Target: pick ≤ 0.5 ×
 #         render.
-# memory: peak resident memory of `pick` over 5000 small (640 × 480) JPEGs.
-#         Target ≤ 300 MB.
+# memory: peak resident memory of `pick` over 5000 small (640 × 480) JPEGs,
+#         on two cores (taskset -c 0,1) and on all. Target ≤ 300 MB.
+# heic:   the same over 175 iPhone-like HEIC photos of 12 megapixels
+#         (make_heic_roll: a third with a 320 × 240 thumbnail, a third with
+#         a 160-pixel one, a third without; EXIF times with their offset), on
+#         two cores and on all, with the wall time. Target ≤ 650 MB.
 set -euo pipefail
 
 mode="${1:-all}"
@@ -25,6 +30,7 @@ cli="$build/cli/vistaloom-cli"
 work="${BENCH_DIR:-/tmp/vistaloom-pick-bench}"
 large_dir="$work/roll-200"
 small_dir="$work/roll-5000"
+heic_dir="$work/roll-heic-175"
 
 # Gradients with a blotchy texture, like detail in a photo, at quality ~90.
 make_large() {
@@ -63,15 +69,37 @@ speed() {
     done
 }
 
+# 175 HEIC photos, made with libheif's encoder (several minutes the first time).
+make_heic() {
+    [ -x "$build/bench/make_heic_roll" ] || { echo "no $build/bench/make_heic_roll: build it first" >&2; exit 2; }
+    "$build/bench/make_heic_roll" "$heic_dir" 175
+}
+
+# pick_peak WHAT TARGET FOLDER: pick over FOLDER on two cores, then on all.
+pick_peak() {
+    local what="$1" target="$2" folder="$3"
+    for cores in "0,1" "all"; do
+        local pin=()
+        [ "$cores" = all ] || pin=(taskset -c "$cores")
+        read -r wall cpu rss < <(measure "${pin[@]}" "$cli" pick --quiet --count 50 -o "$work/story.tsv" "$folder")
+        echo "pick $what, cores $cores: ${wall} s (CPU ${cpu} s), peak ${rss} MB (target <= $target)"
+    done
+}
+
 memory() {
     make_small
-    read -r wall cpu rss < <(measure "$cli" pick --quiet --count 50 -o "$work/story-5000.tsv" "$small_dir")
-    echo "pick 5000 photos: ${wall} s (CPU ${cpu} s), peak ${rss} MB (target <= 300)"
+    pick_peak "5000 photos" 300 "$small_dir"
+}
+
+heic() {
+    make_heic
+    pick_peak "175 HEIC photos" 650 "$heic_dir"
 }
 
 case "$mode" in
     speed) speed ;;
     memory) memory ;;
-    all) speed; memory ;;
-    *) echo "usage: $0 [speed|memory|all] [BUILD_DIR]" >&2; exit 2 ;;
+    heic) heic ;;
+    all) speed; memory; heic ;;
+    *) echo "usage: $0 [speed|memory|heic|all] [BUILD_DIR]" >&2; exit 2 ;;
 esac

@@ -122,12 +122,19 @@ inline constexpr Command kPickCommand{
     "                           (not with --count)\n"
     "  --seconds N              seconds each photo is held, 1 to 15, written into the story\n"
     "                           (default 3, left out of the story)\n"
-    "  --quiet                  no progress line on stderr\n"
+    "  --quiet                  no progress line on stderr, no line for each shot\n"
     "  -h, --help               show this help\n"
     "\n"
     "A shot's time is its EXIF DateTimeOriginal (with its OffsetTimeOriginal), else a date\n"
     "and time in its name (IMG_20260801_101500), else the file's time. Files that cannot\n"
-    "be read are listed on stderr (\"skipped: FILE: reason\") and left out.\n",
+    "be read are listed on stderr (\"skipped: FILE: reason\") and left out.\n"
+    "\n"
+    "Each shot is listed on stdout in the order they were taken, as the window's pick\n"
+    "dialog shows it: its time as the camera's clock showed it (YYYY-MM-DD HH:MM:SS, the\n"
+    "offset not applied; a time from the name or the file in the local time), then\n"
+    "\"選択\" for a chosen shot or why it was left out (\"ぶれ\" blurred, \"似た写真\" a\n"
+    "better shot of its moment, \"スクリーンショット\" a screenshot, \"未選択\" more than\n"
+    "asked for), then the file.\n",
     run_pick};
 
 }  // namespace vistaloom::cli

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <vistaloom/camera_roll.h>
@@ -74,11 +76,32 @@ PickRequest parse_pick(std::span<const std::string> args, std::ostream& err) {
     return request;
 }
 
+// A shot's time as the camera's clock showed it: "2026-08-01 10:15:00".
+std::string clock_text(const ShootingTime& clock) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", clock.date.year, clock.date.month,
+                  clock.date.day, clock.hour, clock.minute, clock.second);
+    return text;
+}
+
+// Chosen, or why not: the pick dialog's words.
+std::string_view choice_text(const RollShot& shot) {
+    if (shot.chosen) return "選択";
+    switch (shot.reject) {
+    case RejectReason::blurred: return "ぶれ";
+    case RejectReason::similar: return "似た写真";
+    case RejectReason::screenshot: return "スクリーンショット";
+    case RejectReason::none: break;
+    }
+    return "未選択";
+}
+
 }  // namespace
 
 // Reads the roll the arguments name, chooses the best shot of as many of
 // its moments as asked for and writes them as a story file, in shooting
-// order. Unreadable files are listed on `err` and left out.
+// order. Unreadable files are listed on `err` and left out; unless quiet,
+// every shot is listed on `out` with its time and whether it was chosen.
 int run_pick(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     const PickRequest request = parse_pick(args, err);
     RollFiles files = list_roll_files(request.inputs);
@@ -123,6 +146,10 @@ int run_pick(std::span<const std::string> args, std::ostream& out, std::ostream&
                                  " is blurred or a screenshot");
     }
     write_story_file(request.output, slides);
+    if (!request.quiet) {
+        for (const RollShot& shot : roll.shots)
+            out << clock_text(shot.clock) << "  " << choice_text(shot) << "  " << shot.path << "\n";
+    }
     out << request.output << ": " << slides.size() << " slides chosen from " << roll.shots.size() << " shots\n";
     return 0;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "dialogs/pick_dialog.h"
 
-#include <QDateTime>
+#include <QDate>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTime>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,8 +49,14 @@ QString reject_text(RejectReason reason) {
 
 }  // namespace
 
-QString PickDialog::shot_text(const RollShot& shot) {
-    const QString time = QDateTime::fromSecsSinceEpoch(shot.time).toString(QStringLiteral("M/d HH:mm:ss"));
+QString PickDialog::shot_text(const RollShot& shot, bool with_year) {
+    // The day and the time apart, in no time zone: a clock's 02:30 stays
+    // 02:30 even on a night the local clocks skip it.
+    const ShootingTime& clock = shot.clock;
+    const QString day = QDate(clock.date.year, clock.date.month, clock.date.day)
+                            .toString(with_year ? QStringLiteral("yyyy/M/d") : QStringLiteral("M/d"));
+    const QString time = day + QStringLiteral(" ") +
+                         QTime(clock.hour, clock.minute, clock.second).toString(QStringLiteral("HH:mm:ss"));
     if (shot.chosen) return time + QStringLiteral("\n✔ 選択");
     return time + QStringLiteral("\n") + reject_text(shot.reject);
 }
@@ -158,6 +165,9 @@ void PickDialog::read_finished(std::shared_ptr<CameraRoll> roll, QString failure
         return;
     }
     roll_ = std::move(*roll);
+    spans_years_ = std::ranges::any_of(roll_.shots, [&](const RollShot& shot) {
+        return shot.clock.date.year != roll_.shots.front().clock.date.year;
+    });
     for (std::size_t i = 0; i < roll_.shots.size(); ++i) {
         auto* item = new QListWidgetItem(shot_list);
         item->setData(kShotRole, static_cast<int>(i));
@@ -201,7 +211,7 @@ void PickDialog::refresh_items() {
     for (int row = 0; row < shot_list->count(); ++row) {
         QListWidgetItem* item = shot_list->item(row);
         const RollShot& shot = roll_.shots[static_cast<std::size_t>(item->data(kShotRole).toInt())];
-        item->setText(shot_text(shot));
+        item->setText(shot_text(shot, spans_years_));
         item->setBackground(shot.chosen ? QColor(0xC8, 0xE6, 0xC9) : QColor(Qt::transparent));
         chosen += shot.chosen;
     }

@@ -41,8 +41,9 @@ public:
     QPushButton* btn_add = nullptr;
     QPushButton* btn_cancel = nullptr;
 
-    // The text under a shot's picture.
-    static QString shot_text(const RollShot& shot);
+    // The text under a shot's picture: its time as the camera's clock
+    // showed it, with the year when the roll spans more than one.
+    static QString shot_text(const RollShot& shot, bool with_year);
 
 signals:
     // The roll has been read (or failed to be): the list shows it.
@@ -58,6 +59,7 @@ private:
 
     double seconds_per_slide_;
     CameraRoll roll_;
+    bool spans_years_ = false;  // the roll's shots were taken in more than one year
     std::atomic<bool> cancel_{false};
     std::thread reader_;
 };

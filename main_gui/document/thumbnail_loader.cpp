@@ -15,7 +15,7 @@
 #include <vistaloom/clip_thumbnail.h>
 #include <vistaloom/clip_types.h>
 #include <vistaloom/rgb_image.h>
-#include <vistaloom/thumbnails.h>
+#include <vistaloom/photo_thumbnail.h>
 
 namespace vistaloom {
 
@@ -73,17 +73,17 @@ ThumbnailLoader::Thumbnail clip_thumbnail(const QString& path, QSize bounds) {
 ThumbnailLoader::Thumbnail ThumbnailLoader::load(const QString& path, QSize bounds) {
     try {
         if (is_clip_path(path.toStdString())) return clip_thumbnail(path, bounds);
-        auto pixels = std::make_unique<RgbImage>(
-            decode_thumbnail(path.toStdString(), bounds.width(), bounds.height()));
+        // The file read once for its picture and its motion.
+        PhotoThumbnail photo = decode_photo_thumbnail(path.toStdString(), bounds.width(), bounds.height());
+        auto pixels = std::make_unique<RgbImage>(std::move(photo.picture));
         // The QImage takes the engine's pixels over as they are.
         QImage image(pixels->data(), pixels->width(), pixels->height(), pixels->stride(),
                      QImage::Format_RGB888, [](void* owned) { delete static_cast<RgbImage*>(owned); },
                      pixels.get());
         if (image.isNull()) return {QImage(), failure_sentence(ErrorKind::internal, path), QString()};
         pixels.release();
-        const MovingPhoto motion = check_moving_photo(path.toStdString());
-        if (motion.plays()) return {with_live_mark(std::move(image)), QString(), QString(), true};
-        return {std::move(image), QString(), motion_fault_sentence(motion.fault)};
+        if (photo.motion.plays()) return {with_live_mark(std::move(image)), QString(), QString(), true};
+        return {std::move(image), QString(), motion_fault_sentence(photo.motion.fault)};
     } catch (...) {
         return {QImage(), describe_failure(std::current_exception()).sentence, QString()};
     }

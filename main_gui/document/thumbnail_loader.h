@@ -11,7 +11,7 @@
 namespace vistaloom {
 
 // Decodes small previews of image files on background threads through the
-// engine's decode_thumbnail, so they show the picture as the video does
+// engine's decode_photo_thumbnail, so they show the picture as the video does
 // (upright, every format the engine reads) and large photos cost little;
 // a clip's is its first upright frame with its length on it ("0:07").
 // Results come back as signals carrying the photo's id, so they land on

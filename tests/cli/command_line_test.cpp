@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../engine/roll/roll_fixtures.h"
 #include "cli.h"
 #include "commands.h"
 #include "support/cli_run.h"
@@ -117,6 +118,31 @@ TEST(CliVersion, PrintsTheProjectsVersionFromTheProgram) {
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(program.readAllStandardOutput().toStdString(), expected);
     EXPECT_TRUE(program.readAllStandardError().isEmpty());
+}
+
+// A JPEG with stray bytes before its end still decodes, and Qt's reader
+// then logs "qt.gui.imageio.jpeg: Corrupt JPEG data: ..."; no such line
+// reaches the program's stderr, whatever the command.
+TEST(CliQtLog, ADamagedJpegLeavesNoQtLineOnStderr) {
+    ScratchDirectory dir;
+    QByteArray bytes = test_support::camera_jpeg(test_support::roll_scene(1, 320, 240), "2026:08:01 10:00:00");
+    bytes.insert(bytes.size() - 2, "\x12\x34\x56\x78");
+    const std::string photo = test_support::write_file(dir / "damaged.jpg", bytes);
+
+    const QStringList commands[] = {
+        {"still", QString::fromStdString(photo), QString::fromStdString((dir / "still.png").string())},
+        {"render", "--quiet", "--seconds", "1", "-o", QString::fromStdString((dir / "video.mp4").string()),
+         QString::fromStdString(photo)},
+        {"pick", "--quiet", "-o", QString::fromStdString((dir / "story.tsv").string()), QString::fromStdString(photo)},
+    };
+    for (const QStringList& arguments : commands) {
+        QProcess program;
+        program.start(VISTALOOM_CLI_PATH, arguments);
+        ASSERT_TRUE(program.waitForFinished(120000)) << arguments.front().toStdString();
+        EXPECT_EQ(program.exitCode(), 0) << arguments.front().toStdString();
+        const QByteArray err = program.readAllStandardError();
+        EXPECT_FALSE(err.contains("qt.")) << arguments.front().toStdString() << ": " << err.toStdString();
+    }
 }
 
 TEST(RenderCommand, OptionsThatCannotWorkTogetherAreAUsageError) {

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "../engine/roll/roll_fixtures.h"
 #include "story_file.h"
@@ -66,6 +69,58 @@ TEST_F(PickCommand, WritesTheChosenShotsAsAStory) {
     const std::vector<Slide> all = cli::read_story_file(story.string());
     ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(all[1].path, photos_[1]);
+}
+
+// A line a shot in shooting order: the time as the camera's clock showed
+// it, "選択" or why it was left out, the file; then the summary.
+TEST_F(PickCommand, TellsWhatItChoseShotByShot) {
+    const fs::path story = roll_ / "story.tsv";
+    // Two days later, taken in Tokyo at 20:00 (11:00 UTC) and in New York at
+    // 07:30 (11:30 UTC): ordered by the moment, each shown at its own
+    // clock's time.
+    const std::string tokyo = write_file(roll_ / "DCIM" / "tokyo.jpg",
+                                         camera_jpeg(roll_scene(5), "2026:08:03 20:00:00", "+09:00"));
+    const std::string new_york = write_file(roll_ / "DCIM" / "new_york.jpg",
+                                            camera_jpeg(roll_scene(6), "2026:08:03 07:30:00", "-04:00"));
+    // No EXIF: its name's time, as it stands.
+    const std::string named = write_file(roll_ / "DCIM" / "IMG_20260801_123000.jpg", encoded(roll_scene(7), "jpeg"));
+    const CliOutcome outcome = run_cli({"pick", "--count", "2", "-o", story.string(), (roll_ / "DCIM").string()});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+
+    struct Line {
+        std::string clock, choice, path;
+    };
+    std::vector<Line> lines;
+    std::istringstream out(outcome.out);
+    for (std::string text; std::getline(out, text);) {
+        const std::size_t choice = text.find("  "), path = text.find("  ", choice + 2);
+        if (choice == std::string::npos || path == std::string::npos) {
+            EXPECT_EQ(text, story.string() + ": 2 slides chosen from 8 shots") << "the summary, last";
+            EXPECT_TRUE(out.peek() == EOF) << outcome.out;
+            continue;
+        }
+        lines.push_back({text.substr(0, choice), text.substr(choice + 2, path - choice - 2), text.substr(path + 2)});
+    }
+    const Line expected[] = {
+        {"2026-08-01 09:00:00", "", photos_[0]},   {"2026-08-01 10:00:00", "", photos_[1]},
+        {"2026-08-01 10:00:01", "似た写真", photos_[2]}, {"2026-08-01 11:00:00", "", photos_[3]},
+        {"2026-08-01 12:00:00", "", photos_[4]},   {"2026-08-01 12:30:00", "", named},
+        {"2026-08-03 20:00:00", "", tokyo},        {"2026-08-03 07:30:00", "", new_york},
+    };
+    ASSERT_EQ(lines.size(), std::size(expected)) << outcome.out;
+    int chosen = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].clock, expected[i].clock) << i;
+        EXPECT_EQ(lines[i].path, expected[i].path) << i;
+        if (!expected[i].choice.empty()) EXPECT_EQ(lines[i].choice, expected[i].choice) << i;
+        else EXPECT_TRUE(lines[i].choice == "選択" || lines[i].choice == "未選択") << lines[i].choice;
+        chosen += lines[i].choice == "選択";
+    }
+    EXPECT_EQ(chosen, 2);
+
+    // --quiet: the summary alone.
+    const CliOutcome quiet = run_cli({"pick", "--quiet", "--count", "2", "-o", story.string(), (roll_ / "DCIM").string()});
+    EXPECT_EQ(quiet.out, story.string() + ": 2 slides chosen from 8 shots\n");
 }
 
 TEST_F(PickCommand, AClipIsAMomentOfItsOwnAndPlaysItsOwnLength) {

@@ -77,6 +77,28 @@ private slots:
         QCOMPARE(dialog.chosen_paths().size(), 2);
     }
 
+    // The camera's clock, its offset left out; the year only when the roll
+    // spans more than one.
+    void showsEachShotAtItsClocksTime() {
+        PickDialog one_year({QString::fromStdString(folder_.path().string())}, 3);
+        QSignalSpy shown(&one_year, &PickDialog::roll_shown);
+        QVERIFY(shown.wait(30000));
+        QVERIFY2(one_year.shot_list->item(0)->text().startsWith(QStringLiteral("8/1 09:00:00\n")),
+                 qPrintable(one_year.shot_list->item(0)->text()));
+
+        // New Year's Eve in Tokyo, then its first minute in New York, fifteen
+        // hours later by the moment.
+        const ScratchDirectory roll;
+        write_file(roll / "tokyo.jpg", camera_jpeg(roll_scene(1), "2025:12:31 23:59:00", "+09:00"));
+        write_file(roll / "new_york.jpg", camera_jpeg(roll_scene(2), "2026:01:01 00:01:00", "-05:00"));
+        PickDialog two_years({QString::fromStdString(roll.path().string())}, 3);
+        QSignalSpy two_shown(&two_years, &PickDialog::roll_shown);
+        QVERIFY(two_shown.wait(30000));
+        QCOMPARE(two_years.shot_list->count(), 2);
+        QCOMPARE(two_years.shot_list->item(0)->text(), QStringLiteral("2025/12/31 23:59:00\n✔ 選択"));
+        QCOMPARE(two_years.shot_list->item(1)->text(), QStringLiteral("2026/1/1 00:01:00\n✔ 選択"));
+    }
+
     void addPutsTheChosenShotsIntoTheList() {
         MainWindow window;
         DialogScript script(window);

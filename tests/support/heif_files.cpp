@@ -30,6 +30,34 @@ heif_error append_bytes(heif_context*, const void* data, size_t size, void* user
     return {heif_error_Ok, heif_suberror_Unspecified, "Success"};
 }
 
+// `picture` in libheif's interleaved RGB(A) at its bits.
+HeifPtr<heif_image> libheif_image(const HeifPicture& picture) {
+    heif_image* raw_image = nullptr;
+    check(heif_image_create(picture.width, picture.height, heif_colorspace_RGB, interleaved_chroma(picture),
+                            &raw_image),
+          "image");
+    HeifPtr<heif_image> image(raw_image);
+    check(heif_image_add_plane(image.get(), heif_channel_interleaved, picture.width, picture.height,
+                               picture.bits),
+          "plane");
+    int stride = 0;
+    std::uint8_t* plane = heif_image_get_plane(image.get(), heif_channel_interleaved, &stride);
+    const int row_samples = picture.width * (picture.alpha ? 4 : 3);
+    for (int y = 0; y < picture.height; ++y) {
+        const std::uint16_t* samples = picture.samples.data() + static_cast<std::size_t>(y) * row_samples;
+        std::uint8_t* out = plane + static_cast<std::ptrdiff_t>(y) * stride;
+        for (int i = 0; i < row_samples; ++i) {
+            if (picture.bits > 8) {
+                out[2 * i] = static_cast<std::uint8_t>(samples[i] & 0xFF);  // little-endian
+                out[2 * i + 1] = static_cast<std::uint8_t>(samples[i] >> 8);
+            } else {
+                out[i] = static_cast<std::uint8_t>(samples[i]);
+            }
+        }
+    }
+    return image;
+}
+
 }  // namespace
 
 HeifPicture heif_picture(const QImage& image, int bits) {
@@ -68,29 +96,9 @@ QByteArray encode_heif(const HeifPicture& picture, const HeifEncoding& encoding)
         }
     }
 
-    heif_image* raw_image = nullptr;
-    check(heif_image_create(picture.width, picture.height, heif_colorspace_RGB, interleaved_chroma(picture),
-                            &raw_image),
-          "image");
-    const HeifPtr<heif_image> image(raw_image);
-    check(heif_image_add_plane(image.get(), heif_channel_interleaved, picture.width, picture.height,
-                               picture.bits),
-          "plane");
-    int stride = 0;
-    std::uint8_t* plane = heif_image_get_plane(image.get(), heif_channel_interleaved, &stride);
-    const int row_samples = picture.width * (picture.alpha ? 4 : 3);
-    for (int y = 0; y < picture.height; ++y) {
-        const std::uint16_t* samples = picture.samples.data() + static_cast<std::size_t>(y) * row_samples;
-        std::uint8_t* out = plane + static_cast<std::ptrdiff_t>(y) * stride;
-        for (int i = 0; i < row_samples; ++i) {
-            if (picture.bits > 8) {
-                out[2 * i] = static_cast<std::uint8_t>(samples[i] & 0xFF);  // little-endian
-                out[2 * i + 1] = static_cast<std::uint8_t>(samples[i] >> 8);
-            } else {
-                out[i] = static_cast<std::uint8_t>(samples[i]);
-            }
-        }
-    }
+    const HeifPtr<heif_image> image = libheif_image(picture);
+    const HeifPtr<heif_image> thumbnail_image =
+        encoding.thumbnail_picture ? libheif_image(*encoding.thumbnail_picture) : nullptr;
 
     const HeifPtr<heif_encoding_options> options(heif_encoding_options_alloc());
     options->image_orientation = static_cast<heif_orientation>(encoding.orientation);
@@ -100,7 +108,8 @@ QByteArray encode_heif(const HeifPicture& picture, const HeifEncoding& encoding)
     const HeifPtr<heif_image_handle> handle(raw_handle);
     if (encoding.thumbnail_side > 0) {
         heif_image_handle* raw_thumbnail = nullptr;
-        check(heif_context_encode_thumbnail(context.get(), image.get(), handle.get(), encoder.get(), options.get(),
+        check(heif_context_encode_thumbnail(context.get(), thumbnail_image ? thumbnail_image.get() : image.get(),
+                                            handle.get(), encoder.get(), options.get(),
                                             encoding.thumbnail_side, &raw_thumbnail),
               "thumbnail");
         const HeifPtr<heif_image_handle> thumbnail(raw_thumbnail);

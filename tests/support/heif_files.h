@@ -37,6 +37,9 @@ struct HeifEncoding {
     // A thumbnail of the picture, its long side this long, stored with the
     // same orientation; none when 0.
     int thumbnail_side = 0;
+    // The thumbnail made from this picture instead (of the same shape), so
+    // that a decode shows which of the two it took.
+    const HeifPicture* thumbnail_picture = nullptr;
 };
 
 // A whole HEIC (HEVC) or AVIF (AV1) file holding `picture` as its primary

@@ -7,7 +7,8 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -24,12 +25,15 @@
 #include "clip_reader.h"
 #include "exif_tags.h"
 #include "exiv2_access.h"
+#include "file_bytes.h"
 #include "ffmpeg_error.h"
 #include "ffmpeg_options.h"
 #include "ffmpeg_ptr.h"
 
 namespace vistaloom {
 namespace {
+
+using Bytes = std::span<const std::uint8_t>;
 
 // Samsung's marker before the video in a JPEG's trailer.
 constexpr std::string_view SAMSUNG_MARKER = "MotionPhoto_Data";
@@ -64,14 +68,15 @@ std::string apple_identifier(std::string note) {
     return exif_text({bytes, note.size()}, {APPLE_IDENTIFIER_KEY}).value_or("");
 }
 
-PhotoMetadata read_metadata(const std::string& path) {
+PhotoMetadata read_metadata(Bytes file) {
     PhotoMetadata metadata;
     std::string maker_note;
+    if (file.empty() || file.size() > static_cast<std::size_t>(std::numeric_limits<long>::max())) return metadata;
     auto lock = exiv2_access();
     try {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path, false);
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file.data(), static_cast<long>(file.size()));
 #pragma GCC diagnostic pop
         if (!image.get()) return metadata;
         image->readMetadata();
@@ -104,18 +109,15 @@ bool xmp_says(const PhotoMetadata& metadata, const std::string& key) {
 }
 
 // The bytes of the file from `offset`, at most `count` of them.
-std::string bytes_at(const std::string& path, std::uint64_t offset, std::size_t count) {
-    std::ifstream in(path, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(offset));
-    std::string bytes(count, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(count));
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
-    return bytes;
+std::string_view bytes_at(Bytes file, std::uint64_t offset, std::size_t count) {
+    if (offset >= file.size()) return {};
+    const auto at = static_cast<std::size_t>(offset);
+    return {reinterpret_cast<const char*>(file.data()) + at, std::min(count, file.size() - at)};
 }
 
 // An MP4 or MOV starts with a box whose type is "ftyp".
-bool video_starts_at(const std::string& path, std::uint64_t offset) {
-    const std::string head = bytes_at(path, offset, 8);
+bool video_starts_at(Bytes file, std::uint64_t offset) {
+    const std::string_view head = bytes_at(file, offset, 8);
     return head.size() == 8 && head.substr(4) == "ftyp";
 }
 
@@ -157,10 +159,11 @@ void place_by_directory(MovingPhoto& photo, const PhotoMetadata& metadata, std::
 }
 
 // A HEIF file's top-level "mpvd" box (Samsung): its contents are the video.
-bool place_in_mpvd_box(MovingPhoto& photo, const std::string& path, std::uint64_t size) {
+bool place_in_mpvd_box(MovingPhoto& photo, Bytes file) {
+    const std::uint64_t size = file.size();
     std::uint64_t at = 0;
     while (at + 8 <= size) {
-        const std::string head = bytes_at(path, at, 16);
+        const std::string_view head = bytes_at(file, at, 16);
         if (head.size() < 8) return false;
         const auto byte = [&](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(head[i])); };
         std::uint64_t box = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
@@ -190,34 +193,16 @@ bool place_in_mpvd_box(MovingPhoto& photo, const std::string& path, std::uint64_
 }
 
 // The offset just after the last Samsung marker in the file, if any.
-std::optional<std::uint64_t> after_samsung_marker(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    constexpr std::size_t CHUNK = 1 << 20;
-    std::string window;
-    std::uint64_t window_start = 0;
-    std::optional<std::uint64_t> found;
-    std::string chunk(CHUNK, '\0');
-    while (in.read(chunk.data(), CHUNK) || in.gcount() > 0) {
-        window.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-        for (std::size_t at = window.find(SAMSUNG_MARKER); at != std::string::npos;
-             at = window.find(SAMSUNG_MARKER, at + 1))
-            found = window_start + at + SAMSUNG_MARKER.size();
-        // Keep the end that could start a marker cut by the chunk.
-        const std::size_t keep = std::min(window.size(), SAMSUNG_MARKER.size() - 1);
-        window_start += window.size() - keep;
-        window.erase(0, window.size() - keep);
-    }
-    return found;
+std::optional<std::uint64_t> after_samsung_marker(Bytes file) {
+    const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
+    const std::size_t at = bytes.rfind(SAMSUNG_MARKER);
+    if (at == std::string_view::npos) return std::nullopt;
+    return at + SAMSUNG_MARKER.size();
 }
 
-bool is_heif_file(const std::string& path) {
-    const std::string head = bytes_at(path, 4, 4);
-    return head == "ftyp";
-}
+bool is_heif_file(Bytes file) { return bytes_at(file, 4, 4) == "ftyp"; }
 
-bool is_jpeg_file(const std::string& path) {
-    return bytes_at(path, 0, 2) == "\xFF\xD8";
-}
+bool is_jpeg_file(Bytes file) { return bytes_at(file, 0, 2) == "\xFF\xD8"; }
 
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -287,11 +272,11 @@ void find_live_video(MovingPhoto& photo, const std::string& path, const PhotoMet
     if (facts->seconds > 0) photo.still_seconds = facts->seconds / 2;
 }
 
-void find_motion_video(MovingPhoto& photo, const std::string& path, const PhotoMetadata& metadata,
-                       std::uint64_t size) {
+void find_motion_video(MovingPhoto& photo, const std::string& path, const PhotoMetadata& metadata, Bytes file) {
+    const std::uint64_t size = file.size();
     const bool motion_photo = xmp_says(metadata, "Xmp.GCamera.MotionPhoto");
     const bool micro_video = xmp_says(metadata, "Xmp.GCamera.MicroVideo");
-    const bool heif = is_heif_file(path);
+    const bool heif = is_heif_file(file);
     if (motion_photo || micro_video) {
         photo.kind = MovingPhotoKind::motion_photo;
         photo.video_path = path;
@@ -299,7 +284,7 @@ void find_motion_video(MovingPhoto& photo, const std::string& path, const PhotoM
                                              : "Xmp.GCamera.MicroVideoPresentationTimestampUs";
         if (const auto stamp = xmp_number(metadata, stamp_key); stamp && *stamp >= 0)
             photo.still_seconds = static_cast<double>(*stamp) / 1e6;
-        if (heif && place_in_mpvd_box(photo, path, size)) {
+        if (heif && place_in_mpvd_box(photo, file)) {
             // The box states the video's bytes itself.
         } else if (motion_photo) {
             place_by_directory(photo, metadata, size);
@@ -309,8 +294,8 @@ void find_motion_video(MovingPhoto& photo, const std::string& path, const PhotoM
             const long long offset = xmp_number(metadata, "Xmp.GCamera.MicroVideoOffset").value_or(0);
             place_from_end(photo, size, offset, 0);
         }
-    } else if (is_jpeg_file(path)) {
-        const std::optional<std::uint64_t> start = after_samsung_marker(path);
+    } else if (is_jpeg_file(file)) {
+        const std::optional<std::uint64_t> start = after_samsung_marker(file);
         if (!start) return;
         photo.kind = MovingPhotoKind::motion_photo;
         photo.video_path = path;
@@ -322,14 +307,14 @@ void find_motion_video(MovingPhoto& photo, const std::string& path, const PhotoM
         photo.video_length = size - *start;
     } else if (heif) {
         MovingPhoto boxed;
-        if (!place_in_mpvd_box(boxed, path, size)) return;
+        if (!place_in_mpvd_box(boxed, file)) return;
         photo = boxed;
         photo.kind = MovingPhotoKind::motion_photo;
         photo.video_path = path;
     } else {
         return;
     }
-    if (photo.fault == MotionFault::none && !video_starts_at(path, photo.video_offset))
+    if (photo.fault == MotionFault::none && !video_starts_at(file, photo.video_offset))
         photo.fault = MotionFault::video_not_found;
 }
 
@@ -346,22 +331,34 @@ std::filesystem::path resolved(const std::filesystem::path& path) {
     return error ? path : canonical;
 }
 
+// `read` of the bytes of the photo at `path`, for one whose name says it may
+// move; a still for any other, and for a file that cannot be read.
+MovingPhoto with_bytes(const std::string& path, const std::function<MovingPhoto(Bytes)>& read) {
+    if (is_clip_path(path) || !may_move(path)) return {};
+    try {
+        return read(read_whole_file(path));
+    } catch (const EngineError&) {
+        return {};
+    }
+}
+
 }  // namespace
 
-MovingPhoto find_moving_photo(const std::string& path) {
+MovingPhoto find_moving_photo(const std::string& path, std::span<const std::uint8_t> file) {
     MovingPhoto photo;
     if (is_clip_path(path) || !may_move(path)) return photo;
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) return photo;
-    const PhotoMetadata metadata = read_metadata(path);
-    find_motion_video(photo, path, metadata, size);
+    const PhotoMetadata metadata = read_metadata(file);
+    find_motion_video(photo, path, metadata, file);
     if (photo.kind == MovingPhotoKind::none) find_live_video(photo, path, metadata);
     return photo;
 }
 
-MovingPhoto check_moving_photo(const std::string& path) {
-    MovingPhoto photo = find_moving_photo(path);
+MovingPhoto find_moving_photo(const std::string& path) {
+    return with_bytes(path, [&](Bytes file) { return find_moving_photo(path, file); });
+}
+
+MovingPhoto check_moving_photo(const std::string& path, std::span<const std::uint8_t> file) {
+    MovingPhoto photo = find_moving_photo(path, file);
     if (!photo.plays()) return photo;
     try {
         ClipReader reader(photo.video_path, {ClipPicture::Shape::within, 64, 64}, {},
@@ -370,6 +367,10 @@ MovingPhoto check_moving_photo(const std::string& path) {
         photo.fault = MotionFault::video_undecodable;
     }
     return photo;
+}
+
+MovingPhoto check_moving_photo(const std::string& path) {
+    return with_bytes(path, [&](Bytes file) { return check_moving_photo(path, file); });
 }
 
 std::vector<std::size_t> live_videos_among(std::span<const std::string> paths) {

@@ -66,8 +66,11 @@ Machine this_machine() {
     return machine;
 }
 
-MemoryBudget::MemoryBudget(Machine machine, int canvas_width, int canvas_height)
-    : bytes_(std::clamp(machine.memory_bytes / kMemoryShare, kLeastBudget, kMostBudget)) {
+std::uint64_t budget_bytes(Machine machine) {
+    return std::clamp(machine.memory_bytes / kMemoryShare, kLeastBudget, kMostBudget);
+}
+
+MemoryBudget::MemoryBudget(Machine machine, int canvas_width, int canvas_height) : bytes_(budget_bytes(machine)) {
     const int cores = std::max(1, machine.cores);
     const std::uint64_t canvas =
         3 * static_cast<std::uint64_t>(std::max(1, canvas_width)) * std::max(1, canvas_height);

@@ -15,6 +15,10 @@ struct Machine {
 // This machine, read once.
 Machine this_machine();
 
+// The one budget of bytes for the pictures in flight on `machine`: a
+// sixteenth of its memory, 128 to 256 MiB.
+std::uint64_t budget_bytes(Machine machine);
+
 // How many pictures each stage that holds them works on at once.
 struct StageConcurrency {
     int loaders = 2;          // photos decoded and fitted at once
@@ -30,7 +34,9 @@ struct StageConcurrency {
 // shared out to the stages by what one of their pictures costs on the
 // canvas, and never more workers than cores. The pictures the video keeps
 // (its fitted photos) are the video's own and lie outside the budget; the
-// loading and the writing come one after the other, so each may use all of it.
+// loading and the writing come one after the other, so each may use all of it,
+// as may the reading of a camera roll, whose photos each hold what they
+// cost to read (MemoryGate).
 class MemoryBudget {
 public:
     MemoryBudget(Machine machine, int canvas_width, int canvas_height);

@@ -111,6 +111,20 @@ RgbImage decode_handle(const std::string& path, heif_image_handle* handle, int e
                     : copy_rows(image.get(), width, height);
 }
 
+// Bytes a pixel of a decode holds at its peak: libde265's picture and
+// libheif's planes (YCbCr 4:2:0), then its interleaved RGB beside the 8-bit
+// copy decode_handle returns; measured at 5 on a 12-megapixel photo. Deeper
+// samples take two bytes each until they are rounded.
+constexpr std::uint64_t kBytesPerPixel = 5;
+constexpr std::uint64_t kDeepBytesPerPixel = 9;
+
+std::uint64_t decoding_cost(const heif_image_handle* handle) {
+    const bool deep = heif_image_handle_get_luma_bits_per_pixel(handle) > 8;
+    const auto pixels = static_cast<std::uint64_t>(std::max(0, heif_image_handle_get_width(handle))) *
+                        static_cast<std::uint64_t>(std::max(0, heif_image_handle_get_height(handle)));
+    return pixels * (deep ? kDeepBytesPerPixel : kBytesPerPixel);
+}
+
 }  // namespace
 
 bool is_heif(std::span<const std::uint8_t> bytes) {
@@ -142,9 +156,9 @@ RgbImage HeifImage::decode() const {
     return decode_handle(path_, handle_.get(), width(), height());
 }
 
-std::optional<RgbImage> HeifImage::decode_thumbnail(int min_long_side) const {
+HeifPtr<heif_image_handle> HeifImage::thumbnail(int min_long_side) const {
     const int count = heif_image_handle_get_number_of_thumbnails(handle_.get());
-    if (count <= 0) return std::nullopt;
+    if (count <= 0) return nullptr;
     std::vector<heif_item_id> ids(static_cast<std::size_t>(count));
     heif_image_handle_get_list_of_thumbnail_IDs(handle_.get(), ids.data(), count);
     HeifPtr<heif_image_handle> chosen;
@@ -159,6 +173,11 @@ std::optional<RgbImage> HeifImage::decode_thumbnail(int min_long_side) const {
         if (!same_shape || std::max(w, h) < min_long_side || std::max(w, h) >= std::max(width(), height())) continue;
         if (!chosen || w < heif_image_handle_get_width(chosen.get())) chosen = std::move(thumbnail);
     }
+    return chosen;
+}
+
+std::optional<RgbImage> HeifImage::decode_thumbnail(int min_long_side) const {
+    const HeifPtr<heif_image_handle> chosen = thumbnail(min_long_side);
     if (!chosen) return std::nullopt;
     heif_context_set_maximum_image_size_limit(
         context_.get(), std::max(heif_image_handle_get_width(chosen.get()), heif_image_handle_get_height(chosen.get())) +
@@ -169,6 +188,13 @@ std::optional<RgbImage> HeifImage::decode_thumbnail(int min_long_side) const {
     } catch (const EngineError&) {
         return std::nullopt;
     }
+}
+
+std::uint64_t HeifImage::decode_cost() const { return decoding_cost(handle_.get()); }
+
+std::uint64_t HeifImage::thumbnail_decode_cost(int min_long_side) const {
+    const HeifPtr<heif_image_handle> chosen = thumbnail(min_long_side);
+    return chosen ? decoding_cost(chosen.get()) : decode_cost();
 }
 
 std::vector<std::uint8_t> HeifImage::exif(std::size_t max_size) const {

@@ -42,12 +42,22 @@ public:
     // stored without the primary's turn), or it cannot be decoded.
     std::optional<RgbImage> decode_thumbnail(int min_long_side) const;
 
+    // The most memory decode() holds at once, in bytes: libheif's planes,
+    // its RGB picture and the copy of it returned.
+    std::uint64_t decode_cost() const;
+    // The same for decode_thumbnail(min_long_side); decode_cost() when there
+    // is no such thumbnail, as the picture is then decoded whole.
+    std::uint64_t thumbnail_decode_cost(int min_long_side) const;
+
     // The primary image's Exif item from its TIFF header on (the item's
     // leading offset to that header skipped). Empty when there is none, it
     // cannot be read, or it is larger than `max_size` bytes.
     std::vector<std::uint8_t> exif(std::size_t max_size) const;
 
 private:
+    // The thumbnail decode_thumbnail(min_long_side) decodes, if any.
+    HeifPtr<heif_image_handle> thumbnail(int min_long_side) const;
+
     std::string path_;
     HeifPtr<heif_context> context_;
     HeifPtr<heif_image_handle> handle_;

@@ -3,14 +3,14 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -18,6 +18,7 @@
 #include <vistaloom/image_types.h>
 #include <vistaloom/source_location.h>
 #include <vistaloom/pixel_buffer.h>
+#include "file_bytes.h"
 #include "heif_decoder.h"
 #include "image_completeness.h"
 #include "image_orientation.h"
@@ -44,24 +45,6 @@ void allow_large_images() {
     });
 }
 
-QByteArray read_file(const std::string& path) {
-    const QString name = QString::fromStdString(path);
-    const QFileInfo info(name);
-    if (!info.exists()) fail(ErrorKind::image_missing, path, "the file does not exist");
-    if (info.isDir()) fail(ErrorKind::image_unsupported, path, "this is a folder, not an image file");
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(ErrorKind::image_unreadable, path,
-             "the file cannot be read (" + file.errorString().toStdString() + ")");
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        fail(ErrorKind::image_unreadable, path,
-             "the file cannot be read (" + file.errorString().toStdString() + ")");
-    }
-    return bytes;
-}
-
 bool is_supported(const QByteArray& format) {
     for (const char* supported : kSupportedFormats) {
         if (format == supported) return true;
@@ -80,15 +63,10 @@ const char* foreign_image_format(const QByteArray& bytes) {
     return nullptr;
 }
 
-std::span<const std::uint8_t> as_span(const QByteArray& bytes) {
-    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-            static_cast<std::size_t>(bytes.size())};
-}
-
-void check_complete(const std::string& path, const QByteArray& format, const QByteArray& bytes) {
-    const bool complete = format == "jpeg"  ? jpeg_is_complete(as_span(bytes))
-                          : format == "png" ? png_is_complete(as_span(bytes))
-                          : format == "bmp" ? bmp_is_complete(as_span(bytes))
+void check_complete(const std::string& path, const QByteArray& format, std::span<const std::uint8_t> bytes) {
+    const bool complete = format == "jpeg"  ? jpeg_is_complete(bytes)
+                          : format == "png" ? png_is_complete(bytes)
+                          : format == "bmp" ? bmp_is_complete(bytes)
                                             : true;
     if (!complete) {
         fail(ErrorKind::image_undecodable, path,
@@ -158,29 +136,80 @@ RgbImage read_pixels(const std::string& path, QImageReader& reader, QSize size) 
     return to_rgb(image);
 }
 
-DecodedImage decode_heif(const std::string& path, const QByteArray& bytes) {
-    const HeifImage heif(path, as_span(bytes));
-    check_pixel_count(path, heif.width(), heif.height());
-    RgbImage pixels = heif.decode();
-    const PixelSize full{pixels.width(), pixels.height()};
-    return {std::move(pixels), full};
+// The long side a picture of `full`'s shape needs to be at least `margin`
+// times `needed` in both directions.
+int long_side_covering(PixelSize full, PixelSize needed, int margin) {
+    const long long long_side = std::max(full.width, full.height);
+    const auto covering = [&](long long need, long long side) {
+        return side <= 0 ? 0 : (margin * need * long_side + side - 1) / side;
+    };
+    return static_cast<int>(std::min<long long>(
+        std::max(covering(needed.width, full.width), covering(needed.height, full.height)),
+        std::numeric_limits<int>::max()));
+}
+
+// Bytes a pixel of Qt's readers' pictures takes in `format`; the widest
+// they produce when it cannot be told.
+std::uint64_t reader_bytes_per_pixel(QImage::Format format) {
+    const int bits = QImage::toPixelFormat(format).bitsPerPixel();
+    return bits > 0 ? static_cast<std::uint64_t>((bits + 7) / 8) : 8;
 }
 
 }  // namespace
 
-DecodedImage decode_image(const std::string& path, const SizeNeed& need, int margin) {
+struct ImageFile::Opened {
+    std::string path;
+    std::span<const std::uint8_t> bytes;
+    std::optional<HeifImage> heif;
+    // Qt's reader over the bytes, for every other format.
+    QByteArray data;
+    QBuffer buffer;
+    QImageReader reader;
+    QByteArray format;
+    QSize stored;
+    Orientation orientation = Orientation::upright;
+
+    PixelSize turned(PixelSize size) const {
+        return swaps_sides(orientation) ? PixelSize{size.height, size.width} : size;
+    }
+
+    // The size Qt's reader decodes at: the stored one, or reduced by JPEG's
+    // scaled IDCT.
+    QSize decoded_size(const SizeNeed& need, int margin) const {
+        if (!need || format != "jpeg" || !stored.isValid()) return stored;
+        const PixelSize needed = need(turned({stored.width(), stored.height()}));
+        const int factor = jpeg_reduction(stored, turned(needed), margin);  // back to stored orientation
+        return factor > 1 ? stored / factor : stored;
+    }
+
+    // The thumbnail's long side that serves `need` at `margin`, for a HEIF file.
+    int thumbnail_side(const SizeNeed& need, int margin) const {
+        const PixelSize full{heif->width(), heif->height()};
+        return long_side_covering(full, need(full), margin);
+    }
+};
+
+ImageFile::ImageFile(const std::string& path, std::span<const std::uint8_t> bytes)
+    : opened_(std::make_unique<Opened>()) {
     allow_large_images();
-    QByteArray bytes = read_file(path);
-    if (is_heif(as_span(bytes))) return decode_heif(path, bytes);
+    Opened& file = *opened_;
+    file.path = path;
+    file.bytes = bytes;
+    if (is_heif(bytes)) {
+        file.heif.emplace(path, bytes);
+        check_pixel_count(path, file.heif->width(), file.heif->height());
+        return;
+    }
+    file.data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                        static_cast<qsizetype>(bytes.size()));
+    file.buffer.setBuffer(&file.data);
+    file.buffer.open(QIODevice::ReadOnly);
+    file.reader.setDevice(&file.buffer);
+    file.reader.setAutoTransform(false);  // turned here, after any reduced decode
 
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(false);  // turned here, after any reduced decode
-
-    const QByteArray format = reader.format().toLower();
-    if (format.isEmpty()) {
-        if (const char* foreign = foreign_image_format(bytes)) {
+    file.format = file.reader.format().toLower();
+    if (file.format.isEmpty()) {
+        if (const char* foreign = foreign_image_format(file.data)) {
             fail(ErrorKind::image_unsupported, path,
                  std::string("unsupported image format (") + foreign + "); " + kExpectedFormats +
                      " expected");
@@ -188,33 +217,63 @@ DecodedImage decode_image(const std::string& path, const SizeNeed& need, int mar
         fail(ErrorKind::image_unsupported, path,
              std::string("not an image file (") + kExpectedFormats + " expected)");
     }
-    if (!is_supported(format)) {
+    if (!is_supported(file.format)) {
         fail(ErrorKind::image_unsupported, path,
-             "unsupported image format (" + format.toUpper().toStdString() + "); " +
+             "unsupported image format (" + file.format.toUpper().toStdString() + "); " +
                  kExpectedFormats + " expected");
     }
+    file.stored = file.reader.size();
+    if (file.stored.isValid()) check_pixel_count(path, file.stored.width(), file.stored.height());
+    file.orientation = orientation_of(file.reader.transformation());
+}
 
-    const QSize stored = reader.size();
-    if (stored.isValid()) check_pixel_count(path, stored.width(), stored.height());
-    check_complete(path, format, bytes);
+ImageFile::~ImageFile() = default;
 
-    const Orientation orientation = orientation_of(reader.transformation());
-    const auto turned = [&](PixelSize s) {
-        return swaps_sides(orientation) ? PixelSize{s.height, s.width} : s;
-    };
-    QSize size = stored;
-    if (need && format == "jpeg" && stored.isValid()) {
-        const PixelSize needed = need(turned({stored.width(), stored.height()}));
-        const int factor = jpeg_reduction(stored, turned(needed), margin);  // back to stored orientation
-        if (factor > 1) {
-            size = stored / factor;
-            reader.setScaledSize(size);
+DecodedImage ImageFile::decode(const SizeNeed& need, int margin) {
+    Opened& file = *opened_;
+    if (file.heif) {
+        const PixelSize full{file.heif->width(), file.heif->height()};
+        if (need) {
+            if (std::optional<RgbImage> thumbnail = file.heif->decode_thumbnail(file.thumbnail_side(need, margin)))
+                return {std::move(*thumbnail), full};
         }
+        RgbImage pixels = file.heif->decode();
+        const PixelSize decoded{pixels.width(), pixels.height()};
+        return {std::move(pixels), decoded};
     }
-    RgbImage pixels = apply_orientation(read_pixels(path, reader, size), orientation);
-    const PixelSize full = stored.isValid() ? turned({stored.width(), stored.height()})
-                                            : PixelSize{pixels.width(), pixels.height()};
+    // Walked here rather than on opening, so that a caller that only asks
+    // what a decode costs reads no more of the file than its header.
+    check_complete(file.path, file.format, file.bytes);
+    const QSize size = file.decoded_size(need, margin);
+    if (size != file.stored) file.reader.setScaledSize(size);
+    RgbImage pixels = apply_orientation(read_pixels(file.path, file.reader, size), file.orientation);
+    const PixelSize full = file.stored.isValid() ? file.turned({file.stored.width(), file.stored.height()})
+                                                 : PixelSize{pixels.width(), pixels.height()};
     return {std::move(pixels), full};
+}
+
+std::uint64_t ImageFile::decode_cost(const SizeNeed& need, int margin) const {
+    const Opened& file = *opened_;
+    if (file.heif) return need ? file.heif->thumbnail_decode_cost(file.thumbnail_side(need, margin))
+                               : file.heif->decode_cost();
+    const QSize size = file.decoded_size(need, margin);
+    if (!size.isValid()) return 0;
+    // Decoded straight into the packed picture's storage (read_pixels), or
+    // into the reader's own picture, converted when it is of another
+    // layout, then packed; turned into a picture of its own.
+    const QImage::Format format = file.reader.imageFormat();
+    std::uint64_t per_pixel = 4;
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32) {
+        per_pixel = reader_bytes_per_pixel(format) + 3;
+        if (format != QImage::Format_RGB888 && format != QImage::Format_Grayscale8) per_pixel += 4;
+    }
+    if (file.orientation != Orientation::upright) per_pixel += 3;
+    return static_cast<std::uint64_t>(size.width()) * static_cast<std::uint64_t>(size.height()) * per_pixel;
+}
+
+DecodedImage decode_image(const std::string& path, const SizeNeed& need, int margin) {
+    const std::vector<std::uint8_t> bytes = read_whole_file(path);
+    return ImageFile(path, bytes).decode(need, margin);
 }
 
 RgbImage decode_image(const std::string& path) { return decode_image(path, SizeNeed()).pixels; }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 
 #include <vistaloom/rgb_image.h>
@@ -42,11 +45,37 @@ using SizeNeed = std::function<PixelSize(PixelSize full)>;
 RgbImage decode_image(const std::string& path);
 
 // The same, at a reduced resolution where the decoder has one of its own
-// (JPEG's scaled IDCT, by 1/2, 1/4 or 1/8) and the result stays at least
-// `margin` times what `need` asks for, in both directions. At twice, a
-// picture resampled from it to the needed size differs from one resampled
-// from the full decode by a fraction of a level on average; at once, it is
-// a little softer, which a picture seen small does not show.
+// (JPEG's scaled IDCT, by 1/2, 1/4 or 1/8; a thumbnail a HEIF file holds)
+// and the result stays at least `margin` times what `need` asks for, in
+// both directions. At twice, a picture resampled from it to the needed size
+// differs from one resampled from the full decode by a fraction of a level
+// on average; at once, it is a little softer, which a picture seen small
+// does not show.
 DecodedImage decode_image(const std::string& path, const SizeNeed& need, int margin = 2);
+
+// An image file's bytes opened for decoding as decode_image does: its
+// format, size and orientation read (a HEIF file's structure), no pixel
+// decoded yet, so that what a decode will cost is known before it starts.
+class ImageFile {
+public:
+    // `bytes`, the whole file's, must outlive the object. Throws EngineError
+    // as decode_image does for a file that is not an image, of a format not
+    // read here, too large or cut short.
+    ImageFile(const std::string& path, std::span<const std::uint8_t> bytes);
+    ~ImageFile();
+    ImageFile(const ImageFile&) = delete;
+    ImageFile& operator=(const ImageFile&) = delete;
+
+    // The picture as decode_image(path, need, margin) gives it; once only.
+    DecodedImage decode(const SizeNeed& need, int margin);
+
+    // The most memory decode(need, margin) holds at once: the decoded pixels
+    // in each form they pass through and the decoder's own, in bytes.
+    std::uint64_t decode_cost(const SizeNeed& need, int margin) const;
+
+private:
+    struct Opened;
+    std::unique_ptr<Opened> opened_;
+};
 
 }  // namespace vistaloom

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <vistaloom/shooting_date.h>
 
-#include <QFile>
-#include <QString>
-
 #include <chrono>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
+#include <vistaloom/engine_error.h>
 #include "exif_block.h"
 #include "exif_tags.h"
+#include "file_bytes.h"
 
 namespace vistaloom {
 namespace {
@@ -80,44 +81,36 @@ std::optional<ShootingDate> read_shooting_date(std::span<const std::uint8_t> fil
     return date_time_original(exif.bytes());
 }
 
-std::optional<ShootingTime> read_shooting_time(std::span<const std::uint8_t> file) {
+ShotExif read_shot_exif(std::span<const std::uint8_t> file) {
     const ExifBlock exif(file);
     if (exif.bytes().empty()) return {};
-    const std::optional<std::string> text = exif_text(exif.bytes(), kDateTimeOriginal);
-    if (!text) return {};
-    const std::optional<ShootingDate> date = parse_date(*text);
-    if (!date) return {};
-    std::optional<ShootingTime> time = parse_time(*text, *date);
-    if (time) {
-        if (const std::optional<std::string> offset =
-                exif_text(exif.bytes(), {"Exif.Photo.OffsetTimeOriginal", "Exif.Image.OffsetTimeOriginal"})) {
-            time->utc_offset_minutes = parse_offset(*offset);
-        }
+    const std::vector<std::optional<std::string>> texts =
+        exif_texts(exif.bytes(), {kDateTimeOriginal,
+                                  {"Exif.Photo.OffsetTimeOriginal", "Exif.Image.OffsetTimeOriginal"},
+                                  {"Exif.Image.Make"},
+                                  {"Exif.Image.Model"}});
+    const auto& [date_time, offset, make, model] = std::tie(texts[0], texts[1], texts[2], texts[3]);
+    ShotExif shot;
+    if (const std::optional<ShootingDate> date = date_time ? parse_date(*date_time) : std::nullopt) {
+        shot.time = parse_time(*date_time, *date);
+        if (shot.time && offset) shot.time->utc_offset_minutes = parse_offset(*offset);
     }
-    return time;
-}
-
-bool names_camera(std::span<const std::uint8_t> file) {
-    const ExifBlock exif(file);
-    if (exif.bytes().empty()) return false;
-    for (const char* key : {"Exif.Image.Make", "Exif.Image.Model"}) {
-        const std::optional<std::string> text = exif_text(exif.bytes(), {key});
-        if (text && text->find_first_not_of(' ') != std::string::npos) return true;
-    }
-    return false;
+    const auto written = [](const std::optional<std::string>& text) {
+        return text && text->find_first_not_of(' ') != std::string::npos;
+    };
+    shot.names_camera = written(make) || written(model);
+    return shot;
 }
 
 std::optional<ShootingDate> read_shooting_date(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0) return {};
-    // Mapped rather than read: the EXIF block of a WebP or TIFF file may
-    // come after all its pixels. The map ends with the QFile.
-    if (const uchar* mapped = file.map(0, file.size())) {
-        return read_shooting_date({mapped, static_cast<std::size_t>(file.size())});
+    try {
+        // Mapped rather than read: the EXIF block of a WebP or TIFF file may
+        // come after all its pixels.
+        const FileBytes file(path);
+        return read_shooting_date(file.bytes());
+    } catch (const EngineError&) {
+        return {};  // the image's own decoding reports the file's errors
     }
-    const QByteArray bytes = file.readAll();
-    return read_shooting_date(
-        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
 }
 
 std::string date_stamp_text(const ShootingDate& date) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "file_bytes.h"
 #include "lanczos_resample.h"
 
 namespace vistaloom {
@@ -21,15 +22,20 @@ PixelSize thumbnail_size(PixelSize source, PixelSize bounds) {
     return {std::max(fitted.width, 1), std::max(fitted.height, 1)};
 }
 
-RgbImage decode_thumbnail(const std::string& path, int max_width, int max_height) {
+RgbImage decode_thumbnail(const std::string& path, std::span<const std::uint8_t> file, int max_width,
+                          int max_height) {
     const PixelSize bounds{max_width, max_height};
     DecodedImage decoded =
-        decode_image(path, [&](PixelSize full) { return thumbnail_size(full, bounds); });
+        ImageFile(path, file).decode([&](PixelSize full) { return thumbnail_size(full, bounds); }, 2);
     const PixelSize size = thumbnail_size(decoded.full, bounds);
     if (decoded.pixels.width() == size.width && decoded.pixels.height() == size.height) {
         return std::move(decoded.pixels);
     }
     return resample_lanczos(decoded.pixels.view(), size.width, size.height);
+}
+
+RgbImage decode_thumbnail(const std::string& path, int max_width, int max_height) {
+    return decode_thumbnail(path, read_whole_file(path), max_width, max_height);
 }
 
 }  // namespace vistaloom

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include <vistaloom/rgb_image.h>
@@ -10,6 +12,10 @@
 namespace vistaloom {
 
 // Decoding of thumbnails: see decode_thumbnail in <vistaloom/thumbnails.h>.
+
+// The same from `file`, the bytes of the whole file at `path`.
+RgbImage decode_thumbnail(const std::string& path, std::span<const std::uint8_t> file, int max_width,
+                          int max_height);
 
 // The largest size within `bounds` with the aspect ratio of `source`
 // (sides truncated), never enlarged and never below one pixel.

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <vistaloom/camera_roll.h>
 
-#include <QFile>
-#include <QString>
-
 #include <atomic>
 #include <filesystem>
 #include <mutex>
@@ -17,15 +14,16 @@
 #include <vistaloom/shooting_date.h>
 #include "cancel_check.h"
 #include "face_detector.h"
-#include "heif_decoder.h"
+#include "file_bytes.h"
 #include "image_decoder.h"
 #include "lanczos_resample.h"
 #include "moments.h"
 #include "parallel.h"
+#include "platform.h"
+#include "read_budget.h"
 #include "shot_picture.h"
 #include "shot_time.h"
 #include "thumbnail_decoder.h"
-#include "worker_pool.h"
 
 namespace vistaloom {
 namespace {
@@ -42,65 +40,41 @@ RgbImage reduced(RgbImage picture, int side) {
     return resample_lanczos(picture.view(), size.width, size.height);
 }
 
-// The file's bytes, mapped while the object lives (read when they cannot be).
-class FileBytes {
-public:
-    explicit FileBytes(const std::string& path) : file_(QString::fromStdString(path)) {
-        if (!file_.open(QIODevice::ReadOnly) || file_.size() <= 0) return;
-        if (const uchar* mapped = file_.map(0, file_.size())) {
-            bytes_ = {mapped, static_cast<std::size_t>(file_.size())};
-            return;
-        }
-        copy_ = file_.readAll();
-        bytes_ = {reinterpret_cast<const std::uint8_t*>(copy_.constData()), static_cast<std::size_t>(copy_.size())};
-    }
-    std::span<const std::uint8_t> bytes() const { return bytes_; }
-
-private:
-    QFile file_;
-    QByteArray copy_;
-    std::span<const std::uint8_t> bytes_;
-};
-
-// Reduced as far as the decoder can while it stays as large as judged: a
-// JPEG by its scaled DCT, a HEIF file to a thumbnail it holds.
-DecodedImage decode_reduced(const std::string& path, std::span<const std::uint8_t> bytes) {
-    if (is_heif(bytes)) {
-        const HeifImage heif(path, bytes);
-        if (std::optional<RgbImage> thumbnail = heif.decode_thumbnail(kJudgedSide))
-            return {std::move(*thumbnail), {heif.width(), heif.height()}};
-    }
-    return decode_image(
-        path, [](PixelSize full) { return thumbnail_size(full, {kJudgedSide, kJudgedSide}); }, 1);
-}
-
-ShotReading read_clip(const std::string& path) {
+ShotReading read_clip(const std::string& path, ReadBudget& budget) {
     ShotReading reading;
     reading.shot.path = path;
     reading.shot.clip = true;
-    const ShotTime time = shot_time(path, {});
+    const ShotTime time = shot_time(path, std::nullopt);
     reading.shot.time = time.seconds;
     reading.shot.time_source = time.source;
+    reading.shot.clock = time.clock;
+    const MemoryGate::Share held = budget.gate.take(budget.clip_cost);
     reading.shot.picture = decode_clip_thumbnail(path, ROLL_PICTURE_SIDE, ROLL_PICTURE_SIDE).picture;
     return reading;
 }
 
-ShotReading read_photo(const std::string& path) {
+// The file is opened once: its EXIF, its header and, once the budget holds
+// what its decode costs, all its bytes are read from the one map of it.
+ShotReading read_photo(const std::string& path, MemoryGate& gate) {
     ShotReading reading;
     RollShot& shot = reading.shot;
     shot.path = path;
     const FileBytes file(path);
     const std::span<const std::uint8_t> bytes = file.bytes();
-    const ShotTime time = shot_time(path, bytes);
+    const ShotExif exif = read_shot_exif(bytes);
+    const ShotTime time = shot_time(path, exif.time);
     shot.time = time.seconds;
     shot.time_source = time.source;
-    const bool camera = names_camera(bytes);
+    shot.clock = time.clock;
+    ImageFile image(path, bytes);
+    const MemoryGate::Share held = gate.take(photo_read_cost(image, bytes.size()));
+
     reading.file_size = bytes.size();
     reading.file_hash = std::hash<std::string_view>{}(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    DecodedImage decoded = decode_reduced(path, bytes);
+    DecodedImage decoded = image.decode(judged_decode_need(), kJudgedDecodeMargin);
     RgbImage decoded_pixels = reduced(std::move(decoded.pixels), kFacesSide);
-    const bool screen_shape = !camera && has_screen_shape(decoded.full.width, decoded.full.height);
+    const bool screen_shape = !exif.names_camera && has_screen_shape(decoded.full.width, decoded.full.height);
     // Faces on the picture before it is reduced to the judged size: the
     // larger it is, the smaller the faces that show.
     if (!screen_shape) shot.faces = static_cast<int>(detect_large_faces(decoded_pixels.view()).size());
@@ -109,7 +83,7 @@ ShotReading read_photo(const std::string& path) {
     shot.sharpness = features.sharpness;
     shot.clipped_share = features.clipped_share;
     reading.picture_hash = features.hash;
-    reading.screenshot = screen_shape || (!camera && features.flat_share > kFlatShare);
+    reading.screenshot = screen_shape || (!exif.names_camera && features.flat_share > kFlatShare);
     if (reading.screenshot) shot.faces = 0;
     shot.picture = reduced(std::move(judged), ROLL_PICTURE_SIDE);
     return reading;
@@ -118,9 +92,16 @@ ShotReading read_photo(const std::string& path) {
 }  // namespace
 
 std::int64_t read_shot_time(const std::string& path) {
-    if (is_clip_path(path)) return shot_time(path, {}).seconds;
-    const FileBytes file(path);
-    return shot_time(path, file.bytes()).seconds;
+    std::optional<ShootingTime> exif;
+    if (!is_clip_path(path)) {
+        try {
+            const FileBytes file(path);
+            exif = read_shot_exif(file.bytes()).time;
+        } catch (const EngineError&) {
+            // A file that cannot be read is timed by its name or its date, as a clip is.
+        }
+    }
+    return shot_time(path, exif).seconds;
 }
 
 CameraRoll read_camera_roll(std::span<const std::string> files, const RollReading& reading) {
@@ -128,15 +109,19 @@ CameraRoll read_camera_roll(std::span<const std::string> files, const RollReadin
     std::vector<std::optional<SkippedRollFile>> problems(files.size());
     std::atomic<std::size_t> next{0}, done{0};
     std::mutex progress;
-    // One band per thread, each taking the next file, so a slow file holds
-    // back only its own thread.
-    const int threads = std::max(1, std::min<int>(hardware_threads(), static_cast<int>(files.size())));
-    parallel_for(threads, [&](int, int) {
+    // What a read's decoders free on its thread goes back to the system at
+    // once, so that it is free for the next read on any thread, as the
+    // budget counts on.
+    platform::return_large_blocks_when_freed();
+    // One band per reader, each taking the next file, so a slow file holds
+    // back only its own reader.
+    ReadBudget budget(this_machine(), files.size());
+    parallel_for(budget.readers, [&](int, int) {
         const ScopedSerialKernels serial;
         for (std::size_t i; (i = next++) < files.size();) {
             if (reading.cancel && reading.cancel->load()) return;
             try {
-                read[i] = is_clip_path(files[i]) ? read_clip(files[i]) : read_photo(files[i]);
+                read[i] = is_clip_path(files[i]) ? read_clip(files[i], budget) : read_photo(files[i], budget.gate);
             } catch (const EngineError& error) {
                 // The reason alone: the list names the file.
                 const std::string_view message = error.what();

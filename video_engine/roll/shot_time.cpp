@@ -65,15 +65,17 @@ std::optional<ShootingTime> time_in_file_name(std::string_view name) {
     return {};
 }
 
-ShotTime shot_time(const std::filesystem::path& path, std::span<const std::uint8_t> file) {
-    if (!file.empty()) {
-        if (const std::optional<ShootingTime> time = read_shooting_time(file))
-            return {seconds_since_epoch(*time), ShotTimeSource::exif};
-    }
+ShotTime shot_time(const std::filesystem::path& path, const std::optional<ShootingTime>& exif) {
+    if (exif) return {seconds_since_epoch(*exif), ShotTimeSource::exif, *exif};
     if (const std::optional<ShootingTime> time = time_in_file_name(path.filename().string()))
-        return {seconds_since_epoch(*time), ShotTimeSource::file_name};
+        return {seconds_since_epoch(*time), ShotTimeSource::file_name, *time};
     const QDateTime written = QFileInfo(QString::fromStdString(path.string())).lastModified();
-    return {written.isValid() ? written.toSecsSinceEpoch() : 0, ShotTimeSource::file_time};
+    const QDateTime local = written.isValid() ? written.toLocalTime() : QDateTime::fromSecsSinceEpoch(0);
+    const QDate day = local.date();
+    const QTime clock = local.time();
+    return {local.toSecsSinceEpoch(), ShotTimeSource::file_time,
+            ShootingTime{{day.year(), day.month(), day.day()}, clock.hour(), clock.minute(), clock.second(),
+                         local.offsetFromUtc() / 60}};
 }
 
 }  // namespace vistaloom

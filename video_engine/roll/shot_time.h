@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include <vistaloom/camera_roll.h>
@@ -15,6 +14,7 @@ namespace vistaloom {
 struct ShotTime {
     std::int64_t seconds = 0;  // since 1970-01-01 UTC
     ShotTimeSource source = ShotTimeSource::file_time;
+    ShootingTime clock;        // as RollShot's
 };
 
 // A shooting time in seconds since 1970 UTC; one without an offset is taken
@@ -29,9 +29,9 @@ std::int64_t seconds_since_epoch(const ShootingTime& time);
 // when no real moment stands there.
 std::optional<ShootingTime> time_in_file_name(std::string_view name);
 
-// The time of the shot at `path` whose bytes are `file` (empty for a clip),
+// The time of the shot at `path` whose EXIF gives `exif` (none for a clip),
 // from the most trusted source that has one: its EXIF, its name, the file's
 // modification time.
-ShotTime shot_time(const std::filesystem::path& path, std::span<const std::uint8_t> file);
+ShotTime shot_time(const std::filesystem::path& path, const std::optional<ShootingTime>& exif);
 
 }  // namespace vistaloom

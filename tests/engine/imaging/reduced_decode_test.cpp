@@ -10,9 +10,15 @@
 #include <cstring>
 #include <string>
 
+#include <functional>
+
 #include "image_decoder.h"
+#include "process_image.h"
+#include "support/heif_files.h"
 #include "support/pattern_frames.h"
 #include "support/test_images.h"
+#include "thumbnail_decoder.h"
+#include <vistaloom/thumbnails.h>
 #include <vistaloom/video_engine.h>
 
 namespace vistaloom {
@@ -104,6 +110,70 @@ TEST(ReducedDecode, FittedFrameMatchesTheFullDecode) {
             EXPECT_LT(d.mean, 1.0) << name.toStdString() << " " << mode << ", max " << d.max;
         }
     }
+}
+
+// Whether more red than blue shows, on average.
+bool reddish(ImageView picture) {
+    double red = 0, blue = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            red += picture.row(y)[3 * x];
+            blue += picture.row(y)[3 * x + 2];
+        }
+    }
+    return red > blue;
+}
+
+// A HEIF file whose 320-pixel thumbnail is of a red picture and whose
+// primary image is blue: every reduced decode that the thumbnail covers,
+// `margin` times what it needs, takes the thumbnail (whoever asks); the
+// video's decode, and any asking for more, the primary image.
+TEST(ReducedDecode, AHeifThumbnailServesTheDecodesItCovers) {
+    ImageFiles files;
+    const auto flat = [](QRgb colour) {
+        QImage image(1200, 900, QImage::Format_RGB32);
+        image.fill(colour);
+        return test_support::heif_picture(image);
+    };
+    const test_support::HeifPicture blue = flat(qRgb(20, 40, 220)), red = flat(qRgb(220, 40, 20));
+    test_support::HeifEncoding encoding;
+    encoding.thumbnail_side = 320;
+    encoding.thumbnail_picture = &red;
+    const std::string path = files.write("photo.heic", test_support::encode_heif(blue, encoding));
+
+    const auto decoded_red = [&](PixelSize need, int margin) {
+        return reddish(decode_image(path, [=](PixelSize) { return need; }, margin).pixels.view());
+    };
+    struct Case {
+        const char* caller;
+        std::function<bool()> red;
+    };
+    const Case thumbnail_takers[] = {
+        {"a camera roll's judged decode, 320 × 240 at once",
+         [&] { return decoded_red(thumbnail_size({1200, 900}, {320, 320}), 1); }},
+        {"a need it covers twice", [&] { return decoded_red({160, 120}, 2); }},
+        {"the window's list", [&] { return reddish(decode_thumbnail(path, 64, 64).view()); }},
+        {"a player's pictures of 90 × 160, seen small",
+         [&] { return reddish(fit_image(path, ResizeMode::fit, Framing::center, 90, 160, 1).frame->view()); }},
+    };
+    for (const Case& c : thumbnail_takers) EXPECT_TRUE(c.red()) << c.caller;
+    const Case primary_takers[] = {
+        {"a need just past twice", [&] { return decoded_red({161, 120}, 2); }},
+        {"the whole picture", [&] { return reddish(decode_image(path).view()); }},
+        // Fitted from a decode twice the canvas, as the video is.
+        {"the video", [&] { return reddish(fit_image(path, ResizeMode::fit, 1080, 1920)->view()); }},
+    };
+    for (const Case& c : primary_takers) EXPECT_FALSE(c.red()) << c.caller;
+
+    // A decode's cost is the thumbnail's where the thumbnail serves it.
+    const QByteArray bytes = test_support::file_bytes(path);
+    const ImageFile image(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                          static_cast<std::size_t>(bytes.size())));
+    const auto cost = [&](PixelSize need, int margin) {
+        return image.decode_cost([=](PixelSize) { return need; }, margin);
+    };
+    EXPECT_LT(cost({160, 120}, 2) * 10, cost({161, 120}, 2));
+    EXPECT_EQ(cost({161, 120}, 2), image.decode_cost({}, 2));
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ TEST(ShotTime, DateAndTimeInFileNames) {
     for (const NameCase& c : cases) EXPECT_EQ(time_in_file_name(c.name), c.time) << c.name;
 }
 
+// One reading of the EXIF gives the time, its offset and the camera.
 TEST(ShotTime, ExifTimeWithItsOffsetAndTheCamera) {
     const QByteArray jpeg = encoded(roll_scene(1, 32, 24), "jpeg");
     struct Case {
@@ -64,8 +65,9 @@ TEST(ShotTime, ExifTimeWithItsOffsetAndTheCamera) {
     for (const Case& c : cases) {
         const QByteArray file = test_support::jpeg_with_exif(jpeg, camera_exif_block(c.date, c.offset, c.make));
         const std::span bytes(reinterpret_cast<const std::uint8_t*>(file.constData()), static_cast<std::size_t>(file.size()));
-        EXPECT_EQ(read_shooting_time(bytes), c.time) << c.date << " " << c.offset;
-        EXPECT_EQ(names_camera(bytes), c.camera) << c.make;
+        const ShotExif exif = read_shot_exif(bytes);
+        EXPECT_EQ(exif.time, c.time) << c.date << " " << c.offset;
+        EXPECT_EQ(exif.names_camera, c.camera) << c.make;
     }
 }
 
@@ -82,30 +84,41 @@ TEST(ShotTime, MostTrustedSourceWins) {
     const auto file_time = QDateTime(QDate(2026, 8, 3), QTime(18, 0), QTimeZone::utc());
     const std::int64_t exif_time = seconds_since_epoch({{2026, 8, 1}, 9, 0, 0, 120});
     const std::int64_t name_time = seconds_since_epoch({{2026, 8, 2}, 12, 0, 0, {}});
+    // The clock as the camera showed it: the EXIF's own 09:00 (07:00 UTC by
+    // its offset), the name's, the file's time in the local zone.
+    const QDateTime local_file_time = file_time.toLocalTime();
+    const ShootingTime file_clock{{local_file_time.date().year(), local_file_time.date().month(), local_file_time.date().day()},
+                                  local_file_time.time().hour(), local_file_time.time().minute(), 0,
+                                  local_file_time.offsetFromUtc() / 60};
     struct Case {
         const char* name;
         QByteArray file;
         ShotTimeSource source;
         std::int64_t time;
+        ShootingTime clock;
     };
     const Case cases[] = {
         {"IMG_20260802_120000.jpg", camera_jpeg(picture, "2026:08:01 09:00:00", "+02:00"), ShotTimeSource::exif,
-         exif_time},
-        {"IMG_20260802_120000b.jpg", camera_jpeg(picture, "", ""), ShotTimeSource::file_name, name_time},
+         exif_time, {{2026, 8, 1}, 9, 0, 0, 120}},
+        {"IMG_20260802_120000b.jpg", camera_jpeg(picture, "", ""), ShotTimeSource::file_name, name_time,
+         {{2026, 8, 2}, 12, 0, 0, {}}},
         // A date EXIF cannot hold passes to the name.
         {"IMG_20260802_120000c.jpg", camera_jpeg(picture, "2026:08:01 99:00:00"), ShotTimeSource::file_name,
-         name_time},
-        {"holiday.jpg", camera_jpeg(picture, ""), ShotTimeSource::file_time, file_time.toSecsSinceEpoch()},
+         name_time, {{2026, 8, 2}, 12, 0, 0, {}}},
+        {"holiday.jpg", camera_jpeg(picture, ""), ShotTimeSource::file_time, file_time.toSecsSinceEpoch(),
+         file_clock},
     };
     for (const Case& c : cases) {
         const std::string path = write_file(folder / c.name, c.file);
         std::filesystem::last_write_time(
             path, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(
                       file_time.toSecsSinceEpoch()))));
-        const ShotTime time = shot_time(path, std::span(reinterpret_cast<const std::uint8_t*>(c.file.constData()),
-                                                        static_cast<std::size_t>(c.file.size())));
+        const ShotExif exif = read_shot_exif(std::span(reinterpret_cast<const std::uint8_t*>(c.file.constData()),
+                                                       static_cast<std::size_t>(c.file.size())));
+        const ShotTime time = shot_time(path, exif.time);
         EXPECT_EQ(time.source, c.source) << c.name;
         EXPECT_EQ(time.seconds, c.time) << c.name;
+        EXPECT_EQ(time.clock, c.clock) << c.name;
     }
 }
 

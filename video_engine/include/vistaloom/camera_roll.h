@@ -10,6 +10,7 @@
 
 #include "engine_error.h"
 #include "rgb_image.h"
+#include "shooting_date.h"
 
 namespace vistaloom {
 
@@ -47,6 +48,10 @@ struct RollShot {
     // the system's local time.
     std::int64_t time = 0;
     ShotTimeSource time_source = ShotTimeSource::file_time;
+    // The time as the camera's clock showed it, for showing: the EXIF time
+    // as written (its offset orders the shots, it never shifts the clock),
+    // the name's, or the file's in the system's local time.
+    ShootingTime clock;
     RgbImage picture;  // upright, the long side at most ROLL_PICTURE_SIDE
     double sharpness = 0;      // variance of the Laplacian of the reduced grey picture
     double clipped_share = 0;  // of pixels nearly black or nearly white
@@ -94,9 +99,10 @@ struct RollReading {
 // order of trust as a roll's shots: seconds since 1970-01-01 UTC.
 std::int64_t read_shot_time(const std::string& path);
 
-// Reads every file (on the worker pool), orders the shots by time, groups
-// them into moments and marks the rejects; none is chosen yet. A file that
-// cannot be read is skipped with its reason.
+// Reads every file (on the worker pool, as many at once as the memory
+// budget holds by what each costs to read, at most one a core), orders the
+// shots by time, groups them into moments and marks the rejects; none is
+// chosen yet. A file that cannot be read is skipped with its reason.
 CameraRoll read_camera_roll(std::span<const std::string> files, const RollReading& reading = {});
 
 // Marks as chosen the best shots of at most `count` moments (rejects never),

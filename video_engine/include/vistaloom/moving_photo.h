@@ -48,10 +48,14 @@ struct MovingPhoto {
 // they say the video lies; nothing is decoded. A file that cannot be read
 // is a still; so is a clip.
 MovingPhoto find_moving_photo(const std::string& path);
+// The same from `file`, the bytes of the whole file at `path`, which a
+// caller that reads the photo for more (its thumbnail) has at hand.
+MovingPhoto find_moving_photo(const std::string& path, std::span<const std::uint8_t> file);
 
 // The same, with the video opened and its first frame decoded: a video that
 // does not play gives MotionFault::video_undecodable.
 MovingPhoto check_moving_photo(const std::string& path);
+MovingPhoto check_moving_photo(const std::string& path, std::span<const std::uint8_t> file);
 
 // The MOVs among `paths` that are the Live Photo video of a still also
 // among them (by index): with moving photos they are one slide, the still's.

@@ -38,13 +38,18 @@ struct ShootingTime {
     friend bool operator==(const ShootingTime&, const ShootingTime&) = default;
 };
 
-// The shooting time in the bytes of a whole file, by the same rules as
-// read_shooting_date; none also when the time of day is missing or not a
-// real one. An offset that is not "+HH:MM" or "-HH:MM" is left out.
-std::optional<ShootingTime> read_shooting_time(std::span<const std::uint8_t> file);
+// What a photo's EXIF tells of its shot, every tag read in one pass over
+// its block.
+struct ShotExif {
+    // The moment, by the same rules as read_shooting_date; none also when
+    // the time of day is missing or not a real one. An offset that is not
+    // "+HH:MM" or "-HH:MM" is left out.
+    std::optional<ShootingTime> time;
+    bool names_camera = false;  // a Make or Model that is not blank
+};
 
-// Whether the file's EXIF names the camera that took it (a Make or Model).
-bool names_camera(std::span<const std::uint8_t> file);
+// The same from the bytes of a whole file (as read_shooting_date reads them).
+ShotExif read_shot_exif(std::span<const std::uint8_t> file);
 
 // The date as a date stamp shows it: "2023年4月1日".
 std::string date_stamp_text(const ShootingDate& date);

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "image_decoder.h"
+#include "memory_budget.h"
+#include "memory_gate.h"
+
+namespace vistaloom {
+
+// The decode a roll's photo is judged from: reduced as far as its decoder
+// can while it stays as large as judged (shot_picture.h), a JPEG by its
+// scaled DCT, a HEIF file to a thumbnail it holds.
+inline constexpr int kJudgedDecodeMargin = 1;
+SizeNeed judged_decode_need();
+
+// What reading one photo of a roll holds at its peak, in bytes: its file
+// (mapped, and every byte of it read for the hash that tells byte copies),
+// its judged decode (ImageFile::decode_cost) and the judging after it.
+std::uint64_t photo_read_cost(const ImageFile& image, std::size_t file_size);
+
+// The camera roll's readers within the one memory budget: at most one a
+// core the process may use, each holding what its file costs to read, all
+// of them together at most the whole budget.
+struct ReadBudget {
+    ReadBudget(Machine machine, std::size_t files);
+
+    int readers;
+    // What reading one clip holds at its peak: its decoder's frames for a
+    // phone's 4K clip, with as many decoder threads as the machine gives a
+    // clip, until the first frame comes out.
+    std::uint64_t clip_cost;
+    MemoryGate gate;
+};
+
+}  // namespace vistaloom
