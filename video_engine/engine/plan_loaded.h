@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <vistaloom/frame.h>
+#include <vistaloom/frame_rate.h>
 #include <vistaloom/slide_text.h>
 #include <vistaloom/slideshow_plan.h>
 #include "clip_slides.h"
@@ -26,7 +27,7 @@ struct SlideshowPlan::Loaded {
     // The canvas the words are set for: the canvas, or for a player's plan
     // the video's, so that they break their lines where the video's do.
     CanvasSize text_canvas;
-    int fps = 24;
+    int fps = VIDEO_FPS;
     int decode_margin = 2;  // as ReducedPlan's
     std::vector<FramePtr> fitted;
     // Per image: its file as it was before it was read; none for a file

@@ -9,6 +9,7 @@
 #include <vistaloom/clip_types.h>
 #include <vistaloom/cover_order.h>
 #include <vistaloom/engine_error.h>
+#include <vistaloom/frame_rate.h>
 #include <vistaloom/shooting_date.h>
 #include "cancel_check.h"
 #include "clip_slides.h"
@@ -28,8 +29,6 @@
 
 namespace vistaloom {
 namespace {
-
-constexpr int FPS = 24;
 
 // The images of the video, fitted, each with its zoom kind, what the plan
 // says of their framing, and their text.
@@ -132,7 +131,7 @@ LoadedImages load_images(const std::vector<Slide>& slides, const Slideshow& show
 double video_seconds(const PictureTiming& timing) {
     double frames = 0;
     for (const int run : timing.run_frames) frames += run;
-    return frames / FPS;
+    return frames / VIDEO_FPS;
 }
 
 // Each picture's hold: even, or following the music when asked. The
@@ -149,7 +148,7 @@ ChosenTiming choose_timing(const Slideshow& show, const std::vector<Slide>& slid
     TimingRequest request;
     request.pictures = slides.size();
     request.seconds_per_image = show.seconds_per_slide;
-    request.fps = FPS;
+    request.fps = VIDEO_FPS;
     request.trans_frames_n = trans_frames_n;
     request.transition_interval = show.transition_interval;
     for (std::size_t i = 0; i < slides.size(); ++i) {
@@ -161,7 +160,7 @@ ChosenTiming choose_timing(const Slideshow& show, const std::vector<Slide>& slid
                     [](const auto& seconds) { return seconds.has_value(); }))
         request.clip_seconds = images.clip_seconds;
     PictureTiming fixed =
-        fixed_timing(request.pictures, request.seconds_per_image, FPS, request.own_seconds, request.clip_seconds);
+        fixed_timing(request.pictures, request.seconds_per_image, VIDEO_FPS, request.own_seconds, request.clip_seconds);
     // The best part is chosen for the video the fixed timing makes.
     MusicSettings music = show.music;
     music.start = {false, music_start_for(show.music, video_seconds(fixed), cancel)};
@@ -191,7 +190,7 @@ RenderPlan describe(const Slideshow& show, const std::vector<Slide>& slides, Can
                     const LoadedImages& images, const TransitionPool& pool,
                     const ChosenTiming& chosen, const Timeline& timeline) {
     RenderPlan settings;
-    settings.fps = FPS;
+    settings.fps = VIDEO_FPS;
     settings.canvas = show.canvas;
     settings.width = canvas.width;
     settings.height = canvas.height;
@@ -207,10 +206,10 @@ RenderPlan describe(const Slideshow& show, const std::vector<Slide>& slides, Can
         plan.images[i].clip_seconds = images.clip_seconds[i];
         plan.images[i].clip_cut = images.clip_cut[i];
         if (images.motions[i])
-            plan.images[i].motion_seconds = static_cast<double>(images.timeline_images[i].motion_frames) / FPS;
+            plan.images[i].motion_seconds = static_cast<double>(images.timeline_images[i].motion_frames) / VIDEO_FPS;
     }
     if (chosen.music) {
-        const double video_sec = static_cast<double>(timeline.entries.size()) / FPS;
+        const double video_sec = static_cast<double>(timeline.entries.size()) / VIDEO_FPS;
         plan.music_timing = RenderPlan::MusicTiming{chosen.timing.on_beats, {}, {}};
         for (const double beat : chosen.music->beats) {
             if (beat <= video_sec) plan.music_timing->beats.push_back(beat);
@@ -241,12 +240,12 @@ SlideshowPlan make_plan(const Slideshow& show, CanvasSize canvas, const ReducedP
     loaded->slideshow = show;
     loaded->canvas = canvas;
     loaded->text_canvas = reduced.video;
-    loaded->fps = FPS;
+    loaded->fps = VIDEO_FPS;
     loaded->decode_margin = reduced.decode_margin;
     if (!show.music.path.empty()) loaded->music_stamp = file_stamp(show.music.path);
     const SlidesToPlan planned = slides_to_plan(show);
     const std::vector<Slide>& slides = planned.slides;
-    const int trans_frames_n = static_cast<int>(1.0 * FPS);
+    const int trans_frames_n = TRANSITION_FRAMES;
     RandomChoices random(show.seed);
 
     loaded->slides = slides;
@@ -255,13 +254,13 @@ SlideshowPlan make_plan(const Slideshow& show, CanvasSize canvas, const ReducedP
     const ChosenTiming chosen = choose_timing(show, slides, images, trans_frames_n, report, cancel);
     for (std::size_t i = 0; i < slides.size(); ++i) {
         if (const std::optional<PhotoMotion>& motion = images.motions[i]) {
-            const auto frames = static_cast<int>(std::lround(motion->seconds * FPS));
+            const auto frames = static_cast<int>(std::lround(motion->seconds * VIDEO_FPS));
             images.timeline_images[i].motion_frames = std::min(std::max(frames, 1), chosen.timing.run_frames[i]);
         }
     }
     loaded->timeline =
         assemble(images.timeline_images, chosen.timing.run_frames, images.framings,
-                 TimelineBuilder(FPS, trans_frames_n, show.transition_interval, pool), report,
+                 TimelineBuilder(VIDEO_FPS, trans_frames_n, show.transition_interval, pool), report,
                  cancel);
     report.assembled();
     loaded->choices = describe(show, slides, loaded->canvas, images, pool, chosen, loaded->timeline);
@@ -344,7 +343,7 @@ std::optional<double> described_seconds(const Slideshow& slideshow) {
     std::vector<std::optional<double>> own_seconds;
     for (const Slide& slide : slideshow.slides) own_seconds.push_back(slide.seconds);
     const PictureTiming timing =
-        fixed_timing(slideshow.slides.size(), slideshow.seconds_per_slide, FPS, own_seconds);
+        fixed_timing(slideshow.slides.size(), slideshow.seconds_per_slide, VIDEO_FPS, own_seconds);
     return video_seconds(timing);
 }
 
