@@ -16,8 +16,8 @@
 #include <vistaloom/player_plan.h>
 #include <vistaloom/render.h>
 #include <vistaloom/slideshow_plan.h>
-#include "clip_sound.h"
-#include "plan_loaded.h"
+#include "plan_on_canvas.h"
+#include "plan_sound.h"
 #include "support/clip_files.h"
 #include "support/music_fixtures.h"
 #include "support/scratch_directory.h"

@@ -11,7 +11,8 @@
 
 #include <vistaloom/frame_source.h>
 #include <vistaloom/slideshow_plan.h>
-#include "plan_loaded.h"
+#include "plan_on_canvas.h"
+#include "planned_video.h"
 #include "support/moving_photo_files.h"
 #include "support/scratch_directory.h"
 
@@ -95,8 +96,8 @@ TEST(MovingSlides, APlanFromAnEarlierOneStillPlaysTheMotion) {
     const SlideshowPlan earlier = plan_on_canvas(show, SMALL, nullptr, nullptr);
     show.slides[0].caption = "Hi";
     const SlideshowPlan later =
-        plan_on_canvas(show, SMALL, ReducedPlan{SMALL, 2, &earlier.loaded()}, nullptr, nullptr);
-    EXPECT_EQ(later.loaded().fitted[0], earlier.loaded().fitted[0]);
+        plan_on_canvas(show, SMALL, ReducedPlan{SMALL, 2, &earlier.video()}, nullptr, nullptr);
+    EXPECT_EQ(later.video().slides[0].fitted.frame, earlier.video().slides[0].fitted.frame);
     ASSERT_TRUE(later.choices().images[0].motion_seconds);
     EXPECT_DOUBLE_EQ(*later.choices().images[0].motion_seconds, 1.0);
     const std::vector<FramePtr> frames = all_frames(later);

@@ -1,21 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "music_step.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "aac_stream.h"
+#include "music_chosen.h"
 #include "music_fades.h"
 #include "music_track.h"
 
 namespace vistaloom {
-
-bool music_chosen(const std::string& audio_path) {
-    if (audio_path.empty()) return false;
-    const std::u8string text(audio_path.begin(), audio_path.end());
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::path(text), error);
-}
 
 std::optional<MusicTrack> open_music(const std::string& audio_path, FadeMode fade_audio,
                                      double total_sec, const ProgressReport& report,

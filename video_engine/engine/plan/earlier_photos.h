@@ -6,8 +6,10 @@
 #include <string>
 #include <unordered_map>
 
+#include <vistaloom/canvas.h>
 #include <vistaloom/slideshow.h>
-#include "plan_loaded.h"
+#include "file_stamp.h"
+#include "planned_video.h"
 #include "process_image.h"
 
 namespace vistaloom {
@@ -20,8 +22,7 @@ namespace vistaloom {
 class EarlierPhotos {
 public:
     EarlierPhotos() = default;
-    EarlierPhotos(const SlideshowPlan::Loaded& earlier, const Slideshow& show, CanvasSize canvas,
-                  int decode_margin);
+    EarlierPhotos(const PlannedVideo& earlier, const Slideshow& show, CanvasSize canvas, int decode_margin);
 
     // The photo at `path` as the earlier plan fitted it, if it can serve,
     // with the stamp of the file it was decoded from.
@@ -32,8 +33,8 @@ public:
     std::optional<Photo> find(const std::string& path) const;
 
 private:
-    const SlideshowPlan::Loaded* earlier_ = nullptr;
-    std::unordered_map<std::string, std::size_t> index_;  // path -> image in video order
+    const PlannedVideo* earlier_ = nullptr;
+    std::unordered_map<std::string, std::size_t> index_;  // path -> slide in video order
 };
 
 }  // namespace vistaloom

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "clip_sound.h"
+#include "plan_sound.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include <vistaloom/frame_rate.h>
 #include "aac_stream.h"
+#include "music_chosen.h"
 #include "music_step.h"
-#include "plan_loaded.h"
 
 namespace vistaloom {
 namespace {
@@ -23,20 +24,21 @@ bool has_transition(const RenderPlan& choices, std::size_t boundary) {
 }  // namespace
 
 std::vector<PlacedSound> clip_sounds(const SlideshowPlan& plan) {
-    const SlideshowPlan::Loaded& loaded = plan.loaded();
+    const PlannedVideo& video = plan.video();
     const RenderPlan& choices = plan.choices();
-    const double half_transition = static_cast<double>(loaded.fps / 2) / loaded.fps;
+    const double half_transition = static_cast<double>(VIDEO_FPS / 2) / VIDEO_FPS;
     std::vector<PlacedSound> sounds;
     for (std::size_t i = 0; i < choices.images.size(); ++i) {
         const RenderPlan::Image& image = choices.images[i];
-        if (!image.clip_seconds || i >= loaded.clip_sound.size() || !loaded.clip_sound[i]) continue;
+        const PlannedSlide& slide = video.slides[i];
+        if (!slide.clip || !slide.clip->has_sound) continue;
         const bool in = i > 0 && has_transition(choices, i);
         const bool out = has_transition(choices, i + 1);
         PlacedSound& sound = sounds.emplace_back();
         sound.path = image.path;
         sound.start = image.start + (in ? half_transition : 0);
         // The run is the clip's length in whole frames, as the timing made it.
-        sound.seconds = static_cast<double>(std::lround(*image.clip_seconds * loaded.fps)) / loaded.fps;
+        sound.seconds = static_cast<double>(std::lround(slide.clip->seconds * VIDEO_FPS)) / VIDEO_FPS;
         sound.fade_in = in ? half_transition : CUT_FADE_SECONDS;
         sound.fade_out = out ? half_transition : CUT_FADE_SECONDS;
     }

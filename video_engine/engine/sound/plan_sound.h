@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <vistaloom/slideshow_plan.h>
+#include "planned_video.h"
 #include "muxed_stream.h"
 #include "progress_report.h"
 #include "sound_mix.h"

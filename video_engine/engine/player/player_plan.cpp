@@ -9,9 +9,9 @@
 #include <vistaloom/engine_error.h>
 #include "audio_format.h"
 #include "cancel_check.h"
-#include "clip_sound.h"
-#include "file_stamp.h"
-#include "plan_loaded.h"
+#include "plan_on_canvas.h"
+#include "plan_sound.h"
+#include "planned_video.h"
 #include "progress_report.h"
 #include "sound_source.h"
 
@@ -32,7 +32,7 @@ SlideshowPlan plan_for_player(const Slideshow& slideshow, ProgressSink* progress
     // than the player's pictures need, seen at that size.
     return plan_on_canvas(slideshow, player_canvas(slideshow.canvas),
                           ReducedPlan{canvas_size(slideshow.canvas), 1,
-                                      earlier ? &earlier->loaded() : nullptr},
+                                      earlier ? &earlier->video() : nullptr},
                           progress, cancel);
 }
 
@@ -51,14 +51,13 @@ struct SoundMaking {
 };
 
 SoundMaking sound_making(const SlideshowPlan& plan) {
-    const SlideshowPlan::Loaded& loaded = plan.loaded();
-    SoundMaking making{plan.slideshow().music, loaded.music_stamp, plan.frame_count(), clip_sounds(plan), {},
+    const PlannedVideo& video = plan.video();
+    SoundMaking making{plan.slideshow().music, video.music_stamp, plan.frame_count(), clip_sounds(plan), {},
                        plan.choices().music_start};
     for (const PlacedSound& sound : making.clips) {
-        const auto clip = std::find_if(loaded.clips.begin(), loaded.clips.end(),
-                                       [&](const ClipRun& run) { return run.path == sound.path; });
-        const auto image = static_cast<std::size_t>(clip - loaded.clips.begin());
-        making.clip_stamps.push_back(loaded.file_stamps[image]);
+        const auto clip = std::find_if(video.slides.begin(), video.slides.end(),
+                                       [&](const PlannedSlide& slide) { return slide.clip && slide.slide.path == sound.path; });
+        making.clip_stamps.push_back(clip->stamp);
     }
     return making;
 }

@@ -12,10 +12,6 @@
 
 namespace vistaloom {
 
-// Whether the music step runs at all: a path is given and something exists
-// there (a folder too, which then fails to open).
-bool music_chosen(const std::string& audio_path);
-
 // The music step of a generation, run once the video's length is known and
 // before writing starts. Returns the stream the writer muxes beside the
 // video, or nullptr for a video without sound:
