@@ -121,7 +121,7 @@ void write_mp4(const SlideshowPlan& plan, const std::string& output_path,
 
     // Without music `music` stays empty; with it, the stream the writer
     // muxes beside the video.
-    const std::unique_ptr<MuxedStream> music = attach_sound(plan, total_sec, report);
+    const std::unique_ptr<MuxedStream> music = muxed_sound(make_sound(plan_sound(plan.video()), report));
     VideoEncoding encoding =
         encoding_for(destination, picture, VIDEO_FPS, total_sec, music != nullptr);
 
