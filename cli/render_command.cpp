@@ -4,13 +4,13 @@
 #include <map>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
 #include "arguments.h"
 #include <vistaloom/project_file.h>
 #include "commands.h"
 #include "music_start_option.h"
 #include <vistaloom/destination.h>
+#include <vistaloom/destination_check.h>
 #include <vistaloom/engine_error.h>
 #include <vistaloom/output_file.h>
 #include "plan_json.h"
@@ -73,13 +73,15 @@ Destination destination_option(const ParsedArguments& parsed) {
     throw UsageError("--destination must be one of " + names + ", not \"" + *name + "\"");
 }
 
-// A video longer than its destination takes is refused before it is made.
-void check_length(Destination destination, double seconds) {
-    if (fits_length(destination, seconds)) return;
-    std::ostringstream message;
-    message << "--destination " << name_of(destination) << " takes videos of at most "
-            << *limits_of(destination).longest_seconds << " s; this one is " << seconds << " s";
-    throw UsageError(message.str());
+// The engine's check that the video fits its destination, refused as a
+// command line that cannot run: a video too long for its place is not made.
+template <typename Described>
+void check_fits_destination(const Described& video) {
+    try {
+        check_destination(video);
+    } catch (const TooLongForDestination& error) {
+        throw UsageError("--destination " + std::string(error.what()));
+    }
 }
 
 RenderRequest parse(std::span<const std::string> args) {
@@ -182,16 +184,13 @@ int run_render(std::span<const std::string> args, std::ostream&, std::ostream& e
     // before minutes of work, and left as it is.
     if (request.frames_dir.empty()) check_output_file(request.output);
     for (const std::string& note : request.notes) err << note << '\n';
-    const Destination destination = request.slideshow.destination;
-    if (const std::optional<double> seconds = described_seconds(request.slideshow)) {
-        check_length(destination, *seconds);
-    }
+    check_fits_destination(request.slideshow);
     ProgressLine progress_line(err);
     ProgressSink* const progress = request.quiet ? nullptr : &progress_line;
     try {
         const SlideshowPlan slideshow_plan = plan(request.slideshow, progress);
         // Clips and music timing give the length only once planned.
-        check_length(destination, slideshow_plan.seconds());
+        check_fits_destination(slideshow_plan);
         if (!request.plan_file.empty()) write_plan(slideshow_plan.choices(), request.plan_file);
         if (request.frames_dir.empty()) {
             render(slideshow_plan, request.output, progress);
