@@ -105,6 +105,40 @@ TEST(MovingSlides, APlanFromAnEarlierOneStillPlaysTheMotion) {
     EXPECT_FALSE(shows_video(frames[30]));
 }
 
+// A plan from the one on screen takes a Live Photo's video as the earlier
+// plan found it while its MOV is unchanged, without opening it: a MOV made
+// unreadable under the same stamp still plays there, though a plan of its
+// own finds no video in it. A MOV written anew is read again.
+TEST(MovingSlides, APlanFromAnEarlierOneTakesTheVideoWhileItsFileIsUnchanged) {
+    ScratchDirectory dir;
+    const std::string still = (dir / "IMG_0417.JPG").string();
+    make_still(still, "red");
+    const std::string mov = (dir / "IMG_0417.MOV").string();
+    write_bytes(mov, motion_video((dir / "two").string(), "blue", 2, "mov"));
+    Slideshow show = one_slide_show({still}, true);
+    const SlideshowPlan earlier = plan_on_canvas(show, SMALL, nullptr, nullptr);
+    ASSERT_TRUE(earlier.choices().images[0].motion_seconds);
+    const auto planned_motion = [&](const SlideshowPlan* from) {
+        show.slides[0].caption += "!";
+        return (from ? plan_on_canvas(show, SMALL, ReducedPlan{SMALL, 2, &from->video()}, nullptr, nullptr)
+                     : plan_on_canvas(show, SMALL, nullptr, nullptr))
+            .choices()
+            .images[0]
+            .motion_seconds;
+    };
+
+    const auto written = std::filesystem::last_write_time(mov);
+    write_bytes(mov, std::string(std::filesystem::file_size(mov), 'x'));
+    std::filesystem::last_write_time(mov, written);
+    EXPECT_EQ(planned_motion(&earlier), std::optional(1.0));
+    EXPECT_EQ(planned_motion(nullptr), std::nullopt);
+
+    write_bytes(mov, motion_video((dir / "three").string(), "blue", 3, "mov"));
+    EXPECT_EQ(planned_motion(&earlier), std::optional(1.5));
+    std::filesystem::remove(mov);
+    EXPECT_EQ(planned_motion(&earlier), std::nullopt);
+}
+
 // Off, a moving photo is its still in every frame; on, a photo whose video
 // does not play is too.
 TEST(MovingSlides, OffOrWithAVideoThatDoesNotPlayTheFramesAreTheStills) {

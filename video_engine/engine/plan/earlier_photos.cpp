@@ -11,7 +11,7 @@ EarlierPhotos::EarlierPhotos(const PlannedVideo& earlier, const Slideshow& show,
     earlier_ = &earlier;
     const std::vector<PlannedSlide>& slides = earlier.slides;
     for (std::size_t i = 0; i < slides.size(); ++i) {
-        // A moving photo's still too; its video is found again.
+        // A moving photo's still too.
         if (!slides[i].clip && slides[i].stamp) index_.emplace(slides[i].slide.path, i);
     }
 }
@@ -22,7 +22,7 @@ std::optional<EarlierPhotos::Photo> EarlierPhotos::find(const std::string& path)
     const PlannedSlide& slide = earlier_->slides[found->second];
     if (file_stamp(path) != slide.stamp) return std::nullopt;
     // Fitted the same way: its faces and window too, where the framing has them.
-    return Photo{slide.fitted, *slide.stamp};
+    return Photo{slide.fitted, *slide.stamp, slide.motion};
 }
 
 }  // namespace vistaloom

@@ -9,6 +9,7 @@
 #include <vistaloom/canvas.h>
 #include <vistaloom/slideshow.h>
 #include "file_stamp.h"
+#include "moving_slides.h"
 #include "planned_video.h"
 #include "process_image.h"
 
@@ -25,10 +26,13 @@ public:
     EarlierPhotos(const PlannedVideo& earlier, const Slideshow& show, CanvasSize canvas, int decode_margin);
 
     // The photo at `path` as the earlier plan fitted it, if it can serve,
-    // with the stamp of the file it was decoded from.
+    // with the stamp of the file it was decoded from and, for a moving
+    // photo, the video the earlier plan found for it (load_motion takes it
+    // while its own file is unchanged).
     struct Photo {
         FittedImage fitted;
         FileStamp stamp;
+        std::optional<PhotoMotion> motion;
     };
     std::optional<Photo> find(const std::string& path) const;
 

@@ -26,7 +26,7 @@ void load_slide(PlannedSlide& planned, const Slideshow& show, CanvasSize canvas,
     } else if (std::optional<EarlierPhotos::Photo> photo = earlier.find(slide.path)) {
         planned.fitted = std::move(photo->fitted);
         planned.stamp = photo->stamp;
-        planned.motion = load_motion(show, slide);
+        planned.motion = load_motion(show, slide, photo->motion);
     } else {
         // Stamped first: a file written while it is decoded is decoded
         // again by the next plan.

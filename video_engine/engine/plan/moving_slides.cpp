@@ -9,11 +9,16 @@
 
 namespace vistaloom {
 
-std::optional<PhotoMotion> load_motion(const Slideshow& show, const Slide& slide) {
+std::optional<PhotoMotion> load_motion(const Slideshow& show, const Slide& slide,
+                                       const std::optional<PhotoMotion>& earlier) {
     if (!show.moving_photos || slide.keep_still) return std::nullopt;
+    if (earlier && earlier->stamp && file_stamp(earlier->path) == earlier->stamp) return earlier;
     const MovingPhoto photo = find_moving_photo(slide.path);
     if (!photo.plays()) return std::nullopt;
-    PhotoMotion motion{photo.video_path, {photo.video_offset, photo.video_length}, 0};
+    // Stamped before it is opened: a video written while it is read is
+    // read again by the next plan.
+    PhotoMotion motion{photo.video_path, {photo.video_offset, photo.video_length}, 0,
+                       file_stamp(photo.video_path)};
     try {
         const ClipReader reader(motion.path, {ClipPicture::Shape::within, 64, 64}, {}, motion.bytes);
         const double length = reader.info().seconds;

@@ -16,8 +16,9 @@ struct ReducedPlan {
     // resampled to, where their decoder can reduce them (decode_image); the
     // video's margin is 2.
     int decode_margin = 1;
-    // A plan made before on the same canvas, whose photos this one takes
-    // where they are fitted alike and unchanged (EarlierPhotos).
+    // A plan made before on the same canvas, whose photos (and moving
+    // photos' videos) this one takes where they are fitted alike and
+    // unchanged (EarlierPhotos).
     const PlannedVideo* earlier = nullptr;
 };
 
