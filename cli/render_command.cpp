@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <ostream>
+#include <ranges>
 
 #include "arguments.h"
 #include <vistaloom/project_file.h>
@@ -144,8 +146,9 @@ RenderRequest parse(std::span<const std::string> args) {
     Project project = project_of(parsed);
     slideshow.slides = std::move(project.slideshow.slides);
     // The story's settings, each unless the command line gives its own.
-    for (const std::string& key : project.settings) {
-        if (!parsed.has("--" + key)) copy_project_setting(key, project.slideshow, slideshow);
+    const std::string story = parsed.value("--story").value_or("");
+    for (const ProjectSettingLine& setting : project.settings) {
+        if (!parsed.has("--" + setting.key)) copy_project_setting(setting.key, project.slideshow, slideshow);
     }
     for (const char* music_option : {"--fade", "--beat-sync", "--fit-music", "--clip-sound", "--music-start"}) {
         if (parsed.has(music_option) && slideshow.music.path.empty()) {
@@ -153,7 +156,7 @@ RenderRequest parse(std::span<const std::string> args) {
         }
     }
     for (const ProjectNote& note : project.notes) {
-        request.notes.push_back(parsed.value("--story").value_or("") + ":" + std::to_string(note.line) +
+        request.notes.push_back(story + ":" + std::to_string(note.line) +
                                 ": note: the setting \"" + note.key + "\" is not known here and is skipped");
     }
     const std::size_t cover = cover_option.value_or(slideshow.cover + 1);
@@ -161,8 +164,15 @@ RenderRequest parse(std::span<const std::string> args) {
         throw UsageError("--cover must be from 1 to the number of images");
     }
     slideshow.cover = cover - 1;
+    // The start is checked against the music the video has, wherever each was given.
     if (const std::optional<std::string> start = parsed.value("--music-start")) {
         slideshow.music.start = music_start_of(*start, slideshow.music.path);
+    } else if (const auto setting = std::ranges::find(project.settings | std::views::reverse, "music-start",
+                                                      &ProjectSettingLine::key);
+               setting != (project.settings | std::views::reverse).end()) {
+        // The project's last line of it is the one read.
+        check_music_start(slideshow.music.start, slideshow.music.path,
+                          story + ":" + std::to_string(setting->line) + ": music-start " + setting->value);
     }
     return request;
 }

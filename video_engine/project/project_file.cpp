@@ -196,7 +196,7 @@ Project parse_project(std::string_view text, const std::string& name,
                                std::string(key) + " " + std::string(value));
             }
             if (key == "cover") cover_line = line_number;
-            project.settings.emplace_back(key);
+            project.settings.push_back({line_number, std::string(key), std::string(value)});
             continue;
         }
         if (is_blank(line) || line.starts_with('#')) continue;

@@ -116,7 +116,7 @@ TEST(ProjectFile, UnknownSettingIsSkippedWithANote) {
     ASSERT_EQ(project.notes.size(), 1u);
     EXPECT_EQ(project.notes[0].line, 2u);
     EXPECT_EQ(project.notes[0].key, "sparkles");
-    EXPECT_EQ(project.settings, std::vector<std::string>{"aspect"});
+    EXPECT_EQ(project.settings, (std::vector<ProjectSettingLine>{{1, "aspect", "1:1"}}));
 }
 
 TEST(ProjectFile, BadFilesAreRefusedWithTheirLine) {

@@ -75,11 +75,20 @@ struct ProjectNote {
     std::string key;
 };
 
+// A setting line the project has: where it stands, its key and its value
+// as the file writes it.
+struct ProjectSettingLine {
+    std::size_t line = 0;
+    std::string key;
+    std::string value;
+    friend bool operator==(const ProjectSettingLine&, const ProjectSettingLine&) = default;
+};
+
 struct Project {
     Slideshow slideshow;
-    // The keys of the setting lines the project has, in file order; the
-    // others keep Slideshow's defaults.
-    std::vector<std::string> settings;
+    // The setting lines the project has, in file order; the settings of
+    // none keep Slideshow's defaults.
+    std::vector<ProjectSettingLine> settings;
     std::vector<ProjectNote> notes;
 };
 
