@@ -28,9 +28,10 @@ namespace vistaloom {
 // own settings, KEY=VALUE or a switch's KEY alone, in any order, each
 // written only when not at its default; today's one is "still"
 // (Slide::keep_still). They are read and written by the table of slide
-// fields (video_engine/project/slide_fields.h), one row each. Blank lines and other lines starting with '#'
-// are skipped; CRLF endings and a leading byte order mark are accepted. A
-// relative PATH (also the music's) is taken from the project's folder.
+// fields (video_engine/project/slide_fields.h), one row each. Blank lines
+// and other lines starting with '#' are skipped; CRLF endings and a leading
+// byte order mark are accepted. A relative PATH (also the music's) is taken
+// from the project's folder.
 
 // The project file's extension and type (data/vistaloom-project.xml).
 inline constexpr std::string_view PROJECT_EXTENSION = ".vistaloom";
