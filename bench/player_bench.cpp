@@ -139,18 +139,24 @@ void BM_PlayerPlan(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayerPlan)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A caption typed in the window: the slideshow planned again with the plan
-// on screen lending its fitted photos, against the same plan made afresh.
-void BM_PlayerReplanCaption(benchmark::State& state) {
-    const SlideshowPlan& earlier = player_plan();
-    Slideshow changed = photos().show;
-    changed.slides[7].caption = "京都にて、友だちと";
+// A caption typed in the window over slide `typed_on` of `show`: the
+// slideshow planned again with `earlier`, the plan on screen, lending what
+// it made, against the same plan made afresh.
+void replan_after_caption(benchmark::State& state, const Slideshow& show, const SlideshowPlan& earlier,
+                          std::size_t typed_on) {
+    Slideshow changed = show;
+    changed.slides[typed_on].caption = "京都にて、友だちと";
     for (auto _ : state) {
         benchmark::DoNotOptimize(plan_for_player(changed, nullptr, nullptr, &earlier));
     }
     const auto start = Clock::now();
     benchmark::DoNotOptimize(plan_for_player(changed));
     state.counters["afresh_ms"] = ms_since(start);
+}
+
+// The plan on screen lends its fitted photos.
+void BM_PlayerReplanCaption(benchmark::State& state) {
+    replan_after_caption(state, photos().show, player_plan(), 7);
 }
 BENCHMARK(BM_PlayerReplanCaption)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -176,17 +182,10 @@ struct LivePhotos {
     }
 };
 
+// The plan on screen lends its fitted stills and their videos as it found them.
 void BM_PlayerReplanLiveCaption(benchmark::State& state) {
     static const LivePhotos live;
-    const SlideshowPlan earlier = plan_for_player(live.show);
-    Slideshow changed = live.show;
-    changed.slides[3].caption = "京都にて、友だちと";
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(plan_for_player(changed, nullptr, nullptr, &earlier));
-    }
-    const auto start = Clock::now();
-    benchmark::DoNotOptimize(plan_for_player(changed));
-    state.counters["afresh_ms"] = ms_since(start);
+    replan_after_caption(state, live.show, plan_for_player(live.show), 3);
 }
 BENCHMARK(BM_PlayerReplanLiveCaption)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
