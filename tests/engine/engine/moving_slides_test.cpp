@@ -44,6 +44,19 @@ bool shows_video(const FramePtr& frame) {
     return centre[2] > 150 && centre[0] < 80;
 }
 
+// A Live Photo as a phone names it: a red still and, beside it, a MOV of
+// `seconds` of blue.
+struct LivePair {
+    std::string still;
+    std::string mov;
+};
+LivePair make_live_pair(const ScratchDirectory& dir, double seconds = 2) {
+    LivePair pair{(dir / "IMG_0417.JPG").string(), (dir / "IMG_0417.MOV").string()};
+    make_still(pair.still, "red");
+    write_bytes(pair.mov, motion_video((dir / "made").string(), "blue", seconds, "mov"));
+    return pair;
+}
+
 std::vector<FramePtr> all_frames(const SlideshowPlan& plan) {
     FrameSource source(plan);
     std::vector<FramePtr> frames;
@@ -111,10 +124,7 @@ TEST(MovingSlides, APlanFromAnEarlierOneStillPlaysTheMotion) {
 // own finds no video in it. A MOV written anew is read again.
 TEST(MovingSlides, APlanFromAnEarlierOneTakesTheVideoWhileItsFileIsUnchanged) {
     ScratchDirectory dir;
-    const std::string still = (dir / "IMG_0417.JPG").string();
-    make_still(still, "red");
-    const std::string mov = (dir / "IMG_0417.MOV").string();
-    write_bytes(mov, motion_video((dir / "two").string(), "blue", 2, "mov"));
+    const auto [still, mov] = make_live_pair(dir);
     Slideshow show = one_slide_show({still}, true);
     const SlideshowPlan earlier = plan_on_canvas(show, SMALL, nullptr, nullptr);
     ASSERT_TRUE(earlier.choices().images[0].motion_seconds);
@@ -171,10 +181,7 @@ TEST(MovingSlides, OffOrWithAVideoThatDoesNotPlayTheFramesAreTheStills) {
 // a slide kept still plays nothing, and its MOV is still not listed.
 TEST(MovingSlides, ALivePairIsOneSlideAddedEitherWay) {
     ScratchDirectory dir;
-    const std::string heic_like = (dir / "IMG_0417.JPG").string();
-    make_still(heic_like, "red");
-    const std::string mov = (dir / "IMG_0417.MOV").string();
-    write_bytes(mov, motion_video((dir / "made").string(), "blue", 2, "mov"));
+    const auto [heic_like, mov] = make_live_pair(dir);
     struct Case {
         std::vector<std::string> paths;
         bool on;
