@@ -10,7 +10,8 @@
 #include <vistaloom/frame_source.h>
 #include <vistaloom/slideshow_plan.h>
 #include "frame_stream.h"
-#include "plan_loaded.h"
+#include "plan_frames.h"
+#include "planned_video.h"
 #include "support/test_images.h"
 
 namespace vistaloom {
@@ -46,7 +47,7 @@ std::vector<std::size_t> shuffled_indices(std::size_t count) {
 void BM_StreamCanvasFrames(benchmark::State& state) {
     const SlideshowPlan& planned = bench_plan();
     for (auto _ : state) {
-        FrameStream stream(planned.loaded().timeline, planned.loaded().frame_maker(), {});
+        FrameStream stream(planned.video().timeline, frame_maker(planned.video()), {});
         for (std::size_t entry = 0; entry < stream.size(); ++entry) {
             benchmark::DoNotOptimize(stream.frame(entry));
         }

@@ -6,6 +6,9 @@
 // - plan_s: the plan at the player's size (photos decoded reduced);
 // - BM_PlayerReplanCaption: a caption changed, planned again from the plan
 //   on screen (its time), against afresh_ms;
+// - BM_PlayerReplanLiveCaption: the same over ten Live Photos played as
+//   moving photos (a 1920 × 1080 JPEG, 3 s of 1080p HEVC in the MOV beside
+//   it), whose videos the plan on screen lends as it found them;
 // - BM_PlayerFirstFrame: from a new pipeline to its first frame, the plan made;
 // - on_time_pct: of 60 s at 24 fps on the system clock, the frames shown
 //   at their time (the others were dropped late);
@@ -26,6 +29,7 @@
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
@@ -36,6 +40,9 @@
 #include <vistaloom/player_frames.h>
 #include <vistaloom/player_plan.h>
 #include "player/playback_pacer.h"
+#include "support/clip_files.h"
+#include "support/moving_photo_files.h"
+#include "support/scratch_directory.h"
 #include "support/test_images.h"
 #include "document/thumbnail_loader.h"
 
@@ -132,12 +139,13 @@ void BM_PlayerPlan(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayerPlan)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A caption typed in the window: the slideshow planned again with the plan
-// on screen lending its fitted photos, against the same plan made afresh.
-void BM_PlayerReplanCaption(benchmark::State& state) {
-    const SlideshowPlan& earlier = player_plan();
-    Slideshow changed = photos().show;
-    changed.slides[7].caption = "京都にて、友だちと";
+// A caption typed in the window over slide `typed_on` of `show`: the
+// slideshow planned again with `earlier`, the plan on screen, lending what
+// it made, against the same plan made afresh.
+void replan_after_caption(benchmark::State& state, const Slideshow& show, const SlideshowPlan& earlier,
+                          std::size_t typed_on) {
+    Slideshow changed = show;
+    changed.slides[typed_on].caption = "京都にて、友だちと";
     for (auto _ : state) {
         benchmark::DoNotOptimize(plan_for_player(changed, nullptr, nullptr, &earlier));
     }
@@ -145,7 +153,41 @@ void BM_PlayerReplanCaption(benchmark::State& state) {
     benchmark::DoNotOptimize(plan_for_player(changed));
     state.counters["afresh_ms"] = ms_since(start);
 }
+
+// The plan on screen lends its fitted photos.
+void BM_PlayerReplanCaption(benchmark::State& state) {
+    replan_after_caption(state, photos().show, player_plan(), 7);
+}
 BENCHMARK(BM_PlayerReplanCaption)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Ten Live Photos: one still and one MOV, copied under ten names.
+struct LivePhotos {
+    test_support::ScratchDirectory dir;
+    Slideshow show;
+    LivePhotos() {
+        const std::string still = (dir / "still.jpg").string();
+        test_support::make_still(still, "teal", 1920, 1080);
+        const std::string mov = (dir / "moment.mov").string();
+        test_support::make_clip(mov, "testsrc2=s=1920x1080:r=30:d=3",
+                                {"-c:v", "libx265", "-preset", "ultrafast", "-x265-params", "log-level=error",
+                                 "-pix_fmt", "yuv420p"});
+        for (int i = 0; i < 10; ++i) {
+            const std::string name = "IMG_000" + std::to_string(i);
+            std::filesystem::copy_file(still, dir / (name + ".JPG"));
+            std::filesystem::copy_file(mov, dir / (name + ".MOV"));
+            show.slides.push_back({(dir / (name + ".JPG")).string(), std::nullopt, {}});
+        }
+        show.moving_photos = true;
+        show.seed = 3;
+    }
+};
+
+// The plan on screen lends its fitted stills and their videos as it found them.
+void BM_PlayerReplanLiveCaption(benchmark::State& state) {
+    static const LivePhotos live;
+    replan_after_caption(state, live.show, plan_for_player(live.show), 3);
+}
+BENCHMARK(BM_PlayerReplanLiveCaption)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_PlayerFirstFrame(benchmark::State& state) {
     const SlideshowPlan& planned = player_plan();

@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <ostream>
-#include <sstream>
+#include <ranges>
 
 #include "arguments.h"
 #include <vistaloom/project_file.h>
 #include "commands.h"
 #include "music_start_option.h"
 #include <vistaloom/destination.h>
+#include <vistaloom/destination_check.h>
 #include <vistaloom/engine_error.h>
 #include <vistaloom/output_file.h>
 #include "plan_json.h"
@@ -73,13 +75,15 @@ Destination destination_option(const ParsedArguments& parsed) {
     throw UsageError("--destination must be one of " + names + ", not \"" + *name + "\"");
 }
 
-// A video longer than its destination takes is refused before it is made.
-void check_length(Destination destination, double seconds) {
-    if (fits_length(destination, seconds)) return;
-    std::ostringstream message;
-    message << "--destination " << name_of(destination) << " takes videos of at most "
-            << *limits_of(destination).longest_seconds << " s; this one is " << seconds << " s";
-    throw UsageError(message.str());
+// The engine's check that the video fits its destination, refused as a
+// command line that cannot run: a video too long for its place is not made.
+template <typename Described>
+void check_fits_destination(const Described& video) {
+    try {
+        check_destination(video);
+    } catch (const TooLongForDestination& error) {
+        throw UsageError("--destination " + std::string(error.what()));
+    }
 }
 
 RenderRequest parse(std::span<const std::string> args) {
@@ -142,8 +146,9 @@ RenderRequest parse(std::span<const std::string> args) {
     Project project = project_of(parsed);
     slideshow.slides = std::move(project.slideshow.slides);
     // The story's settings, each unless the command line gives its own.
-    for (const std::string& key : project.settings) {
-        if (!parsed.has("--" + key)) copy_project_setting(key, project.slideshow, slideshow);
+    const std::string story = parsed.value("--story").value_or("");
+    for (const ProjectSettingLine& setting : project.settings) {
+        if (!parsed.has("--" + setting.key)) copy_project_setting(setting.key, project.slideshow, slideshow);
     }
     for (const char* music_option : {"--fade", "--beat-sync", "--fit-music", "--clip-sound", "--music-start"}) {
         if (parsed.has(music_option) && slideshow.music.path.empty()) {
@@ -151,7 +156,7 @@ RenderRequest parse(std::span<const std::string> args) {
         }
     }
     for (const ProjectNote& note : project.notes) {
-        request.notes.push_back(parsed.value("--story").value_or("") + ":" + std::to_string(note.line) +
+        request.notes.push_back(story + ":" + std::to_string(note.line) +
                                 ": note: the setting \"" + note.key + "\" is not known here and is skipped");
     }
     const std::size_t cover = cover_option.value_or(slideshow.cover + 1);
@@ -159,8 +164,15 @@ RenderRequest parse(std::span<const std::string> args) {
         throw UsageError("--cover must be from 1 to the number of images");
     }
     slideshow.cover = cover - 1;
+    // The start is checked against the music the video has, wherever each was given.
     if (const std::optional<std::string> start = parsed.value("--music-start")) {
         slideshow.music.start = music_start_of(*start, slideshow.music.path);
+    } else if (const auto setting = std::ranges::find(project.settings | std::views::reverse, "music-start",
+                                                      &ProjectSettingLine::key);
+               setting != (project.settings | std::views::reverse).end()) {
+        // The project's last line of it is the one read.
+        check_music_start(slideshow.music.start, slideshow.music.path,
+                          story + ":" + std::to_string(setting->line) + ": music-start " + setting->value);
     }
     return request;
 }
@@ -182,16 +194,13 @@ int run_render(std::span<const std::string> args, std::ostream&, std::ostream& e
     // before minutes of work, and left as it is.
     if (request.frames_dir.empty()) check_output_file(request.output);
     for (const std::string& note : request.notes) err << note << '\n';
-    const Destination destination = request.slideshow.destination;
-    if (const std::optional<double> seconds = described_seconds(request.slideshow)) {
-        check_length(destination, *seconds);
-    }
+    check_fits_destination(request.slideshow);
     ProgressLine progress_line(err);
     ProgressSink* const progress = request.quiet ? nullptr : &progress_line;
     try {
         const SlideshowPlan slideshow_plan = plan(request.slideshow, progress);
         // Clips and music timing give the length only once planned.
-        check_length(destination, slideshow_plan.seconds());
+        check_fits_destination(slideshow_plan);
         if (!request.plan_file.empty()) write_plan(slideshow_plan.choices(), request.plan_file);
         if (request.frames_dir.empty()) {
             render(slideshow_plan, request.output, progress);

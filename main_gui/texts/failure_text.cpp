@@ -73,6 +73,9 @@ Sentences sentences_for(ErrorKind kind) {
                                "別の音楽ファイルを選ぶか、音楽を削除してから作成し直してください。"),
                 QStringLiteral("音楽ファイルを動画に使えませんでした。"
                                "別の音楽ファイルを選ぶか、音楽を削除してから作成し直してください。")};
+    case ErrorKind::too_long_for_destination:
+        return {QStringLiteral("動画が長すぎます。写真を減らしてから作成し直してください。"),
+                QStringLiteral("動画が長すぎます。写真を減らしてから作成し直してください。")};
     case ErrorKind::out_of_memory:
         return {QStringLiteral("「%1」の処理中にメモリが足りなくなりました。"
                                "ほかのアプリを閉じるか、画像の枚数を減らしてからもう一度お試しください。"),

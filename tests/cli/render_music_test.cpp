@@ -302,5 +302,45 @@ TEST(RenderMusic, RefusesAStartOutsideTheMusic) {
     }
 }
 
+// A project's music start past the end of the music the video has is
+// refused as --music-start is, before any work, naming the project's line
+// of it (its last, which is the one read); the command line's own start
+// comes first.
+TEST(RenderMusic, RefusesAProjectsStartPastTheEndWithItsLine) {
+    ScratchDirectory dir;
+    vistaloom::test_support::write_wav((dir / "tone.wav").string(), {44100, 2, 5.0, 0.5});
+    QImage image(60, 40, QImage::Format_RGB888);
+    image.fill(Qt::gray);
+    ASSERT_TRUE(image.save(QString::fromStdString((dir / "a.png").string()), "PNG"));
+    const std::string project = (dir / "p.vistaloom").string();
+    const struct {
+        const char* text;
+        std::vector<std::string> options;
+        std::string problem;  // empty: made
+    } cases[] = {
+        {"#@ music tone.wav\n#@ music-start 5\na.png\n", {}, project + ":2: music-start 5 is past the end of the music (5 s)"},
+        {"#@ music-start 2\n#@ music-start 7.50\na.png\n", {"--music", (dir / "tone.wav").string()},
+         project + ":2: music-start 7.50 is past the end of the music (5 s)"},
+        {"#@ music-start 7.5\n#@ music-start 2\n#@ music tone.wav\na.png\n", {}, ""},
+        {"#@ music tone.wav\n#@ music-start 9\na.png\n", {"--music-start", "1"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(project, std::ios::binary | std::ios::trunc) << c.text;
+        std::vector<std::string> args = {"render", "--quiet", "--seconds", "1", "-o", (dir / "out.mp4").string(),
+                                         "--story", project};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const auto outcome = run_cli(args);
+        if (c.problem.empty()) {
+            EXPECT_EQ(outcome.code, 0) << outcome.err;
+            std::filesystem::remove(dir / "out.mp4");
+            continue;
+        }
+        EXPECT_EQ(outcome.code, 2);
+        EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), "vistaloom-cli render: " + c.problem);
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.mp4"));
+    }
+}
+
 }  // namespace
 }  // namespace vistaloom::cli

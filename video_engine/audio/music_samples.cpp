@@ -6,6 +6,16 @@
 
 namespace vistaloom {
 
+SkippedStart::SkippedStart(double start_sec)
+    : left_(std::llround(std::max(0.0, start_sec) * MUSIC_SAMPLE_RATE)) {}
+
+void SkippedStart::drop(AVAudioFifo& fifo) {
+    if (left_ == 0) return;
+    const int dropped = static_cast<int>(std::min<std::int64_t>(left_, av_audio_fifo_size(&fifo)));
+    av_audio_fifo_drain(&fifo, dropped);
+    left_ -= dropped;
+}
+
 AudioFifoPtr make_music_fifo(const std::string& path, int capacity) {
     AudioFifoPtr fifo(av_audio_fifo_alloc(MUSIC_SAMPLE_FORMAT, MUSIC_CHANNELS, capacity));
     if (!fifo) throw EngineError(ErrorKind::out_of_memory, path, "out of memory for the music");

@@ -20,13 +20,11 @@ std::int64_t samples_in(double seconds) {
 
 MusicTrack::MusicTrack(const std::string& path, double start_sec)
     : path_(path), decoder_(path), pending_(make_music_fifo(path, MUSIC_SAMPLE_RATE)) {
-    std::int64_t skip = samples_in(start_sec);
+    SkippedStart start(start_sec);
     bool more = true;
-    while (skip > 0 && more) {
+    while (!start.done() && more) {
         more = decoder_.decode_more(*pending_);
-        const int dropped = static_cast<int>(std::min<std::int64_t>(skip, av_audio_fifo_size(pending_.get())));
-        av_audio_fifo_drain(pending_.get(), dropped);
-        skip -= dropped;
+        start.drop(*pending_);
     }
     // A file that opens but yields no sound (all of it damaged, or no audio
     // frames at all) is refused here rather than giving an empty track.

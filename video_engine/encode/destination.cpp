@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <vistaloom/frame_rate.h>
 #include "aac_bit_rate.h"
 #include "destination_table.h"
 #include "video_encoding.h"
@@ -44,8 +45,7 @@ std::optional<std::int64_t> expected_file_bytes(Destination destination, CanvasS
     if (destination == Destination::standard) return std::nullopt;
     const CanvasSize picture = picture_size(destination, canvas);
     // The bit rates do not depend on the frame rate.
-    constexpr int fps = 24;
-    const VideoEncoding encoding = encoding_for(destination, picture, fps, seconds, with_sound);
+    const VideoEncoding encoding = encoding_for(destination, picture, VIDEO_FPS, seconds, with_sound);
     const std::int64_t video_rate = std::min(encoding.expected_bit_rate, encoding.max_bit_rate);
     const double bits = (static_cast<double>(video_rate) + (with_sound ? AAC_BIT_RATE : 0)) * seconds;
     return static_cast<std::int64_t>(bits / 8);

@@ -9,6 +9,7 @@
 #include <vistaloom/engine_error.h>
 #include <vistaloom/source_location.h>
 #include <vistaloom/frame.h>
+#include <vistaloom/frame_rate.h>
 #include "encoder_drain.h"
 #include "ffmpeg_ptr.h"
 #include "frame_scaler.h"
@@ -22,7 +23,7 @@ namespace vistaloom {
 struct VideoFormat {
     int width = 1080;   // even
     int height = 1920;  // even
-    int fps = 24;
+    int fps = VIDEO_FPS;
 };
 
 // Turns one RGB frame into the planes of the picture the encoder takes. It

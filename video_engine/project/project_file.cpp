@@ -11,6 +11,7 @@
 #include <vistaloom/clip_types.h>
 #include "project_paths.h"
 #include "project_settings.h"
+#include "slide_fields.h"
 
 namespace vistaloom {
 namespace {
@@ -66,15 +67,25 @@ std::optional<LineProblem> read_slide(std::string_view line, const ProjectPaths&
         if (tab == std::string_view::npos) break;
         start = tab + 1;
     }
-    // A fourth field "still" keeps a moving photo still.
-    const bool keep_still = fields.size() == 4 && fields[3] == "still";
-    if (keep_still) fields.pop_back();
-    slide.keep_still = keep_still;
-    if (fields.size() > 3) {
-        return LineProblem{ProjectProblem::too_many_fields,
-                           "more than three fields; PATH, SECONDS and CAPTION are separated by tabs, "
-                           "and a caption holds none", {}};
+    // After the caption, the slide's own settings (slide_fields.h).
+    std::vector<std::string_view> seen;
+    for (std::size_t i = 3; i < fields.size(); ++i) {
+        switch (read_slide_field(fields[i], seen, slide)) {
+        case SlideFieldReading::read: break;
+        case SlideFieldReading::unknown:
+            return LineProblem{ProjectProblem::too_many_fields,
+                               "more than three fields; PATH, SECONDS and CAPTION are separated by tabs, "
+                               "and a caption holds none", {}};
+        case SlideFieldReading::refused: {
+            const std::size_t equals = fields[i].find('=');
+            return LineProblem{ProjectProblem::bad_setting,
+                               "the slide's setting \"" + std::string(fields[i].substr(0, equals)) +
+                                   "\" does not take \"" + std::string(fields[i].substr(equals + 1)) + "\"",
+                               std::string(fields[i])};
+        }
+        }
     }
+    fields.resize(std::min<std::size_t>(fields.size(), 3));
     if (fields[0].empty()) return LineProblem{ProjectProblem::no_path, "no photo path before the first tab", {}};
     slide.path = paths.read(fields[0]);
 
@@ -196,7 +207,7 @@ Project parse_project(std::string_view text, const std::string& name,
                                std::string(key) + " " + std::string(value));
             }
             if (key == "cover") cover_line = line_number;
-            project.settings.emplace_back(key);
+            project.settings.push_back({line_number, std::string(key), std::string(value)});
             continue;
         }
         if (is_blank(line) || line.starts_with('#')) continue;
@@ -244,10 +255,11 @@ std::string story_text(std::span<const Slide> slides, const std::filesystem::pat
         if (path.starts_with('#') || path.starts_with(' ')) path = "./" + path;
         const std::string caption = caption_field(slide.caption);
         const std::string seconds = slide.seconds ? decimal_text(*slide.seconds) : std::string();
+        const std::vector<std::string> fields = slide_field_texts(slide);
         text += path;
-        if (!seconds.empty() || !caption.empty() || slide.keep_still) text += "\t" + seconds;
-        if (!caption.empty() || slide.keep_still) text += "\t" + caption;
-        if (slide.keep_still) text += "\tstill";
+        if (!seconds.empty() || !caption.empty() || !fields.empty()) text += "\t" + seconds;
+        if (!caption.empty() || !fields.empty()) text += "\t" + caption;
+        for (const std::string& field : fields) text += "\t" + field;
         text += "\n";
     }
     return text;

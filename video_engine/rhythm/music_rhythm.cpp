@@ -56,7 +56,7 @@ MusicRhythm analyse_music(const std::string& path, double limit_sec, bool with_b
     MonoDecimator mono;
     std::vector<float> left(CHUNK), right(CHUNK), reduced;
     std::int64_t decoded = 0;
-    auto skip = static_cast<std::int64_t>(std::llround(std::max(0.0, start_sec) * MUSIC_SAMPLE_RATE));
+    SkippedStart start(start_sec);
     // One sample past the limit tells that the music goes on.
     while (decoded <= limit) {
         check_cancel(cancel);
@@ -67,11 +67,7 @@ MusicRhythm analyse_music(const std::string& path, double limit_sec, bool with_b
             // As under the video: a failure once sound has come ends it there.
             if (decoded == 0 && av_audio_fifo_size(fifo.get()) == 0) throw;
         }
-        if (skip > 0) {
-            const int dropped = static_cast<int>(std::min<std::int64_t>(skip, av_audio_fifo_size(fifo.get())));
-            av_audio_fifo_drain(fifo.get(), dropped);
-            skip -= dropped;
-        }
+        start.drop(*fifo);
         while (av_audio_fifo_size(fifo.get()) > 0 && decoded <= limit) {
             void* planes[MUSIC_CHANNELS] = {left.data(), right.data()};
             const int count = av_audio_fifo_read(fifo.get(), planes, CHUNK);

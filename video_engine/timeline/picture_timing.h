@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include <vistaloom/frame_rate.h>
+
 namespace vistaloom {
 
 // How long each picture stays, given as the runs of frames that
@@ -45,8 +47,8 @@ struct TimingRequest {
     // frame whatever the music; the pictures around it follow the beats or
     // share what is left of the music. Empty: no clips.
     std::vector<std::optional<double>> clip_seconds;
-    int fps = 24;
-    int trans_frames_n = 24;
+    int fps = VIDEO_FPS;
+    int trans_frames_n = TRANSITION_FRAMES;
     int transition_interval = 0;
     // Joins on beats: each hold is the whole number of beats closest to its
     // picture's target, in bars of 4 beats once the target spans two such

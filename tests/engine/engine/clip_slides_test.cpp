@@ -19,7 +19,7 @@
 #include <vistaloom/render.h>
 #include <vistaloom/slideshow_plan.h>
 #include <vistaloom/video_engine.h>
-#include "plan_loaded.h"
+#include "plan_on_canvas.h"
 #include "support/clip_files.h"
 #include "support/engine_failure.h"
 #include "support/scratch_directory.h"

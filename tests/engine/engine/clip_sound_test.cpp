@@ -16,8 +16,8 @@
 #include <vistaloom/player_plan.h>
 #include <vistaloom/render.h>
 #include <vistaloom/slideshow_plan.h>
-#include "clip_sound.h"
-#include "plan_loaded.h"
+#include "plan_on_canvas.h"
+#include "plan_sound.h"
 #include "support/clip_files.h"
 #include "support/music_fixtures.h"
 #include "support/scratch_directory.h"
@@ -134,13 +134,14 @@ TEST(ClipSound, TransitionsFadeTheClipsSoundAcrossThem) {
     show.transition_interval = 0;
     show.seed = 1;
     const SlideshowPlan plan = plan_on_canvas(show, {64, 64}, nullptr, nullptr);
-    const std::vector<PlacedSound> sounds = clip_sounds(plan);
-    ASSERT_EQ(sounds.size(), 1u);
+    const std::vector<PlanSound::Clip> clips = plan_sound(plan.video()).clips;
+    ASSERT_EQ(clips.size(), 1u);
     // The transition into the clip starts at 1.5 s; its run at 2 s.
-    EXPECT_NEAR(sounds[0].start, 2.0, 1e-9);
-    EXPECT_NEAR(sounds[0].seconds, 2.0, 1e-9);
-    EXPECT_NEAR(sounds[0].fade_in, 0.5, 1e-9);
-    EXPECT_NEAR(sounds[0].fade_out, 0.5, 1e-9);
+    const PlacedSound& placed = clips[0].placed;
+    EXPECT_NEAR(placed.start, 2.0, 1e-9);
+    EXPECT_NEAR(placed.seconds, 2.0, 1e-9);
+    EXPECT_NEAR(placed.fade_in, 0.5, 1e-9);
+    EXPECT_NEAR(placed.fade_out, 0.5, 1e-9);
     const std::string out = (fixture.dir / "faded.mp4").string();
     render(plan, out);
     const Sound sound = test_support::decode_sound(out);

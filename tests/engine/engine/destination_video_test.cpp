@@ -13,8 +13,11 @@ extern "C" {
 }
 
 #include <vistaloom/destination.h>
+#include <vistaloom/destination_check.h>
 #include <vistaloom/render.h>
 #include <vistaloom/slideshow_plan.h>
+#include "plan_on_canvas.h"
+#include "support/clip_files.h"
 #include "support/music_fixtures.h"
 #include "support/scratch_directory.h"
 #include "support/test_images.h"
@@ -215,6 +218,63 @@ TEST(DescribedSeconds, IsThePlannedLengthWhenTheDescriptionFixesIt) {
     show.music = {};
     show.slides.push_back({"clip.mp4", {}, {}});
     EXPECT_EQ(described_seconds(show), std::nullopt);
+}
+
+// A video longer than its place takes is refused by its own kind of error,
+// naming the place, its limit and the length: from the description alone,
+// before any photo is read (the paths need not exist), or from the plan
+// where clips leave the length to it.
+TEST(DestinationCheck, ATooLongVideoIsRefusedWithItsKindNamingTheLimitAndTheLength) {
+    struct Case {
+        Destination destination;
+        double seconds_per_slide;  // ten slides
+        const char* refusal;       // none: it fits
+    };
+    for (const Case& c : {Case{Destination::x, 15, "x takes videos of at most 140 s; this one is 150 s"},
+                          Case{Destination::x, 14, nullptr},  // exactly the limit
+                          Case{Destination::instagram, 15, nullptr},
+                          Case{Destination::standard, 15, nullptr}}) {
+        SCOPED_TRACE(std::string(name_of(c.destination)) + " " + std::to_string(c.seconds_per_slide));
+        Slideshow show;
+        show.destination = c.destination;
+        show.seconds_per_slide = c.seconds_per_slide;
+        for (int i = 0; i < 10; ++i) show.slides.push_back({"/nowhere/" + std::to_string(i) + ".jpg", {}, {}});
+        if (!c.refusal) {
+            EXPECT_NO_THROW(check_destination(show));
+            continue;
+        }
+        try {
+            check_destination(show);
+            ADD_FAILURE() << "not refused";
+        } catch (const TooLongForDestination& error) {
+            EXPECT_EQ(error.kind(), ErrorKind::too_long_for_destination);
+            EXPECT_EQ(error.destination(), c.destination);
+            EXPECT_DOUBLE_EQ(error.seconds(), 150);
+            EXPECT_STREQ(error.what(), c.refusal);
+            EXPECT_EQ(error.file(), "");
+        }
+    }
+}
+
+TEST(DestinationCheck, AVideoWhoseClipsFixItsLengthIsRefusedOncePlanned) {
+    ImageFiles files;
+    ScratchDirectory dir;
+    const std::string clip = (dir / "clip.mp4").string();
+    test_support::make_clip(clip, "color=c=blue:s=32x32:r=24:d=1", {"-c:v", test_support::picture_encoder()});
+    Slideshow show;
+    show.destination = Destination::x;
+    show.seconds_per_slide = 15;
+    show.transition_interval = NO_TRANSITIONS;
+    const std::string photo = files.save(test_support::photo_like_qimage(64, 48), "a.png");
+    for (int i = 0; i < 9; ++i) show.slides.push_back({photo, {}, {}});
+    show.slides.push_back({clip, {}, {}});
+    // 135 s of photos and a clip of 1 s fit; a tenth photo more does not.
+    EXPECT_NO_THROW(check_destination(show));
+    EXPECT_NO_THROW(check_destination(plan_on_canvas(show, {32, 32}, nullptr, nullptr)));
+    show.slides.insert(show.slides.begin(), {photo, {}, {}});
+    EXPECT_NO_THROW(check_destination(show)) << "the length is the plan's to tell";
+    const SlideshowPlan planned = plan_on_canvas(show, {32, 32}, nullptr, nullptr);
+    EXPECT_THROW(check_destination(planned), TooLongForDestination);
 }
 
 }  // namespace

@@ -11,7 +11,8 @@
 
 #include <vistaloom/frame_source.h>
 #include <vistaloom/slideshow_plan.h>
-#include "plan_loaded.h"
+#include "plan_on_canvas.h"
+#include "planned_video.h"
 #include "support/moving_photo_files.h"
 #include "support/scratch_directory.h"
 
@@ -41,6 +42,19 @@ Slideshow one_slide_show(std::vector<std::string> paths, bool moving, double sec
 bool shows_video(const FramePtr& frame) {
     const std::uint8_t* centre = frame->view().row(32) + 3 * 32;
     return centre[2] > 150 && centre[0] < 80;
+}
+
+// A Live Photo as a phone names it: a red still and, beside it, a MOV of
+// `seconds` of blue.
+struct LivePair {
+    std::string still;
+    std::string mov;
+};
+LivePair make_live_pair(const ScratchDirectory& dir, double seconds = 2) {
+    LivePair pair{(dir / "IMG_0417.JPG").string(), (dir / "IMG_0417.MOV").string()};
+    make_still(pair.still, "red");
+    write_bytes(pair.mov, motion_video((dir / "made").string(), "blue", seconds, "mov"));
+    return pair;
 }
 
 std::vector<FramePtr> all_frames(const SlideshowPlan& plan) {
@@ -95,13 +109,44 @@ TEST(MovingSlides, APlanFromAnEarlierOneStillPlaysTheMotion) {
     const SlideshowPlan earlier = plan_on_canvas(show, SMALL, nullptr, nullptr);
     show.slides[0].caption = "Hi";
     const SlideshowPlan later =
-        plan_on_canvas(show, SMALL, ReducedPlan{SMALL, 2, &earlier.loaded()}, nullptr, nullptr);
-    EXPECT_EQ(later.loaded().fitted[0], earlier.loaded().fitted[0]);
+        plan_on_canvas(show, SMALL, ReducedPlan{SMALL, 2, &earlier.video()}, nullptr, nullptr);
+    EXPECT_EQ(later.video().slides[0].fitted.frame, earlier.video().slides[0].fitted.frame);
     ASSERT_TRUE(later.choices().images[0].motion_seconds);
     EXPECT_DOUBLE_EQ(*later.choices().images[0].motion_seconds, 1.0);
     const std::vector<FramePtr> frames = all_frames(later);
     EXPECT_TRUE(shows_video(frames[0]));
     EXPECT_FALSE(shows_video(frames[30]));
+}
+
+// A plan from the one on screen takes a Live Photo's video as the earlier
+// plan found it while its MOV is unchanged, without opening it: a MOV made
+// unreadable under the same stamp still plays there, though a plan of its
+// own finds no video in it. A MOV written anew is read again.
+TEST(MovingSlides, APlanFromAnEarlierOneTakesTheVideoWhileItsFileIsUnchanged) {
+    ScratchDirectory dir;
+    const auto [still, mov] = make_live_pair(dir);
+    Slideshow show = one_slide_show({still}, true);
+    const SlideshowPlan earlier = plan_on_canvas(show, SMALL, nullptr, nullptr);
+    ASSERT_TRUE(earlier.choices().images[0].motion_seconds);
+    const auto planned_motion = [&](const SlideshowPlan* from) {
+        show.slides[0].caption += "!";
+        return (from ? plan_on_canvas(show, SMALL, ReducedPlan{SMALL, 2, &from->video()}, nullptr, nullptr)
+                     : plan_on_canvas(show, SMALL, nullptr, nullptr))
+            .choices()
+            .images[0]
+            .motion_seconds;
+    };
+
+    const auto written = std::filesystem::last_write_time(mov);
+    write_bytes(mov, std::string(std::filesystem::file_size(mov), 'x'));
+    std::filesystem::last_write_time(mov, written);
+    EXPECT_EQ(planned_motion(&earlier), std::optional(1.0));
+    EXPECT_EQ(planned_motion(nullptr), std::nullopt);
+
+    write_bytes(mov, motion_video((dir / "three").string(), "blue", 3, "mov"));
+    EXPECT_EQ(planned_motion(&earlier), std::optional(1.5));
+    std::filesystem::remove(mov);
+    EXPECT_EQ(planned_motion(&earlier), std::nullopt);
 }
 
 // Off, a moving photo is its still in every frame; on, a photo whose video
@@ -136,10 +181,7 @@ TEST(MovingSlides, OffOrWithAVideoThatDoesNotPlayTheFramesAreTheStills) {
 // a slide kept still plays nothing, and its MOV is still not listed.
 TEST(MovingSlides, ALivePairIsOneSlideAddedEitherWay) {
     ScratchDirectory dir;
-    const std::string heic_like = (dir / "IMG_0417.JPG").string();
-    make_still(heic_like, "red");
-    const std::string mov = (dir / "IMG_0417.MOV").string();
-    write_bytes(mov, motion_video((dir / "made").string(), "blue", 2, "mov"));
+    const auto [heic_like, mov] = make_live_pair(dir);
     struct Case {
         std::vector<std::string> paths;
         bool on;

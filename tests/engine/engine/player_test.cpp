@@ -15,7 +15,7 @@
 #include <vistaloom/player_plan.h>
 #include <vistaloom/slideshow_plan.h>
 #include "lanczos_resample.h"
-#include "plan_loaded.h"
+#include "planned_video.h"
 #include "support/face_photos.h"
 #include "support/music_fixtures.h"
 #include "support/test_images.h"
@@ -221,7 +221,7 @@ TEST(PlayerPlan, AChangeTakesThePhotosFittedAlikeFromTheEarlierPlan) {
     const auto fitted_of = [](const SlideshowPlan& plan, const std::string& path) {
         const std::vector<Slide> slides = slides_in_video_order(plan.slideshow());
         for (std::size_t i = 0; i < slides.size(); ++i)
-            if (slides[i].path == path) return plan.loaded().fitted[i].get();
+            if (slides[i].path == path) return plan.video().slides[i].fitted.frame.get();
         return static_cast<const Frame*>(nullptr);
     };
     const std::string rewritten = files.save(test_support::photo_like_qimage(1400, 800), "rewritten.jpg");

@@ -16,7 +16,9 @@
 
 #include <vistaloom/frame_source.h>
 #include <vistaloom/slideshow_plan.h>
-#include "plan_loaded.h"
+#include "plan_frames.h"
+#include "plan_on_canvas.h"
+#include "planned_video.h"
 #include "slide_text_images.h"
 #include "transitions.h"
 #include "support/clip_files.h"
@@ -93,7 +95,7 @@ bool text_stands_on(const Frame& frame, const std::vector<TextImage>& texts) {
 
 // The frames showing image `image` alone (its shot, not its transitions).
 std::vector<std::size_t> shot_frames(const SlideshowPlan& planned, int image) {
-    const Timeline& timeline = planned.loaded().timeline;
+    const Timeline& timeline = planned.video().timeline;
     std::vector<std::size_t> frames;
     for (std::size_t entry = 0; entry < timeline.entries.size(); ++entry) {
         const auto* shot = std::get_if<ShotRecipe>(&timeline.recipes[timeline.entries[entry]]);
@@ -119,7 +121,7 @@ TEST(SlideTextInTheVideo, TheTextStandsStillWhileThePictureZoomsUnderIt) {
         int zoomed = 0;
         for (int image = 0; image < 3; ++image) {
             const std::vector<TextImage> texts =
-                slide_text_images(planned.loaded().texts[image], kCanvas.width, kCanvas.height,
+                slide_text_images(planned.video().slides[image].text, kCanvas.width, kCanvas.height,
                                   size.width, size.height);
             ASSERT_FALSE(texts.empty());
             const std::vector<std::size_t> frames = shot_frames(planned, image);
@@ -150,13 +152,13 @@ TEST(SlideTextInTheVideo, TheTextLeavesAndArrivesWithItsPictureInEveryTransition
         show.slides[i].caption = "写真 " + std::to_string(i + 1) + " 🌸";
     }
     const SlideshowPlan planned = small_plan(show);
-    const SlideshowPlan::Loaded& loaded = planned.loaded();
-    const RecipeMaker maker = loaded.frame_maker();
+    const PlannedVideo& video = planned.video();
+    const RecipeMaker maker = frame_maker(video);
     const auto shot_of = [&](std::size_t recipe) {
-        const auto& shot = std::get<ShotRecipe>(loaded.timeline.recipes[recipe]);
-        const FramePtr frame = maker(loaded.timeline.recipes[recipe], {});
+        const auto& shot = std::get<ShotRecipe>(video.timeline.recipes[recipe]);
+        const FramePtr frame = maker(video.timeline.recipes[recipe], {});
         // The pictures mixed carry their text.
-        EXPECT_TRUE(text_stands_on(*frame, slide_text_images(loaded.texts[shot.image], kCanvas.width,
+        EXPECT_TRUE(text_stands_on(*frame, slide_text_images(video.slides[shot.image].text, kCanvas.width,
                                                              kCanvas.height)))
             << "image " << shot.image;
         return frame;
@@ -164,8 +166,8 @@ TEST(SlideTextInTheVideo, TheTextLeavesAndArrivesWithItsPictureInEveryTransition
 
     FrameSource source(planned);
     std::set<TransitionKind> kinds;
-    for (std::size_t entry = 0; entry < loaded.timeline.entries.size(); ++entry) {
-        const FrameRecipe& recipe = loaded.timeline.recipes[loaded.timeline.entries[entry]];
+    for (std::size_t entry = 0; entry < video.timeline.entries.size(); ++entry) {
+        const FrameRecipe& recipe = video.timeline.recipes[video.timeline.entries[entry]];
         const auto* transition = std::get_if<TransitionRecipe>(&recipe);
         if (!transition) continue;
         kinds.insert(transition->kind);
@@ -238,7 +240,7 @@ TEST(SlideTextInTheVideo, AClipCarriesItsCaptionOnEveryFrame) {
     const SlideshowPlan planned = small_plan(show);
     FrameSource source(planned);
     const std::vector<TextImage> texts =
-        slide_text_images(planned.loaded().texts[1], kCanvas.width, kCanvas.height);
+        slide_text_images(planned.video().slides[1].text, kCanvas.width, kCanvas.height);
     ASSERT_FALSE(texts.empty());
     const std::vector<std::size_t> frames = shot_frames(planned, 1);
     ASSERT_GE(frames.size(), 12u);

@@ -20,7 +20,7 @@
 #include <vistaloom/slideshow_plan.h>
 #include <vistaloom/video_engine.h>
 #include "plan_json.h"
-#include "plan_loaded.h"
+#include "plan_on_canvas.h"
 #include "support/scratch_directory.h"
 #include "support/test_images.h"
 

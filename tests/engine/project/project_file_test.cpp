@@ -116,7 +116,7 @@ TEST(ProjectFile, UnknownSettingIsSkippedWithANote) {
     ASSERT_EQ(project.notes.size(), 1u);
     EXPECT_EQ(project.notes[0].line, 2u);
     EXPECT_EQ(project.notes[0].key, "sparkles");
-    EXPECT_EQ(project.settings, std::vector<std::string>{"aspect"});
+    EXPECT_EQ(project.settings, (std::vector<ProjectSettingLine>{{1, "aspect", "1:1"}}));
 }
 
 TEST(ProjectFile, BadFilesAreRefusedWithTheirLine) {
@@ -155,6 +155,32 @@ TEST(ProjectFile, BadFilesAreRefusedWithTheirLine) {
             if (!c.message.empty()) {
                 EXPECT_STREQ(error.what(), c.message.c_str());
             }
+        }
+    }
+}
+
+// The slide's own settings after its caption go through their table: a
+// line read is written back as it was, and a field that is none of them (a
+// switch given a value, another case, one given twice, an empty one) is
+// refused as a field too many, as ever.
+TEST(ProjectFile, TheSlidesOwnSettingsAfterTheCaptionGoThroughTheirTable) {
+    for (const std::string line : {"a.jpg\t\t\tstill\n", "a.jpg\t2\tHi\tstill\n", "a.jpg\t2\n"}) {
+        SCOPED_TRACE(line);
+        const std::vector<Slide> slides = parse_project(line, "p", kFolder).slideshow.slides;
+        ASSERT_EQ(slides.size(), 1u);
+        EXPECT_EQ(slides[0].keep_still, line.ends_with("still\n"));
+        EXPECT_EQ(story_text(slides, kFolder), line);
+    }
+    for (const char* line : {"a.jpg\t\t\tstill=on\n", "a.jpg\t\t\tStill\n", "a.jpg\t\tHi\tstill\tstill\n",
+                             "a.jpg\t\t\t\n"}) {
+        SCOPED_TRACE(line);
+        try {
+            parse_project(line, "p", kFolder);
+            ADD_FAILURE() << "read";
+        } catch (const ProjectError& error) {
+            EXPECT_EQ(error.problem(), ProjectProblem::too_many_fields);
+            EXPECT_STREQ(error.what(), "p:1: more than three fields; PATH, SECONDS and CAPTION are separated by "
+                                       "tabs, and a caption holds none");
         }
     }
 }

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "audio_format.h"
 #include "music_rhythm.h"
+#include "music_track.h"
 #include "support/music_fixtures.h"
 #include "support/scratch_directory.h"
 #include <vistaloom/engine_error.h>
@@ -33,6 +35,28 @@ MusicRhythm analyse_clicks(const ScratchDirectory& dir, const ClickTrack& track,
     const std::string path = (dir / "clicks.wav").string();
     test_support::write_click_wav(path, track);
     return analyse_music(path, limit, true);
+}
+
+// The analysis starts at the very sample where the music under the video
+// does, and a start past the song's end leaves neither any sound.
+TEST(MusicRhythm, StartsWhereTheTrackUnderTheVideoStarts) {
+    ScratchDirectory dir;
+    const std::string path = (dir / "tone.wav").string();
+    test_support::write_wav(path, {MUSIC_SAMPLE_RATE, 2, 5.0, 0.5});
+    for (const double start : {0.0, 1.25, 4.99}) {
+        SCOPED_TRACE(start);
+        MusicTrack track(path, start);
+        std::vector<float> left(4096), right(4096);
+        std::uint8_t* planes[] = {reinterpret_cast<std::uint8_t*>(left.data()),
+                                  reinterpret_cast<std::uint8_t*>(right.data())};
+        std::int64_t heard = 0;
+        while (const int count = track.read(planes, 4096)) heard += count;
+        EXPECT_EQ(heard, std::llround((5.0 - start) * MUSIC_SAMPLE_RATE));
+        EXPECT_DOUBLE_EQ(analyse_music(path, 600, false, nullptr, start).seconds * MUSIC_SAMPLE_RATE,
+                         static_cast<double>(heard));
+    }
+    EXPECT_THROW(MusicTrack(path, 5.5), EngineError);
+    EXPECT_THROW(analyse_music(path, 600, false, nullptr, 5.5), EngineError);
 }
 
 TEST(MusicRhythm, FindsEveryBeatOfClickTracksAtSeveralTempos) {

@@ -21,6 +21,7 @@ enum class ErrorKind {
     output_not_writable,  // the video (or its folder) cannot be made, written or replaced
     disk_full,            // no room left where the video is written
     music_unusable,       // the music cannot be decoded or put under the video
+    too_long_for_destination,  // longer than the place it is made for takes (TooLongForDestination)
     out_of_memory,
     out_of_threads,       // the system refused a new thread
     cancelled,            // stopped on request: not a failure

@@ -19,14 +19,19 @@ namespace vistaloom {
 // make the same video from it. UTF-8, one line each:
 //
 //   #@ KEY VALUE               a setting (see project_setting_keys())
-//   PATH<TAB>SECONDS<TAB>CAPTION   a slide, in list order
+//   PATH<TAB>SECONDS<TAB>CAPTION[<TAB>FIELD...]   a slide, in list order
 //
 // Setting lines start with '#', so a reader of plain stories skips them as
 // comments, and a plain story is a project with every setting at its
 // default. SECONDS and CAPTION may be left out; "\n" (backslash, n) in a
-// caption breaks the line. Blank lines and other lines starting with '#'
-// are skipped; CRLF endings and a leading byte order mark are accepted. A
-// relative PATH (also the music's) is taken from the project's folder.
+// caption breaks the line. The fields after the caption are the slide's
+// own settings, KEY=VALUE or a switch's KEY alone, in any order, each
+// written only when not at its default; today's one is "still"
+// (Slide::keep_still). They are read and written by the table of slide
+// fields (video_engine/project/slide_fields.h), one row each. Blank lines
+// and other lines starting with '#' are skipped; CRLF endings and a leading
+// byte order mark are accepted. A relative PATH (also the music's) is taken
+// from the project's folder.
 
 // The project file's extension and type (data/vistaloom-project.xml).
 inline constexpr std::string_view PROJECT_EXTENSION = ".vistaloom";
@@ -36,12 +41,12 @@ inline constexpr std::string_view PROJECT_MIME_TYPE = "application/x-vistaloom-p
 enum class ProjectProblem {
     not_utf8,          // a line that is not UTF-8
     no_path,           // a slide line without a path before its first tab
-    too_many_fields,   // a slide line of more than three fields
+    too_many_fields,   // a field after the caption that is none of the slide's settings
     bad_seconds,       // a photo's seconds not a number from 1 to 15
     bad_clip_seconds,  // a clip's seconds not a number over 0 up to 60
     caption_too_long,  // over MAX_CAPTION_CHARACTERS
     too_many_slides,   // the slide over MAX_SLIDES
-    bad_setting,       // a known setting with a value it does not take
+    bad_setting,       // a known setting (or slide's setting) with a value it does not take
     missing,           // no file at the path
     is_folder,
     unreadable,
@@ -75,11 +80,20 @@ struct ProjectNote {
     std::string key;
 };
 
+// A setting line the project has: where it stands, its key and its value
+// as the file writes it.
+struct ProjectSettingLine {
+    std::size_t line = 0;
+    std::string key;
+    std::string value;
+    friend bool operator==(const ProjectSettingLine&, const ProjectSettingLine&) = default;
+};
+
 struct Project {
     Slideshow slideshow;
-    // The keys of the setting lines the project has, in file order; the
-    // others keep Slideshow's defaults.
-    std::vector<std::string> settings;
+    // The setting lines the project has, in file order; the settings of
+    // none keep Slideshow's defaults.
+    std::vector<ProjectSettingLine> settings;
     std::vector<ProjectNote> notes;
 };
 

@@ -8,6 +8,7 @@
 
 #include "box.h"
 #include "canvas.h"
+#include "frame_rate.h"
 #include "modes.h"
 
 namespace vistaloom {
@@ -42,7 +43,7 @@ struct RenderPlan {
         TransitionKind kind = TransitionKind::crossfade;
     };
 
-    int fps = 24;
+    int fps = VIDEO_FPS;
     CanvasShape canvas = CanvasShape::tall_9_16;
     int width = 1080;
     int height = 1920;
@@ -51,7 +52,7 @@ struct RenderPlan {
     ResizeMode resize = ResizeMode::fit;
     Framing framing = Framing::center;
     std::size_t total_frames = 0;
-    int transition_frames = 24;  // how long each transition lasts
+    int transition_frames = TRANSITION_FRAMES;  // how long each transition lasts
     std::vector<Image> images;
     std::vector<TransitionKind> transition_pool;  // all twelve kinds, in pool order
     std::vector<Transition> transitions;          // only the boundaries that got one

@@ -21,7 +21,10 @@ inline constexpr std::size_t MAX_SLIDES = 50;
 // The longest caption, in characters.
 inline constexpr std::size_t MAX_CAPTION_CHARACTERS = 200;
 
-// One picture of the slideshow.
+// One picture of the slideshow. A setting added here is kept by the story
+// and project files as one more row of their slide fields
+// (video_engine/project/slide_fields.h) and reaches the engine's plan
+// with its PlannedSlide, which holds the whole Slide.
 struct Slide {
     std::string path;
     // Its own hold (MIN_SLIDE_SECONDS to MAX_SLIDE_SECONDS, decimals allowed,

@@ -14,6 +14,8 @@
 
 namespace vistaloom {
 
+struct PlannedVideo;  // the engine's own: the slides planned and the timeline
+
 // A slideshow with every choice made: each image loaded and fitted to the
 // canvas (its faces found when framing asks for them), its zoom kind, the
 // order of the transitions, each picture's timing (on the music's beats
@@ -22,9 +24,7 @@ namespace vistaloom {
 // the loaded images.
 class SlideshowPlan {
 public:
-    struct Loaded;  // the engine's own: fitted images and the timeline
-
-    explicit SlideshowPlan(std::shared_ptr<const Loaded> loaded);
+    explicit SlideshowPlan(std::shared_ptr<const PlannedVideo> video);
 
     const Slideshow& slideshow() const;
     // The choices, as the JSON plan writes them.
@@ -34,10 +34,10 @@ public:
     std::size_t frame_count() const;
     double seconds() const;
 
-    const Loaded& loaded() const { return *loaded_; }
+    const PlannedVideo& video() const { return *video_; }
 
 private:
-    std::shared_ptr<const Loaded> loaded_;
+    std::shared_ptr<const PlannedVideo> video_;
 };
 
 // Makes the plan of a slideshow: loads and fits every slide, in order (the

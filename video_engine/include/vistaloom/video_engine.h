@@ -9,6 +9,7 @@
 #include "canvas.h"
 #include "engine_layer.h"
 #include "frame.h"
+#include "frame_rate.h"
 #include "modes.h"
 #include "progress_sink.h"
 #include "render_options.h"
@@ -28,7 +29,7 @@ public:
 
     const int width;
     const int height;
-    const int FPS = 24;
+    const int FPS = VIDEO_FPS;
 
     // Loads one image file and fits it to the width × height canvas: "fill"
     // enlarges and crops, every other mode shows the whole image over a

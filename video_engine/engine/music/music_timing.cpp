@@ -7,7 +7,7 @@
 
 #include <vistaloom/engine_error.h>
 #include "analysed_music.h"
-#include "music_step.h"
+#include "music_chosen.h"
 
 namespace vistaloom {
 namespace {

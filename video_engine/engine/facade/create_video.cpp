@@ -3,7 +3,7 @@
 #include <vistaloom/render_options.h>
 #include <vistaloom/slideshow_plan.h>
 #include <vistaloom/video_engine.h>
-#include "plan_loaded.h"
+#include "plan_on_canvas.h"
 
 namespace vistaloom {
 

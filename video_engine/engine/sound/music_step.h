@@ -9,27 +9,28 @@
 #include "music_track.h"
 #include "muxed_stream.h"
 #include "progress_report.h"
+#include "sound_source.h"
 
 namespace vistaloom {
 
-// Whether the music step runs at all: a path is given and something exists
-// there (a folder too, which then fails to open).
-bool music_chosen(const std::string& audio_path);
-
 // The music step of a generation, run once the video's length is known and
-// before writing starts. Returns the stream the writer muxes beside the
-// video, or nullptr for a video without sound:
-// - no path, or nothing at the path: nothing is reported;
-// - otherwise attaching_music is reported, the track is opened, cut to
-//   the video when longer, given its fades and made ready to encode. Any
-//   failure in there is dropped silently (and the video has no sound).
-// The music track itself, cut to the video and given its fades, for a
-// mix; none on any failure, as above. Reports attaching_music when chosen.
-// Both take the music from `start_sec` of the song on.
+// before writing starts: the music track cut to the video and given its
+// fades, taken from `start_sec` of the song on.
+// - no path, or nothing at the path (music_chosen): none, and nothing is
+//   reported;
+// - otherwise attaching_music is reported and the track opened. Any failure
+//   in there is dropped silently: none, and the video has no music.
 std::optional<MusicTrack> open_music(const std::string& audio_path, FadeMode fade_audio,
                                      double total_sec, const ProgressReport& report,
                                      double start_sec = 0);
 
+// A sound as the stream the writer muxes beside the video; nullptr for no
+// sound, and for a sound whose encoder cannot be set up: sound never fails
+// the video, which is then written without it.
+std::unique_ptr<MuxedStream> muxed_sound(std::unique_ptr<SoundSource> sound);
+
+// The music alone (open_music) as the stream the writer muxes; nullptr
+// without it.
 std::unique_ptr<MuxedStream> attach_music(const std::string& audio_path,
                                           FadeMode fade_audio, double total_sec,
                                           const ProgressReport& report, double start_sec = 0);

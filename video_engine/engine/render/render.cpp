@@ -12,17 +12,19 @@
 #include <vistaloom/destination.h>
 #include <vistaloom/engine_error.h>
 #include <vistaloom/frame_png.h>
+#include <vistaloom/frame_rate.h>
 #include "atomic_output_file.h"
 #include "cancel_check.h"
 #include "frame_source.h"
 #include "frame_stream.h"
 #include "memory_budget.h"
 #include "mp4_writer.h"
-#include "clip_sound.h"
 #include "music_step.h"
-#include "pass_statistics.h"
 #include "muxed_stream.h"
-#include "plan_loaded.h"
+#include "pass_statistics.h"
+#include "plan_frames.h"
+#include "plan_sound.h"
+#include "planned_video.h"
 #include "progress_report.h"
 #include "progress_watcher.h"
 #include "system_error_kind.h"
@@ -47,15 +49,15 @@ FrameStream::Options stream_options(CanvasSize canvas, const std::atomic<bool>* 
 class Clip {
 public:
     Clip(const SlideshowPlan& plan, const std::atomic<bool>* cancel, std::string name)
-        : loaded_(plan.loaded()),
-          stream_(loaded_.timeline, loaded_.frame_maker(), stream_options(loaded_.canvas, cancel)),
+        : video_(plan.video()),
+          stream_(video_.timeline, frame_maker(video_), stream_options(video_.canvas, cancel)),
           cancel_(cancel),
           name_(std::move(name)) {}
 
     FramePtr frame_at(double t) {
         std::size_t entry = 0;
         try {
-            entry = frame_source_entry(t, loaded_.fps, stream_.size());
+            entry = frame_source_entry(t, VIDEO_FPS, stream_.size());
         } catch (const EngineError& error) {
             throw EngineError(error.kind(), name_, error.what(), error.where());
         }
@@ -63,16 +65,16 @@ public:
     }
     template <typename Body>
     void for_each_frame(Body&& body) {
-        const double total_sec = static_cast<double>(stream_.size()) / loaded_.fps;
-        for (std::int64_t k = 0; static_cast<double>(k) / loaded_.fps < total_sec; ++k) {
+        const double total_sec = static_cast<double>(stream_.size()) / VIDEO_FPS;
+        for (std::int64_t k = 0; static_cast<double>(k) / VIDEO_FPS < total_sec; ++k) {
             check_cancel(cancel_);
-            body(k, frame_at(static_cast<double>(k) / loaded_.fps));
+            body(k, frame_at(static_cast<double>(k) / VIDEO_FPS));
         }
     }
     std::size_t size() const { return stream_.size(); }
 
 private:
-    const SlideshowPlan::Loaded& loaded_;
+    const PlannedVideo& video_;
     FrameStream stream_;
     const std::atomic<bool>* cancel_;
     std::string name_;
@@ -114,14 +116,14 @@ void write_mp4(const SlideshowPlan& plan, const std::string& output_path,
     // An empty video has no frame to take its size from.
     const FramePtr first = clip->frame_at(0.0);
     const CanvasSize picture = picture_size(destination, {first->width(), first->height()});
-    const VideoFormat format{picture.width, picture.height, plan.fps()};
+    const VideoFormat format{picture.width, picture.height, VIDEO_FPS};
     const double total_sec = plan.seconds();
 
     // Without music `music` stays empty; with it, the stream the writer
     // muxes beside the video.
-    const std::unique_ptr<MuxedStream> music = attach_sound(plan, total_sec, report);
+    const std::unique_ptr<MuxedStream> music = muxed_sound(make_sound(plan_sound(plan.video()), report));
     VideoEncoding encoding =
-        encoding_for(destination, picture, plan.fps(), total_sec, music != nullptr);
+        encoding_for(destination, picture, VIDEO_FPS, total_sec, music != nullptr);
 
     report.writing_starts(clip->size());
     std::optional<PassStatistics> statistics;

@@ -6,7 +6,9 @@
 
 #include "clip_slides.h"
 #include "lanczos_resample.h"
-#include "plan_loaded.h"
+#include "picture_text.h"
+#include "plan_frames.h"
+#include "planned_video.h"
 #include "seekable_frames.h"
 
 namespace vistaloom {
@@ -18,16 +20,13 @@ namespace {
 // where the video's do.
 class ScaledImages {
 public:
-    ScaledImages(const SlideshowPlan::Loaded& loaded, CanvasSize size)
-        : loaded_(loaded),
-          size_(size),
-          scaled_(loaded.fitted.size()),
-          texts_(loaded.fitted.size()) {}
+    ScaledImages(const PlannedVideo& video, CanvasSize size)
+        : video_(video), size_(size), scaled_(video.slides.size()), texts_(video.slides.size()) {}
 
     const FramePtr& image(std::size_t index) {
         FramePtr& scaled = scaled_.at(index);
         if (!scaled) {
-            const FramePtr& fitted = loaded_.fitted.at(index);
+            const FramePtr& fitted = video_.slides.at(index).fitted.frame;
             scaled = make_frame(resample_lanczos(fitted->view(), size_.width, size_.height));
         }
         return scaled;
@@ -37,22 +36,21 @@ public:
         std::optional<PictureText>& text = texts_.at(index);
         if (!text) {
             text.emplace();
-            if (loaded_.text_images.at(index)) {
-                *text = draw_picture_text(loaded_.texts.at(index), loaded_.text_canvas, size_);
-            }
+            const PlannedSlide& slide = video_.slides.at(index);
+            if (slide.text_image) *text = draw_picture_text(slide.text, video_.text_canvas, size_);
         }
         return *text;
     }
     // The zoom centre in the scaled picture's pixels.
     std::optional<ZoomCentre> centre(std::size_t index) const {
-        const std::optional<ZoomCentre>& centre = loaded_.zoom_centres.at(index);
+        const std::optional<ZoomCentre>& centre = video_.slides.at(index).fitted.zoom_centre;
         if (!centre) return std::nullopt;
-        return ZoomCentre{centre->x * size_.width / loaded_.canvas.width,
-                          centre->y * size_.height / loaded_.canvas.height};
+        return ZoomCentre{centre->x * size_.width / video_.canvas.width,
+                          centre->y * size_.height / video_.canvas.height};
     }
 
 private:
-    const SlideshowPlan::Loaded& loaded_;
+    const PlannedVideo& video_;
     CanvasSize size_;
     std::vector<FramePtr> scaled_;
     std::vector<std::optional<PictureText>> texts_;
@@ -60,15 +58,17 @@ private:
 
 // The maker of a plan's frames at a smaller size: the fitted photos scaled
 // down, and the clips decoded at that size, each under its text drawn for it.
-RecipeMaker scaled_maker(const SlideshowPlan::Loaded& loaded, CanvasSize size) {
-    auto images = std::make_shared<ScaledImages>(loaded, size);
-    std::vector<PictureText> clip_texts(loaded.clips.size());
-    for (std::size_t i = 0; i < loaded.clips.size(); ++i)
-        if (!loaded.clips[i].path.empty()) clip_texts[i] = images->text(i);
+RecipeMaker scaled_maker(const PlannedVideo& video, CanvasSize size) {
+    auto images = std::make_shared<ScaledImages>(video, size);
+    std::vector<ClipRun> clips;
+    for (std::size_t i = 0; i < video.slides.size(); ++i) {
+        ClipRun& clip = clips.emplace_back(clip_run(video.slides[i]));
+        if (!clip.path.empty()) clip.text = images->text(i);
+    }
     return with_clips(picture_maker([images](std::size_t image) {
                           return ShotPicture{images->image(image), images->centre(image), images->text(image)};
                       }),
-                      loaded.clips, {}, std::move(clip_texts), loaded.slideshow.resize, size, loaded.fps);
+                      std::move(clips), video.slideshow.resize, size);
 }
 
 }  // namespace
@@ -77,9 +77,8 @@ struct FrameSource::State {
     State(SlideshowPlan plan, CanvasSize size)
         : plan(std::move(plan)),
           size(size),
-          frames(this->plan.loaded().timeline,
-                 size == this->plan.canvas() ? this->plan.loaded().frame_maker()
-                                             : scaled_maker(this->plan.loaded(), size)) {}
+          frames(this->plan.video().timeline,
+                 size == this->plan.canvas() ? frame_maker(this->plan.video()) : scaled_maker(this->plan.video(), size)) {}
 
     SlideshowPlan plan;
     CanvasSize size;

@@ -1,21 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "music_step.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "aac_stream.h"
+#include "music_chosen.h"
 #include "music_fades.h"
-#include "music_track.h"
 
 namespace vistaloom {
-
-bool music_chosen(const std::string& audio_path) {
-    if (audio_path.empty()) return false;
-    const std::u8string text(audio_path.begin(), audio_path.end());
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::path(text), error);
-}
 
 std::optional<MusicTrack> open_music(const std::string& audio_path, FadeMode fade_audio,
                                      double total_sec, const ProgressReport& report,
@@ -38,17 +28,21 @@ std::optional<MusicTrack> open_music(const std::string& audio_path, FadeMode fad
     }
 }
 
+std::unique_ptr<MuxedStream> muxed_sound(std::unique_ptr<SoundSource> sound) {
+    if (!sound) return nullptr;
+    try {
+        return std::make_unique<AacStream>(std::move(sound));
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 std::unique_ptr<MuxedStream> attach_music(const std::string& audio_path,
                                           FadeMode fade_audio, double total_sec,
                                           const ProgressReport& report, double start_sec) {
     std::optional<MusicTrack> track = open_music(audio_path, fade_audio, total_sec, report, start_sec);
     if (!track) return nullptr;
-    try {
-        return std::make_unique<AacStream>(std::move(*track));
-    } catch (...) {
-        // Music never fails the video: it is then written without sound.
-        return nullptr;
-    }
+    return muxed_sound(std::make_unique<MusicTrack>(std::move(*track)));
 }
 
 }  // namespace vistaloom

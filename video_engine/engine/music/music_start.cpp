@@ -6,7 +6,7 @@
 #include <vistaloom/engine_error.h>
 #include "analysed_music.h"
 #include "best_part.h"
-#include "music_step.h"
+#include "music_chosen.h"
 
 namespace vistaloom {
 

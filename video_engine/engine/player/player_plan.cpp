@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <vistaloom/player_plan.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -9,9 +8,8 @@
 #include <vistaloom/engine_error.h>
 #include "audio_format.h"
 #include "cancel_check.h"
-#include "clip_sound.h"
-#include "file_stamp.h"
-#include "plan_loaded.h"
+#include "plan_on_canvas.h"
+#include "plan_sound.h"
 #include "progress_report.h"
 #include "sound_source.h"
 
@@ -32,48 +30,19 @@ SlideshowPlan plan_for_player(const Slideshow& slideshow, ProgressSink* progress
     // than the player's pictures need, seen at that size.
     return plan_on_canvas(slideshow, player_canvas(slideshow.canvas),
                           ReducedPlan{canvas_size(slideshow.canvas), 1,
-                                      earlier ? &earlier->loaded() : nullptr},
+                                      earlier ? &earlier->video() : nullptr},
                           progress, cancel);
 }
 
-namespace {
-
-// What a plan's sound is made of, down to its files as they were.
-struct SoundMaking {
-    MusicSettings music;
-    std::optional<FileStamp> music_stamp;
-    std::size_t frames = 0;
-    std::vector<PlacedSound> clips;
-    std::vector<std::optional<FileStamp>> clip_stamps;
-    // Where the music begins, as found: the best part moves with the video.
-    double music_start = 0;
-    friend bool operator==(const SoundMaking&, const SoundMaking&) = default;
-};
-
-SoundMaking sound_making(const SlideshowPlan& plan) {
-    const SlideshowPlan::Loaded& loaded = plan.loaded();
-    SoundMaking making{plan.slideshow().music, loaded.music_stamp, plan.frame_count(), clip_sounds(plan), {},
-                       plan.choices().music_start};
-    for (const PlacedSound& sound : making.clips) {
-        const auto clip = std::find_if(loaded.clips.begin(), loaded.clips.end(),
-                                       [&](const ClipRun& run) { return run.path == sound.path; });
-        const auto image = static_cast<std::size_t>(clip - loaded.clips.begin());
-        making.clip_stamps.push_back(loaded.file_stamps[image]);
-    }
-    return making;
-}
-
-}  // namespace
-
 bool same_sound(const SlideshowPlan& a, const SlideshowPlan& b) {
-    return a.fps() == b.fps() && sound_making(a) == sound_making(b);
+    return plan_sound(a.video()) == plan_sound(b.video());
 }
 
 std::vector<std::int16_t> player_sound(const SlideshowPlan& plan, const std::atomic<bool>* cancel) {
     std::vector<std::int16_t> samples;
     // The sound as the video's is made: the track cut and faded, or the mix.
     const double total_sec = plan.seconds();
-    const std::unique_ptr<SoundSource> sound = video_sound(plan, total_sec, ProgressReport(nullptr));
+    const std::unique_ptr<SoundSource> sound = make_sound(plan_sound(plan.video()), ProgressReport(nullptr));
     if (!sound) return samples;
     try {
         constexpr int CHUNK = 4096;

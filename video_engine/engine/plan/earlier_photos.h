@@ -6,8 +6,11 @@
 #include <string>
 #include <unordered_map>
 
+#include <vistaloom/canvas.h>
 #include <vistaloom/slideshow.h>
-#include "plan_loaded.h"
+#include "file_stamp.h"
+#include "moving_slides.h"
+#include "planned_video.h"
 #include "process_image.h"
 
 namespace vistaloom {
@@ -20,20 +23,22 @@ namespace vistaloom {
 class EarlierPhotos {
 public:
     EarlierPhotos() = default;
-    EarlierPhotos(const SlideshowPlan::Loaded& earlier, const Slideshow& show, CanvasSize canvas,
-                  int decode_margin);
+    EarlierPhotos(const PlannedVideo& earlier, const Slideshow& show, CanvasSize canvas, int decode_margin);
 
     // The photo at `path` as the earlier plan fitted it, if it can serve,
-    // with the stamp of the file it was decoded from.
+    // with the stamp of the file it was decoded from and, for a moving
+    // photo, the video the earlier plan found for it (load_motion takes it
+    // while its own file is unchanged).
     struct Photo {
         FittedImage fitted;
         FileStamp stamp;
+        std::optional<PhotoMotion> motion;
     };
     std::optional<Photo> find(const std::string& path) const;
 
 private:
-    const SlideshowPlan::Loaded* earlier_ = nullptr;
-    std::unordered_map<std::string, std::size_t> index_;  // path -> image in video order
+    const PlannedVideo* earlier_ = nullptr;
+    std::unordered_map<std::string, std::size_t> index_;  // path -> slide in video order
 };
 
 }  // namespace vistaloom

@@ -14,13 +14,18 @@
 
 namespace vistaloom {
 
-// A clip as a slide: its first picture fitted to the canvas (framing by
-// faces never applies), and how long it plays.
-struct LoadedClip {
-    FittedImage first;
+// How a clip plays as a slide.
+struct PlannedClip {
     double seconds = 0;  // its own length, or the slide's seconds when shorter, at most 60 s
     bool cut = false;    // its own length is over 60 s
     bool has_sound = false;
+};
+
+// A clip as a slide: its first picture fitted to the canvas (framing by
+// faces never applies), and how it plays.
+struct LoadedClip {
+    FittedImage first;
+    PlannedClip clip;
 };
 
 // The shape a clip's frames take on the canvas, fitted or filled as photos are.
@@ -31,8 +36,8 @@ ClipPicture clip_picture(ResizeMode mode, CanvasSize canvas);
 LoadedClip load_clip(const std::string& path, std::optional<double> slide_seconds, ResizeMode mode,
                      CanvasSize canvas);
 
-// A clip's place in the video: its file and the frames of its run, the
-// shots of its moments 0 to frames − 1; no path for a photo.
+// A slide's video as the frames play it: its file and the frames of its
+// run, the shots of its moments 0 to frames − 1; no path for a still.
 struct ClipRun {
     std::string path;
     int frames = 0;
@@ -40,16 +45,17 @@ struct ClipRun {
     // A moving photo's video: only its motion shots (ShotRecipe::motion)
     // are the video's; the rest, and its first picture, are the photo's.
     bool before_still = false;
+    // The picture its first moment shows, when the plan fitted it, so a
+    // clip held at its start through a transition is not decoded until it
+    // plays; none: decoded.
+    FramePtr first_picture{};
+    PictureText text{};  // laid over each of its pictures; none: no words
 };
 
-// `pictures` with the shots of clips (the images whose entry in `clips`
-// has a path) made of the clip's picture at the shot's moment under the
-// clip's text (its entry in `texts`, if any), decoded as the video is made
-// with at most two clips open. A clip's first moment shows its entry in
-// `first_pictures`, when given (the picture the plan fitted), so a clip
-// held at its start through a transition is not decoded until it plays.
-RecipeMaker with_clips(RecipeMaker pictures, const std::vector<ClipRun>& clips,
-                       std::vector<FramePtr> first_pictures, std::vector<PictureText> texts,
-                       ResizeMode mode, CanvasSize canvas, int fps);
+// `pictures` with the shots of the slides whose run in `clips` (one per
+// slide, in video order) has a path made of the video's picture at the
+// shot's moment under the run's text, decoded as the video is made with at
+// most two clips open.
+RecipeMaker with_clips(RecipeMaker pictures, std::vector<ClipRun> clips, ResizeMode mode, CanvasSize canvas);
 
 }  // namespace vistaloom

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <string>
+
+namespace vistaloom {
+
+// Whether the music step runs at all: a path is given and something exists
+// there (a folder too, which then fails to open). Nothing else of the music
+// is looked at, timed or heard without it.
+bool music_chosen(const std::string& audio_path);
+
+}  // namespace vistaloom

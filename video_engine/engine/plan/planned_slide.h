@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include <vistaloom/modes.h>
+#include <vistaloom/slide_text.h>
+#include <vistaloom/slideshow.h>
+#include "clip_slides.h"
+#include "file_stamp.h"
+#include "frame_stream.h"
+#include "moving_slides.h"
+#include "process_image.h"
+#include "timeline.h"
+
+namespace vistaloom {
+
+// One slide as a plan made it, the one record of it in the plan: the slide
+// as the list has it, what was read and made of its file, and its place on
+// the timeline. A setting added to Slide arrives here with it; what the
+// plan makes of the setting is one more member here, set where the slides
+// are loaded (load_slides.cpp) or timed (plan_on_canvas.cpp), and read
+// where the frames (plan_frames.cpp), the sound (plan_sound.cpp) and the
+// description (plan_on_canvas.cpp) are made.
+struct PlannedSlide {
+    Slide slide;
+    std::size_t list_row = 0;  // its index in Slideshow::slides
+    // Its file as it was before it was read; none when it could not be
+    // looked at.
+    std::optional<FileStamp> stamp;
+    // Its picture on the canvas (a clip's first), and where that stands.
+    FittedImage fitted;
+    SlideText text;
+    PictureText text_image;  // the text drawn for the canvas; none without any
+    std::optional<PlannedClip> clip;    // a clip: how it plays
+    std::optional<PhotoMotion> motion;  // a moving photo: its video
+    // Its place on the timeline: the zoom kind (none for a clip), the
+    // frames of its run and, of a moving photo's, its video's first ones.
+    ZoomType zoom = ZoomType::none;
+    int run_frames = 0;
+    int motion_frames = 0;
+};
+
+// The slides a plan shows, in video order, the cover first, each with its
+// row in the slideshow's list and nothing loaded yet: with moving photos
+// on, a Live Photo's MOV listed beside its still is left out, the still's
+// slide plays it.
+std::vector<PlannedSlide> slides_to_plan(const Slideshow& show);
+
+// The slide as the timeline places it.
+TimelineImage timeline_image(const PlannedSlide& slide);
+
+// The slide's video as the frames play it: a clip's run, a moving photo's
+// video before its still, or no path for a still; no picture or text.
+ClipRun clip_run(const PlannedSlide& slide);
+
+}  // namespace vistaloom

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <vistaloom/slideshow_plan.h>
+
+#include <utility>
+
+#include <vistaloom/cover_order.h>
+#include <vistaloom/frame_rate.h>
+#include "planned_video.h"
+
+namespace vistaloom {
+
+SlideshowPlan::SlideshowPlan(std::shared_ptr<const PlannedVideo> video) : video_(std::move(video)) {}
+
+const Slideshow& SlideshowPlan::slideshow() const { return video_->slideshow; }
+const RenderPlan& SlideshowPlan::choices() const { return video_->choices; }
+CanvasSize SlideshowPlan::canvas() const { return video_->canvas; }
+int SlideshowPlan::fps() const { return VIDEO_FPS; }
+std::size_t SlideshowPlan::frame_count() const { return video_->timeline.entries.size(); }
+double SlideshowPlan::seconds() const { return static_cast<double>(frame_count()) / VIDEO_FPS; }
+
+std::vector<Slide> slides_in_video_order(const Slideshow& slideshow) {
+    return cover_first(slideshow.slides, static_cast<long long>(slideshow.cover));
+}
+
+}  // namespace vistaloom

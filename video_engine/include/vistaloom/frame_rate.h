@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+namespace vistaloom {
+
+// The video's frame rate, in frames a second: every run, transition and
+// timing of the pictures is counted in these frames, the player's as the
+// file's.
+inline constexpr int VIDEO_FPS = 24;
+
+// How many frames a transition lasts: one second.
+inline constexpr int TRANSITION_FRAMES = VIDEO_FPS;
+
+}  // namespace vistaloom
