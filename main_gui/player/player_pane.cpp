@@ -16,6 +16,7 @@
 #include "texts/failure_text.h"
 #include <cmath>
 
+#include <vistaloom/frame_rate.h>
 #include <vistaloom/player_plan.h>
 #include "player/timeline_strip.h"
 #include "player/timeline_strip_geometry.h"
@@ -259,7 +260,7 @@ void PlayerPane::clear_plan() {
     music_ = no_sound();
     peaks_.reset();
     sound_active_ = false;
-    pacer_ = PlaybackPacer(24, 0);
+    pacer_ = PlaybackPacer(VIDEO_FPS, 0);
     // The picture first: it reads the frame's pixels.
     picture_ = QImage();
     shown_index_.reset();

@@ -23,6 +23,7 @@
 #include "texts/window_texts.h"
 #include <vistaloom/canvas.h>
 #include <vistaloom/destination.h>
+#include <vistaloom/destination_check.h>
 #include <vistaloom/output_file.h>
 #include <vistaloom/slideshow_plan.h>
 #include <vistaloom/video_engine.h>
@@ -154,17 +155,22 @@ bool RunPane::photos_usable() {
 
 bool RunPane::fits_destination() {
     const Slideshow& slideshow = document_.slideshow();
-    const std::optional<double> seconds = described_seconds(slideshow);
-    // A length known only once planned is checked by the run itself.
-    if (!seconds || fits_length(slideshow.destination, *seconds)) return true;
+    double seconds = 0;
+    try {
+        // A length known only once planned is checked by the run itself.
+        check_destination(slideshow);
+        return true;
+    } catch (const TooLongForDestination& too_long) {
+        seconds = too_long.seconds();
+    }
     const std::optional<int> fitting = fitting_seconds_per_slide(slideshow);
     if (!fitting) {
         dialogs_.message(this, QMessageBox::Warning, texts::too_long_title(),
-                         too_long_text(slideshow.destination, *seconds) + texts::too_long_fewer_photos());
+                         too_long_text(slideshow.destination, seconds) + texts::too_long_fewer_photos());
         return false;
     }
     const QMessageBox::StandardButton answer = dialogs_.choose(
-        this, texts::too_long_title(), too_long_text(slideshow.destination, *seconds) + texts::too_long_fits_at(*fitting),
+        this, texts::too_long_title(), too_long_text(slideshow.destination, seconds) + texts::too_long_fits_at(*fitting),
         {{QMessageBox::Yes, texts::shorten_seconds()}, {QMessageBox::Cancel, texts::cancel()}});
     if (answer != QMessageBox::Yes) return false;
     change_setting(document_, Setting::seconds_per_slide, static_cast<double>(*fitting));
