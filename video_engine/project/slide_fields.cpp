@@ -9,7 +9,7 @@
 namespace vistaloom {
 namespace {
 
-const std::array<SlideField, 1> SLIDE_FIELDS = {{
+const std::array<SlideLineField, 1> SLIDE_FIELDS = {{
     // A moving photo shown as its still even where the slideshow plays moving photos.
     {"still", true,
      [](std::string_view, Slide& slide) {
@@ -21,14 +21,14 @@ const std::array<SlideField, 1> SLIDE_FIELDS = {{
 
 }  // namespace
 
-std::span<const SlideField> slide_fields() { return SLIDE_FIELDS; }
+std::span<const SlideLineField> slide_fields() { return SLIDE_FIELDS; }
 
 SlideFieldReading read_slide_field(std::string_view field, std::vector<std::string_view>& seen, Slide& slide) {
     const std::size_t equals = field.find('=');
     const bool is_switch = equals == std::string_view::npos;
     const std::string_view key = field.substr(0, equals);
     const std::string_view value = is_switch ? std::string_view() : field.substr(equals + 1);
-    const auto row = std::ranges::find_if(SLIDE_FIELDS, [&](const SlideField& row) {
+    const auto row = std::ranges::find_if(SLIDE_FIELDS, [&](const SlideLineField& row) {
         return row.key == key && row.is_switch == is_switch;
     });
     if (row == SLIDE_FIELDS.end() || std::ranges::find(seen, key) != seen.end()) return SlideFieldReading::unknown;
@@ -38,7 +38,7 @@ SlideFieldReading read_slide_field(std::string_view field, std::vector<std::stri
 
 std::vector<std::string> slide_field_texts(const Slide& slide) {
     std::vector<std::string> texts;
-    for (const SlideField& row : SLIDE_FIELDS) {
+    for (const SlideLineField& row : SLIDE_FIELDS) {
         const std::optional<std::string> value = row.write(slide);
         if (!value) continue;
         texts.push_back(row.is_switch ? std::string(row.key) : std::string(row.key) + "=" + *value);

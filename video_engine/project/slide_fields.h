@@ -27,14 +27,14 @@ namespace vistaloom {
 // value the slide has (any text for a switch that is on), or none when the
 // slide has the setting's default, which is then left out of the line.
 // Fields are written in the table's order.
-struct SlideField {
+struct SlideLineField {
     std::string_view key;
     bool is_switch = false;
     bool (*read)(std::string_view value, Slide& slide);
     std::optional<std::string> (*write)(const Slide& slide);
 };
 
-std::span<const SlideField> slide_fields();
+std::span<const SlideLineField> slide_fields();
 
 // What became of one field after a caption.
 enum class SlideFieldReading {
