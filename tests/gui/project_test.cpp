@@ -39,6 +39,9 @@ using namespace vistaloom::test_support;
 namespace {
 
 constexpr int WAIT_MS = 10000;
+// The recovery file is written two seconds after a change; a loaded
+// sanitizer build may keep the event loop from it for a good while more.
+constexpr int RECOVERY_WAIT_MS = 30000;
 
 QStringList three_photos(const QTemporaryDir& dir) {
     return {write_image(dir, "a.png", 64, 48, Qt::red), write_image(dir, "b.png", 64, 48, Qt::green),
@@ -391,7 +394,7 @@ void ProjectTest::the_work_comes_back_after_a_kill() {
         QVERIFY(window->project()->save_project());
         change_everything(*window);
         // Kept within moments of the change, before any exit.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(vistaloom::ProjectFiles::recovery_path()), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(vistaloom::ProjectFiles::recovery_path()), RECOVERY_WAIT_MS);
         left = window->document().slideshow();
         // Killed: the window goes without closing.
     }
@@ -440,7 +443,7 @@ void ProjectTest::a_second_window_leaves_the_first_ones_recovery() {
     MainWindow first;
     DialogScript first_dialogs(first);
     first.photo_list()->add_files(three_photos(dir));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(vistaloom::ProjectFiles::recovery_path()), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(vistaloom::ProjectFiles::recovery_path()), RECOVERY_WAIT_MS);
     // As a second program started meanwhile: the work it finds is not its
     // own to offer, nor to remove when it closes.
     {
