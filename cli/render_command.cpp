@@ -167,9 +167,9 @@ RenderRequest parse(std::span<const std::string> args) {
     // The start is checked against the music the video has, wherever each was given.
     if (const std::optional<std::string> start = parsed.value("--music-start")) {
         slideshow.music.start = music_start_of(*start, slideshow.music.path);
-    } else if (const auto setting = std::ranges::find(project.settings | std::views::reverse, "music-start",
-                                                      &ProjectSettingLine::key);
-               setting != (project.settings | std::views::reverse).end()) {
+    } else if (const auto setting = std::find_if(project.settings.rbegin(), project.settings.rend(),
+                                                 [](const ProjectSettingLine& line) { return line.key == "music-start"; });
+               setting != project.settings.rend()) {
         // The project's last line of it is the one read.
         check_music_start(slideshow.music.start, slideshow.music.path,
                           story + ":" + std::to_string(setting->line) + ": music-start " + setting->value);
