@@ -87,11 +87,12 @@ void check_fits_destination(const Described& video) {
     }
 }
 
-// A story's trimmed slides against their files, before any work: a trim of
+// A story's trimmed slides (in list order, each on its line of the
+// project) against their files, before any work: a trim of
 // a photo without a video, or from past its video's end, is refused naming
 // its line; an out point past the end plays to the end, with a note.
-void check_trims(const Project& project, const std::string& story, std::vector<std::string>& notes) {
-    const std::vector<Slide>& slides = project.slideshow.slides;
+void check_trims(const std::vector<Slide>& slides, const Project& project, const std::string& story,
+                 std::vector<std::string>& notes) {
     for (std::size_t i = 0; i < slides.size() && i < project.slide_lines.size(); ++i) {
         if (!slides[i].trimmed()) continue;
         const std::string line = story + ":" + std::to_string(project.slide_lines[i]) + ": ";
@@ -201,7 +202,7 @@ RenderRequest parse(std::span<const std::string> args) {
         check_music_start(slideshow.music.start, slideshow.music.path,
                           story + ":" + std::to_string(setting->line) + ": music-start " + setting->value);
     }
-    check_trims(project, story, request.notes);
+    check_trims(slideshow.slides, project, story, request.notes);
     return request;
 }
 
