@@ -263,8 +263,10 @@ bool ClipReader::decode_next() {
             continue;
         }
         // A damaged packet is dropped by the decoder; the next one goes on.
-        if (source.packet->stream_index == source.stream_index)
+        if (source.packet->stream_index == source.stream_index) {
+            skip_passed(*source.packet);
             avcodec_send_packet(source.decoder.get(), source.packet.get());
+        }
         av_packet_unref(source.packet.get());
     }
 }
@@ -363,6 +365,36 @@ bool ClipReader::worth_seeking_ahead(double seconds) const {
     return entry && seconds_of(entry->timestamp - origin, time_base_) > decoded + SAME_TIME;
 }
 
+// After a seek, until caught_up: decoding from the key frame up to the
+// frame shown at `seconds`.
+void ClipReader::catch_up_to(double seconds) {
+    catch_up_to_ = seconds;
+    latest_sent_.reset();
+}
+
+// On the way to the time sought, a frame stamped before another already sent
+// that is shown at or before that time is never shown there: the decoder
+// skips it unless another frame refers to it (AVDISCARD_NONREF), so the
+// pictures are the same, decoded from fewer frames.
+void ClipReader::skip_passed(const AVPacket& packet) {
+    if (!catch_up_to_ || packet.pts == AV_NOPTS_VALUE) return;
+    const bool passed = latest_sent_ && packet.pts < *latest_sent_;
+    source_->decoder->skip_frame = passed ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+    const bool at_or_before = seconds_of(packet.pts - origin_.value_or(0), time_base_) <= *catch_up_to_ + SAME_TIME;
+    if (at_or_before && (!latest_sent_ || packet.pts > *latest_sent_)) latest_sent_ = packet.pts;
+}
+
+// The frame shown at `seconds` is kept: every frame from here on decodes,
+// and the frames kept before it go, some of them between having been
+// skipped (a time before it seeks again).
+void ClipReader::caught_up(double seconds) {
+    if (!catch_up_to_) return;
+    catch_up_to_.reset();
+    latest_sent_.reset();
+    if (source_) source_->decoder->skip_frame = AVDISCARD_DEFAULT;
+    while (kept_.size() > 1 && kept_[1].seconds <= seconds + SAME_TIME && !kept_.front().making) kept_.pop_front();
+}
+
 // Closes the file and the decoder once nothing more is needed from them
 // while playing forward: the clip is decoded to its end, or past the last
 // time asked.
@@ -388,7 +420,10 @@ FramePtr ClipReader::picture_at(double seconds) {
         const bool before = !kept_.empty() && seconds + SAME_TIME < kept_.front().seconds;
         const bool beyond = !source_ && !at_end_ && !has_next_ &&
                             (kept_.empty() || seconds + SAME_TIME >= known_until_);
-        if (before || beyond || worth_seeking_ahead(seconds)) rewind_to(seconds);
+        if (before || beyond || worth_seeking_ahead(seconds)) {
+            rewind_to(seconds);
+            catch_up_to(seconds);
+        }
         advance_to(seconds);
         // A seek that landed after the time (a key frame stamped in the
         // index before the time but shown after it, as B-frames delay it,
@@ -399,9 +434,11 @@ FramePtr ClipReader::picture_at(double seconds) {
         for (double back = FORWARD_SEEK_SECONDS; landed_after(); back *= 4) {
             const double earlier = std::max(0.0, seconds - back);
             rewind_to(earlier);
+            catch_up_to(seconds);
             advance_to(seconds);
             if (earlier == 0) break;
         }
+        caught_up(seconds);
         close_when_done();
         if (kept_.empty()) throw EngineError(ErrorKind::image_undecodable, path_, "no picture of the clip decodes");
 

@@ -66,8 +66,11 @@ struct ClipPlayback {
 // time they show has been asked, and one that shows none is never kept. An
 // earlier time seeks back, and so does a time far ahead of the decoding with
 // a key frame between (a trimmed clip's in point, a player's scrub): the
-// clip is decoded from the key frame at or before it, never from its start.
-// Never more than those and the frame after them are held, never the clip.
+// clip is decoded from the key frame at or before it, never from its start,
+// and on the way there a frame that no picture uses (one shown before a
+// later frame already on its way, that no other frame refers to) is not
+// decoded at all. Never more than those and the frame after them are held,
+// never the clip.
 //
 // Damage inside the clip loses the frames it touches, so the last good one
 // stays on screen; the end of the readable data ends the clip there.
@@ -132,6 +135,9 @@ private:
     FramePtr serve(std::deque<Kept>::iterator kept);
     void rewind_to(double seconds);
     bool worth_seeking_ahead(double seconds) const;
+    void catch_up_to(double seconds);
+    void skip_passed(const AVPacket& packet);
+    void caught_up(double seconds);
     void close_when_done();
     std::unique_ptr<ClipFilterGraph> take_filters(const AVFrame& frame, std::unique_lock<std::mutex>& lock);
 
@@ -159,6 +165,10 @@ private:
     // starts before this.
     double known_until_ = 0;
     double last_seconds_ = 0;  // the time of the last frame decoded
+    // While decoding from a key frame up to a time sought: that time, and
+    // the latest stamp sent to the decoder at or before it.
+    std::optional<double> catch_up_to_;
+    std::optional<std::int64_t> latest_sent_;
     std::vector<std::unique_ptr<ClipFilterGraph>> idle_filters_;
     int filters_in_use_ = 0;
     int most_filters_ = 1;  // graphs at once, within the memory they may hold
