@@ -5,6 +5,8 @@
 
 #include "document/slideshow_document.h"
 #include "inspector/caption_field.h"
+#include "inspector/clip_sound_switch.h"
+#include "inspector/clip_trim_editor.h"
 #include "inspector/moving_photo_switch.h"
 #include "inspector/seconds_editor.h"
 #include "panes/slide_selection.h"
@@ -19,8 +21,10 @@ InspectorPane::InspectorPane(const InspectorContext& context, QWidget* parent)
     seconds_ = new SecondsEditor(context, this);
     caption_ = new CaptionField(context, this);
     moving_photo_ = new MovingPhotoSwitch(context, this);
+    clip_trim_ = new ClipTrimEditor(context, this);
+    clip_sound_ = new ClipSoundSwitch(context, this);
     // One editor a field, top to bottom.
-    editors_ = {seconds_, caption_, moving_photo_};
+    editors_ = {seconds_, caption_, moving_photo_, clip_trim_, clip_sound_};
     for (SlideFieldEditor* editor : editors_) layout->addWidget(editor);
     layout->addStretch();
 
