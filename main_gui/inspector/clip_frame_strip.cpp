@@ -15,7 +15,7 @@
 namespace vistaloom {
 namespace {
 
-constexpr int STRIP_HEIGHT = 40;
+constexpr int STRIP_HEIGHT = 26;
 // Each frame decoded within this, then drawn into its cell.
 constexpr int FRAME_BOUNDS = 96;
 // How near a handle a press grabs it.
@@ -53,7 +53,7 @@ ClipFrameStrip::~ClipFrameStrip() {
     pool_.waitForDone();
 }
 
-QSize ClipFrameStrip::sizeHint() const { return {320, STRIP_HEIGHT}; }
+QSize ClipFrameStrip::sizeHint() const { return {160, STRIP_HEIGHT}; }
 
 void ClipFrameStrip::show_clip(const std::string& path, double seconds, double in, double out) {
     seconds_ = seconds;

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include <vistaloom/clip_types.h>
 #include "document/photo_statuses.h"
@@ -38,19 +37,18 @@ QDoubleSpinBox* point_spin(const QString& name, QWidget* parent) {
 }  // namespace
 
 ClipTrimEditor::ClipTrimEditor(const InspectorContext& context, QWidget* parent) : SlideFieldEditor(context, parent) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* row = new QHBoxLayout();
+    // One row, the frames between the points: the in point's box at the
+    // strip's left, the out point's at its right.
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new QLabel(texts::clip_in(), this));
     in_ = point_spin(QStringLiteral("clip_in"), this);
     row->addWidget(in_);
+    frames_ = new ClipFrameStrip(this);
+    row->addWidget(frames_, 1);
     row->addWidget(new QLabel(texts::clip_out(), this));
     out_ = point_spin(QStringLiteral("clip_out"), this);
     row->addWidget(out_);
-    row->addStretch();
-    column->addLayout(row);
-    frames_ = new ClipFrameStrip(this);
-    column->addWidget(frames_);
 
     connect(in_, &QDoubleSpinBox::valueChanged, this, &ClipTrimEditor::set_in);
     connect(out_, &QDoubleSpinBox::valueChanged, this, &ClipTrimEditor::set_out);
