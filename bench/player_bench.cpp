@@ -237,17 +237,20 @@ void BM_PlayerPlaysOnTime(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayerPlaysOnTime)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-void BM_PlayerScrub(benchmark::State& state) {
-    const SlideshowPlan& planned = player_plan();
+// Jumps to `jumps` random frames of `planned`, paused, each a pass of the
+// benchmark's loop: the mean and the longest time from a jump to its frame,
+// as counters `name`_mean_ms and `name`_max_ms.
+void time_jumps(benchmark::State& state, const SlideshowPlan& planned, int jumps, unsigned seed,
+                const std::string& name) {
     Arrivals arrivals;
     PlayerFrames frames(planned, planned.canvas(), arrivals.callback());
-    std::mt19937 random(11);
+    std::mt19937 random(seed);
     std::uniform_int_distribution<std::size_t> anywhere(0, planned.frame_count() - 1);
     double total_ms = 0;
     double max_ms = 0;
-    int scrubs = 0;
+    int made = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < jumps; ++i) {
             const std::size_t index = anywhere(random);
             const auto start = Clock::now();
             frames.aim(index, false);
@@ -255,12 +258,14 @@ void BM_PlayerScrub(benchmark::State& state) {
             const double took = ms_since(start);
             total_ms += took;
             max_ms = std::max(max_ms, took);
-            ++scrubs;
+            ++made;
         }
     }
-    state.counters["scrub_mean_ms"] = total_ms / scrubs;
-    state.counters["scrub_max_ms"] = max_ms;
+    state.counters[name + "_mean_ms"] = total_ms / made;
+    state.counters[name + "_max_ms"] = max_ms;
 }
+
+void BM_PlayerScrub(benchmark::State& state) { time_jumps(state, player_plan(), 50, 11, "scrub"); }
 BENCHMARK(BM_PlayerScrub)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // A phone's 4K clip trimmed to 4 s of its 12 (3840 × 2160 HEVC Main 10 at
@@ -287,28 +292,7 @@ struct TrimmedClip {
 // to its frame. Goal: ≤ 100 ms on two cores (taskset -c 0,1).
 void BM_PlayerSeekInTrimmedClip(benchmark::State& state) {
     static const TrimmedClip trimmed;
-    const SlideshowPlan planned = plan_for_player(trimmed.show);
-    Arrivals arrivals;
-    PlayerFrames frames(planned, planned.canvas(), arrivals.callback());
-    std::mt19937 random(5);
-    std::uniform_int_distribution<std::size_t> anywhere(0, planned.frame_count() - 1);
-    double total_ms = 0;
-    double max_ms = 0;
-    int seeks = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < 30; ++i) {
-            const std::size_t index = anywhere(random);
-            const auto start = Clock::now();
-            frames.aim(index, false);
-            arrivals.wait_for(frames, index);
-            const double took = ms_since(start);
-            total_ms += took;
-            max_ms = std::max(max_ms, took);
-            ++seeks;
-        }
-    }
-    state.counters["seek_mean_ms"] = total_ms / seeks;
-    state.counters["seek_max_ms"] = max_ms;
+    time_jumps(state, plan_for_player(trimmed.show), 30, 5, "seek");
 }
 BENCHMARK(BM_PlayerSeekInTrimmedClip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

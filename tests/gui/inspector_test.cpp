@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+#include "support/mouse_drag.h"
 #include "support/clip_files.h"
 #include "support/dialog_script.h"
 #include "support/test_images.h"
@@ -326,11 +327,7 @@ void InspectorTest::the_frames_handles_move_the_points_and_the_row_shows_the_in_
     const int y = strip.height() / 2;
     const int from = static_cast<int>(std::lround(strip.x_of(10))) - 1;
     const int to = static_cast<int>(std::lround(strip.x_of(8)));
-    QTest::mousePress(&strip, Qt::LeftButton, {}, QPoint(from, y));
-    QMouseEvent move(QEvent::MouseMove, QPointF(to, y), strip.mapToGlobal(QPointF(to, y)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&strip, &move);
-    QTest::mouseRelease(&strip, Qt::LeftButton, {}, QPoint(to, y));
+    drag_with_mouse(strip, QPoint(from, y), QPoint(to, y));
     const double out = *window.document().slides()[1].clip_out;
     QVERIFY2(std::abs(out - 8) < 0.15, std::to_string(out).c_str());
     QCOMPARE(std::round(out * 10), out * 10);

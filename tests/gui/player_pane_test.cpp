@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <vistaloom/frame_source.h>
+#include "support/mouse_drag.h"
 #include "inspector/caption_editor.h"
 #include "window/main_window.h"
 #include "support/window_steps.h"
@@ -152,11 +153,7 @@ private slots:
         // inspector's "この秒数にする" sets them, in one step; the photo selected.
         const int edge = static_cast<int>(std::lround(geometry.slides[0].to));
         const int to = static_cast<int>(std::lround(strip.view().x_of(4.0)));
-        QTest::mousePress(&strip, Qt::LeftButton, {}, QPoint(edge, 20));
-        QMouseEvent move(QEvent::MouseMove, QPointF(to, 20), strip.mapToGlobal(QPointF(to, 20)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&strip, &move);
-        QTest::mouseRelease(&strip, Qt::LeftButton, {}, QPoint(to, 20));
+        drag_with_mouse(strip, QPoint(edge, 20), QPoint(to, 20));
         const double held = vistaloom::dragged_hold(*strip.plan(), 0, strip.view().seconds_at(to));
         const QVariant cover_seconds = photos(window).index(1).data(vistaloom::PhotoListModel::SecondsRole);
         QCOMPARE(cover_seconds.toDouble(), std::round(held * 10) / 10);
@@ -521,11 +518,7 @@ private slots:
         const vistaloom::StripGeometry geometry = vistaloom::strip_geometry(*strip.plan(), strip.view());
         const int edge = static_cast<int>(std::lround(geometry.slides[1].to));
         const int to = edge + 40;
-        QTest::mousePress(&strip, Qt::LeftButton, {}, QPoint(edge, 20));
-        QMouseEvent move(QEvent::MouseMove, QPointF(to, 20), strip.mapToGlobal(QPointF(to, 20)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&strip, &move);
-        QTest::mouseRelease(&strip, Qt::LeftButton, {}, QPoint(to, 20));
+        drag_with_mouse(strip, QPoint(edge, 20), QPoint(to, 20));
         const double out = vistaloom::dragged_clip_out(*strip.plan(), 1, strip.view().seconds_at(to));
         QVERIFY(out > 3.5);
         QCOMPARE(clip_slide().clip_out, std::optional<double>(std::round(out * 1000) / 1000));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The timeline strip under the player: its geometry against the plan, a
 // click that seeks, a drag of a slide's right edge that asks for a hold
-// (on a beat under beat sync), and the zoom.
+// (on a beat under beat sync) or a clip's out point, and the zoom.
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -11,10 +11,12 @@
 #include <vistaloom/render_plan.h>
 #include "player/timeline_strip.h"
 #include "player/timeline_strip_geometry.h"
+#include "support/mouse_drag.h"
 
 using vistaloom::RenderPlan;
 using vistaloom::StripView;
 using vistaloom::TimelineStrip;
+using vistaloom::test_support::drag_with_mouse;
 
 namespace {
 
@@ -98,11 +100,7 @@ void TimelineStripTest::a_click_seeks_and_a_drag_asks_for_a_hold() {
     QCOMPARE(seeks.takeFirst().at(0).toDouble(), 4.0);
 
     // The second picture's right edge, at 6.5 s (325 px), dragged to 7.4 s.
-    QTest::mousePress(&strip, Qt::LeftButton, {}, QPoint(326, 20));
-    QMouseEvent move(QEvent::MouseMove, QPointF(370, 20), strip.mapToGlobal(QPointF(370, 20)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&strip, &move);
-    QTest::mouseRelease(&strip, Qt::LeftButton, {}, QPoint(370, 20));
+    drag_with_mouse(strip, QPoint(326, 20), QPoint(370, 20));
     QCOMPARE(seeks.count(), 0);
     QCOMPARE(holds.count(), 1);
     QCOMPARE(holds.at(0).at(0).value<std::size_t>(), std::size_t{1});
@@ -145,11 +143,7 @@ void TimelineStripTest::a_clips_own_time_and_its_dragged_out_point_follow_its_ru
     strip.show_plan(plan, {});
     QSignalSpy holds(&strip, &TimelineStrip::hold_requested);
     QSignalSpy outs(&strip, &TimelineStrip::clip_out_requested);
-    QTest::mousePress(&strip, Qt::LeftButton, {}, QPoint(326, 20));
-    QMouseEvent move(QEvent::MouseMove, QPointF(370, 20), strip.mapToGlobal(QPointF(370, 20)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&strip, &move);
-    QTest::mouseRelease(&strip, Qt::LeftButton, {}, QPoint(370, 20));
+    drag_with_mouse(strip, QPoint(326, 20), QPoint(370, 20));
     QCOMPARE(holds.count(), 0);
     QCOMPARE(outs.count(), 1);
     QCOMPARE(outs.at(0).at(0).value<std::size_t>(), std::size_t{1});

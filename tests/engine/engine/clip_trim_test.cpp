@@ -21,12 +21,14 @@
 #include "plan_on_canvas.h"
 #include "support/clip_files.h"
 #include "support/moving_photo_files.h"
+#include "support/plan_frames.h"
 #include "support/music_fixtures.h"
 #include "support/scratch_directory.h"
 
 namespace vistaloom {
 namespace {
 
+using test_support::all_frames;
 using test_support::ScratchDirectory;
 using test_support::Sound;
 using test_support::telling_pitch;
@@ -77,13 +79,6 @@ Slide trimmed(const std::string& clip, std::optional<double> in, std::optional<d
     slide.clip_in = in;
     slide.clip_out = out;
     return slide;
-}
-
-std::vector<FramePtr> all_frames(const SlideshowPlan& plan) {
-    FrameSource source(plan);
-    std::vector<FramePtr> frames;
-    for (std::size_t k = 0; k < source.frame_count(); ++k) frames.push_back(source.frame_at(k));
-    return frames;
 }
 
 // Photo (1 s), the trimmed clip, photo (1 s), joined by cuts: the clip's
