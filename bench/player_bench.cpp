@@ -19,8 +19,11 @@
 //   photos added as the window adds them, their thumbnails made on the
 //   window's two threads while the player plans them on its own, and how
 //   long after the last thumbnail the player's first frame is there to play.
+// - seek_mean_ms / seek_max_ms: from a jump inside a trimmed 4K clip to
+//   its frame.
 // The goals: first frame ≤ 1 s once the thumbnails are made, ≥ 98 % on
-// time, scrubs ≤ 300 ms, ≤ 300 MB.
+// time, scrubs ≤ 300 ms, ≤ 300 MB; a seek inside the trimmed clip ≤ 100 ms
+// on two cores.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -234,17 +237,20 @@ void BM_PlayerPlaysOnTime(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayerPlaysOnTime)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-void BM_PlayerScrub(benchmark::State& state) {
-    const SlideshowPlan& planned = player_plan();
+// Jumps to `jumps` random frames of `planned`, paused, each a pass of the
+// benchmark's loop: the mean and the longest time from a jump to its frame,
+// as counters `name`_mean_ms and `name`_max_ms.
+void time_jumps(benchmark::State& state, const SlideshowPlan& planned, int jumps, unsigned seed,
+                const std::string& name) {
     Arrivals arrivals;
     PlayerFrames frames(planned, planned.canvas(), arrivals.callback());
-    std::mt19937 random(11);
+    std::mt19937 random(seed);
     std::uniform_int_distribution<std::size_t> anywhere(0, planned.frame_count() - 1);
     double total_ms = 0;
     double max_ms = 0;
-    int scrubs = 0;
+    int made = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < jumps; ++i) {
             const std::size_t index = anywhere(random);
             const auto start = Clock::now();
             frames.aim(index, false);
@@ -252,13 +258,43 @@ void BM_PlayerScrub(benchmark::State& state) {
             const double took = ms_since(start);
             total_ms += took;
             max_ms = std::max(max_ms, took);
-            ++scrubs;
+            ++made;
         }
     }
-    state.counters["scrub_mean_ms"] = total_ms / scrubs;
-    state.counters["scrub_max_ms"] = max_ms;
+    state.counters[name + "_mean_ms"] = total_ms / made;
+    state.counters[name + "_max_ms"] = max_ms;
 }
+
+void BM_PlayerScrub(benchmark::State& state) { time_jumps(state, player_plan(), 50, 11, "scrub"); }
 BENCHMARK(BM_PlayerScrub)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A phone's 4K clip trimmed to 4 s of its 12 (3840 × 2160 HEVC Main 10 at
+// 30 fps with a key frame a second, a moving and noisy picture), alone in
+// the slideshow.
+struct TrimmedClip {
+    test_support::ScratchDirectory dir;
+    Slideshow show;
+    TrimmedClip() {
+        const std::string clip = (dir / "clip-4k.mp4").string();
+        test_support::make_clip(clip, "testsrc2=s=960x540:r=30:d=12,scale=3840:2160:flags=bicubic,noise=alls=12:allf=t",
+                                {"-c:v", "libx265", "-preset", "ultrafast", "-x265-params", "log-level=error:keyint=30",
+                                 "-pix_fmt", "yuv420p10le"});
+        Slide slide{clip, std::nullopt, {}};
+        slide.clip_in = 6;
+        slide.clip_out = 10;
+        show.slides.push_back(slide);
+        show.seed = 3;
+    }
+};
+
+// Jumps to random frames of the trimmed clip's slide, paused, each from the
+// key frame before its moment: seek_mean_ms and seek_max_ms from the jump
+// to its frame. Goal: ≤ 100 ms on two cores (taskset -c 0,1).
+void BM_PlayerSeekInTrimmedClip(benchmark::State& state) {
+    static const TrimmedClip trimmed;
+    time_jumps(state, plan_for_player(trimmed.show), 30, 5, "seek");
+}
+BENCHMARK(BM_PlayerSeekInTrimmedClip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The photos added to the window: at once the thumbnails start on two
 // threads, as the window's loader makes them, and the player plans on a

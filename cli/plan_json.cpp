@@ -126,6 +126,9 @@ std::string plan_json(const RenderPlan& plan) {
             if (image.clip_cut) entry.boolean("clip_cut", true);
         }
         if (image.motion_seconds) entry.number("motion_seconds", *image.motion_seconds);
+        // A trimmed clip or moving photo: the part of its video that plays.
+        if (image.clip_in) entry.number("clip_in", *image.clip_in);
+        if (image.clip_out) entry.number("clip_out", *image.clip_out);
         if (faces && index < plan.framings.size()) {
             const RenderPlan::ImageFraming& framing = plan.framings[index];
             entry.array("faces", framing.faces, append_box);

@@ -8,6 +8,7 @@
 #include <ranges>
 
 #include "arguments.h"
+#include <vistaloom/clip_trim.h>
 #include <vistaloom/project_file.h>
 #include "commands.h"
 #include "music_start_option.h"
@@ -83,6 +84,33 @@ void check_fits_destination(const Described& video) {
         check_destination(video);
     } catch (const TooLongForDestination& error) {
         throw UsageError("--destination " + std::string(error.what()));
+    }
+}
+
+// A story's trimmed slides (in list order, each on its line of the
+// project) against their files, before any work: a trim of
+// a photo without a video, or from past its video's end, is refused naming
+// its line; an out point past the end plays to the end, with a note.
+void check_trims(const std::vector<Slide>& slides, const Project& project, const std::string& story,
+                 std::vector<std::string>& notes) {
+    for (std::size_t i = 0; i < slides.size() && i < project.slide_lines.size(); ++i) {
+        if (!slides[i].trimmed()) continue;
+        const std::string line = story + ":" + std::to_string(project.slide_lines[i]) + ": ";
+        const ClipTrimCheck check = check_clip_trim(slides[i]);
+        const std::string length = decimal_text(check.video_seconds);
+        switch (check.problem) {
+        case ClipTrimCheck::Problem::not_a_video:
+            throw UsageError(line + "in= and out= trim a clip or a moving photo's video, and " + slides[i].path +
+                             " has none");
+        case ClipTrimCheck::Problem::in_past_end:
+            throw UsageError(line + "the in point " + decimal_text(slides[i].clip_in.value_or(0)) +
+                             " is not before the end of the video (" + length + " s)");
+        case ClipTrimCheck::Problem::none: break;
+        }
+        if (check.out_past_end) {
+            notes.push_back(line + "note: the out point " + decimal_text(*slides[i].clip_out) +
+                            " is past the end of the video (" + length + " s); it plays to its end");
+        }
     }
 }
 
@@ -174,6 +202,7 @@ RenderRequest parse(std::span<const std::string> args) {
         check_music_start(slideshow.music.start, slideshow.music.path,
                           story + ":" + std::to_string(setting->line) + ": music-start " + setting->value);
     }
+    check_trims(slideshow.slides, project, story, request.notes);
     return request;
 }
 

@@ -22,9 +22,11 @@ namespace vistaloom::cli {
 // own length, at most 60 s; its SECONDS, over 0 up to 60, play only that
 // much of it from its start. "\n" (backslash, n) in a caption breaks the line. Blank lines
 // and lines starting with '#' are skipped; CRLF endings and a leading byte
-// order mark are accepted. A relative PATH is taken from `folder`. A fourth
-// field "still" (PATH<TAB>SECONDS<TAB>CAPTION<TAB>still) shows a moving
-// photo as its still even with --moving-photos.
+// order mark are accepted. A relative PATH is taken from `folder`. The
+// fields after the caption are the slide's own settings: "still"
+// (PATH<TAB>SECONDS<TAB>CAPTION<TAB>still) shows a moving photo as its
+// still even with --moving-photos; in=SECONDS, out=SECONDS and sound=off
+// trim a clip and silence it.
 //
 // Throws UsageError "{name}:{line}: {problem}" for a line that cannot be a
 // slide (not UTF-8, no path, more than three fields, seconds not a number

@@ -133,14 +133,16 @@ void make_captions(const fs::path& dir) {
 }
 
 // Projects: every setting, slides with and without their seconds and
-// captions, a clip, a plain story, CRLF endings with a byte order mark.
+// captions, a clip and a trimmed one, a plain story, CRLF endings with a
+// byte order mark.
 void make_projects(const fs::path& dir) {
     fs::create_directories(dir);
     const std::pair<const char*, std::string> projects[] = {
         {"full.vistaloom",
          "# Vistaloom\n#@ aspect 4:5\n#@ seconds 2.5\n#@ transitions 3\n#@ resize fill\n#@ framing faces\n"
          "#@ cover 2\n#@ seed 42\n#@ music song.mp3\n#@ fade both\n#@ beat-sync on\n#@ fit-music off\n"
-         "#@ clip-sound on\n#@ date-stamp on\na.jpg\nday 2/b.jpg\t4.5\t海へ\\n二行目\nc.mov\t7\n"},
+         "#@ clip-sound on\n#@ date-stamp on\na.jpg\nday 2/b.jpg\t4.5\t海へ\\n二行目\nc.mov\t7\n"
+         "d.mp4\t\tCake\tin=12.5\tout=15\tsound=off\n"},
         {"story.tsv", "# our trip\na.jpg\t3\tBy the sea\n\nb.jpg\n"},
         {"crlf.vistaloom", "\xEF\xBB\xBF#@ aspect 1:1\r\n#@ unknown x\r\n/abs/a.png\t\tCap\r\n"},
     };

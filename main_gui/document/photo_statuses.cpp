@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include "document/slideshow_document.h"
+#include <vistaloom/clip_types.h>
 
 namespace vistaloom {
 
@@ -13,7 +14,8 @@ PhotoStatuses::PhotoStatuses(const SlideshowDocument& document, QSize thumbnail_
     : QObject(parent), document_(document), loader_(thumbnail_bounds) {
     connect(&document, &SlideshowDocument::changed, this, [this](const DocumentChange& change) {
         const bool paths = change.kind == DocumentChange::Kind::rows || change.kind == DocumentChange::Kind::replaced ||
-                           (change.kind == DocumentChange::Kind::slides && change.field == SlideField::path);
+                           (change.kind == DocumentChange::Kind::slides &&
+                            (change.field == SlideField::path || change.field == SlideField::clip_in));
         if (paths) follow();
     });
     connect(&loader_, &ThumbnailLoader::thumbnail_ready, this,
@@ -40,6 +42,9 @@ PhotoStatuses::PhotoStatuses(const SlideshowDocument& document, QSize thumbnail_
     connect(&loader_, &ThumbnailLoader::thumbnail_moving, this,
             [this](quint64 id) { take(id, [](PhotoStatus& status) { status.moving = true; }); },
             Qt::QueuedConnection);
+    connect(&loader_, &ThumbnailLoader::thumbnail_length, this,
+            [this](quint64 id, double seconds) { take(id, [&](PhotoStatus& status) { status.video_seconds = seconds; }); },
+            Qt::QueuedConnection);
     follow();
 }
 
@@ -59,14 +64,20 @@ QStringList PhotoStatuses::unreadable_paths() const {
 void PhotoStatuses::follow() {
     std::unordered_set<std::string> listed;
     for (const Slide& slide : document_.slides()) {
-        listed.insert(slide.path);
-        if (requests_.contains(slide.path)) continue;
+        // The first slide of a file decides which frame of a clip shows.
+        if (!listed.insert(slide.path).second) continue;
+        const double at = is_clip_path(slide.path) ? slide.clip_in.value_or(0) : 0;
+        const bool known = requests_.contains(slide.path);
+        if (known && requested_at_[slide.path] == at) continue;
         const quint64 id = next_request_++;
         requests_[slide.path] = id;
-        statuses_[slide.path] = {};
-        loader_.request(id, QString::fromStdString(slide.path));
+        requested_at_[slide.path] = at;
+        // A clip read again for another frame keeps what it shows meanwhile.
+        if (!known) statuses_[slide.path] = {};
+        loader_.request(id, QString::fromStdString(slide.path), at);
     }
     std::erase_if(requests_, [&](const auto& entry) { return !listed.contains(entry.first); });
+    std::erase_if(requested_at_, [&](const auto& entry) { return !listed.contains(entry.first); });
     std::erase_if(statuses_, [&](const auto& entry) { return !listed.contains(entry.first); });
 }
 

@@ -28,11 +28,15 @@ struct PhotoStatus {
     QString error;   // why it cannot be read
     QString notice;  // what the video does with a readable file, such as a cut
     bool moving = false;
+    double video_seconds = 0;  // a clip's own length, once read
 };
 
 // The status of every file the document lists, by its path: each file is
 // read (decoded small on the loader's threads) when it joins the list, and
-// forgotten when it leaves it, so a file listed again is read again.
+// forgotten when it leaves it, so a file listed again is read again. A
+// clip's thumbnail is its frame at its slide's in point (the first slide's
+// of that file), read again when the in point moves; meanwhile it keeps
+// the one it has.
 class PhotoStatuses : public QObject {
     Q_OBJECT
 public:
@@ -55,6 +59,7 @@ private:
     const SlideshowDocument& document_;
     std::unordered_map<std::string, PhotoStatus> statuses_;
     std::unordered_map<std::string, quint64> requests_;  // each file's latest
+    std::unordered_map<std::string, double> requested_at_;  // the time of a clip's frame asked
     quint64 next_request_ = 1;
     ThumbnailLoader loader_;
 };

@@ -16,6 +16,9 @@ constexpr SlideFieldRow SLIDE_FIELDS[] = {
     {SlideField::seconds, "画像の秒数", false},
     {SlideField::caption, "キャプション", true},
     {SlideField::keep_still, "動く写真を再生", false},
+    {SlideField::clip_in, "動画の開始", false},
+    {SlideField::clip_out, "動画の終了", false},
+    {SlideField::clip_sound, "動画の音声", false},
 };
 
 const SlideFieldRow& row_of(SlideField field) {

@@ -14,6 +14,9 @@ enum class SlideField {
     seconds,     // its own hold
     caption,     // the words drawn over it
     keep_still,  // a moving photo shown as its still
+    clip_in,     // where in its clip a clip's slide starts
+    clip_out,    // where it ends
+    clip_sound,  // a clip's own sound switched on or off
 };
 
 // The step's name in the 編集 menu ("元に戻す: キャプション").

@@ -30,16 +30,16 @@ ThumbnailLoader::~ThumbnailLoader() {
     pool_.waitForDone();
 }
 
-void ThumbnailLoader::request(PhotoId id, const QString& path) {
-    pool_.start([this, id, path] { decode(id, path); });
+void ThumbnailLoader::request(PhotoId id, const QString& path, double at) {
+    pool_.start([this, id, path, at] { decode(id, path, at); });
 }
 
 namespace {
 
-// The clip's first frame with its length in the lower right corner, light
+// The clip's frame at `at` with its length in the lower right corner, light
 // on a dark band so it reads over any picture.
-ThumbnailLoader::Thumbnail clip_thumbnail(const QString& path, QSize bounds) {
-    const ClipThumbnail clip = decode_clip_thumbnail(path.toStdString(), bounds.width(), bounds.height());
+ThumbnailLoader::Thumbnail clip_thumbnail(const QString& path, QSize bounds, double at) {
+    const ClipThumbnail clip = decode_clip_thumbnail(path.toStdString(), bounds.width(), bounds.height(), at);
     const RgbImage& pixels = clip.picture;
     QImage image = QImage(pixels.data(), pixels.width(), pixels.height(), pixels.stride(),
                           QImage::Format_RGB888)
@@ -62,6 +62,7 @@ ThumbnailLoader::Thumbnail clip_thumbnail(const QString& path, QSize bounds) {
     painter.drawText(band, Qt::AlignCenter, length);
     painter.end();
     ThumbnailLoader::Thumbnail thumbnail{std::move(image), QString(), QString()};
+    thumbnail.video_seconds = clip.seconds;
     if (clip.seconds > MAX_CLIP_SECONDS) {
         thumbnail.notice = QStringLiteral("この動画は60秒を超えるため、最初の60秒だけを使います。");
     }
@@ -70,9 +71,9 @@ ThumbnailLoader::Thumbnail clip_thumbnail(const QString& path, QSize bounds) {
 
 }  // namespace
 
-ThumbnailLoader::Thumbnail ThumbnailLoader::load(const QString& path, QSize bounds) {
+ThumbnailLoader::Thumbnail ThumbnailLoader::load(const QString& path, QSize bounds, double at) {
     try {
-        if (is_clip_path(path.toStdString())) return clip_thumbnail(path, bounds);
+        if (is_clip_path(path.toStdString())) return clip_thumbnail(path, bounds, at);
         // The file read once for its picture and its motion.
         PhotoThumbnail photo = decode_photo_thumbnail(path.toStdString(), bounds.width(), bounds.height());
         auto pixels = std::make_unique<RgbImage>(std::move(photo.picture));
@@ -89,14 +90,15 @@ ThumbnailLoader::Thumbnail ThumbnailLoader::load(const QString& path, QSize boun
     }
 }
 
-void ThumbnailLoader::decode(PhotoId id, const QString& path) {
-    Thumbnail thumbnail = load(path, bounds_);
+void ThumbnailLoader::decode(PhotoId id, const QString& path, double at) {
+    Thumbnail thumbnail = load(path, bounds_, at);
     if (thumbnail.image.isNull())
         emit thumbnail_failed(id, thumbnail.error);
     else
         emit thumbnail_ready(id, thumbnail.image);
     if (!thumbnail.notice.isEmpty()) emit thumbnail_notice(id, thumbnail.notice);
     if (thumbnail.moving) emit thumbnail_moving(id);
+    if (thumbnail.video_seconds > 0) emit thumbnail_length(id, thumbnail.video_seconds);
 }
 
 }  // namespace vistaloom

@@ -13,7 +13,8 @@ namespace vistaloom {
 // Decodes small previews of image files on background threads through the
 // engine's decode_photo_thumbnail, so they show the picture as the video does
 // (upright, every format the engine reads) and large photos cost little;
-// a clip's is its first upright frame with its length on it ("0:07").
+// a clip's is its upright frame at its in point (its first by default)
+// with its length on it ("0:07").
 // Results come back as signals carrying the photo's id, so they land on
 // its row wherever it has moved meanwhile.
 class ThumbnailLoader : public QObject {
@@ -25,17 +26,20 @@ public:
 
     using PhotoId = quint64;
 
-    // Decodes `path`'s thumbnail for the photo `id`.
-    void request(PhotoId id, const QString& path);
+    // Decodes `path`'s thumbnail for the photo `id`; a clip's at `at`
+    // seconds of its own time.
+    void request(PhotoId id, const QString& path, double at = 0);
 
     struct Thumbnail {
         QImage image;  // null when the file cannot be read
         QString error; // the failure's sentence when it cannot
         QString notice; // what the video does with it otherwise, such as cutting a clip
         bool moving = false;  // a moving photo whose video plays (its thumbnail marked "LIVE")
+        double video_seconds = 0;  // a clip's own length
     };
-    // Decodes `path` at a size within `bounds`; safe on any thread.
-    static Thumbnail load(const QString& path, QSize bounds);
+    // Decodes `path` at a size within `bounds` (a clip's frame at `at`);
+    // safe on any thread.
+    static Thumbnail load(const QString& path, QSize bounds, double at = 0);
 
 signals:
     // Emitted from a background thread; receivers get it queued.
@@ -45,9 +49,11 @@ signals:
     void thumbnail_notice(quint64 id, const QString& notice);
     // After thumbnail_ready, for a moving photo whose video plays.
     void thumbnail_moving(quint64 id);
+    // After thumbnail_ready, for a clip: its own length.
+    void thumbnail_length(quint64 id, double seconds);
 
 private:
-    void decode(PhotoId id, const QString& path);
+    void decode(PhotoId id, const QString& path, double at);
 
     QSize bounds_;
     QThreadPool pool_;

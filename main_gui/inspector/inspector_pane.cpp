@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "inspector/inspector_pane.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "document/slideshow_document.h"
 #include "inspector/caption_field.h"
+#include "inspector/clip_sound_switch.h"
+#include "inspector/clip_trim_editor.h"
 #include "inspector/moving_photo_switch.h"
 #include "inspector/seconds_editor.h"
 #include "panes/slide_selection.h"
@@ -19,9 +22,17 @@ InspectorPane::InspectorPane(const InspectorContext& context, QWidget* parent)
     seconds_ = new SecondsEditor(context, this);
     caption_ = new CaptionField(context, this);
     moving_photo_ = new MovingPhotoSwitch(context, this);
-    // One editor a field, top to bottom.
-    editors_ = {seconds_, caption_, moving_photo_};
-    for (SlideFieldEditor* editor : editors_) layout->addWidget(editor);
+    clip_trim_ = new ClipTrimEditor(context, this);
+    clip_sound_ = new ClipSoundSwitch(context, this);
+    // One editor a field, top to bottom; the two switches side by side.
+    editors_ = {seconds_, caption_, moving_photo_, clip_sound_, clip_trim_};
+    layout->addWidget(seconds_);
+    layout->addWidget(caption_);
+    auto* switches = new QHBoxLayout();
+    switches->addWidget(moving_photo_);
+    switches->addWidget(clip_sound_);
+    layout->addLayout(switches);
+    layout->addWidget(clip_trim_);
     layout->addStretch();
 
     connect(&context.selection, &SlideSelection::changed, this, &InspectorPane::refresh_all);

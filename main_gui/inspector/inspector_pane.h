@@ -10,6 +10,8 @@
 namespace vistaloom {
 
 class CaptionField;
+class ClipSoundSwitch;
+class ClipTrimEditor;
 class MovingPhotoSwitch;
 class SecondsEditor;
 
@@ -24,6 +26,8 @@ public:
     SecondsEditor* seconds() const { return seconds_; }
     CaptionField* caption() const { return caption_; }
     MovingPhotoSwitch* moving_photo() const { return moving_photo_; }
+    ClipTrimEditor* clip_trim() const { return clip_trim_; }
+    ClipSoundSwitch* clip_sound() const { return clip_sound_; }
 
 private:
     void refresh_all();
@@ -32,6 +36,8 @@ private:
     SecondsEditor* seconds_ = nullptr;
     CaptionField* caption_ = nullptr;
     MovingPhotoSwitch* moving_photo_ = nullptr;
+    ClipTrimEditor* clip_trim_ = nullptr;
+    ClipSoundSwitch* clip_sound_ = nullptr;
 };
 
 }  // namespace vistaloom

@@ -8,14 +8,20 @@
 #include "document/photo_statuses.h"
 #include "document/slideshow_document.h"
 #include "texts/tooltip_text.h"
+#include "texts/window_texts.h"
 #include <vistaloom/clip_types.h>
 
 namespace vistaloom {
 namespace {
 
-// "4.5秒" ("3秒" for whole ones) for a slide with seconds of its own; else
-// "既定" for a photo, and for a clip its own length, or its cut.
+// A trimmed clip's part ("3.5〜6.0秒"); "4.5秒" ("3秒" for whole ones) for a
+// slide with seconds of its own; else "既定" for a photo, and for a clip its
+// own length, or its cut.
 QString seconds_text(const Slide& slide, const PhotoStatus& status) {
+    if (is_clip_path(slide.path) && slide.trimmed()) {
+        const double in = slide.clip_in.value_or(0);
+        return slide.clip_out ? texts::trimmed_part(in, *slide.clip_out) : texts::trimmed_from(in);
+    }
     // Tenths at most: "4.5", and "3" rather than "3.0".
     if (slide.seconds) return QString::number(*slide.seconds, 'g', 3) + QStringLiteral("秒");
     // A clip plays its own length, not the slideshow's seconds; a long one

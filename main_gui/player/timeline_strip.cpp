@@ -36,7 +36,8 @@ const QColor TRANSITION_COLOUR(255, 255, 255, 140);
 TimelineStrip::TimelineStrip(QWidget* parent) : QWidget(parent) {
     setMinimumHeight(STRIP_HEIGHT);
     setMouseTracking(true);
-    setToolTip(wrapped_tooltip(QStringLiteral("クリックでその位置へ移動。画像の右端をドラッグすると滞在時間を変えられます。"
+    setToolTip(wrapped_tooltip(QStringLiteral("クリックでその位置へ移動。画像の右端をドラッグすると滞在時間を、"
+                                              "動画の右端では終了位置を変えられます。"
                                               "ホイールでスクロール、Ctrl＋ホイールで拡大・縮小")));
 }
 
@@ -101,8 +102,6 @@ std::optional<std::size_t> TimelineStrip::edge_at(double x) const {
     if (!plan_) return std::nullopt;
     const StripGeometry geometry = strip_geometry(*plan_, view_);
     for (std::size_t i = 0; i < geometry.slides.size(); ++i) {
-        // A clip's length is its own.
-        if (plan_->images[i].clip_seconds) continue;
         if (std::abs(geometry.slides[i].to - x) <= EDGE_REACH) return i;
     }
     return std::nullopt;
@@ -201,7 +200,12 @@ void TimelineStrip::mouseReleaseEvent(QMouseEvent* event) {
     const std::size_t slide = *dragging_;
     dragging_.reset();
     update();
-    emit hold_requested(slide, dragged_hold(*plan_, slide, view_.seconds_at(event->position().x())));
+    const double seconds = view_.seconds_at(event->position().x());
+    // A clip's length is its part: the edge moves its out point.
+    if (plan_->images[slide].clip_seconds)
+        emit clip_out_requested(slide, dragged_clip_out(*plan_, slide, seconds));
+    else
+        emit hold_requested(slide, dragged_hold(*plan_, slide, seconds));
 }
 
 void TimelineStrip::wheelEvent(QWheelEvent* event) {

@@ -20,7 +20,8 @@ namespace vistaloom {
 // it. Each slide's span with its number, the transitions over the joins, the
 // music's waveform with the beats and downbeats the pictures follow, and
 // the playhead. A click seeks; dragging a slide's right edge asks for its
-// hold (on a beat under beat sync); the wheel scrolls, with Ctrl it zooms.
+// hold (on a beat under beat sync), or for a clip's its out point; the
+// wheel scrolls, with Ctrl it zooms.
 class TimelineStrip : public QWidget {
     Q_OBJECT
 public:
@@ -52,6 +53,8 @@ signals:
     void slide_clicked(std::size_t image);
     // Slide `slide` (in video order) to be held `seconds`.
     void hold_requested(std::size_t slide, double seconds);
+    // Clip slide `slide` (in video order) to end at `seconds` of its own time.
+    void clip_out_requested(std::size_t slide, double seconds);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include <vistaloom/player_plan.h>
+#include <vistaloom/clip_types.h>
 #include <vistaloom/slideshow.h>
 
 namespace vistaloom {
@@ -47,6 +48,11 @@ double lead_of(const RenderPlan& plan, std::size_t image) {
     return 0;
 }
 
+// Where its own run starts: where it starts to show, and its lead.
+double run_start(const RenderPlan& plan, std::size_t image) {
+    return plan.images[image].start + lead_of(plan, image);
+}
+
 }  // namespace
 
 double dragged_hold(const RenderPlan& plan, std::size_t slide, double seconds) {
@@ -60,9 +66,26 @@ double dragged_hold(const RenderPlan& plan, std::size_t slide, double seconds) {
     }
     // A slide's own seconds are its run's: from its run's start to the next
     // run's, which starts that next join's lead after it.
-    const double run_start = plan.images[slide].start + lead_of(plan, slide);
     const double next_run_start = end + lead_of(plan, slide + 1);
-    return std::clamp(next_run_start - run_start, MIN_SLIDE_SECONDS, MAX_SLIDE_SECONDS);
+    return std::clamp(next_run_start - run_start(plan, slide), MIN_SLIDE_SECONDS, MAX_SLIDE_SECONDS);
+}
+
+double dragged_clip_out(const RenderPlan& plan, std::size_t slide, double seconds) {
+    if (slide >= plan.images.size() || plan.fps <= 0) return 0;
+    const double length = seconds + lead_of(plan, slide + 1) - run_start(plan, slide);
+    return plan.images[slide].clip_in.value_or(0) + std::clamp(length, 1.0 / plan.fps, MAX_CLIP_SECONDS);
+}
+
+std::optional<double> clip_time_at(const RenderPlan& plan, std::size_t image, std::size_t frame) {
+    if (image >= plan.images.size() || plan.fps <= 0 || !plan.images[image].clip_seconds) return std::nullopt;
+    const RenderPlan::Image& clip = plan.images[image];
+    const auto shown_from = std::lround(clip.start * plan.fps);
+    const auto run_from = std::lround(run_start(plan, image) * plan.fps);
+    const auto run = std::max(1L, std::lround(*clip.clip_seconds * plan.fps));
+    const auto at = static_cast<long>(frame);
+    if (at < shown_from || at >= run_from + run) return std::nullopt;
+    const long moment = std::clamp(at - run_from, 0L, run - 1);
+    return clip.clip_in.value_or(0) + static_cast<double>(moment) / plan.fps;
 }
 
 std::vector<float> sound_peaks(std::span<const std::int16_t> sound) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -44,6 +45,18 @@ double plan_seconds(const RenderPlan& plan);
 // plan's joins follow beats), within 1–15 s. A transition's half before
 // its picture's run counts as the picture before it.
 double dragged_hold(const RenderPlan& plan, std::size_t slide, double seconds);
+
+// The out point that puts the join after clip slide `slide` where its right
+// edge was dragged, at `seconds` of the video: the clip's in point and its
+// run from its start to there (the next run's start, as for a hold), at
+// least one frame and at most MAX_CLIP_SECONDS.
+double dragged_clip_out(const RenderPlan& plan, std::size_t slide, double seconds);
+
+// The time of its own that clip slide `image` shows at frame `frame` of the
+// video, while its picture is on screen: its first through the transition
+// into it, then one frame of its run a frame; none for another frame or a
+// slide that is no clip.
+std::optional<double> clip_time_at(const RenderPlan& plan, std::size_t image, std::size_t frame);
 
 // The strip's waveform: the loudest sample of each PEAK_SECONDS of the
 // sound (interleaved 16-bit stereo at PLAYER_SAMPLE_RATE), from 0 to 1.

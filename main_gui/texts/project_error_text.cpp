@@ -26,6 +26,9 @@ QString project_error_text(const ProjectError& error) {
     case ProjectProblem::bad_setting:
         reason = QStringLiteral("設定「%1」は使えない値です。").arg(value);
         break;
+    case ProjectProblem::bad_trim:
+        reason = QStringLiteral("動画の終了は開始より後に、開始から60秒以内にしてください（「%1」）。").arg(value);
+        break;
     case ProjectProblem::missing: reason = QStringLiteral("ファイルが見つかりません。"); break;
     case ProjectProblem::is_folder: reason = QStringLiteral("フォルダです。プロジェクトファイルを選んでください。"); break;
     case ProjectProblem::unreadable: reason = QStringLiteral("ファイルを読み込めません。"); break;

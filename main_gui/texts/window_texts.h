@@ -106,6 +106,24 @@ inline QString caption_tooltip() {
     return tr("動画の中で、この画像の下の方に表示する文字です。改行で最大3行、200文字まで。\n"
               "複数の画像を選んでいるときは、枠の付いた1枚だけを編集します。");
 }
+inline QString clip_in() { return tr("開始:"); }
+inline QString clip_out() { return tr("終了:"); }
+inline QString clip_trim_tooltip() {
+    return tr("動画のうち、スライドで使う部分の始まりと終わりです（秒）。"
+              "再生プレビューで I キーを押すとその位置が開始に、O キーで終了になります。"
+              "下のコマの帯の取っ手をドラッグしても変えられます。");
+}
+inline QString clip_frames_tooltip() { return tr("取っ手をドラッグして、使う部分の始まりと終わりを決めます"); }
+inline QString clip_sound_of_slide() { return tr("この動画の音声を使う"); }
+inline QString clip_sound_of_slide_tooltip() {
+    return tr("外すと、この動画だけ音声を消します（「動画の音声を残す」や、音楽がないときも）。");
+}
+// A trimmed clip's part on its row, in tenths: "3.5〜6.0秒", or from its in
+// point to its end "3.5秒〜".
+inline QString trimmed_part(double in, double out) {
+    return tr("%1〜%2秒").arg(QString::number(in, 'f', 1), QString::number(out, 'f', 1));
+}
+inline QString trimmed_from(double in) { return tr("%1秒〜").arg(QString::number(in, 'f', 1)); }
 inline QString moving_photo_switch_tooltip() {
     return tr("選択した動く写真（Live Photos・モーションフォト）の動画を再生します。"
               "外すと静止画として表示します。");

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "window/main_window.h"
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 #include <QCloseEvent>
@@ -17,6 +19,7 @@
 #include "document/photo_statuses.h"
 #include "document/slideshow_document.h"
 #include "inspector/inspector_pane.h"
+#include "inspector/clip_trim_editor.h"
 #include "inspector/seconds_editor.h"
 #include "panes/music_pane.h"
 #include "panes/photo_list_model.h"
@@ -26,6 +29,7 @@
 #include "player/player_pane.h"
 #include "player/sound_output.h"
 #include "player/timeline_strip.h"
+#include "player/timeline_strip_geometry.h"
 #include "run/run_pane.h"
 #include "texts/destination_text.h"
 #include "texts/window_texts.h"
@@ -107,6 +111,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
     // Window-wide keys; a text field with the focus keeps its own Space.
     connect(new QShortcut(Qt::Key_Space, this), &QShortcut::activated, player_, &PlayerPane::toggle_play);
     connect(new QShortcut(Qt::Key_Home, this), &QShortcut::activated, player_, &PlayerPane::go_to_start);
+    connect(new QShortcut(Qt::Key_I, this), &QShortcut::activated, this, [this] { trim_at_player(true); });
+    connect(new QShortcut(Qt::Key_O, this), &QShortcut::activated, this, [this] { trim_at_player(false); });
 
     // Every change of what the video would be reaches the player.
     replan_timer_.setSingleShot(true);
@@ -123,6 +129,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
     connect(photo_list_->model(), &QAbstractItemModel::dataChanged, strip, qOverload<>(&QWidget::update));
     connect(strip, &TimelineStrip::slide_clicked, this, &MainWindow::select_planned);
     connect(strip, &TimelineStrip::hold_requested, this, &MainWindow::hold_planned);
+    connect(strip, &TimelineStrip::clip_out_requested, this, &MainWindow::end_planned_clip);
     // A run takes the machine: the player waits, paused, planning nothing.
     connect(run_, &RunPane::generation_asked, player_, &PlayerPane::pause);
     connect(run_, &RunPane::run_started, player_, [this] { player_->hold(true); });
@@ -207,6 +214,32 @@ void MainWindow::hold_planned(std::size_t image, double seconds) {
     // As "この秒数にする" sets it, for that photo alone.
     photo_list_->selection().select({row});
     inspector_->seconds()->set_seconds(seconds);
+}
+
+void MainWindow::end_planned_clip(std::size_t image, double seconds) {
+    const int row = row_of_planned(image);
+    if (row < 0) return;
+    photo_list_->selection().select({row});
+    inspector_->clip_trim()->set_out(seconds);
+}
+
+void MainWindow::trim_at_player(bool in) {
+    const int row = inspector_->clip_trim()->clip_row();
+    const std::optional<RenderPlan>& plan = player_->strip->plan();
+    if (row < 0 || !plan) return;
+    const std::size_t frame = player_->shown_index().value_or(
+        static_cast<std::size_t>(std::max(0.0, std::floor(player_->position() * plan->fps + 1e-6))));
+    for (std::size_t image = 0; image < plan->images.size(); ++image) {
+        if (row_of(plan->images[image]) != row) continue;
+        const std::optional<double> shown = clip_time_at(*plan, image, frame);
+        if (!shown) continue;
+        // The frame shown is the first of the part, or its last.
+        if (in)
+            inspector_->clip_trim()->set_in(*shown);
+        else
+            inspector_->clip_trim()->set_out(*shown + 1.0 / plan->fps);
+        return;
+    }
 }
 
 void MainWindow::open_arguments(const QStringList& paths) {

@@ -66,6 +66,12 @@ private:
     // or held `seconds` as "この秒数にする" holds it.
     void select_planned(std::size_t image);
     void hold_planned(std::size_t image, double seconds);
+    // Its clip's out point made `seconds`, as "終了:" makes it.
+    void end_planned_clip(std::size_t image, double seconds);
+    // I and O: the selected clip's in point at the frame the player shows of
+    // it, or its out point after that frame; nothing while the player shows
+    // another slide.
+    void trim_at_player(bool in);
     // The list's row of a planned image (its slide's, while the list still
     // holds that photo there); -1 for none.
     int row_of(const RenderPlan::Image& image) const;

@@ -8,14 +8,26 @@
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+#include <functional>
+#include <optional>
+
+#include "support/mouse_drag.h"
+#include "support/clip_files.h"
 #include "support/dialog_script.h"
+#include "support/test_images.h"
 #include "support/window_steps.h"
 #include "window/main_window.h"
 
 using vistaloom::MainWindow;
 using vistaloom::test_support::DialogScript;
+using vistaloom::test_support::make_telling_clip;
+using vistaloom::test_support::telling_second;
+using vistaloom::test_support::write_image;
 using namespace vistaloom::test_support;
 
 namespace {
@@ -52,6 +64,8 @@ private slots:
     void a_move_keeps_its_row_selected();
     void the_inspector_edits_the_selected_slides();
     void undoing_typing_shows_the_caption_on_its_slide();
+    void the_clip_editor_trims_the_selected_clip_one_step_a_change();
+    void the_frames_handles_move_the_points_and_the_row_shows_the_in_point();
 };
 
 void InspectorTest::delete_selects_the_next_row_and_undo_the_rows_it_brings_back() {
@@ -197,6 +211,138 @@ void InspectorTest::undoing_typing_shows_the_caption_on_its_slide() {
     QCOMPARE(caption.toPlainText(), QStringLiteral("sea"));
     QTest::keyClick(&caption, Qt::Key_S);
     QCOMPARE(window.document().slides()[2].caption, std::string("seas"));
+}
+
+namespace {
+
+// A photo, then a clip of 10 s that tells its time (second k grey 16 + 20 k).
+struct PhotoAndClip {
+    QTemporaryDir dir;
+    QString photo = write_image(dir, "red.png", 64, 48, Qt::red);
+    QString clip = dir.filePath("telling.mp4");
+    PhotoAndClip() { make_telling_clip(clip.toStdString(), {10}); }
+};
+
+// The second of the telling clip its row's thumbnail shows.
+int thumbnail_second(const MainWindow& window, int row) {
+    const QImage thumbnail =
+        photos(window).index(row).data(Qt::DecorationRole).value<QIcon>().pixmap(64, 64).toImage();
+    return telling_second(thumbnail.pixelColor(8, 8).green());
+}
+
+}  // namespace
+
+// "開始:" and "終了:" edit the selected clip, and only a clip; each change
+// is one step named after its point, kept within the clip and the other
+// point; the row shows the part that plays, and the sound can be switched
+// off.
+void InspectorTest::the_clip_editor_trims_the_selected_clip_one_step_a_change() {
+    const PhotoAndClip files;
+    MainWindow window;
+    DialogScript dialogs(window);
+    window.photo_list()->add_files({files.photo, files.clip});
+    QVERIFY(wait_until_read(window, files.clip));
+    vistaloom::ClipTrimEditor& trim = *window.inspector()->clip_trim();
+    QCheckBox& sound = *window.inspector()->clip_sound()->box();
+    select_row(window, 0);
+    QCOMPARE(trim.clip_row(), -1);
+    QVERIFY(!trim.in_spin()->isEnabled());
+    QVERIFY(!sound.isEnabled());
+    // The clip among the rows selected, the photo current.
+    select_rows(window, {0, 1});
+    QCOMPARE(trim.clip_row(), 1);
+    QVERIFY(trim.in_spin()->isEnabled());
+    QCOMPARE(trim.in_spin()->value(), 0.0);
+    QCOMPARE(trim.out_spin()->value(), 10.0);
+    QCOMPARE(photos(window).index(1).data(vistaloom::PhotoListModel::SecondsTextRole).toString(),
+             QStringLiteral("動画の長さ"));
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::optional<double> in, out;
+        const char* step;
+        const char* shown;  // the row's words
+    };
+    const std::vector<Case> cases = {
+        {"in point", [&] { trim.in_spin()->setValue(2); }, 2.0, {}, "動画の開始", "2.0秒〜"},
+        {"out point", [&] { trim.out_spin()->setValue(5.5); }, 2.0, 5.5, "動画の終了", "2.0〜5.5秒"},
+        {"an in point past the out point stops before it", [&] { trim.set_in(7); }, 5.4, 5.5, "動画の開始",
+         "5.4〜5.5秒"},
+        {"an out point before the in point stops after it", [&] { trim.set_out(1); }, 5.4, 5.5, "", ""},
+        {"the start again is no in point", [&] { trim.set_in(0); }, {}, 5.5, "動画の開始", "0.0〜5.5秒"},
+        {"the end is no out point", [&] { trim.set_out(12); }, {}, {}, "動画の終了", "動画の長さ"},
+    };
+    for (const Case& c : cases) {
+        const int steps = window.document().undo_stack().count();
+        c.change();
+        const vistaloom::Slide& clip = window.document().slides()[1];
+        QVERIFY2(clip.clip_in == c.in && clip.clip_out == c.out, c.what);
+        QVERIFY2(trim.in_spin()->value() == c.in.value_or(0) && trim.out_spin()->value() == c.out.value_or(10), c.what);
+        const bool step = *c.step != '\0';
+        QVERIFY2(window.document().undo_stack().count() == steps + (step ? 1 : 0), c.what);
+        if (!step) continue;
+        QVERIFY2(window.edit_menu()->undo_action()->text() == QStringLiteral("元に戻す: ") + QString::fromUtf8(c.step),
+                 c.what);
+        QVERIFY2(photos(window).index(1).data(vistaloom::PhotoListModel::SecondsTextRole).toString() ==
+                     QString::fromUtf8(c.shown),
+                 c.what);
+    }
+    // Undone step by step, each point comes back as it was.
+    undo(window);
+    QCOMPARE(window.document().slides()[1].clip_out, std::optional<double>(5.5));
+    undo(window);
+    QCOMPARE(window.document().slides()[1].clip_in, std::optional<double>(5.4));
+    QCOMPARE(trim.in_spin()->value(), 5.4);
+
+    QVERIFY(sound.isEnabled());
+    QVERIFY(sound.isChecked());
+    sound.click();
+    QVERIFY(!window.document().slides()[1].clip_sound);
+    QCOMPARE(window.edit_menu()->undo_action()->text(), QStringLiteral("元に戻す: 動画の音声"));
+    QVERIFY(window.document().slides()[0].clip_sound);
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+// The strip shows the clip's frames; its out handle dragged is the out
+// point in tenths, one step; the list's thumbnail is the frame at the in
+// point, read again when it moves.
+void InspectorTest::the_frames_handles_move_the_points_and_the_row_shows_the_in_point() {
+    const PhotoAndClip files;
+    MainWindow window;
+    DialogScript dialogs(window);
+    window.resize(1280, 800);
+    window.show();
+    window.photo_list()->add_files({files.photo, files.clip});
+    QVERIFY(wait_until_read(window, files.clip));
+    QCOMPARE(thumbnail_second(window, 1), 0);
+    vistaloom::ClipTrimEditor& trim = *window.inspector()->clip_trim();
+    vistaloom::ClipFrameStrip& strip = *trim.frames();
+    QSignalSpy shown(&strip, &vistaloom::ClipFrameStrip::frames_shown);
+    select_row(window, 1);
+    QVERIFY(shown.wait(30000));
+    QCOMPARE(strip.frame_count(), vistaloom::ClipFrameStrip::FRAME_COUNT);
+
+    const int steps = window.document().undo_stack().count();
+    const int y = strip.height() / 2;
+    const int from = static_cast<int>(std::lround(strip.x_of(10))) - 1;
+    const int to = static_cast<int>(std::lround(strip.x_of(8)));
+    drag_with_mouse(strip, QPoint(from, y), QPoint(to, y));
+    const double out = *window.document().slides()[1].clip_out;
+    QVERIFY2(std::abs(out - 8) < 0.15, std::to_string(out).c_str());
+    QCOMPARE(std::round(out * 10), out * 10);
+    QCOMPARE(window.document().undo_stack().count(), steps + 1);
+    // A press away from both handles moves nothing.
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(static_cast<int>(strip.x_of(4)), y));
+    QCOMPARE(window.document().undo_stack().count(), steps + 1);
+
+    QSignalSpy changed(&window.statuses(), &vistaloom::PhotoStatuses::status_changed);
+    trim.set_in(3.5);
+    QVERIFY(changed.wait(30000));
+    QCOMPARE(thumbnail_second(window, 1), 3);
+    undo(window);
+    QVERIFY(changed.wait(30000));
+    QCOMPARE(thumbnail_second(window, 1), 0);
 }
 
 QTEST_MAIN(InspectorTest)

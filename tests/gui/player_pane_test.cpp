@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <vistaloom/frame_source.h>
+#include "support/mouse_drag.h"
 #include "inspector/caption_editor.h"
 #include "window/main_window.h"
 #include "support/window_steps.h"
@@ -25,6 +26,7 @@
 #include "player/timeline_strip.h"
 #include "player/timeline_strip_geometry.h"
 #include "player/sound_output.h"
+#include "support/clip_files.h"
 #include "support/dialog_script.h"
 #include "support/music_fixtures.h"
 #include "support/test_images.h"
@@ -32,6 +34,7 @@
 using vistaloom::MainWindow;
 using vistaloom::PlayerPane;
 using vistaloom::test_support::DialogScript;
+using vistaloom::test_support::make_telling_clip;
 using vistaloom::test_support::write_image;
 using namespace vistaloom::test_support;
 
@@ -150,11 +153,7 @@ private slots:
         // inspector's "この秒数にする" sets them, in one step; the photo selected.
         const int edge = static_cast<int>(std::lround(geometry.slides[0].to));
         const int to = static_cast<int>(std::lround(strip.view().x_of(4.0)));
-        QTest::mousePress(&strip, Qt::LeftButton, {}, QPoint(edge, 20));
-        QMouseEvent move(QEvent::MouseMove, QPointF(to, 20), strip.mapToGlobal(QPointF(to, 20)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&strip, &move);
-        QTest::mouseRelease(&strip, Qt::LeftButton, {}, QPoint(to, 20));
+        drag_with_mouse(strip, QPoint(edge, 20), QPoint(to, 20));
         const double held = vistaloom::dragged_hold(*strip.plan(), 0, strip.view().seconds_at(to));
         const QVariant cover_seconds = photos(window).index(1).data(vistaloom::PhotoListModel::SecondsRole);
         QCOMPARE(cover_seconds.toDouble(), std::round(held * 10) / 10);
@@ -459,6 +458,71 @@ private slots:
         player.hold(true);
         player.hold(false);
         QVERIFY(!player.planning());
+    }
+
+    // I and O, while a clip is selected, make the frame the player shows of
+    // it the first of its part, or the last; anywhere else, or typed in a
+    // text field, they trim nothing. Its right edge dragged on the strip is
+    // its out point.
+    void i_and_o_trim_the_selected_clip_at_the_frame_shown_and_its_edge_moves_its_out_point() {
+        QTemporaryDir dir;
+        MainWindow window;
+        DialogScript dialogs(window);
+        window.resize(1200, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        PlayerPane& player = *window.player();
+        const QString clip = dir.filePath("telling.mp4");
+        make_telling_clip(clip.toStdString(), {10});
+        window.photo_list()->add_files({write_image(dir, "red.png", 320, 480, Qt::darkRed), clip});
+        QVERIFY(wait_until_read(window, clip));
+        QVERIFY(wait_for_plan(window));
+        select_row(window, 1);
+        photo_view(window).setFocus();
+        const auto clip_slide = [&] { return window.document().slides()[1]; };
+        // A frame of the clip's run, `moment` frames in, in the plan on screen.
+        const auto frame_of_moment = [&](int moment) {
+            const vistaloom::RenderPlan& plan = *player.strip->plan();
+            return static_cast<std::size_t>(std::lround(plan.images[1].start * plan.fps)) + plan.transition_frames / 2 +
+                   static_cast<std::size_t>(moment);
+        };
+
+        std::size_t frame = frame_of_moment(30);
+        player.seek_to_frame(static_cast<int>(frame));
+        QVERIFY(wait_on(player, frame));
+        QTest::keyClick(&photo_view(window), Qt::Key_I);
+        QCOMPARE(clip_slide().clip_in, std::optional<double>(1.25));
+        QCOMPARE(window.edit_menu()->undo_action()->text(), QStringLiteral("元に戻す: 動画の開始"));
+        QVERIFY(wait_for_plan(window));
+        frame = frame_of_moment(48);
+        player.seek_to_frame(static_cast<int>(frame));
+        QVERIFY(wait_on(player, frame));
+        QTest::keyClick(&photo_view(window), Qt::Key_O);
+        QCOMPARE(clip_slide().clip_out, std::optional<double>(std::round((3.25 + 1.0 / 24) * 1000) / 1000));
+        QVERIFY(wait_for_plan(window));
+        QCOMPARE(*player.strip->plan()->images[1].clip_seconds, 2.042);
+
+        const int steps = window.document().undo_stack().count();
+        player.seek_to_frame(5);
+        QVERIFY(wait_on(player, 5));
+        QTest::keyClick(&photo_view(window), Qt::Key_I);
+        QTest::keyClick(&photo_view(window), Qt::Key_O);
+        vistaloom::CaptionEditor& caption = *window.inspector()->caption()->editor();
+        caption.setFocus();
+        QTest::keyClick(&caption, Qt::Key_I);
+        QCOMPARE(caption.toPlainText(), QStringLiteral("i"));
+        QCOMPARE(clip_slide().clip_in, std::optional<double>(1.25));
+        QCOMPARE(window.document().undo_stack().count(), steps + 1);  // the caption's step
+
+        vistaloom::TimelineStrip& strip = *player.strip;
+        const vistaloom::StripGeometry geometry = vistaloom::strip_geometry(*strip.plan(), strip.view());
+        const int edge = static_cast<int>(std::lround(geometry.slides[1].to));
+        const int to = edge + 40;
+        drag_with_mouse(strip, QPoint(edge, 20), QPoint(to, 20));
+        const double out = vistaloom::dragged_clip_out(*strip.plan(), 1, strip.view().seconds_at(to));
+        QVERIFY(out > 3.5);
+        QCOMPARE(clip_slide().clip_out, std::optional<double>(std::round(out * 1000) / 1000));
+        QCOMPARE(window.edit_menu()->undo_action()->text(), QStringLiteral("元に戻す: 動画の終了"));
     }
 };
 

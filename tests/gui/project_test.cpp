@@ -24,6 +24,7 @@
 #include "panes/music_start_controls.h"
 #include "plan_json.h"
 #include "support/cli_run.h"
+#include "support/clip_files.h"
 #include "support/dialog_script.h"
 #include "support/test_images.h"
 #include <vistaloom/project_file.h>
@@ -94,6 +95,7 @@ private slots:
     void initTestCase();
     void init();
     void saved_and_opened_again_as_it_was();
+    void a_clips_trim_survives_saving_opening_and_undo();
     void the_command_line_renders_the_windows_plan();
     void every_change_is_undone_and_redone();
     void typing_a_caption_is_one_step();
@@ -164,6 +166,46 @@ void ProjectTest::saved_and_opened_again_as_it_was() {
     QCOMPARE(reopened_dialogs.messages.size(), 1);
     QVERIFY(reopened.isWindowModified());
     QCOMPARE(vistaloom::read_project_file(path.toStdString()).slideshow.seconds_per_slide, 2.0);
+}
+
+// Trimmed in the inspector, the clip's points and its sound switched off
+// are written on its line, come back as they were in a window that opens
+// the project, and go with their steps undone.
+void ProjectTest::a_clips_trim_survives_saving_opening_and_undo() {
+    QTemporaryDir dir;
+    const QString clip = dir.filePath("telling.mp4");
+    vistaloom::test_support::make_telling_clip(clip.toStdString(), {10});
+    MainWindow window;
+    DialogScript dialogs(window);
+    window.photo_list()->add_files({clip});
+    QVERIFY(wait_until_read(window, clip));
+    select_row(window, 0);
+    window.inspector()->clip_trim()->in_spin()->setValue(2.5);
+    window.inspector()->clip_trim()->out_spin()->setValue(6);
+    window.inspector()->clip_sound()->box()->click();
+    const QString path = dir.filePath("trip.vistaloom");
+    dialogs.save_file_answers = {path};
+    QVERIFY(window.project()->save_project());
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    QVERIFY2(text.endsWith("\ntelling.mp4\t\t\tin=2.5\tout=6\tsound=off\n"), text.constData());
+
+    MainWindow reopened;
+    DialogScript reopened_dialogs(reopened);
+    QVERIFY(reopened.project()->open_project_file(path));
+    QCOMPARE(reopened.document().slideshow(), window.document().slideshow());
+    QVERIFY(wait_until_read(reopened, clip));
+    select_row(reopened, 0);
+    QCOMPARE(reopened.inspector()->clip_trim()->in_spin()->value(), 2.5);
+    QCOMPARE(reopened.inspector()->clip_trim()->out_spin()->value(), 6.0);
+    QVERIFY(!reopened.inspector()->clip_sound()->box()->isChecked());
+
+    for (int step = 0; step < 3; ++step) window.edit_menu()->undo_action()->trigger();
+    const vistaloom::Slide& undone = window.document().slides()[0];
+    QVERIFY(!undone.trimmed());
+    QVERIFY(undone.clip_sound);
+    QVERIFY(window.isWindowModified());
 }
 
 void ProjectTest::the_command_line_renders_the_windows_plan() {
@@ -248,6 +290,15 @@ void ProjectTest::every_change_is_undone_and_redone() {
         {"書き出し先", [](MainWindow& w) { w.settings()->destination()->setCurrentIndex(2); }},
         {"動く写真を再生", [](MainWindow& w) {
              edit_slide(w, 1, vistaloom::SlideField::keep_still, [](vistaloom::Slide& slide) { slide.keep_still = true; });
+         }},
+        {"動画の開始", [](MainWindow& w) {
+             edit_slide(w, 1, vistaloom::SlideField::clip_in, [](vistaloom::Slide& slide) { slide.clip_in = 1.5; });
+         }},
+        {"動画の終了", [](MainWindow& w) {
+             edit_slide(w, 1, vistaloom::SlideField::clip_out, [](vistaloom::Slide& slide) { slide.clip_out = 4; });
+         }},
+        {"動画の音声", [](MainWindow& w) {
+             edit_slide(w, 1, vistaloom::SlideField::clip_sound, [](vistaloom::Slide& slide) { slide.clip_sound = false; });
          }},
         {"撮影日時順に並べる", [](MainWindow& w) {
              // c.png first: its file the oldest.

@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The timeline strip under the player: its geometry against the plan, a
 // click that seeks, a drag of a slide's right edge that asks for a hold
-// (on a beat under beat sync), and the zoom.
+// (on a beat under beat sync) or a clip's out point, and the zoom.
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <optional>
+#include <string>
 
 #include <vistaloom/render_plan.h>
 #include "player/timeline_strip.h"
 #include "player/timeline_strip_geometry.h"
+#include "support/mouse_drag.h"
 
 using vistaloom::RenderPlan;
 using vistaloom::StripView;
 using vistaloom::TimelineStrip;
+using vistaloom::test_support::drag_with_mouse;
 
 namespace {
 
@@ -47,6 +52,7 @@ private slots:
     void a_dragged_hold_keeps_to_the_beats_and_the_bounds();
     void a_click_seeks_and_a_drag_asks_for_a_hold();
     void zoom_stays_within_the_video();
+    void a_clips_own_time_and_its_dragged_out_point_follow_its_run();
 };
 
 void TimelineStripTest::geometry_follows_the_plan() {
@@ -94,15 +100,54 @@ void TimelineStripTest::a_click_seeks_and_a_drag_asks_for_a_hold() {
     QCOMPARE(seeks.takeFirst().at(0).toDouble(), 4.0);
 
     // The second picture's right edge, at 6.5 s (325 px), dragged to 7.4 s.
-    QTest::mousePress(&strip, Qt::LeftButton, {}, QPoint(326, 20));
-    QMouseEvent move(QEvent::MouseMove, QPointF(370, 20), strip.mapToGlobal(QPointF(370, 20)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&strip, &move);
-    QTest::mouseRelease(&strip, Qt::LeftButton, {}, QPoint(370, 20));
+    drag_with_mouse(strip, QPoint(326, 20), QPoint(370, 20));
     QCOMPARE(seeks.count(), 0);
     QCOMPARE(holds.count(), 1);
     QCOMPARE(holds.at(0).at(0).value<std::size_t>(), std::size_t{1});
     QCOMPARE(holds.at(0).at(1).toDouble(), 3.75);
+}
+
+// The second picture made a clip trimmed from 2 s, 3 s of it: its run from
+// 3.5 s (half its transition after its join) to the next join at 6.5 s.
+void TimelineStripTest::a_clips_own_time_and_its_dragged_out_point_follow_its_run() {
+    RenderPlan plan = three_pictures(false);
+    plan.images[1].clip_seconds = 3.0;
+    plan.images[1].clip_in = 2.0;
+    plan.images[1].clip_out = 5.0;
+    const struct {
+        std::size_t image, frame;
+        std::optional<double> shown;
+    } cases[] = {
+        {1, 71, std::nullopt},    // the first picture's last frame
+        {1, 72, 2.0},             // the transition's first: the clip held at its in point
+        {1, 84, 2.0},             // its run's first
+        {1, 85, 2.0 + 1.0 / 24},
+        {1, 155, 2.0 + 71.0 / 24},  // its run's last
+        {1, 156, std::nullopt},   // the next picture's
+        {0, 10, std::nullopt},    // a photo has no time of its own
+    };
+    for (const auto& c : cases) {
+        const std::optional<double> shown = vistaloom::clip_time_at(plan, c.image, c.frame);
+        QVERIFY2(shown.has_value() == c.shown.has_value(), std::to_string(c.frame).c_str());
+        if (shown) QCOMPARE(*shown, *c.shown);
+    }
+    // Its edge dragged to 7.4 s: a run of 3.9 s from the in point; never
+    // shorter than a frame or longer than 60 s.
+    QCOMPARE(vistaloom::dragged_clip_out(plan, 1, 7.4), 5.9);
+    QCOMPARE(vistaloom::dragged_clip_out(plan, 1, 3.0), 2.0 + 1.0 / 24);
+    QCOMPARE(vistaloom::dragged_clip_out(plan, 1, 100), 62.0);
+
+    TimelineStrip strip;
+    strip.resize(500, 90);
+    strip.show();
+    strip.show_plan(plan, {});
+    QSignalSpy holds(&strip, &TimelineStrip::hold_requested);
+    QSignalSpy outs(&strip, &TimelineStrip::clip_out_requested);
+    drag_with_mouse(strip, QPoint(326, 20), QPoint(370, 20));
+    QCOMPARE(holds.count(), 0);
+    QCOMPARE(outs.count(), 1);
+    QCOMPARE(outs.at(0).at(0).value<std::size_t>(), std::size_t{1});
+    QCOMPARE(outs.at(0).at(1).toDouble(), 5.9);
 }
 
 void TimelineStripTest::zoom_stays_within_the_video() {

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 extern "C" {
@@ -57,6 +58,27 @@ void make_clip(const std::string& path, const std::string& source,
     args.push_back(path);
     run_ffmpeg(args);
 }
+
+void make_telling_clip(const std::string& path, const TellingClip& clip) {
+    const std::string seconds = std::to_string(clip.seconds);
+    const bool webm = path.ends_with(".webm");
+    const std::vector<std::string> codecs =
+        webm ? std::vector<std::string>{"-c:v", "libvpx-vp9", "-deadline", "realtime", "-c:a", "libopus"}
+             : std::vector<std::string>{"-c:v", "libx264", "-bf", "2", "-c:a", "aac", "-b:a", "192k"};
+    std::vector<std::string> args{"-f", "lavfi", "-i",
+                "color=c=black:s=" + std::to_string(clip.width) + "x" + std::to_string(clip.height) +
+                    ":r=" + std::to_string(clip.fps) + ":d=" + seconds +
+                    ",format=yuv420p,geq=lum='16+20*floor(T)':cb=128:cr=128",
+                "-f", "lavfi", "-i",
+                "aevalsrc='0.5*sin(2*PI*(300+100*floor(t))*t)|0.5*sin(2*PI*(300+100*floor(t))*t)':s=48000:d=" +
+                    seconds,
+                "-g", std::to_string(clip.key_interval), "-pix_fmt", "yuv420p", "-shortest"};
+    args.insert(args.end(), codecs.begin(), codecs.end());
+    args.push_back(path);
+    run_ffmpeg(args);
+}
+
+int telling_second(int level) { return static_cast<int>(std::lround((level * 219.0 / 255.0) / 20.0)); }
 
 void tag_rotation(const std::string& from, const std::string& to, int degrees) {
     run_ffmpeg({"-i", from, "-c", "copy", "-metadata:s:v:0", "rotate=" + std::to_string(degrees), to});

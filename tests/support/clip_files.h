@@ -23,6 +23,26 @@ std::string picture_encoder();
 void make_clip(const std::string& path, const std::string& source,
                const std::vector<std::string>& output_options = {});
 
+// A clip that tells its own time, for trimming: second k from its first
+// shown frame is grey of level 16 + 20 k on every pixel and sounds a sine of
+// telling_pitch(k); at most 11 s, a key frame every `key_interval` frames.
+// An MP4 holds H.264 with B-frames (so it starts with an edit list, as a
+// phone's does) and 48 kHz stereo AAC; a WebM (by the path's extension)
+// VP9 and Opus.
+struct TellingClip {
+    double seconds = 10;
+    int fps = 30;
+    int width = 64;
+    int height = 64;
+    int key_interval = 30;
+};
+void make_telling_clip(const std::string& path, const TellingClip& clip = {});
+// The second a telling clip's picture shows, from the level of its red,
+// green or blue at any pixel (RGB, full range).
+int telling_second(int level);
+// The pitch of second `second`, in Hz.
+inline double telling_pitch(int second) { return 300.0 + 100.0 * second; }
+
 // The same clip with a display matrix turning it `degrees` counterclockwise
 // (the container's "rotate" tag; the picture itself is untouched).
 void tag_rotation(const std::string& from, const std::string& to, int degrees);

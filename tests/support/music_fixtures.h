@@ -84,6 +84,9 @@ struct Sound {
     }
     // Root mean square of one channel over [from, to) seconds.
     double rms(int channel, double from, double to) const;
+    // The amplitude of one frequency in the first channel over [from, to)
+    // seconds.
+    double tone_level(double frequency, double from, double to) const;
 };
 Sound decode_sound(const std::string& path);
 

@@ -7,6 +7,7 @@
 
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QSignalSpy>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,9 @@
 #include "document/slideshow_document.h"
 #include "inspector/caption_editor.h"
 #include "inspector/caption_field.h"
+#include "inspector/clip_frame_strip.h"
+#include "inspector/clip_sound_switch.h"
+#include "inspector/clip_trim_editor.h"
 #include "inspector/inspector_pane.h"
 #include "inspector/moving_photo_switch.h"
 #include "inspector/seconds_editor.h"
@@ -33,6 +37,7 @@
 #include "window/edit_menu.h"
 #include "window/project_files.h"
 #include "window/main_window.h"
+#include <vistaloom/clip_types.h>
 
 namespace vistaloom::test_support {
 
@@ -78,6 +83,22 @@ inline void select_rows(MainWindow& window, const QList<int>& rows) {
 // The row with the focus frame, selected alone.
 inline void select_row(MainWindow& window, int row) {
     photo_view(window).setCurrentIndex(photo_view(window).model()->index(row, 0));
+}
+
+// Waits until the listed file at `path` has been read: its thumbnail (or
+// why it cannot be read), and a clip's length. False after `timeout_ms`.
+inline bool wait_until_read(const MainWindow& window, const QString& path, int timeout_ms = 30000) {
+    QSignalSpy changed(&window.statuses(), &PhotoStatuses::status_changed);
+    const auto read = [&] {
+        const PhotoStatus& status = window.statuses().of(path.toStdString());
+        return status.state != PhotoStatus::State::loading &&
+               (status.state == PhotoStatus::State::unreadable || !is_clip_path(path.toStdString()) ||
+                status.video_seconds > 0);
+    };
+    while (!read()) {
+        if (!changed.wait(timeout_ms)) return false;
+    }
+    return true;
 }
 
 }  // namespace vistaloom::test_support

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "audio_decoder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include <vistaloom/engine_error.h>
 #include "audio_format.h"
@@ -16,6 +19,10 @@ namespace {
 // Opus or FLAC). Playlists and other containers that point at further files
 // or addresses (HLS, concat, ...) are refused before they read anything.
 constexpr const char* MUSIC_CONTAINERS = "mp3,wav,mov,aac,ogg,flac,matroska";
+
+// A seek lands this much before the time asked: a frame of AAC (or MP3)
+// decodes whole only after the one before it, which then goes unheard.
+constexpr double SEEK_PREROLL_SECONDS = 0.1;
 
 }  // namespace
 
@@ -61,6 +68,17 @@ AudioDecoder::AudioDecoder(const std::string& path)
         throw_ffmpeg_error(ErrorKind::music_unusable, path_, "cannot open the music decoder", code);
 }
 
+void AudioDecoder::seek_to(double seconds) {
+    const AVStream& stream = *input_->streams[stream_index_];
+    const double landing = std::max(0.0, seconds - SEEK_PREROLL_SECONDS);
+    const std::int64_t target =
+        av_rescale_q(std::llround(landing * AV_TIME_BASE), AV_TIME_BASE_Q, stream.time_base);
+    // A file that cannot seek stays at its start: only slower.
+    if (av_seek_frame(input_.get(), stream_index_, target, AVSEEK_FLAG_BACKWARD) >= 0)
+        avcodec_flush_buffers(decoder_.get());
+    start_seconds_ = seconds;
+}
+
 bool AudioDecoder::decode_more(AVAudioFifo& out) {
     const int before = av_audio_fifo_size(&out);
     while (!ended_ && av_audio_fifo_size(&out) == before) {
@@ -103,13 +121,38 @@ void AudioDecoder::send_and_receive(const AVPacket* packet, AVAudioFifo& out) {
     }
 }
 
+// How many of the frame's samples come before the start seek_to asked
+// for, by its timestamp; none for a frame without one.
+int AudioDecoder::samples_before_start(const AVFrame& frame) const {
+    if (!start_seconds_ || frame.best_effort_timestamp == AV_NOPTS_VALUE) return 0;
+    const double at = static_cast<double>(frame.best_effort_timestamp) * av_q2d(decoder_->pkt_timebase);
+    const auto before = std::llround((*start_seconds_ - at) * frame.sample_rate);
+    return static_cast<int>(std::clamp<long long>(before, 0, frame.nb_samples));
+}
+
 void AudioDecoder::convert(const AVFrame& frame, AVAudioFifo& out) {
     if (frame.nb_samples <= 0) return;
+    const int skipped = samples_before_start(frame);
+    if (skipped == frame.nb_samples) return;
+    start_seconds_.reset();
     const bool same_input = resampler_ && frame.format == resampler_format_ &&
                             frame.sample_rate == resampler_rate_ &&
                             av_channel_layout_compare(&frame.ch_layout, &resampler_layout_.get()) == 0;
     if (!same_input) configure_resampler(frame, out);
-    write_converted(frame.extended_data, frame.nb_samples, out);
+    if (skipped == 0) {
+        write_converted(frame.extended_data, frame.nb_samples, out);
+        return;
+    }
+    // The samples from the start on: each plane, or the one interleaved
+    // plane, read from past the skipped ones.
+    const auto format = static_cast<AVSampleFormat>(frame.format);
+    const bool planar = av_sample_fmt_is_planar(format) != 0;
+    const int channels = frame.ch_layout.nb_channels;
+    const int step = av_get_bytes_per_sample(format) * (planar ? 1 : channels);
+    std::vector<const uint8_t*> from(static_cast<std::size_t>(planar ? channels : 1));
+    for (std::size_t plane = 0; plane < from.size(); ++plane)
+        from[plane] = frame.extended_data[plane] + static_cast<std::ptrdiff_t>(skipped) * step;
+    write_converted(from.data(), frame.nb_samples - skipped, out);
 }
 
 void AudioDecoder::configure_resampler(const AVFrame& frame, AVAudioFifo& out) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "audio_handles.h"
@@ -22,6 +23,13 @@ public:
     // decoder here.
     explicit AudioDecoder(const std::string& path);
 
+    // Goes to `seconds` on the file's own clock (its timestamps): by the
+    // container's index to a little before it, then decoding, the samples
+    // before it dropped by their timestamps, so that the sound starts there
+    // to the sample. Call before decoding. A file that cannot seek is
+    // decoded from its start, and dropped up to there alike.
+    void seek_to(double seconds);
+
     // Decodes until new samples were appended to `out` (a FIFO in the music
     // format) or the sound has ended. Returns false once nothing more will come.
     // Throws EngineError only when the resampler cannot be set up or memory runs out.
@@ -30,6 +38,7 @@ public:
 private:
     void send_and_receive(const AVPacket* packet, AVAudioFifo& out);
     void convert(const AVFrame& frame, AVAudioFifo& out);
+    int samples_before_start(const AVFrame& frame) const;
     void drain_resampler(AVAudioFifo& out);
     void configure_resampler(const AVFrame& frame, AVAudioFifo& out);
     void write_converted(const uint8_t* const* input, int input_samples, AVAudioFifo& out);
@@ -48,6 +57,8 @@ private:
     ChannelLayout resampler_layout_;
     bool input_ended_ = false;
     bool ended_ = false;
+    // Where seek_to asked the sound to start, until a frame reaches it.
+    std::optional<double> start_seconds_;
 };
 
 }  // namespace vistaloom

@@ -20,6 +20,16 @@ std::int64_t samples_in(double seconds) {
 
 MusicTrack::MusicTrack(const std::string& path, double start_sec)
     : path_(path), decoder_(path), pending_(make_music_fifo(path, MUSIC_SAMPLE_RATE)) {
+    decode_first(start_sec);
+}
+
+MusicTrack::MusicTrack(const std::string& path, SoughtStart start)
+    : path_(path), decoder_(path), pending_(make_music_fifo(path, MUSIC_SAMPLE_RATE)) {
+    decoder_.seek_to(start.seconds);
+    decode_first(0);
+}
+
+void MusicTrack::decode_first(double start_sec) {
     SkippedStart start(start_sec);
     bool more = true;
     while (!start.done() && more) {

@@ -34,6 +34,13 @@ public:
     // the file when it cannot be opened or no sound at all decodes from it
     // (or from the start on).
     explicit MusicTrack(const std::string& path, double start_sec = 0);
+    // The sound from `seconds` on the file's own clock (its timestamps),
+    // gone to by the container's index rather than decoded from the start
+    // (a clip's in point, minutes into it), exact to the sample all the same.
+    struct SoughtStart {
+        double seconds = 0;
+    };
+    MusicTrack(const std::string& path, SoughtStart start);
 
     const std::string& path() const { return path_; }
     const std::string& name() const override { return path_; }
@@ -52,6 +59,7 @@ public:
     int read(uint8_t** planes, int max_samples) override;
 
 private:
+    void decode_first(double start_sec);
     bool end_known() const { return source_ended_ || decoded_ >= limit_; }
     void decode_until(std::int64_t wanted);
     // Applies the fades and keeps every sample finite and within full scale.

@@ -35,7 +35,11 @@ SoundMix::Playing& SoundMix::playing(std::size_t sound) {
         if (entry.sound == sound) return entry;
     Playing& entry = playing_.emplace_back(Playing{sound, std::nullopt});
     try {
-        entry.track.emplace(sounds_[sound].path);
+        const PlacedSound& placed = sounds_[sound];
+        if (placed.from)
+            entry.track.emplace(placed.path, MusicTrack::SoughtStart{*placed.from});
+        else
+            entry.track.emplace(placed.path);
         entry.track->cut(sounds_[sound].seconds);
     } catch (const EngineError&) {
         // A clip without sound, or with sound that cannot be read, is silent.

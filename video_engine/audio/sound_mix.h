@@ -12,15 +12,19 @@
 
 namespace vistaloom {
 
-// A file's sound placed on the video's time line: its first sample at
-// `start` seconds, playing for `seconds`, faded in over the first `fade_in`
-// and out over the last `fade_out` seconds of that span (linear gains).
+// A file's sound placed on the video's time line: its first sample (or its
+// sound from `from` on) at `start` seconds, playing for `seconds`, faded in
+// over the first `fade_in` and out over the last `fade_out` seconds of that
+// span (linear gains).
 struct PlacedSound {
     std::string path;
     double start = 0;
     double seconds = 0;
     double fade_in = 0;
     double fade_out = 0;
+    // Where on the file's own clock its sound begins (a trimmed clip's in
+    // point); none: at its first sample.
+    std::optional<double> from{};
     friend bool operator==(const PlacedSound&, const PlacedSound&) = default;
 };
 

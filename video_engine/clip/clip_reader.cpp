@@ -50,6 +50,12 @@ int decoder_threads(const AVCodecParameters& par, int most) {
 // time shows on it, whatever rounding the two took.
 constexpr double SAME_TIME = 1e-9;
 
+// How far ahead of the decoding a time asked must lie before the reader
+// goes to a key frame instead of decoding on to it: the threads making the
+// video's frames ask up to a dozen frames ahead of each other, and each
+// such jump would drop the frames the others still need.
+constexpr double FORWARD_SEEK_SECONDS = 1.0;
+
 // The clockwise quarter turn that shows the picture as its display matrix
 // says, to the nearest quarter.
 int rotation_of(const AVStream& stream) {
@@ -88,12 +94,12 @@ int filters_within_budget(const ClipInfo& info, const ClipPicture& picture) {
 }
 
 // The last time asked while playing forward: the last whole frame of `fps`
-// before `seconds`, or just before it for any time.
+// from `from` before `seconds`, or just before it for any time.
 double last_time_of(const ClipPlayback& playback) {
     if (!std::isfinite(playback.seconds)) return playback.seconds;
     if (playback.fps <= 0) return std::nextafter(playback.seconds, 0.0);
-    const double frames = std::ceil(playback.seconds * playback.fps - SAME_TIME);
-    return std::max(0.0, (frames - 1) / playback.fps);
+    const double frames = std::ceil((playback.seconds - playback.from) * playback.fps - SAME_TIME);
+    return playback.from + std::max(0.0, (frames - 1) / playback.fps);
 }
 
 }  // namespace
@@ -132,6 +138,7 @@ ClipReader::ClipReader(const std::string& path, ClipPicture picture, ClipPlaybac
     has_next_ = decode_next();
     if (!has_next_) throw EngineError(ErrorKind::image_undecodable, path_, "no picture of the clip decodes");
     info_.colour = clip_colour_of(*next_, stream);
+    if (origin_) info_.first_frame_seconds = seconds_of(*origin_, time_base_);
     most_filters_ = filters_within_budget(info_, picture_);
     if (!(info_.seconds > 0))
         throw EngineError(ErrorKind::image_undecodable, path_, "the clip has no length");
@@ -256,18 +263,20 @@ bool ClipReader::decode_next() {
             continue;
         }
         // A damaged packet is dropped by the decoder; the next one goes on.
-        if (source.packet->stream_index == source.stream_index)
+        if (source.packet->stream_index == source.stream_index) {
+            skip_passed(*source.packet);
             avcodec_send_packet(source.decoder.get(), source.packet.get());
+        }
         av_packet_unref(source.packet.get());
     }
 }
 
 // How many of the times asked fall from `from` to just before `until`:
 // with whole frames asked, the frame starting at `from` shows that many
-// when the next starts at `until`.
+// when the next starts at `until`. None are asked before playback_.from.
 int ClipReader::times_between(double from, double until) const {
-    const auto first = std::ceil((from - SAME_TIME) * playback_.fps);
-    const auto end = std::ceil((until - SAME_TIME) * playback_.fps);
+    const auto first = std::max(0.0, std::ceil((from - playback_.from - SAME_TIME) * playback_.fps));
+    const auto end = std::ceil((until - playback_.from - SAME_TIME) * playback_.fps);
     return static_cast<int>(std::max(0.0, end - first));
 }
 
@@ -339,6 +348,53 @@ void ClipReader::rewind_to(double seconds) {
     av_frame_unref(next_.get());
 }
 
+// Whether `seconds` lies so far ahead of the frames decoded that going to the
+// key frame at or before it is quicker than decoding on: more than
+// FORWARD_SEEK_SECONDS ahead, with a key frame after the decoding by the
+// container's index (a stream without one is sought as the demuxer can).
+bool ClipReader::worth_seeking_ahead(double seconds) const {
+    if (!source_ || at_end_) return false;
+    const double decoded = has_next_ ? next_seconds_ : last_seconds_;
+    if (!(seconds > decoded + FORWARD_SEEK_SECONDS)) return false;
+    AVStream* stream = source_->input->streams[source_->stream_index];
+    const std::int64_t origin = origin_.value_or(0);
+    const auto target = origin + static_cast<std::int64_t>(std::floor(seconds / av_q2d(time_base_)));
+    const int key = av_index_search_timestamp(stream, target, AVSEEK_FLAG_BACKWARD);
+    if (key < 0) return avformat_index_get_entries_count(stream) == 0;
+    const AVIndexEntry* entry = avformat_index_get_entry(stream, key);
+    return entry && seconds_of(entry->timestamp - origin, time_base_) > decoded + SAME_TIME;
+}
+
+// After a seek, until caught_up: decoding from the key frame up to the
+// frame shown at `seconds`.
+void ClipReader::catch_up_to(double seconds) {
+    catch_up_to_ = seconds;
+    latest_sent_.reset();
+}
+
+// On the way to the time sought, a frame stamped before another already sent
+// that is shown at or before that time is never shown there: the decoder
+// skips it unless another frame refers to it (AVDISCARD_NONREF), so the
+// pictures are the same, decoded from fewer frames.
+void ClipReader::skip_passed(const AVPacket& packet) {
+    if (!catch_up_to_ || packet.pts == AV_NOPTS_VALUE) return;
+    const bool passed = latest_sent_ && packet.pts < *latest_sent_;
+    source_->decoder->skip_frame = passed ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+    const bool at_or_before = seconds_of(packet.pts - origin_.value_or(0), time_base_) <= *catch_up_to_ + SAME_TIME;
+    if (at_or_before && (!latest_sent_ || packet.pts > *latest_sent_)) latest_sent_ = packet.pts;
+}
+
+// The frame shown at `seconds` is kept: every frame from here on decodes,
+// and the frames kept before it go, some of them between having been
+// skipped (a time before it seeks again).
+void ClipReader::caught_up(double seconds) {
+    if (!catch_up_to_) return;
+    catch_up_to_.reset();
+    latest_sent_.reset();
+    if (source_) source_->decoder->skip_frame = AVDISCARD_DEFAULT;
+    while (kept_.size() > 1 && kept_[1].seconds <= seconds + SAME_TIME && !kept_.front().making) kept_.pop_front();
+}
+
 // Closes the file and the decoder once nothing more is needed from them
 // while playing forward: the clip is decoded to its end, or past the last
 // time asked.
@@ -364,14 +420,25 @@ FramePtr ClipReader::picture_at(double seconds) {
         const bool before = !kept_.empty() && seconds + SAME_TIME < kept_.front().seconds;
         const bool beyond = !source_ && !at_end_ && !has_next_ &&
                             (kept_.empty() || seconds + SAME_TIME >= known_until_);
-        if (before || beyond) rewind_to(seconds);
-        advance_to(seconds);
-        // A seek that landed after the time (a key frame index that lies)
-        // goes to the start instead.
-        if (!kept_.empty() && kept_.front().seconds > std::max(0.0, seconds) + SAME_TIME) {
-            rewind_to(0);
-            advance_to(seconds);
+        if (before || beyond || worth_seeking_ahead(seconds)) {
+            rewind_to(seconds);
+            catch_up_to(seconds);
         }
+        advance_to(seconds);
+        // A seek that landed after the time (a key frame stamped in the
+        // index before the time but shown after it, as B-frames delay it,
+        // or an index that lies) goes back further, at last to the start.
+        const auto landed_after = [&] {
+            return !kept_.empty() && kept_.front().seconds > std::max(0.0, seconds) + SAME_TIME;
+        };
+        for (double back = FORWARD_SEEK_SECONDS; landed_after(); back *= 4) {
+            const double earlier = std::max(0.0, seconds - back);
+            rewind_to(earlier);
+            catch_up_to(seconds);
+            advance_to(seconds);
+            if (earlier == 0) break;
+        }
+        caught_up(seconds);
         close_when_done();
         if (kept_.empty()) throw EngineError(ErrorKind::image_undecodable, path_, "no picture of the clip decodes");
 

@@ -29,6 +29,10 @@ struct ClipInfo {
     int width = 0;   // upright, as a phone shows it
     int height = 0;
     double seconds = 0;  // the length of its picture
+    // Its first shown frame's time on the file's own clock, where the
+    // clip's times start: its sound at a time of the clip lies this much
+    // later on that clock.
+    double first_frame_seconds = 0;
     int rotation = 0;    // clockwise quarter turns applied, in degrees: 0, 90, 180, 270
     bool has_sound = false;
     ClipColour colour;
@@ -37,13 +41,16 @@ struct ClipInfo {
 // How a clip's pictures are going to be asked for, so that the reader
 // keeps only what can still be shown.
 struct ClipPlayback {
-    // The times asked are whole frames of this rate from the clip's start;
-    // a decoded frame no such time falls on is dropped at once. 0: any time.
+    // The times asked are whole frames of this rate from `from`; a decoded
+    // frame no such time falls on is dropped at once. 0: any time.
     int fps = 0;
     // No time from here on is asked while playing forward: once the clip is
     // decoded past the last frame before it, its decoder is closed (asking
     // such a time, or an earlier one than those kept, opens it again).
     double seconds = std::numeric_limits<double>::infinity();
+    // No time before this is asked (the clip's in point): frames that only
+    // show before it are never kept.
+    double from = 0;
 };
 
 // One video clip, decoded as it is asked for: its picture at a time of the
@@ -57,8 +64,13 @@ struct ClipPlayback {
 // each as decoded until its picture is made and then as that picture
 // alone. With whole frames of a rate asked, the oldest frames go once every
 // time they show has been asked, and one that shows none is never kept. An
-// earlier time seeks back. Never more than those and the frame after them are
-// held, never the clip.
+// earlier time seeks back, and so does a time far ahead of the decoding with
+// a key frame between (a trimmed clip's in point, a player's scrub): the
+// clip is decoded from the key frame at or before it, never from its start,
+// and on the way there a frame that no picture uses (one shown before a
+// later frame already on its way, that no other frame refers to) is not
+// decoded at all. Never more than those and the frame after them are held,
+// never the clip.
 //
 // Damage inside the clip loses the frames it touches, so the last good one
 // stays on screen; the end of the readable data ends the clip there.
@@ -122,6 +134,10 @@ private:
     bool done_with(const Kept& kept) const;
     FramePtr serve(std::deque<Kept>::iterator kept);
     void rewind_to(double seconds);
+    bool worth_seeking_ahead(double seconds) const;
+    void catch_up_to(double seconds);
+    void skip_passed(const AVPacket& packet);
+    void caught_up(double seconds);
     void close_when_done();
     std::unique_ptr<ClipFilterGraph> take_filters(const AVFrame& frame, std::unique_lock<std::mutex>& lock);
 
@@ -149,6 +165,10 @@ private:
     // starts before this.
     double known_until_ = 0;
     double last_seconds_ = 0;  // the time of the last frame decoded
+    // While decoding from a key frame up to a time sought: that time, and
+    // the latest stamp sent to the decoder at or before it.
+    std::optional<double> catch_up_to_;
+    std::optional<std::int64_t> latest_sent_;
     std::vector<std::unique_ptr<ClipFilterGraph>> idle_filters_;
     int filters_in_use_ = 0;
     int most_filters_ = 1;  // graphs at once, within the memory they may hold

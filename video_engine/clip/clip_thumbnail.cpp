@@ -8,17 +8,29 @@
 #include "clip_reader.h"
 
 namespace vistaloom {
+namespace {
 
-ClipThumbnail decode_clip_thumbnail(const std::string& path, int max_width, int max_height) {
+RgbImage copy_of(const Frame& frame) {
+    RgbImage picture(frame.width(), frame.height());
+    const ImageView from = frame.view();
+    for (int y = 0; y < from.height; ++y) std::copy_n(from.row(y), picture.stride(), picture.row(y));
+    return picture;
+}
+
+}  // namespace
+
+ClipThumbnail decode_clip_thumbnail(const std::string& path, int max_width, int max_height, double at) {
     ClipReader reader(path, {ClipPicture::Shape::within, max_width, max_height});
-    const FramePtr first = reader.picture_at(0);
-    ClipThumbnail thumbnail;
-    thumbnail.picture = RgbImage(first->width(), first->height());
-    const ImageView from = first->view();
-    for (int y = 0; y < from.height; ++y)
-        std::copy_n(from.row(y), thumbnail.picture.stride(), thumbnail.picture.row(y));
-    thumbnail.seconds = reader.info().seconds;
-    return thumbnail;
+    return {copy_of(*reader.picture_at(at)), reader.info().seconds};
+}
+
+ClipFrames decode_clip_frames(const std::string& path, int count, int max_width, int max_height) {
+    ClipReader reader(path, {ClipPicture::Shape::within, max_width, max_height});
+    ClipFrames frames;
+    frames.seconds = reader.info().seconds;
+    for (int k = 0; k < count; ++k)
+        frames.pictures.push_back(copy_of(*reader.picture_at((k + 0.5) * frames.seconds / count)));
+    return frames;
 }
 
 std::string clip_length_text(double seconds) {

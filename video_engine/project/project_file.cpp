@@ -58,6 +58,26 @@ struct LineProblem {
     std::string value;
 };
 
+// What is wrong with a slide's trim that its line alone shows: an out point
+// not after the in point, or a part longer than a clip plays.
+std::optional<LineProblem> trim_problem(const Slide& slide) {
+    if (!slide.clip_out) return std::nullopt;
+    const double in = slide.clip_in.value_or(0);
+    const std::string points = (slide.clip_in ? "in=" + decimal_text(in) + " " : std::string()) + "out=" +
+                               decimal_text(*slide.clip_out);
+    if (!(*slide.clip_out > in)) {
+        return LineProblem{ProjectProblem::bad_trim,
+                           "the clip's out point must come after its in point (" + points + ")", points};
+    }
+    if (*slide.clip_out - in > MAX_CLIP_SECONDS) {
+        return LineProblem{ProjectProblem::bad_trim,
+                           "the part of the clip from its in point to its out point is longer than " +
+                               decimal_text(MAX_CLIP_SECONDS) + " seconds (" + points + ")",
+                           points};
+    }
+    return std::nullopt;
+}
+
 // One slide line, without its line ending. Returns the problem, or none.
 std::optional<LineProblem> read_slide(std::string_view line, const ProjectPaths& paths, Slide& slide) {
     std::vector<std::string_view> fields;
@@ -106,6 +126,7 @@ std::optional<LineProblem> read_slide(std::string_view line, const ProjectPaths&
                                std::string(seconds)};
         }
     }
+    if (const auto problem = trim_problem(slide)) return problem;
     if (fields.size() > 2) slide.caption = caption_text(fields[2]);
     // Counted as the caption will be set: line breaks as one, control
     // characters and the spaces around it left out.
@@ -219,6 +240,7 @@ Project parse_project(std::string_view text, const std::string& name,
         if (const auto problem = read_slide(line, paths, slide))
             throw bad_line(problem->problem, problem->reason, problem->value);
         slides.push_back(std::move(slide));
+        project.slide_lines.push_back(line_number);
     }
     // The first slide's cover is also that of a project without slides.
     if (cover_line > 0 && project.slideshow.cover > 0 && project.slideshow.cover >= slides.size()) {

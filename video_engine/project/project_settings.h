@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include <vistaloom/project_file.h>
 #include <vistaloom/slideshow.h>
 #include "project_paths.h"
 
@@ -22,8 +23,5 @@ struct ProjectSetting {
 
 // Every setting, in the order a project lists them.
 std::span<const ProjectSetting> project_settings();
-
-// The shortest plain decimal that reads back as the same number ("2.5", "3").
-std::string decimal_text(double value);
 
 }  // namespace vistaloom

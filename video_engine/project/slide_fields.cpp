@@ -5,11 +5,27 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+
+#include <vistaloom/project_file.h>
 
 namespace vistaloom {
 namespace {
 
-const std::array<SlideLineField, 1> SLIDE_FIELDS = {{
+// A point in a clip's own time: a plain decimal number of seconds, from 0.
+bool read_clip_point(std::string_view value, std::optional<double>& point) {
+    const std::optional<double> seconds = parse_plain_decimal(value);
+    if (!seconds || !std::isfinite(*seconds)) return false;
+    point = *seconds;
+    return true;
+}
+
+std::optional<std::string> clip_point_text(const std::optional<double>& point) {
+    if (!point) return std::nullopt;
+    return decimal_text(*point);
+}
+
+const std::array<SlideLineField, 4> SLIDE_FIELDS = {{
     // A moving photo shown as its still even where the slideshow plays moving photos.
     {"still", true,
      [](std::string_view, Slide& slide) {
@@ -17,6 +33,20 @@ const std::array<SlideLineField, 1> SLIDE_FIELDS = {{
          return true;
      },
      [](const Slide& slide) { return slide.keep_still ? std::optional<std::string>("") : std::nullopt; }},
+    // The part of a clip (or of a moving photo's video) that plays: its in
+    // and out points, in seconds of its own time.
+    {"in", false, [](std::string_view value, Slide& slide) { return read_clip_point(value, slide.clip_in); },
+     [](const Slide& slide) { return clip_point_text(slide.clip_in); }},
+    {"out", false, [](std::string_view value, Slide& slide) { return read_clip_point(value, slide.clip_out); },
+     [](const Slide& slide) { return clip_point_text(slide.clip_out); }},
+    // A clip's own sound, where the video keeps clips' sound.
+    {"sound", false,
+     [](std::string_view value, Slide& slide) {
+         if (value != "on" && value != "off") return false;
+         slide.clip_sound = value == "on";
+         return true;
+     },
+     [](const Slide& slide) { return slide.clip_sound ? std::nullopt : std::optional<std::string>("off"); }},
 }};
 
 }  // namespace

@@ -17,7 +17,9 @@ namespace vistaloom {
 //
 // each a slide's own setting: KEY=VALUE, or the KEY alone for a switch, in
 // any order, each key at most once. One row a field, read and written here
-// only; today's one row is "still" (Slide::keep_still).
+// only: "still" (Slide::keep_still), "in=SECONDS" and "out=SECONDS" (the
+// part of a clip that plays, Slide::clip_in and clip_out) and
+// "sound=on|off" (Slide::clip_sound).
 //
 // A setting added to Slide that the slide line keeps is one more row of
 // SLIDE_FIELDS (slide_fields.cpp): its key; whether it is a switch (the key

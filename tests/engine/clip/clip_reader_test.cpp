@@ -167,7 +167,8 @@ TEST(ClipReaderTest, ClosesItsDecoderOncePlayedAndOpensItAgainWhenAsked) {
 }
 
 // Each codec a phone records, in each container it comes in, decoded by
-// Debian's FFmpeg at its frames' own times.
+// Debian's FFmpeg at its frames' own times, forward and when sought back
+// (decoding from the key frame, the frames no picture uses skipped).
 TEST(ClipReaderTest, EveryCodecAndContainerIsReadAtItsOwnTimes) {
     ScratchDirectory dir;
     struct Case {
@@ -195,7 +196,8 @@ TEST(ClipReaderTest, EveryCodecAndContainerIsReadAtItsOwnTimes) {
         make_clip(path, STEADY_SOURCE, c.options);
         ClipReader reader(path, whole(64, 64), {10, 0.6});
         EXPECT_NEAR(reader.info().seconds, 0.6, 0.05);
-        for (const int n : {0, 1, 2, 3, 5}) {
+        for (const int n : {0, 1, 2, 3, 5, 4, 1, 5, 2, 0, 3}) {
+            SCOPED_TRACE(n);
             const FramePtr picture = reader.picture_at(n / 10.0);
             ASSERT_EQ(picture->width(), 64);
             ASSERT_EQ(picture->height(), 64);

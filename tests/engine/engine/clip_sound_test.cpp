@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <cmath>
-#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,20 +29,6 @@ using test_support::Sound;
 
 constexpr double CLIP_TONE = 1000;   // Hz, at FFmpeg's sine level of 1/8
 constexpr double MUSIC_TONE = 440;   // Hz, at 0.5
-
-// The amplitude of one frequency in [from, to) seconds of a channel.
-double tone_level(const Sound& sound, double frequency, double from, double to) {
-    const auto& samples = sound.samples.at(0);
-    const auto first = static_cast<std::size_t>(from * sound.sample_rate);
-    const auto last = std::min(samples.size(), static_cast<std::size_t>(to * sound.sample_rate));
-    double re = 0, im = 0;
-    for (std::size_t i = first; i < last; ++i) {
-        const double phase = 2 * std::numbers::pi * frequency * static_cast<double>(i) / sound.sample_rate;
-        re += samples[i] * std::cos(phase);
-        im += samples[i] * std::sin(phase);
-    }
-    return 2 * std::hypot(re, im) / static_cast<double>(last - first);
-}
 
 struct Fixture {
     ScratchDirectory dir;
@@ -115,12 +100,12 @@ TEST(ClipSound, TheClipsSoundPlaysUnderItsPictureAndTheMusicOnlyWhenAsked) {
             ASSERT_EQ(sound.sample_rate, 48000);
             ASSERT_EQ(sound.channels, 2);
             EXPECT_NEAR(sound.seconds(), 6.0, 0.05);
-            EXPECT_NEAR(tone_level(sound, CLIP_TONE, 2.2, 3.8), c.clip_during, 0.03);
-            EXPECT_LT(tone_level(sound, CLIP_TONE, 0.2, 1.9), 0.01);
-            EXPECT_LT(tone_level(sound, CLIP_TONE, 4.1, 5.8), 0.01);
-            EXPECT_NEAR(tone_level(sound, MUSIC_TONE, 2.2, 3.8), c.music_during, 0.03);
-            EXPECT_NEAR(tone_level(sound, MUSIC_TONE, 0.2, 1.9), c.music_around, 0.03);
-            EXPECT_NEAR(tone_level(sound, MUSIC_TONE, 4.1, 5.8), c.music_around, 0.03);
+            EXPECT_NEAR(sound.tone_level(CLIP_TONE, 2.2, 3.8), c.clip_during, 0.03);
+            EXPECT_LT(sound.tone_level(CLIP_TONE, 0.2, 1.9), 0.01);
+            EXPECT_LT(sound.tone_level(CLIP_TONE, 4.1, 5.8), 0.01);
+            EXPECT_NEAR(sound.tone_level(MUSIC_TONE, 2.2, 3.8), c.music_during, 0.03);
+            EXPECT_NEAR(sound.tone_level(MUSIC_TONE, 0.2, 1.9), c.music_around, 0.03);
+            EXPECT_NEAR(sound.tone_level(MUSIC_TONE, 4.1, 5.8), c.music_around, 0.03);
         }
     }
 }
@@ -145,11 +130,11 @@ TEST(ClipSound, TransitionsFadeTheClipsSoundAcrossThem) {
     const std::string out = (fixture.dir / "faded.mp4").string();
     render(plan, out);
     const Sound sound = test_support::decode_sound(out);
-    EXPECT_LT(tone_level(sound, CLIP_TONE, 1.0, 1.95), 0.01);
-    EXPECT_NEAR(tone_level(sound, CLIP_TONE, 2.0, 2.5), 0.125 / 2, 0.02);
-    EXPECT_NEAR(tone_level(sound, CLIP_TONE, 2.5, 3.5), 0.125, 0.02);
-    EXPECT_NEAR(tone_level(sound, CLIP_TONE, 3.5, 4.0), 0.125 / 2, 0.02);
-    EXPECT_LT(tone_level(sound, CLIP_TONE, 4.05, 5.0), 0.01);
+    EXPECT_LT(sound.tone_level(CLIP_TONE, 1.0, 1.95), 0.01);
+    EXPECT_NEAR(sound.tone_level(CLIP_TONE, 2.0, 2.5), 0.125 / 2, 0.02);
+    EXPECT_NEAR(sound.tone_level(CLIP_TONE, 2.5, 3.5), 0.125, 0.02);
+    EXPECT_NEAR(sound.tone_level(CLIP_TONE, 3.5, 4.0), 0.125 / 2, 0.02);
+    EXPECT_LT(sound.tone_level(CLIP_TONE, 4.05, 5.0), 0.01);
 }
 
 // The player keeps its sound across a change only while the clips' sound

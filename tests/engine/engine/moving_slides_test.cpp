@@ -14,6 +14,7 @@
 #include "plan_on_canvas.h"
 #include "planned_video.h"
 #include "support/moving_photo_files.h"
+#include "support/plan_frames.h"
 #include "support/scratch_directory.h"
 
 namespace vistaloom {
@@ -23,6 +24,7 @@ using test_support::make_motion_photo;
 using test_support::make_still;
 using test_support::motion_video;
 using test_support::MotionForm;
+using test_support::all_frames;
 using test_support::ScratchDirectory;
 using test_support::write_bytes;
 
@@ -55,13 +57,6 @@ LivePair make_live_pair(const ScratchDirectory& dir, double seconds = 2) {
     make_still(pair.still, "red");
     write_bytes(pair.mov, motion_video((dir / "made").string(), "blue", seconds, "mov"));
     return pair;
-}
-
-std::vector<FramePtr> all_frames(const SlideshowPlan& plan) {
-    FrameSource source(plan);
-    std::vector<FramePtr> frames;
-    for (std::size_t k = 0; k < source.frame_count(); ++k) frames.push_back(source.frame_at(k));
-    return frames;
 }
 
 // Frames 0 to the still's moment are the video's, the rest the still's,

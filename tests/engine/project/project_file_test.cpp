@@ -143,6 +143,16 @@ TEST(ProjectFile, BadFilesAreRefusedWithTheirLine) {
         {"a music start before the song", "#@ music-start -5\n", ProjectProblem::bad_setting, 1, ""},
         {"a cover beyond the slides", "#@ cover 3\na.jpg\nb.jpg\n", ProjectProblem::bad_setting, 1,
          "p:1: the cover 3 is not one of the 2 slides"},
+        {"a negative in point", "c.mp4\t\t\tin=-1\n", ProjectProblem::bad_setting, 1,
+         "p:1: the slide's setting \"in\" does not take \"-1\""},
+        {"an in point that is no number", "c.mp4\t\t\tin=nan\n", ProjectProblem::bad_setting, 1, ""},
+        {"a sound neither on nor off", "c.mp4\t\t\tsound=quiet\n", ProjectProblem::bad_setting, 1, ""},
+        {"an out point at the in point", "a.jpg\nc.mp4\t\t\tout=2.5\tin=2.5\n", ProjectProblem::bad_trim, 2,
+         "p:2: the clip's out point must come after its in point (in=2.5 out=2.5)"},
+        {"an out point before the clip's start", "c.mp4\t\t\tout=0\n", ProjectProblem::bad_trim, 1, ""},
+        {"a part over 60 s", "c.mp4\t\t\tin=10\tout=70.5\n", ProjectProblem::bad_trim, 1,
+         "p:1: the part of the clip from its in point to its out point is longer than 60 seconds "
+         "(in=10 out=70.5)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -164,13 +174,24 @@ TEST(ProjectFile, BadFilesAreRefusedWithTheirLine) {
 // switch given a value, another case, one given twice, an empty one) is
 // refused as a field too many, as ever.
 TEST(ProjectFile, TheSlidesOwnSettingsAfterTheCaptionGoThroughTheirTable) {
-    for (const std::string line : {"a.jpg\t\t\tstill\n", "a.jpg\t2\tHi\tstill\n", "a.jpg\t2\n"}) {
+    for (const std::string line : {"a.jpg\t\t\tstill\n", "a.jpg\t2\tHi\tstill\n", "a.jpg\t2\n",
+                                   "c.mp4\t\t\tin=2.5\tout=4\tsound=off\n", "c.mp4\t\tHi\tout=0.1\n",
+                                   "live.heic\t4\t\tin=0\n"}) {
         SCOPED_TRACE(line);
         const std::vector<Slide> slides = parse_project(line, "p", kFolder).slideshow.slides;
         ASSERT_EQ(slides.size(), 1u);
         EXPECT_EQ(slides[0].keep_still, line.ends_with("still\n"));
         EXPECT_EQ(story_text(slides, kFolder), line);
     }
+    // In any order; written in the table's, and a sound switched on (the
+    // default) not at all.
+    const std::vector<Slide> trimmed =
+        parse_project("c.mp4\t\t\tsound=on\tout=4\tin=1.5\n", "p", kFolder).slideshow.slides;
+    ASSERT_EQ(trimmed.size(), 1u);
+    EXPECT_EQ(trimmed[0].clip_in, 1.5);
+    EXPECT_EQ(trimmed[0].clip_out, 4.0);
+    EXPECT_TRUE(trimmed[0].clip_sound);
+    EXPECT_EQ(story_text(trimmed, kFolder), "c.mp4\t\t\tin=1.5\tout=4\n");
     for (const char* line : {"a.jpg\t\t\tstill=on\n", "a.jpg\t\t\tStill\n", "a.jpg\t\tHi\tstill\tstill\n",
                              "a.jpg\t\t\t\n"}) {
         SCOPED_TRACE(line);

@@ -17,7 +17,7 @@ FramePtr VideoEngine::process_image(const std::string& image_path, const std::st
                                     Framing framing) const {
     // A clip shows its first frame, fitted as the video fits it.
     if (is_clip_path(image_path))
-        return load_clip(image_path, std::nullopt, parse_resize_mode(mode), {width, height}).first.frame;
+        return load_clip(Slide{image_path, {}, {}}, parse_resize_mode(mode), {width, height}).first.frame;
     return fit_image(image_path, parse_resize_mode(mode), framing, width, height).frame;
 }
 

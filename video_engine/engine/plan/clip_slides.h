@@ -7,6 +7,7 @@
 
 #include <vistaloom/canvas.h>
 #include <vistaloom/modes.h>
+#include <vistaloom/slideshow.h>
 #include "byte_range_io.h"
 #include "clip_filter_graph.h"
 #include "frame_stream.h"
@@ -16,9 +17,16 @@ namespace vistaloom {
 
 // How a clip plays as a slide.
 struct PlannedClip {
-    double seconds = 0;  // its own length, or the slide's seconds when shorter, at most 60 s
-    bool cut = false;    // its own length is over 60 s
+    // How long it plays: its own length, or its part from the slide's in
+    // point to its out point (to its end without one), or the slide's
+    // seconds when shorter, at most 60 s.
+    double seconds = 0;
+    bool cut = false;    // its own length (or what follows its in point) is over 60 s
     bool has_sound = false;
+    double in = 0;       // where in the clip it starts, in seconds of the clip's own time
+    // The clip's first shown frame on its file's clock: its sound at the in
+    // point lies this much later.
+    double first_frame_seconds = 0;
 };
 
 // A clip as a slide: its first picture fitted to the canvas (framing by
@@ -31,10 +39,11 @@ struct LoadedClip {
 // The shape a clip's frames take on the canvas, fitted or filled as photos are.
 ClipPicture clip_picture(ResizeMode mode, CanvasSize canvas);
 
-// Opens the clip (closing it again) to check it, fit its first picture and
-// learn its length. Throws EngineError naming the clip.
-LoadedClip load_clip(const std::string& path, std::optional<double> slide_seconds, ResizeMode mode,
-                     CanvasSize canvas);
+// Opens the clip of `slide` (closing it again) to check it, fit its first
+// picture (at its in point) and learn its length. An in point past the
+// clip's end plays its last frame, an out point past it plays to its end.
+// Throws EngineError naming the clip.
+LoadedClip load_clip(const Slide& slide, ResizeMode mode, CanvasSize canvas);
 
 // A slide's video as the frames play it: its file and the frames of its
 // run, the shots of its moments 0 to frames − 1; no path for a still.
@@ -50,6 +59,9 @@ struct ClipRun {
     // plays; none: decoded.
     FramePtr first_picture{};
     PictureText text{};  // laid over each of its pictures; none: no words
+    // The video's time its first moment shows (a trimmed clip's in point):
+    // moment m shows from + m / VIDEO_FPS.
+    double from = 0;
 };
 
 // `pictures` with the shots of the slides whose run in `clips` (one per

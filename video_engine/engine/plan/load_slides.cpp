@@ -20,7 +20,7 @@ void load_slide(PlannedSlide& planned, const Slideshow& show, CanvasSize canvas,
     const Slide& slide = planned.slide;
     if (is_clip_path(slide.path)) {
         planned.stamp = file_stamp(slide.path);
-        LoadedClip clip = load_clip(slide.path, slide.seconds, show.resize, canvas);
+        LoadedClip clip = load_clip(slide, show.resize, canvas);
         planned.fitted = std::move(clip.first);
         planned.clip = clip.clip;
     } else if (std::optional<EarlierPhotos::Photo> photo = earlier.find(slide.path)) {

@@ -115,6 +115,13 @@ RenderPlan describe(const PlannedVideo& video, const TransitionPool& pool, const
             image.clip_cut = slide.clip->cut;
         }
         if (slide.motion) image.motion_seconds = static_cast<double>(slide.motion_frames) / VIDEO_FPS;
+        if (slide.slide.trimmed() && slide.clip) {
+            image.clip_in = slide.clip->in;
+            image.clip_out = slide.clip->in + slide.clip->seconds;
+        } else if (slide.slide.trimmed() && slide.motion) {
+            image.clip_in = slide.motion->from;
+            image.clip_out = slide.motion->from + slide.motion->seconds;
+        }
     }
     if (chosen.music) {
         const double video_sec = static_cast<double>(video.timeline.entries.size()) / VIDEO_FPS;

@@ -36,9 +36,15 @@ TimelineImage timeline_image(const PlannedSlide& slide) {
 }
 
 ClipRun clip_run(const PlannedSlide& slide) {
-    if (slide.clip) return {slide.slide.path, slide.run_frames};
-    if (slide.motion) return {slide.motion->path, slide.motion_frames, slide.motion->bytes, true};
-    return {};
+    ClipRun run;
+    if (slide.clip) {
+        run = {slide.slide.path, slide.run_frames};
+        run.from = slide.clip->in;
+    } else if (slide.motion) {
+        run = {slide.motion->path, slide.motion_frames, slide.motion->bytes, true};
+        run.from = slide.motion->from;
+    }
+    return run;
 }
 
 }  // namespace vistaloom

@@ -29,7 +29,8 @@ PlanSound plan_sound(const PlannedVideo& video) {
     const double half_transition = static_cast<double>(TRANSITION_FRAMES / 2) / VIDEO_FPS;
     for (std::size_t i = 0; i < video.slides.size(); ++i) {
         const PlannedSlide& slide = video.slides[i];
-        if (!slide.clip || !slide.clip->has_sound) continue;
+        // A clip whose own sound is switched off is silent as one without any.
+        if (!slide.clip || !slide.clip->has_sound || !slide.slide.clip_sound) continue;
         const bool in = i > 0 && has_transition(choices, i);
         const bool out = has_transition(choices, i + 1);
         PlacedSound placed;
@@ -39,6 +40,9 @@ PlanSound plan_sound(const PlannedVideo& video) {
         placed.seconds = static_cast<double>(std::lround(slide.clip->seconds * VIDEO_FPS)) / VIDEO_FPS;
         placed.fade_in = in ? half_transition : CUT_FADE_SECONDS;
         placed.fade_out = out ? half_transition : CUT_FADE_SECONDS;
+        // A trimmed clip's sound from its in point, on the clock its pictures
+        // keep: the first shown frame's.
+        if (slide.slide.trimmed()) placed.from = slide.clip->first_frame_seconds + slide.clip->in;
         sound.clips.push_back({std::move(placed), slide.stamp});
     }
     return sound;

@@ -33,7 +33,9 @@ struct PlanSound {
         std::optional<FileStamp> stamp;
         friend bool operator==(const Clip&, const Clip&) = default;
     };
-    std::vector<Clip> clips;  // the clips with sound, in video order
+    // The clips with sound, in video order (a clip's sound switched off is
+    // none): the spans of the video under which clips' sound plays.
+    std::vector<Clip> clips;
     friend bool operator==(const PlanSound&, const PlanSound&) = default;
 };
 

@@ -26,9 +26,10 @@ namespace vistaloom {
 // default. SECONDS and CAPTION may be left out; "\n" (backslash, n) in a
 // caption breaks the line. The fields after the caption are the slide's
 // own settings, KEY=VALUE or a switch's KEY alone, in any order, each
-// written only when not at its default; today's one is "still"
-// (Slide::keep_still). They are read and written by the table of slide
-// fields (video_engine/project/slide_fields.h), one row each. Blank lines
+// written only when not at its default: "still" (Slide::keep_still),
+// "in=SECONDS" and "out=SECONDS" (the part of a clip that plays) and
+// "sound=on|off" (a clip's own sound). They are read and written by the
+// table of slide fields (video_engine/project/slide_fields.h), one row each. Blank lines
 // and other lines starting with '#' are skipped; CRLF endings and a leading
 // byte order mark are accepted. A relative PATH (also the music's) is taken
 // from the project's folder.
@@ -47,6 +48,7 @@ enum class ProjectProblem {
     caption_too_long,  // over MAX_CAPTION_CHARACTERS
     too_many_slides,   // the slide over MAX_SLIDES
     bad_setting,       // a known setting (or slide's setting) with a value it does not take
+    bad_trim,          // a clip's out point not after its in point, or the part over 60 s
     missing,           // no file at the path
     is_folder,
     unreadable,
@@ -95,6 +97,9 @@ struct Project {
     // none keep Slideshow's defaults.
     std::vector<ProjectSettingLine> settings;
     std::vector<ProjectNote> notes;
+    // The line of each slide, in list order, for what is found wrong with
+    // a slide only once its file is looked at.
+    std::vector<std::size_t> slide_lines;
 };
 
 // Reads a project's text. `name` names it in errors; relative paths are
@@ -121,6 +126,9 @@ std::vector<std::string_view> project_setting_keys();
 // nothing) of `to` as `from` has it.
 void copy_project_setting(std::string_view key, const Slideshow& from, Slideshow& to);
 
+// The shortest plain decimal that reads back as the same number ("2.5",
+// "3"), as a story writes its numbers.
+std::string decimal_text(double value);
 // A plain decimal number as a story or a command line types it ("4", "2.5";
 // no sign, exponent or spaces); none for anything else.
 std::optional<double> parse_plain_decimal(std::string_view text);

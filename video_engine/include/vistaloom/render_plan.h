@@ -28,6 +28,10 @@ struct RenderPlan {
         std::optional<double> clip_seconds{};  // a clip: how long it plays
         bool clip_cut = false;                 // a clip over 60 s, cut there
         std::optional<double> motion_seconds{};  // a moving photo: how long its video plays
+        // A trimmed clip (or moving photo's video): where in its own time
+        // the part that plays starts and ends.
+        std::optional<double> clip_in{};
+        std::optional<double> clip_out{};
     };
     // Where one image's frame stands: the faces found and the part of the
     // image the frame shows, both in pixels of the upright image, and the

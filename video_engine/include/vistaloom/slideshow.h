@@ -30,13 +30,26 @@ struct Slide {
     // Its own hold (MIN_SLIDE_SECONDS to MAX_SLIDE_SECONDS, decimals allowed,
     // rounded to whole frames); without one the slideshow's seconds_per_slide.
     // A clip (is_clip_path) plays its own length, at most MAX_CLIP_SECONDS;
-    // its seconds, when given, play only that much of it from its start.
+    // its seconds, when given, play only that much of it from its start
+    // (from its in point, when trimmed).
     std::optional<double> seconds;
     // UTF-8; "\n" breaks a line. Empty: no caption.
     std::string caption;
     // A moving photo shown as its still even where the slideshow plays
     // moving photos (the window's choice per photo).
     bool keep_still = false;
+    // The part of a clip, or of a moving photo's video, that the slide
+    // plays: from `clip_in` to `clip_out`, in seconds of the clip's own time
+    // (from its first shown frame, as its timestamps say), upright and at
+    // its real speed. Without an in point it starts at its start; without
+    // an out point it plays to its end (at most MAX_CLIP_SECONDS), or a
+    // moving photo's up to the still's moment, after which the still
+    // holds. Without either, it plays as it always has.
+    std::optional<double> clip_in{};
+    std::optional<double> clip_out{};
+    // A clip's own sound, where the video has clips' sound; off, it is silent.
+    bool clip_sound = true;
+    bool trimmed() const { return clip_in || clip_out; }
     friend bool operator==(const Slide&, const Slide&) = default;
 };
 
