@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include "loudness_meter.h"
+
+namespace vistaloom {
+
+// No sound is raised further: what is quieter is (nearly) silence, whose
+// noise would come up with it.
+inline constexpr double MAX_LOUDNESS_GAIN_DB = 30;
+// The AAC encoder lets the true peak of what it is given grow a little:
+// the limiter keeps this far under the ceiling asked for.
+inline constexpr double CODEC_PEAK_MARGIN_DB = 0.5;
+
+double decibels_of(double amplitude);
+double amplitude_of(double decibels);
+
+// How a sound measured as `measured` is brought to `target_lufs` with its
+// true peak under `ceiling_dbtp`: one gain over all of it; where that gain
+// pushes the true peaks over the ceiling, the limiter takes those peaks.
+struct LoudnessGain {
+    double gain_db = 0;
+    bool limit = false;
+    double ceiling = 1;   // linear, the codec's margin taken off
+    bool too_quiet = false;  // the gain held at MAX_LOUDNESS_GAIN_DB, or none for silence
+};
+LoudnessGain loudness_gain(const MeasuredLoudness& measured, double target_lufs, double ceiling_dbtp);
+
+}  // namespace vistaloom

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <ebur128.h>
+
+namespace vistaloom {
+
+// How loud a sound is, as broadcasters and the streaming platforms measure
+// it: ITU-R BS.1770's integrated loudness over the whole, gated as EBU R128
+// gates it (LUFS; -infinity when all of it is below the gate), and its true
+// peak, the highest level between the samples too (as a linear amplitude; 1
+// is full scale).
+struct MeasuredLoudness {
+    double integrated_lufs = 0;
+    double true_peak = 0;
+};
+
+// A BS.1770 meter over sound in the music format (48 kHz stereo, planar
+// float), fed block by block: libebur128, a meter of its own that broadcast
+// and music tools keep, rather than one more written here; its true peak is
+// found on the sound oversampled four times.
+class LoudnessMeter {
+public:
+    enum class Measures { loudness, loudness_and_true_peak };
+    // Throws EngineError (out_of_memory) naming `name` when the meter cannot
+    // be set up.
+    LoudnessMeter(Measures measures, const std::string& name);
+    ~LoudnessMeter();
+    LoudnessMeter(const LoudnessMeter&) = delete;
+    LoudnessMeter& operator=(const LoudnessMeter&) = delete;
+
+    // Adds `count` samples of each of the music format's channels.
+    void add(const float* const* planes, int count);
+    // What has been added so far; true_peak stays 0 unless measured.
+    MeasuredLoudness measured() const;
+
+private:
+    struct StateDeleter {
+        void operator()(ebur128_state* state) const;
+    };
+    std::unique_ptr<ebur128_state, StateDeleter> state_;
+    Measures measures_;
+    std::string name_;
+    std::vector<float> interleaved_;
+};
+
+}  // namespace vistaloom
