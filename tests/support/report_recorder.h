@@ -32,6 +32,7 @@ inline std::string describe(const Progress& progress, int percent) {
             return progress.done == 0 ? std::string("assembling") : count("assembling");
         case ProgressPhase::assembled: return "assembled";
         case ProgressPhase::attaching_music: return "attaching music";
+        case ProgressPhase::measuring_loudness: return "measuring loudness";
         case ProgressPhase::writing_starts: return "writing starts";
         case ProgressPhase::writing: return "writing " + std::to_string(percent) + "%";
         case ProgressPhase::first_pass: return "first pass " + std::to_string(percent) + "%";
@@ -47,6 +48,8 @@ inline std::string describe(ProgressNotice notice) {
         case ProgressNotice::no_pulse: return "notice: no pulse";
         case ProgressNotice::music_too_short: return "notice: music too short";
         case ProgressNotice::music_too_long: return "notice: music too long";
+        case ProgressNotice::song_unreadable: return "notice: song unreadable";
+        case ProgressNotice::sound_too_quiet: return "notice: sound too quiet";
     }
     return "?";
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <vector>
+
 #include "loudness_meter.h"
 
 namespace vistaloom {
@@ -24,6 +26,11 @@ struct LoudnessGain {
     double ceiling = 1;   // linear, the codec's margin taken off
     bool too_quiet = false;  // the gain held at MAX_LOUDNESS_GAIN_DB, or none for silence
 };
+// How much the true-peak limiter takes off the loudness of the sound whose
+// blocks are `blocks` once it is raised by `gain_db`, its true peaks held
+// under `ceiling` (linear), in LU: foreseen block by block.
+double limiter_loss_db(const std::vector<MeasuredLoudness::Block>& blocks, double gain_db, double ceiling);
+
 LoudnessGain loudness_gain(const MeasuredLoudness& measured, double target_lufs, double ceiling_dbtp);
 
 }  // namespace vistaloom

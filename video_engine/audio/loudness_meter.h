@@ -18,7 +18,18 @@ namespace vistaloom {
 struct MeasuredLoudness {
     double integrated_lufs = 0;
     double true_peak = 0;
+    // With the true peak, the sound in blocks of LOUDNESS_BLOCK samples:
+    // each block's weighted mean square (as BS.1770 sums it) and its true
+    // peak, from which what a limiter would take off is foreseen.
+    struct Block {
+        float energy = 0;
+        float true_peak = 0;
+    };
+    std::vector<Block> blocks;
 };
+
+// 10 ms.
+inline constexpr int LOUDNESS_BLOCK = 480;
 
 // A BS.1770 meter over sound in the music format (48 kHz stereo, planar
 // float), fed block by block: libebur128, a meter of its own that broadcast
@@ -36,17 +47,23 @@ public:
 
     // Adds `count` samples of each of the music format's channels.
     void add(const float* const* planes, int count);
-    // What has been added so far; true_peak stays 0 unless measured.
-    MeasuredLoudness measured() const;
+    // What has been added so far (a last block short of its length then
+    // counts in the loudness alone); true_peak and blocks stay empty unless
+    // measured.
+    MeasuredLoudness measured();
 
 private:
     struct StateDeleter {
         void operator()(ebur128_state* state) const;
     };
     std::unique_ptr<ebur128_state, StateDeleter> state_;
+    void add_interleaved(const float* frames, std::size_t count);
+
     Measures measures_;
     std::string name_;
     std::vector<float> interleaved_;
+    std::vector<MeasuredLoudness::Block> blocks_;
+    std::vector<float> partial_;  // interleaved samples of a block not yet whole
 };
 
 }  // namespace vistaloom

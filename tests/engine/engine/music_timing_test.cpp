@@ -244,8 +244,8 @@ TEST(PlayedMusicTiming, JoinsFallOnItsBeatsAndBars) {
     for (const auto& piece : pieces) {
         SCOPED_TRACE(piece.name);
         const test_support::MarkedMusic music = piece.make(40);
-        show.music.path = dir.filePath(QString::fromUtf8(piece.name) + ".wav").toStdString();
-        test_support::write_mono_wav(show.music.path, music.sample_rate, music.samples);
+        show.music.songs = {dir.filePath(QString::fromUtf8(piece.name) + ".wav").toStdString()};
+        test_support::write_mono_wav(show.music.songs.front(), music.sample_rate, music.samples);
         const RenderPlan made = plan(show).choices();
         ASSERT_TRUE(made.music_timing && made.music_timing->on_beats);
         EXPECT_FALSE(made.music_timing->downbeats.empty());
