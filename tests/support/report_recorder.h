@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <mutex>
@@ -69,9 +70,18 @@ public:
         }
         record(percent, describe(notice));
     }
+    // "notice: song unreadable: FILE".
+    void file_notice(ProgressNotice notice, const std::string& file) override {
+        record(0, describe(notice) + ": " + file);
+    }
     std::vector<Report> reports() const {
         std::lock_guard lock(mutex_);
         return reports_;
+    }
+    // Whether any report says `text`.
+    bool has(const std::string& text) const {
+        const std::vector<Report> all = reports();
+        return std::any_of(all.begin(), all.end(), [&](const Report& report) { return report.second == text; });
     }
 
     std::function<void(int, const std::string&)> on_report;

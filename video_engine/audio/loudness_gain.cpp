@@ -63,9 +63,10 @@ double limiter_loss_db(const std::vector<MeasuredLoudness::Block>& blocks, doubl
     return std::max(0.0, before - after);
 }
 
-LoudnessGain loudness_gain(const MeasuredLoudness& measured, double target_lufs, double ceiling_dbtp) {
+LoudnessGain loudness_gain(const MeasuredLoudness& measured, double target_lufs, double ceiling_dbtp,
+                           double margin_db) {
     LoudnessGain gain;
-    gain.ceiling = amplitude_of(ceiling_dbtp - CODEC_PEAK_MARGIN_DB);
+    gain.ceiling = amplitude_of(ceiling_dbtp - margin_db);
     // All of it under the meter's gate: silence, left as it is.
     if (!std::isfinite(measured.integrated_lufs)) {
         gain.too_quiet = true;

@@ -11,15 +11,19 @@ namespace vistaloom {
 // noise would come up with it.
 inline constexpr double MAX_LOUDNESS_GAIN_DB = 30;
 // The AAC encoder lets the true peak of what it is given grow a little:
-// the limiter keeps this far under the ceiling asked for.
+// the limiter keeps this far under the ceiling asked for, and more where
+// the encoded sound is found to go over (encoded_true_peak).
 inline constexpr double CODEC_PEAK_MARGIN_DB = 0.5;
+// Peaks this near the ceiling once raised are checked through the encoder.
+inline constexpr double NEAR_CEILING_DB = 3;
 
 double decibels_of(double amplitude);
 double amplitude_of(double decibels);
 
 // How a sound measured as `measured` is brought to `target_lufs` with its
-// true peak under `ceiling_dbtp`: one gain over all of it; where that gain
-// pushes the true peaks over the ceiling, the limiter takes those peaks.
+// true peak `margin_db` under `ceiling_dbtp`: one gain over all of it;
+// where that gain pushes the true peaks over, the limiter takes those
+// peaks, and what it takes off the loudness is given back in the gain.
 struct LoudnessGain {
     double gain_db = 0;
     bool limit = false;
@@ -31,6 +35,7 @@ struct LoudnessGain {
 // under `ceiling` (linear), in LU: foreseen block by block.
 double limiter_loss_db(const std::vector<MeasuredLoudness::Block>& blocks, double gain_db, double ceiling);
 
-LoudnessGain loudness_gain(const MeasuredLoudness& measured, double target_lufs, double ceiling_dbtp);
+LoudnessGain loudness_gain(const MeasuredLoudness& measured, double target_lufs, double ceiling_dbtp,
+                           double margin_db = CODEC_PEAK_MARGIN_DB);
 
 }  // namespace vistaloom

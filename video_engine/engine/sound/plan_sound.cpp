@@ -11,6 +11,7 @@
 #include "music_chosen.h"
 #include "music_samples.h"
 #include "music_step.h"
+#include "encoded_peak.h"
 #include "normalised_sound.h"
 #include "song_layout.h"
 
@@ -103,8 +104,23 @@ std::unique_ptr<SoundSource> make_sound(const PlanSound& sound, const ProgressRe
     try {
         report.measuring_loudness();
         const MeasuredLoudness measured = measure_sound(*plain, samples);
-        const LoudnessGain gain = loudness_gain(measured, *sound.loudness_lufs, sound.true_peak_dbtp);
+        const double ceiling = sound.true_peak_dbtp;
+        LoudnessGain gain = loudness_gain(measured, *sound.loudness_lufs, ceiling);
         if (gain.too_quiet) report.notice(ProgressNotice::sound_too_quiet);
+        // Peaks near the ceiling go through the encoder, and where it pushes
+        // them over, the limiter keeps that much further under: a few
+        // rounds, as a harder limiter can make the encoder overshoot more.
+        double margin = CODEC_PEAK_MARGIN_DB;
+        for (int round = 0; round < 3 && decibels_of(measured.true_peak) + gain.gain_db > ceiling - NEAR_CEILING_DB;
+             ++round) {
+            const double encoded = encoded_true_peak(
+                std::make_unique<NormalisedSound>(plain_sound(sound, ProgressReport(nullptr)), gain, samples, nullptr),
+                sound.seconds);
+            const double over_db = decibels_of(encoded) - ceiling;
+            if (over_db <= 0) break;
+            margin += over_db + CODEC_PEAK_MARGIN_DB;
+            gain = loudness_gain(measured, *sound.loudness_lufs, ceiling, margin);
+        }
         // The second pass reads the files again from their start; it says nothing more.
         return std::make_unique<NormalisedSound>(
             plain_sound(sound, ProgressReport(nullptr)), gain, samples,
