@@ -240,7 +240,10 @@ TEST(PlayedMusicTiming, JoinsFallOnItsBeatsAndBars) {
     const struct {
         const char* name;
         std::function<test_support::MarkedMusic(double)> make;
-    } pieces[] = {{"waltz", test_support::guitar_waltz}, {"pop", test_support::pop_mix}};
+    } pieces[] = {{"waltz", test_support::guitar_waltz},
+                  // Cut every bar of three, not every one and a half beats.
+                  {"bass-led waltz", [](double s) { return test_support::bass_led_waltz(s); }},
+                  {"pop", test_support::pop_mix}};
     for (const auto& piece : pieces) {
         SCOPED_TRACE(piece.name);
         const test_support::MarkedMusic music = piece.make(40);
