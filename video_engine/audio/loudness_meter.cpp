@@ -12,11 +12,9 @@ namespace vistaloom {
 void LoudnessMeter::StateDeleter::operator()(ebur128_state* state) const { ebur128_destroy(&state); }
 
 LoudnessMeter::LoudnessMeter(Measures measures, const std::string& name)
-    : state_(ebur128_init(MUSIC_CHANNELS, MUSIC_SAMPLE_RATE,
-                          measures == Measures::loudness_and_true_peak ? EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK
-                                                                       : EBUR128_MODE_I)),
-      measures_(measures),
-      name_(name) {
+    : state_(ebur128_init(MUSIC_CHANNELS, MUSIC_SAMPLE_RATE, EBUR128_MODE_I)), measures_(measures), name_(name) {
+    // Silence before the first sample, for the filter's reach back.
+    for (std::vector<float>& channel : around_) channel.assign(2 * InterSamplePeaks::REACH - 1, 0.0f);
     if (!state_) throw EngineError(ErrorKind::out_of_memory, name_, "out of memory for the loudness meter");
 }
 
@@ -44,14 +42,26 @@ void LoudnessMeter::add(const float* const* planes, int count) {
         if (ebur128_loudness_window(state_.get(), LOUDNESS_BLOCK * 1000 / MUSIC_SAMPLE_RATE, &lufs) ==
                 EBUR128_SUCCESS && std::isfinite(lufs))
             block.energy = static_cast<float>(std::pow(10.0, (lufs + 0.691) / 10));
-        for (unsigned channel = 0; channel < MUSIC_CHANNELS; ++channel) {
-            double peak = 0;
-            if (ebur128_prev_true_peak(state_.get(), channel, &peak) == EBUR128_SUCCESS)
-                block.true_peak = std::max(block.true_peak, static_cast<float>(peak));
-        }
+        block.true_peak = block_peak(partial_.data() + used, LOUDNESS_BLOCK);
+        true_peak_ = std::max(true_peak_, block.true_peak);
         blocks_.push_back(block);
     }
     partial_.erase(partial_.begin(), partial_.begin() + static_cast<std::ptrdiff_t>(used));
+}
+
+float LoudnessMeter::block_peak(const float* interleaved, std::size_t count) {
+    // The peaks up to REACH samples before the block's end: the rest need
+    // the next block, and come with it.
+    constexpr std::size_t REACH = InterSamplePeaks::REACH;
+    float peak = 0;
+    for (int channel = 0; channel < MUSIC_CHANNELS; ++channel) {
+        std::vector<float>& around = around_[static_cast<std::size_t>(channel)];
+        for (std::size_t i = 0; i < count; ++i) around.push_back(interleaved[i * MUSIC_CHANNELS + static_cast<std::size_t>(channel)]);
+        const std::size_t judged = around.size() - (2 * REACH - 1);
+        peak = std::max(peak, between_.highest(around.data(), static_cast<int>(judged)));
+        around.erase(around.begin(), around.end() - static_cast<std::ptrdiff_t>(2 * REACH - 1));
+    }
+    return peak;
 }
 
 void LoudnessMeter::add_interleaved(const float* frames, std::size_t count) {
@@ -61,19 +71,22 @@ void LoudnessMeter::add_interleaved(const float* frames, std::size_t count) {
 
 MeasuredLoudness LoudnessMeter::measured() {
     MeasuredLoudness loudness;
-    // A last block short of its length counts in the loudness alone.
-    if (!partial_.empty()) add_interleaved(partial_.data(), partial_.size() / MUSIC_CHANNELS);
+    // A last block short of its length counts in the loudness and the peak.
+    if (!partial_.empty()) {
+        add_interleaved(partial_.data(), partial_.size() / MUSIC_CHANNELS);
+        if (measures_ == Measures::loudness_and_true_peak)
+            true_peak_ = std::max(true_peak_, block_peak(partial_.data(), partial_.size() / MUSIC_CHANNELS));
+    }
     partial_.clear();
+    if (measures_ == Measures::loudness_and_true_peak) {
+        // The last samples, against the silence after them.
+        const std::vector<float> silence(InterSamplePeaks::REACH * MUSIC_CHANNELS, 0.0f);
+        true_peak_ = std::max(true_peak_, block_peak(silence.data(), InterSamplePeaks::REACH));
+    }
     loudness.blocks = blocks_;
     if (ebur128_loudness_global(state_.get(), &loudness.integrated_lufs) != EBUR128_SUCCESS)
         loudness.integrated_lufs = -HUGE_VAL;
-    if (measures_ == Measures::loudness_and_true_peak) {
-        for (unsigned channel = 0; channel < MUSIC_CHANNELS; ++channel) {
-            double peak = 0;
-            if (ebur128_true_peak(state_.get(), channel, &peak) == EBUR128_SUCCESS)
-                loudness.true_peak = std::max(loudness.true_peak, peak);
-        }
-    }
+    loudness.true_peak = true_peak_;
     return loudness;
 }
 

@@ -8,6 +8,9 @@
 
 #include <ebur128.h>
 
+#include "audio_format.h"
+#include "inter_sample_peaks.h"
+
 namespace vistaloom {
 
 // How loud a sound is, as broadcasters and the streaming platforms measure
@@ -32,9 +35,11 @@ struct MeasuredLoudness {
 inline constexpr int LOUDNESS_BLOCK = 480;
 
 // A BS.1770 meter over sound in the music format (48 kHz stereo, planar
-// float), fed block by block: libebur128, a meter of its own that broadcast
-// and music tools keep, rather than one more written here; its true peak is
-// found on the sound oversampled four times.
+// float), fed block by block: the loudness by libebur128, a meter of its
+// own that broadcast and music tools keep, rather than one more written
+// here; the true peak on the sound oversampled four times by the filter the
+// limiter holds its peaks with (InterSamplePeaks), block by block, so that
+// what is measured and what is held agree.
 class LoudnessMeter {
 public:
     enum class Measures { loudness, loudness_and_true_peak };
@@ -64,6 +69,11 @@ private:
     std::vector<float> interleaved_;
     std::vector<MeasuredLoudness::Block> blocks_;
     std::vector<float> partial_;  // interleaved samples of a block not yet whole
+    InterSamplePeaks between_;
+    // Per channel: the last samples of the block before, then this block's.
+    std::array<std::vector<float>, MUSIC_CHANNELS> around_;
+    float true_peak_ = 0;
+    float block_peak(const float* interleaved, std::size_t count);
 };
 
 }  // namespace vistaloom

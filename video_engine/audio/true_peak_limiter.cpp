@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace vistaloom {
 namespace {
@@ -11,44 +10,12 @@ namespace {
 // 100 ms: the gain comes back slowly enough to be heard as no pumping of
 // the sound around a peak.
 constexpr double RELEASE_SECONDS = 0.1;
-constexpr double KAISER_BETA = 6.0;
-
-double bessel_i0(double x) {
-    double sum = 1, term = 1;
-    for (int k = 1; k < 30; ++k) {
-        term *= (x / (2 * k)) * (x / (2 * k));
-        sum += term;
-    }
-    return sum;
-}
-
-double sinc(double x) {
-    if (x == 0) return 1;
-    return std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
-}
 
 }  // namespace
 
 TruePeakLimiter::TruePeakLimiter(double ceiling)
     : ceiling_(ceiling), release_(1 - std::exp(-1.0 / (RELEASE_SECONDS * MUSIC_SAMPLE_RATE))) {
     window_.fill(1.0);
-    // The sound between sample q and q + 1, at a quarter, a half and three
-    // quarters of the way: a Kaiser-windowed sinc over the samples from
-    // q - FILTER_REACH + 1 to q + FILTER_REACH, each phase summing to 1.
-    const double reach = FILTER_REACH + 0.5;
-    for (int phase = 0; phase < 3; ++phase) {
-        const double fraction = (phase + 1) / 4.0;
-        double sum = 0;
-        for (int t = 0; t < 2 * FILTER_REACH; ++t) {
-            const double distance = fraction - (t - FILTER_REACH + 1);
-            const double w = distance / reach;
-            const double tap = sinc(distance) * bessel_i0(KAISER_BETA * std::sqrt(std::max(0.0, 1 - w * w))) /
-                               bessel_i0(KAISER_BETA);
-            phases_[phase][t] = static_cast<float>(tap);
-            sum += tap;
-        }
-        for (int t = 0; t < 2 * FILTER_REACH; ++t) phases_[phase][t] = static_cast<float>(phases_[phase][t] / sum);
-    }
 }
 
 float TruePeakLimiter::sample(int channel, std::int64_t index) const {
@@ -59,13 +26,10 @@ float TruePeakLimiter::sample(int channel, std::int64_t index) const {
 double TruePeakLimiter::peak_at(std::int64_t index) const {
     double peak = 0;
     for (int channel = 0; channel < MUSIC_CHANNELS; ++channel) {
-        peak = std::max(peak, static_cast<double>(std::abs(sample(channel, index))));
-        for (const auto& taps : phases_) {
-            float between = 0;
-            for (int t = 0; t < 2 * FILTER_REACH; ++t)
-                between += taps[t] * sample(channel, index - FILTER_REACH + 1 + t);
-            peak = std::max(peak, static_cast<double>(std::abs(between)));
-        }
+        std::array<float, InterSamplePeaks::TAPS> window{};
+        for (int t = 0; t < InterSamplePeaks::TAPS; ++t) window[t] = sample(channel, index - FILTER_REACH + 1 + t);
+        peak = std::max({peak, static_cast<double>(std::abs(sample(channel, index))),
+                         static_cast<double>(between_.between(window.data()))});
     }
     return peak;
 }

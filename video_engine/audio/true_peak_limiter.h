@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio_format.h"
+#include "inter_sample_peaks.h"
 
 namespace vistaloom {
 
@@ -23,7 +24,7 @@ public:
     // 5 ms: a peak is met by a ramp long enough not to be heard as a click.
     static constexpr int LOOKAHEAD = MUSIC_SAMPLE_RATE / 200;
     // The oversampling filter's taps reach this far ahead of its sample.
-    static constexpr int FILTER_REACH = 6;
+    static constexpr int FILTER_REACH = InterSamplePeaks::REACH;
     static constexpr int LATENCY = LOOKAHEAD - 1 + FILTER_REACH;
     using Planes = std::array<std::vector<float>, MUSIC_CHANNELS>;
 
@@ -47,7 +48,7 @@ private:
     static constexpr int HISTORY = 2 * (LATENCY + FILTER_REACH) + 2;
     double ceiling_;
     double release_;
-    std::array<std::array<float, 4 * FILTER_REACH>, 3> phases_{};  // the taps between two samples
+    InterSamplePeaks between_;
     std::array<std::array<float, HISTORY>, MUSIC_CHANNELS> input_{};
     std::int64_t next_ = 0;                            // the index of the next input sample
     std::deque<std::pair<std::int64_t, double>> minima_;  // the window's rising minima of the needed gain

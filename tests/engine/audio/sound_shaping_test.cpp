@@ -44,12 +44,41 @@ Channels read_all(SoundSource& sound) {
     }
 }
 
-// libebur128's true peak (its own oversampling, not the limiter's), in dBTP.
+// libebur128's own true peak (its oversampling, not the limiter's), in dBTP.
 double true_peak_dbtp(const Channels& sound) {
-    LoudnessMeter meter(LoudnessMeter::Measures::loudness_and_true_peak, "test");
-    const float* planes[] = {sound[0].data(), sound[1].data()};
-    meter.add(planes, static_cast<int>(sound[0].size()));
-    return decibels_of(meter.measured().true_peak);
+    ebur128_state* state = ebur128_init(MUSIC_CHANNELS, MUSIC_SAMPLE_RATE, EBUR128_MODE_TRUE_PEAK);
+    std::vector<float> interleaved;
+    for (std::size_t i = 0; i < sound[0].size(); ++i) interleaved.insert(interleaved.end(), {sound[0][i], sound[1][i]});
+    ebur128_add_frames_float(state, interleaved.data(), sound[0].size());
+    double peak = 0;
+    for (unsigned channel = 0; channel < MUSIC_CHANNELS; ++channel) {
+        double channel_peak = 0;
+        ebur128_true_peak(state, channel, &channel_peak);
+        peak = std::max(peak, channel_peak);
+    }
+    ebur128_destroy(&state);
+    return decibels_of(peak);
+}
+
+// The meter's true peak against libebur128's: within a tenth of a dB.
+TEST(LoudnessMeter, MeasuresTheTruePeakBetweenTheSamples) {
+    const double tau = 2 * std::numbers::pi;
+    for (const double frequency : {997.0, 11999.0, 17000.0}) {
+        SCOPED_TRACE(frequency);
+        Channels sound;
+        for (int i = 0; i < MUSIC_SAMPLE_RATE; ++i) {
+            const auto value = static_cast<float>(0.5 * std::sin(tau * frequency * i / MUSIC_SAMPLE_RATE + 0.785));
+            sound[0].push_back(value);
+            sound[1].push_back(value * 0.5f);
+        }
+        LoudnessMeter meter(LoudnessMeter::Measures::loudness_and_true_peak, "test");
+        const float* planes[] = {sound[0].data(), sound[1].data()};
+        meter.add(planes, 1000);
+        meter.add(planes, 0);
+        const float* rest[] = {sound[0].data() + 1000, sound[1].data() + 1000};
+        meter.add(rest, MUSIC_SAMPLE_RATE - 1000);
+        EXPECT_NEAR(decibels_of(meter.measured().true_peak), true_peak_dbtp(sound), 0.1);
+    }
 }
 
 Channels limited(const Channels& in, double ceiling_dbtp) {

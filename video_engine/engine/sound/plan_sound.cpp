@@ -114,8 +114,11 @@ std::unique_ptr<SoundSource> make_sound(const PlanSound& sound, const ProgressRe
         for (int round = 0; round < 3 && decibels_of(measured.true_peak) + gain.gain_db > ceiling - NEAR_CEILING_DB;
              ++round) {
             const double encoded = encoded_true_peak(
-                std::make_unique<NormalisedSound>(plain_sound(sound, ProgressReport(nullptr)), gain, samples, nullptr),
-                sound.seconds);
+                [&] {
+                    return std::make_unique<NormalisedSound>(plain_sound(sound, ProgressReport(nullptr)), gain,
+                                                             samples, nullptr);
+                },
+                samples);
             const double over_db = decibels_of(encoded) - ceiling;
             if (over_db <= 0) break;
             margin += over_db + CODEC_PEAK_MARGIN_DB;
