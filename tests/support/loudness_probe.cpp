@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <regex>
 #include <stdexcept>
 
 namespace vistaloom::test_support {
@@ -20,12 +19,16 @@ ProbedLoudness probe_loudness(const std::string& path) {
     std::string output;
     char buffer[4096];
     while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe.get())) output.append(buffer, got);
-    // The summary at the end: "I: -14.0 LUFS" and, under "True peak:", "Peak: -1.2 dBFS".
-    std::smatch integrated, peak;
-    if (!std::regex_search(output, integrated, std::regex(R"(I:\s+(-?[0-9.]+|-inf) LUFS\s+Threshold)")) ||
-        !std::regex_search(output, peak, std::regex(R"(True peak:\s+Peak:\s+(-?[0-9.]+|-inf) dBFS)")))
-        throw std::runtime_error("ffmpeg measured no loudness of " + path + ":\n" + output);
-    return {std::stod(integrated[1]), std::stod(peak[1])};
+    // The summary at the end: "Integrated loudness: I: -14.0 LUFS" and
+    // "True peak: Peak: -1.2 dBFS".
+    const auto number_after = [&](const std::string& section, const std::string& label) {
+        const std::size_t at = output.rfind(section);
+        const std::size_t value = at == std::string::npos ? at : output.find(label, at);
+        if (value == std::string::npos)
+            throw std::runtime_error("ffmpeg measured no loudness of " + path + ":\n" + output);
+        return std::stod(output.substr(value + label.size()));
+    };
+    return {number_after("Integrated loudness:", "I:"), number_after("True peak:", "Peak:")};
 }
 
 }  // namespace vistaloom::test_support
