@@ -20,16 +20,9 @@ need_cli "$build"
 cli="$build/cli/vistaloom-cli"
 work="${BENCH_DIR:-/tmp/vistaloom-loudness-bench}"
 runs="${RUNS:-5}"
-mkdir -p "$work/photos"
+mkdir -p "$work"
 
-examples=/usr/share/doc/libdlib19.1/examples
-mapfile -t sources < <(ls "$examples"/faces/*.jpg "$examples"/*.jpg)
-photos=()
-for i in $(seq 0 19); do
-    photo="$work/photos/photo-$(printf %02d "$i").jpg"
-    [ -s "$photo" ] || cp "${sources[i % ${#sources[@]}]}" "$photo"
-    photos+=("$photo")
-done
+dlib_photos "$work/photos" 20
 plain="$work/plain.m4a"
 [ -s "$plain" ] || ffmpeg -hide_banner -loglevel error -y -f lavfi \
     -i "sine=frequency=330:duration=60,volume=0.1[a];anoisesrc=d=60:a=0.02[b];[a][b]amix" \

@@ -36,31 +36,10 @@ double SongChain::gain_at(const ChainedSong& song, std::int64_t sample) const {
     return gain;
 }
 
-SongChain::Playing& SongChain::playing(std::size_t song) {
-    for (Playing& entry : playing_)
-        if (entry.song == song) return entry;
-    Playing& entry = playing_.emplace_back(Playing{song, std::nullopt});
-    const ChainedSong& placed = songs_[song];
-    try {
-        entry.track.emplace(placed.path, placed.from);
-        entry.track->cut(static_cast<double>(placed.samples) / MUSIC_SAMPLE_RATE);
-    } catch (const EngineError&) {
-        // Changed since the plan: silence in its place.
-        entry.track.reset();
-    }
-    return entry;
-}
-
 int SongChain::read(std::uint8_t** planes, int max_samples) {
     const auto count = static_cast<int>(std::clamp<std::int64_t>(end_ - emitted_, 0, max_samples));
-    auto* out_left = reinterpret_cast<float*>(planes[0]);
-    auto* out_right = reinterpret_cast<float*>(planes[1]);
-    std::fill_n(out_left, count, 0.0f);
-    std::fill_n(out_right, count, 0.0f);
+    MixPlanes mix(planes, count, scratch_);
     if (count == 0) return 0;
-    for (std::vector<float>& channel : scratch_) channel.assign(static_cast<std::size_t>(count), 0.0f);
-    std::uint8_t* scratch[] = {reinterpret_cast<std::uint8_t*>(scratch_[0].data()),
-                               reinterpret_cast<std::uint8_t*>(scratch_[1].data())};
     const std::int64_t first = emitted_;
     const std::int64_t end = emitted_ + count;
     for (std::size_t s = 0; s < songs_.size(); ++s) {
@@ -68,23 +47,22 @@ int SongChain::read(std::uint8_t** planes, int max_samples) {
         const std::int64_t from = std::max(first, song.at);
         const std::int64_t to = std::min(end, song.at + song.samples);
         if (from >= to) continue;
-        Playing& entry = playing(s);
-        if (!entry.track) continue;
-        const int got = entry.track->read(scratch, static_cast<int>(to - from));
+        // A song changed since the plan is silence in its place.
+        MusicTrack* track = playing_.track(s, [&] {
+            MusicTrack opened(song.path, song.from);
+            opened.cut(static_cast<double>(song.samples) / MUSIC_SAMPLE_RATE);
+            return opened;
+        });
+        if (!track) continue;
+        const int got = track->read(mix.scratch(), static_cast<int>(to - from));
         for (int i = 0; i < got; ++i) {
             const auto at = static_cast<std::size_t>(from + i - first);
             const auto gain = static_cast<float>(gain_at(song, from + i));
-            out_left[at] += scratch_[0][static_cast<std::size_t>(i)] * gain;
-            out_right[at] += scratch_[1][static_cast<std::size_t>(i)] * gain;
+            for (int channel = 0; channel < MUSIC_CHANNELS; ++channel) mix.out(channel)[at] += mix.read(channel)[i] * gain;
         }
     }
-    std::erase_if(playing_, [&](const Playing& entry) {
-        return songs_[entry.song].at + songs_[entry.song].samples <= end;
-    });
-    for (int i = 0; i < count; ++i) {
-        out_left[i] = std::clamp(out_left[i], -1.0f, 1.0f);
-        out_right[i] = std::clamp(out_right[i], -1.0f, 1.0f);
-    }
+    playing_.close_if([&](std::size_t s) { return songs_[s].at + songs_[s].samples <= end; });
+    mix.clamp();
     emitted_ = end;
     return count;
 }

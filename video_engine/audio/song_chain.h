@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "mix_parts.h"
 #include "music_fades.h"
 #include "music_track.h"
 #include "sound_source.h"
@@ -42,20 +43,15 @@ public:
     int read(std::uint8_t** planes, int max_samples) override;
 
 private:
-    struct Playing {
-        std::size_t song;
-        std::optional<MusicTrack> track;  // none: the file could not be read
-    };
     double gain_at(const ChainedSong& song, std::int64_t sample) const;
-    Playing& playing(std::size_t song);
 
     std::vector<ChainedSong> songs_;
     std::int64_t fade_in_;
     std::int64_t fade_out_;
     std::int64_t end_;
     std::int64_t emitted_ = 0;
-    std::vector<Playing> playing_;
-    std::vector<float> scratch_[2];
+    PlayingTracks playing_;
+    std::array<std::vector<float>, MUSIC_CHANNELS> scratch_;
 };
 
 }  // namespace vistaloom

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "mix_parts.h"
 #include "music_track.h"
 #include "sound_source.h"
 
@@ -48,18 +49,12 @@ public:
     int read(std::uint8_t** planes, int max_samples) override;
 
 private:
-    struct Playing {
-        std::size_t sound;
-        std::optional<MusicTrack> track;  // none: the file has no playable sound
-    };
-
     double envelope(const PlacedSound& sound, std::int64_t sample) const;
     double dip(const PlacedSound& sound, std::int64_t sample) const;
     // The samples over which `sound` lowers the music: its span, and the
     // ramps that reach out of it.
     std::int64_t dip_start(const PlacedSound& sound) const;
     std::int64_t dip_end(const PlacedSound& sound) const;
-    Playing& playing(std::size_t sound);
 
     std::string name_;
     std::unique_ptr<SoundSource> music_;
@@ -67,8 +62,8 @@ private:
     double music_under_;
     std::int64_t total_samples_;
     std::int64_t emitted_ = 0;
-    std::vector<Playing> playing_;
-    std::vector<float> scratch_[2];
+    PlayingTracks playing_;
+    std::array<std::vector<float>, MUSIC_CHANNELS> scratch_;
 };
 
 }  // namespace vistaloom
