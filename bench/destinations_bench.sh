@@ -36,16 +36,9 @@ need_cli "$build"
 cli="$build/cli/vistaloom-cli"
 work="${BENCH_DIR:-/tmp/vistaloom-destinations-bench}"
 runs="${RUNS:-2}"
-mkdir -p "$work/photos"
+mkdir -p "$work"
 
-examples=/usr/share/doc/libdlib19.1/examples
-mapfile -t sources < <(ls "$examples"/faces/*.jpg "$examples"/*.jpg)
-photos=()
-for i in $(seq 0 19); do
-    photo="$work/photos/photo-$(printf %02d "$i").jpg"
-    [ -s "$photo" ] || cp "${sources[i % ${#sources[@]}]}" "$photo"
-    photos+=("$photo")
-done
+dlib_photos "$work/photos" 20
 music="$work/music.m4a"
 [ -s "$music" ] || ffmpeg -hide_banner -loglevel error -y -f lavfi \
     -i "sine=frequency=330:duration=60,volume=0.4[a];anoisesrc=d=60:a=0.05[b];[a][b]amix" \

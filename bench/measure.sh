@@ -21,3 +21,20 @@ measure() {
 need_cli() {
     [ -x "$1/cli/vistaloom-cli" ] || { echo "no $1/cli/vistaloom-cli: build it first (scripts/build.sh release)" >&2; exit 2; }
 }
+
+# dlib_photos DIR COUNT: COUNT real photographs in DIR (photo-00.jpg, ...),
+# the ones dlib ships as examples (libdlib19.1, a dependency of the build)
+# taken in turn, copied once; their paths in the array `photos`.
+dlib_photos() {
+    local examples=/usr/share/doc/libdlib19.1/examples
+    local sources
+    mapfile -t sources < <(ls "$examples"/faces/*.jpg "$examples"/*.jpg)
+    mkdir -p "$1"
+    photos=()
+    for i in $(seq 0 $(($2 - 1))); do
+        local photo
+        photo="$1/photo-$(printf %02d "$i").jpg"
+        [ -s "$photo" ] || cp "${sources[i % ${#sources[@]}]}" "$photo"
+        photos+=("$photo")
+    done
+}

@@ -39,7 +39,7 @@ Slideshow fifty_slides() {
                                     i % 3 == 0 ? std::optional<double>(2.5) : std::nullopt,
                                     "京都にて、清水寺へ。\n写真 " + std::to_string(i)});
     }
-    slideshow.music.path = std::string(FOLDER) + "/song.mp3";
+    slideshow.music.songs = {std::string(FOLDER) + "/song.mp3"};
     slideshow.seed = 42;
     return slideshow;
 }

@@ -32,14 +32,15 @@ ParsedArguments::ParsedArguments(std::span<const std::string> args,
         const std::string name = arg.substr(0, equals);
         const auto known = std::ranges::find(accepted, name, &OptionSpec::name);
         if (known == accepted.end()) throw UsageError("unknown option " + name);
-        if (options_.contains(name)) throw UsageError(name + " is given more than once");
+        if (options_.contains(name) && !known->repeats) throw UsageError(name + " is given more than once");
+        std::vector<std::string>& values = options_[name];
         if (!known->takes_value) {
             if (equals != std::string::npos) throw UsageError(name + " takes no value");
-            options_[name] = "";
+            values.emplace_back();
         } else if (equals != std::string::npos) {
-            options_[name] = arg.substr(equals + 1);
+            values.push_back(arg.substr(equals + 1));
         } else if (i + 1 < args.size()) {
-            options_[name] = args[++i];
+            values.push_back(args[++i]);
         } else {
             throw UsageError(name + " needs a value");
         }
@@ -49,6 +50,12 @@ ParsedArguments::ParsedArguments(std::span<const std::string> args,
 std::optional<std::string> ParsedArguments::value(const std::string& option) const {
     const auto found = options_.find(option);
     if (found == options_.end()) return std::nullopt;
+    return found->second.front();
+}
+
+std::vector<std::string> ParsedArguments::values(const std::string& option) const {
+    const auto found = options_.find(option);
+    if (found == options_.end()) return {};
     return found->second;
 }
 

@@ -26,6 +26,8 @@ public:
 struct OptionSpec {
     std::string name;  // with its leading dashes
     bool takes_value = true;
+    // Given again, it adds a value (--music); else once at most.
+    bool repeats = false;
 };
 
 // A decimal number over 0 as typed, such as "90" or "12.5"; none for
@@ -40,7 +42,10 @@ public:
 
     const std::vector<std::string>& positionals() const { return positionals_; }
     bool has(const std::string& option) const { return options_.contains(option); }
+    // The option's value; of one that repeats, the first.
     std::optional<std::string> value(const std::string& option) const;
+    // Every value the option was given, in order.
+    std::vector<std::string> values(const std::string& option) const;
     // The option's value, which must be one of `allowed`; `fallback` when absent.
     std::string choice(const std::string& option, std::initializer_list<const char*> allowed,
                        const std::string& fallback) const;
@@ -52,7 +57,7 @@ public:
     CanvasShape aspect() const;
 
 private:
-    std::map<std::string, std::string> options_;
+    std::map<std::string, std::vector<std::string>> options_;
     std::vector<std::string> positionals_;
 };
 

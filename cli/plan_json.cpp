@@ -162,6 +162,18 @@ std::string plan_json(const RenderPlan& plan) {
     // Music from the song's first second adds nothing: its plan reads as it
     // always has.
     if (plan.music_start > 0) root.number("music_start", plan.music_start);
+    // One song adds nothing: its plan reads as it always has.
+    if (!plan.songs.empty()) {
+        root.array("songs", plan.songs, [](std::string& json, const RenderPlan::Song& song) {
+            JsonObject entry(json);
+            entry.string("path", song.path);
+            entry.number("from", song.from);
+            entry.number("start", song.start);
+            entry.number("seconds", song.seconds);
+            entry.number("crossfade", song.crossfade_in);
+            entry.close();
+        });
+    }
     root.close();
     return out;
 }

@@ -2,6 +2,7 @@
 #include "progress_line.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace vistaloom::cli {
 namespace {
@@ -33,6 +34,7 @@ std::string progress_text(const Progress& progress) {
         case ProgressPhase::assembling:
         case ProgressPhase::assembled: return "placing pictures";
         case ProgressPhase::attaching_music: return "attaching music";
+        case ProgressPhase::measuring_loudness: return "measuring loudness";
         case ProgressPhase::writing_starts: return "writing 0%";
         case ProgressPhase::writing:
         case ProgressPhase::first_pass:
@@ -57,9 +59,19 @@ std::string notice_text(ProgressNotice notice) {
             return "no beat found in the music; the pictures change at even intervals";
         case ProgressNotice::music_too_short:
             return "the music is short; the video runs longer than the music";
+        case ProgressNotice::song_unreadable: return "the song cannot be read; it is left out";
+        case ProgressNotice::sound_too_quiet:
+            return "the sound is nearly silent; it is not raised all the way to the loudness";
         case ProgressNotice::music_too_long: break;
     }
     return "the music is long; the video ends before the music";
+}
+
+std::string loudness_text(const SoundLoudness& loudness) {
+    char text[96];
+    std::snprintf(text, sizeof text, "loudness %.1f LUFS (gain %+.1f dB%s)", loudness.lufs, loudness.gain_db,
+                  loudness.limited ? ", peaks limited" : "");
+    return text;
 }
 
 void ProgressLine::progress(const Progress& progress) {
@@ -87,6 +99,18 @@ void ProgressLine::notice(ProgressNotice notice) {
     std::lock_guard lock(mutex_);
     end_line();
     out_ << "note: " << notice_text(notice) << '\n' << std::flush;
+}
+
+void ProgressLine::file_notice(ProgressNotice notice, const std::string& file) {
+    std::lock_guard lock(mutex_);
+    end_line();
+    out_ << "note: " << file << ": " << notice_text(notice) << '\n' << std::flush;
+}
+
+void ProgressLine::loudness(const SoundLoudness& loudness) {
+    std::lock_guard lock(mutex_);
+    end_line();
+    out_ << loudness_text(loudness) << '\n' << std::flush;
 }
 
 void ProgressLine::finish() {

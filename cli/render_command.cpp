@@ -114,12 +114,15 @@ void check_trims(const std::vector<Slide>& slides, const Project& project, const
     }
 }
 
+// The song the start is in; none without music.
+std::string first_song(const MusicSettings& music) { return music.songs.empty() ? std::string() : music.songs.front(); }
+
 RenderRequest parse(std::span<const std::string> args) {
     static const std::map<std::string, int> intervals = {
         {"all", 0}, {"1", 1}, {"3", 3}, {"5", 5}, {"none", NO_TRANSITIONS}};
     const ParsedArguments parsed(
         args, {{"-o"}, {"--aspect"}, {"--seconds"}, {"--transitions"}, {"--resize"}, {"--cover"},
-               {"--seed"}, {"--plan"}, {"--frames"}, {"--music"}, {"--fade"},
+               {"--seed"}, {"--plan"}, {"--frames"}, {"--music", true, true}, {"--fade"}, {"--loudness"},
                {"--beat-sync", false}, {"--fit-music", false}, {"--clip-sound", false}, {"--quiet", false},
                {"--framing"}, {"--story"}, {"--date-stamp", false}, {"--music-start"},
                {"--moving-photos", false}, {"--destination"}});
@@ -137,7 +140,19 @@ RenderRequest parse(std::span<const std::string> args) {
     slideshow.framing = parse_framing(parsed.choice("--framing", {"center", "faces"}, "center"));
     const std::optional<std::size_t> cover_option = number_option<std::size_t>(parsed, "--cover");
     slideshow.seed = number_option<std::uint64_t>(parsed, "--seed");
-    slideshow.music.path = parsed.value("--music").value_or("");
+    slideshow.music.songs = parsed.values("--music");
+    if (slideshow.music.songs.size() > MAX_SONGS)
+        throw UsageError("--music is given " + std::to_string(slideshow.music.songs.size()) +
+                         " times; the music holds " + std::to_string(MAX_SONGS) + " songs at most");
+    if (const std::optional<std::string> loudness = parsed.value("--loudness")) {
+        const std::optional<LoudnessSetting> setting = parse_loudness(*loudness);
+        if (!setting)
+            throw UsageError("--loudness must be a number of LUFS from " +
+                             std::to_string(static_cast<int>(MIN_LOUDNESS_LUFS)) + " to " +
+                             std::to_string(static_cast<int>(MAX_LOUDNESS_LUFS)) + ", auto or off, not \"" +
+                             *loudness + "\"");
+        slideshow.loudness = *setting;
+    }
     slideshow.music.fade =
         parse_fade_mode(parsed.choice("--fade", {"none", "in", "out", "both"}, "none"));
     slideshow.music.beat_sync = parsed.has("--beat-sync");
@@ -154,7 +169,7 @@ RenderRequest parse(std::span<const std::string> args) {
     // Options that cannot take effect together are refused rather than one
     // of them being ignored: frames carry no sound, and go to no video file.
     if (parsed.has("--frames")) {
-        for (const char* other : {"-o", "--music", "--fade", "--destination"}) {
+        for (const char* other : {"-o", "--music", "--fade", "--destination", "--loudness"}) {
             if (parsed.has(other))
                 throw UsageError(std::string("--frames cannot be used with ") + other);
         }
@@ -179,7 +194,7 @@ RenderRequest parse(std::span<const std::string> args) {
         if (!parsed.has("--" + setting.key)) copy_project_setting(setting.key, project.slideshow, slideshow);
     }
     for (const char* music_option : {"--fade", "--beat-sync", "--fit-music", "--clip-sound", "--music-start"}) {
-        if (parsed.has(music_option) && slideshow.music.path.empty()) {
+        if (parsed.has(music_option) && slideshow.music.songs.empty()) {
             throw UsageError(std::string(music_option) + " needs --music");
         }
     }
@@ -194,12 +209,12 @@ RenderRequest parse(std::span<const std::string> args) {
     slideshow.cover = cover - 1;
     // The start is checked against the music the video has, wherever each was given.
     if (const std::optional<std::string> start = parsed.value("--music-start")) {
-        slideshow.music.start = music_start_of(*start, slideshow.music.path);
+        slideshow.music.start = music_start_of(*start, first_song(slideshow.music));
     } else if (const auto setting = std::find_if(project.settings.rbegin(), project.settings.rend(),
                                                  [](const ProjectSettingLine& line) { return line.key == "music-start"; });
                setting != project.settings.rend()) {
         // The project's last line of it is the one read.
-        check_music_start(slideshow.music.start, slideshow.music.path,
+        check_music_start(slideshow.music.start, first_song(slideshow.music),
                           story + ":" + std::to_string(setting->line) + ": music-start " + setting->value);
     }
     check_trims(slideshow.slides, project, story, request.notes);

@@ -5,13 +5,11 @@
 
 namespace vistaloom {
 
-ChangeMusic::ChangeMusic(SlideshowDocument& document, std::string path)
-    : SlideshowCommand(document, QStringLiteral("音楽")),
-      before_(document.slideshow().music.path),
-      after_(std::move(path)) {}
+ChangeMusic::ChangeMusic(SlideshowDocument& document, std::vector<std::string> songs, const QString& step_name)
+    : SlideshowCommand(document, step_name), before_(document.slideshow().music.songs), after_(std::move(songs)) {}
 
-void ChangeMusic::apply() { document().set_music(after_); }
+void ChangeMusic::apply() { document().set_songs(after_); }
 
-void ChangeMusic::revert() { document().set_music(before_); }
+void ChangeMusic::revert() { document().set_songs(before_); }
 
 }  // namespace vistaloom

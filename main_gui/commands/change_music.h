@@ -2,16 +2,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include <QString>
 
 #include "commands/slideshow_command.h"
 
 namespace vistaloom {
 
-// "音楽": the music's file chosen or taken away (empty). Its fade, its
-// start and the timing boxes stay as they were chosen.
+// The music's songs changed: one added, taken away or moved, each its own
+// step named for what it did ("音楽を追加", "音楽を削除", "曲順"). The
+// fade, the start and the timing boxes stay as they were chosen.
 class ChangeMusic : public SlideshowCommand {
 public:
-    ChangeMusic(SlideshowDocument& document, std::string path);
+    ChangeMusic(SlideshowDocument& document, std::vector<std::string> songs, const QString& step_name);
 
     bool changes() const { return before_ != after_; }
 
@@ -20,8 +24,8 @@ protected:
     void revert() override;
 
 private:
-    std::string before_;
-    std::string after_;
+    std::vector<std::string> before_;
+    std::vector<std::string> after_;
 };
 
 }  // namespace vistaloom

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "document/setting.h"
 
+#include <vistaloom/destination.h>
+
 namespace vistaloom {
 namespace {
 
@@ -50,6 +52,21 @@ constexpr SettingRow SETTINGS[] = {
     music_setting<&MusicSettings::fit_music>(Setting::fit_music, "動画の長さを音楽に合わせる", true),
     music_setting<&MusicSettings::clip_sound>(Setting::clip_sound, "動画の音声を残す", true),
     music_setting<&MusicSettings::start>(Setting::music_start, "音楽の開始位置", true),
+    // Ticked when the sound is brought to a loudness: by default where the
+    // destination asks for one. Ticked for the standard file it takes the
+    // platforms' common -14 LUFS; unticked elsewhere, the sound as it is.
+    {Setting::loudness, "音量をそろえる", false,
+     [](const Slideshow& s) -> SettingValue { return loudness_target(s).has_value(); },
+     [](Slideshow& s, const SettingValue& value) {
+         const bool* on = std::get_if<bool>(&value);
+         if (!on) return;
+         const bool destination_has_one = limits_of(s.destination).loudness_lufs.has_value();
+         if (*on == destination_has_one) {
+             s.loudness = {};
+         } else {
+             s.loudness.choice = *on ? LoudnessSetting::Choice::target : LoudnessSetting::Choice::off;
+         }
+     }},
 };
 
 }  // namespace

@@ -28,6 +28,7 @@ enum class Setting {
     fit_music,            // "動画の長さを音楽に合わせる"
     clip_sound,           // "動画の音声を残す"
     music_start,          // "音楽の開始位置:"
+    loudness,             // "音量をそろえる"
 };
 
 // A setting's value as its control holds it: a box's tick, a choice (the

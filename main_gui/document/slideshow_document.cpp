@@ -30,7 +30,7 @@ void SlideshowDocument::refresh(const DocumentChange& change) {
     shown_ = chosen_;
     shown_.seed = seed_;
     // A box left ticked while no music is chosen asks for nothing.
-    if (shown_.music.path.empty()) {
+    if (shown_.music.songs.empty()) {
         const Slideshow plain;
         for (const SettingRow& row : setting_rows())
             if (row.needs_music) row.write(shown_, row.read(plain));
@@ -139,8 +139,8 @@ void SlideshowDocument::set_setting(Setting setting, const SettingValue& value) 
     refresh({DocumentChange::Kind::setting, {}, {}, setting});
 }
 
-void SlideshowDocument::set_music(const std::string& path) {
-    chosen_.music.path = path;
+void SlideshowDocument::set_songs(const std::vector<std::string>& songs) {
+    chosen_.music.songs = songs;
     refresh({DocumentChange::Kind::music, {}, {}, {}});
 }
 

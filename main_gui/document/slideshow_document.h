@@ -35,7 +35,7 @@ struct DocumentChange {
         slides,    // fields of slides in place: `rows`, `field`
         cover,     // the cover moved: `rows` holds the old one and the new
         setting,   // `setting`
-        music,     // the music's file
+        music,     // the music's songs
         replaced,  // everything: a project opened, a new one, the work recovered
     };
     Kind kind = Kind::replaced;
@@ -87,8 +87,8 @@ public:
     // Each (row, slide) replaces the slide at that row; `field` is what changed.
     void set_slides(const std::vector<std::pair<int, Slide>>& slides, SlideField field);
     void set_setting(Setting setting, const SettingValue& value);
-    // The music's file; empty: none.
-    void set_music(const std::string& path);
+    // The music's songs, in the order they play; none: no music.
+    void set_songs(const std::vector<std::string>& songs);
     // Asks the views of the list to select `rows`, the first current, as a
     // step undone or redone wants it.
     void ask_to_select(const std::vector<int>& rows);

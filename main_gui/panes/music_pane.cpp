@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -41,6 +42,12 @@ MusicPane::MusicPane(SlideshowDocument& document, Dialogs& dialogs, QWidget* par
     music_label_ = new QLabel(texts::no_music(), this);
     music_label_->setObjectName(QStringLiteral("music"));
     music_row->addWidget(music_label_, 1);
+    // Several songs show as a short list in the label's place.
+    songs_ = new QListWidget(this);
+    songs_->setObjectName(QStringLiteral("songs"));
+    songs_->setToolTip(wrapped_tooltip(texts::songs_tooltip()));
+    songs_->setMaximumHeight(songs_->fontMetrics().height() * 4);
+    music_row->addWidget(songs_, 1);
     auto* choose = new QPushButton(texts::choose_music(), this);
     connect(choose, &QPushButton::clicked, this, &MusicPane::choose_music);
     music_row->addWidget(choose);
@@ -48,6 +55,12 @@ MusicPane::MusicPane(SlideshowDocument& document, Dialogs& dialogs, QWidget* par
     remove->setObjectName(QStringLiteral("remove_music"));
     connect(remove, &QPushButton::clicked, this, &MusicPane::remove_music);
     music_row->addWidget(remove);
+    for (const auto& [text, step] : {std::pair{texts::song_up(), -1}, std::pair{texts::song_down(), 1}}) {
+        auto* move = new QPushButton(text, this);
+        move->setObjectName(step < 0 ? QStringLiteral("song_up") : QStringLiteral("song_down"));
+        connect(move, &QPushButton::clicked, this, [this, step = step] { move_song(step); });
+        music_row->addWidget(move);
+    }
     layout->addLayout(music_row);
 
     start_ = new MusicStartControls(this);
@@ -108,27 +121,62 @@ MusicPane::MusicPane(SlideshowDocument& document, Dialogs& dialogs, QWidget* par
     show_fade();
 }
 
+void MusicPane::change_songs(std::vector<std::string> songs, const QString& step_name, int select) {
+    auto command = std::make_unique<ChangeMusic>(document_, std::move(songs), step_name);
+    if (!command->changes()) return;
+    document_.push(std::move(command));
+    songs_->setCurrentRow(select);
+}
+
 void MusicPane::choose_music() {
+    std::vector<std::string> songs = document_.slideshow().music.songs;
+    if (songs.size() >= MAX_SONGS) return;
     const QString chosen = dialogs_.open_file(this, texts::choose_music_caption(), QString(), MUSIC_FILTER);
     if (chosen.isEmpty()) return;
-    auto command = std::make_unique<ChangeMusic>(document_, chosen.toStdString());
-    if (command->changes()) document_.push(std::move(command));
+    songs.push_back(chosen.toStdString());
+    change_songs(songs, texts::add_song_step(), static_cast<int>(songs.size()) - 1);
 }
 
 void MusicPane::remove_music() {
-    auto command = std::make_unique<ChangeMusic>(document_, std::string());
-    if (command->changes()) document_.push(std::move(command));
+    std::vector<std::string> songs = document_.slideshow().music.songs;
+    if (songs.empty()) return;
+    const int row = songs_->currentRow() >= 0 ? songs_->currentRow() : static_cast<int>(songs.size()) - 1;
+    songs.erase(songs.begin() + row);
+    change_songs(songs, texts::remove_song_step(), std::min(row, static_cast<int>(songs.size()) - 1));
+}
+
+void MusicPane::move_song(int step) {
+    std::vector<std::string> songs = document_.slideshow().music.songs;
+    const int row = songs_->currentRow();
+    const int to = row + step;
+    if (row < 0 || to < 0 || to >= static_cast<int>(songs.size())) return;
+    std::swap(songs[static_cast<std::size_t>(row)], songs[static_cast<std::size_t>(to)]);
+    change_songs(songs, texts::song_order_step(), to);
 }
 
 void MusicPane::show_music() {
-    const QString path = QString::fromStdString(document_.slideshow().music.path);
-    music_label_->setText(path.isEmpty() ? texts::no_music() : QFileInfo(path).fileName());
-    music_label_->setStyleSheet(path.isEmpty() ? AUDIO_NONE_STYLE : AUDIO_CHOSEN_STYLE);
+    const std::vector<std::string>& songs = document_.slideshow().music.songs;
+    const int row = songs_->currentRow();
+    songs_->clear();
+    for (const std::string& song : songs) {
+        const QString path = QString::fromStdString(song);
+        auto* item = new QListWidgetItem(QFileInfo(path).fileName(), songs_);
+        item->setToolTip(path);
+    }
+    songs_->setCurrentRow(std::min(row, static_cast<int>(songs.size()) - 1));
+    const QString first = songs.empty() ? QString() : QString::fromStdString(songs.front());
+    music_label_->setText(songs.empty()       ? texts::no_music()
+                          : songs.size() == 1 ? QFileInfo(first).fileName()
+                                              : texts::song_count(static_cast<int>(songs.size())));
+    music_label_->setStyleSheet(songs.empty() ? AUDIO_NONE_STYLE : AUDIO_CHOSEN_STYLE);
+    songs_->setVisible(songs.size() > 1);
+    music_label_->setVisible(songs.size() <= 1);
     // Timing that follows the music, and where it begins, mean something only with it.
-    for (QCheckBox* box : {beat_sync_, fit_music_, clip_sound_}) box->setEnabled(!path.isEmpty());
-    start_->setEnabled(!path.isEmpty());
-    // The same song keeps its waveform: no analysis again for an undo.
-    start_->set_music(path);
+    for (QCheckBox* box : {beat_sync_, fit_music_, clip_sound_}) box->setEnabled(!songs.empty());
+    start_->setEnabled(!songs.empty());
+    // Where the first song begins; the same song keeps its waveform: no
+    // analysis again for an undo.
+    start_->set_music(first);
 }
 
 void MusicPane::show_fade() {

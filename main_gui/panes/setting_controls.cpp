@@ -16,17 +16,18 @@
 namespace vistaloom {
 namespace {
 
-// Shows the document's value on `control` now and after every change of
-// the setting, without that showing being taken for a choice.
+// Shows the document's value on `control` now and after every change of a
+// setting (one can follow another: the loudness follows the destination),
+// without that showing being taken for a choice.
 template <typename Control, typename Show>
 void follow(Control* control, const SlideshowDocument& document, Setting setting, Show show) {
     const auto refresh = [control, &document, setting, show] {
         const QSignalBlocker quiet(control);
         show(document.setting(setting));
     };
-    QObject::connect(&document, &SlideshowDocument::changed, control, [refresh, setting](const DocumentChange& change) {
+    QObject::connect(&document, &SlideshowDocument::changed, control, [refresh](const DocumentChange& change) {
         if (change.kind == DocumentChange::Kind::replaced ||
-            (change.kind == DocumentChange::Kind::setting && change.setting == setting))
+            change.kind == DocumentChange::Kind::setting)
             refresh();
     });
     refresh();

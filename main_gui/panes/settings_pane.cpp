@@ -45,6 +45,10 @@ SettingsPane::SettingsPane(SlideshowDocument& document, QWidget* parent)
     expected_size_ = new QLabel(QString(), this);
     expected_size_->setObjectName(QStringLiteral("expected_size"));
     destination_row->addWidget(expected_size_);
+    loudness_ = new QCheckBox(texts::loudness(), this);
+    loudness_->setToolTip(wrapped_tooltip(texts::loudness_tooltip()));
+    bind_setting(loudness_, document, Setting::loudness);
+    destination_row->addWidget(loudness_);
     destination_row->addStretch();
     layout->addLayout(destination_row);
 

@@ -36,6 +36,8 @@ public:
     QCheckBox* date_stamp() const { return date_stamp_; }
     QCheckBox* moving_photos() const { return moving_photos_; }
     QComboBox* destination() const { return destination_; }
+    // "音量をそろえる", ticked with a destination.
+    QCheckBox* loudness() const { return loudness_; }
     QLabel* expected_size() const { return expected_size_; }
     // Opens or folds the section of the settings made once a video.
     QToolButton* more() const { return more_; }
@@ -49,6 +51,7 @@ private:
     QCheckBox* date_stamp_ = nullptr;
     QCheckBox* moving_photos_ = nullptr;
     QComboBox* destination_ = nullptr;
+    QCheckBox* loudness_ = nullptr;
     QLabel* expected_size_ = nullptr;
     QToolButton* more_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include <QMouseEvent>
+#include <QFileInfo>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -150,6 +151,20 @@ void TimelineStrip::paintEvent(QPaintEvent*) {
                                                 peaks.begin() + std::clamp<std::ptrdiff_t>(to + 1, 1, size));
         const double half = loudest * wave_height / 2.0;
         painter.drawLine(QPointF(x, middle - half), QPointF(x, middle + half));
+    }
+    // Several songs: each named at its start, the crossfades crossed.
+    painter.setPen(music_view::SONG);
+    for (std::size_t k = 0; k < geometry.songs.size(); ++k) {
+        const StripSpan& song = geometry.songs[k];
+        const QString name = QFileInfo(QString::fromStdString(plan_->songs[k].path)).fileName();
+        painter.drawText(QRectF(song.from + 3, wave_top, std::max(0.0, song.to - song.from - 3), wave_height),
+                         Qt::AlignLeft | Qt::AlignBottom, name);
+    }
+    for (const StripSpan& fade : geometry.crossfades) {
+        const QRectF band(fade.from, wave_top, fade.to - fade.from, wave_height);
+        painter.fillRect(band, QBrush(music_view::SONG, Qt::DiagCrossPattern));
+        painter.drawLine(band.topLeft(), band.bottomRight());
+        painter.drawLine(band.bottomLeft(), band.topRight());
     }
     painter.setPen(QPen(music_view::BEAT, 1));
     for (const double x : geometry.beats) painter.drawLine(QPointF(x, wave_top), QPointF(x, wave_top + 6));

@@ -33,6 +33,11 @@ StripGeometry strip_geometry(const RenderPlan& plan, const StripView& view) {
         for (const double beat : plan.music_timing->beats) geometry.beats.push_back(view.x_of(beat));
         for (const double beat : plan.music_timing->downbeats) geometry.downbeats.push_back(view.x_of(beat));
     }
+    for (const RenderPlan::Song& song : plan.songs) {
+        geometry.songs.push_back({view.x_of(song.start), view.x_of(song.start + song.seconds)});
+        if (song.crossfade_in > 0)
+            geometry.crossfades.push_back({view.x_of(song.start), view.x_of(song.start + song.crossfade_in)});
+    }
     return geometry;
 }
 

@@ -27,12 +27,15 @@ struct StripSpan {
 
 // The plan's picture as the strip shows it: each slide's span from its join
 // to the next (the last to the video's end), each transition's span, the
-// beats and downbeats the timing followed (none unless on beats).
+// beats and downbeats the timing followed (none unless on beats); with
+// several songs each song's span and the crossfades between them.
 struct StripGeometry {
     std::vector<StripSpan> slides;       // video order
     std::vector<StripSpan> transitions;  // in boundary order
     std::vector<double> beats;
     std::vector<double> downbeats;
+    std::vector<StripSpan> songs;       // in the order they play
+    std::vector<StripSpan> crossfades;  // one before each song after the first
 };
 
 StripGeometry strip_geometry(const RenderPlan& plan, const StripView& view);

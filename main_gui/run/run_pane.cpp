@@ -119,6 +119,14 @@ void RunPane::generate_video() {
     worker_ = std::make_unique<VideoWorker>(RenderRequest{document_.slideshow(), output});
     connect(worker_.get(), &VideoWorker::progress_reported, this, &RunPane::on_progress, Qt::QueuedConnection);
     connect(worker_.get(), &VideoWorker::notice_reported, this, &RunPane::on_notice, Qt::QueuedConnection);
+    connect(worker_.get(), &VideoWorker::file_notice_reported, this,
+            [this](ProgressNotice notice, const QString& file) {
+                if (!abandoned_) status_label_->setText(file_notice_text(notice, file));
+            },
+            Qt::QueuedConnection);
+    written_lufs_.reset();
+    connect(worker_.get(), &VideoWorker::loudness_reported, this, [this](double lufs) { written_lufs_ = lufs; },
+            Qt::QueuedConnection);
     connect(worker_.get(), &VideoWorker::finished, this, &RunPane::on_finished, Qt::QueuedConnection);
     connect(worker_.get(), &VideoWorker::error, this, &RunPane::on_error, Qt::QueuedConnection);
     worker_->start();
@@ -219,6 +227,7 @@ void RunPane::on_finished(const QString& path) {
     const QFileInfo written(path);
     if (worker_ && worker_->request.slideshow.destination != Destination::standard && written.exists())
         text += texts::finished_size(size_text(written.size()));
+    if (written_lufs_) text += texts::finished_loudness(*written_lufs_);
     dialogs_.message(this, QMessageBox::Information, texts::finished_title(), text);
 }
 

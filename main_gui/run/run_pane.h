@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QString>
 #include <QWidget>
@@ -81,6 +82,8 @@ private:
     std::unique_ptr<VideoWorker> worker_;
     bool writing_ = false;
     bool abandoned_ = false;
+    // The loudness the run's sound was written at, when brought to one.
+    std::optional<double> written_lufs_;
     QLabel* status_label_ = nullptr;
     QProgressBar* progress_bar_ = nullptr;
     QPushButton* preview_button_ = nullptr;

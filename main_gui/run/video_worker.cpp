@@ -28,6 +28,12 @@ void VideoWorker::notice(ProgressNotice notice) {
     emit notice_reported(notice);
 }
 
+void VideoWorker::file_notice(ProgressNotice notice, const std::string& file) {
+    emit file_notice_reported(notice, QString::fromStdString(file));
+}
+
+void VideoWorker::loudness(const SoundLoudness& loudness) { emit loudness_reported(loudness.lufs); }
+
 void VideoWorker::cancel() {
     cancel_requested_.store(true);
 }

@@ -28,6 +28,8 @@ public:
     // Relay each report as a signal. Safe from any thread.
     void progress(const Progress& progress) override;
     void notice(ProgressNotice notice) override;
+    void file_notice(ProgressNotice notice, const std::string& file) override;
+    void loudness(const SoundLoudness& loudness) override;
 
     // Asks the running generation to stop between frames. Safe from any
     // thread; the run then ends with `error` and leaves no output file.
@@ -42,6 +44,9 @@ signals:
     void finished(const QString& path);
     void progress_reported(const vistaloom::Progress& progress);
     void notice_reported(vistaloom::ProgressNotice notice);
+    void file_notice_reported(vistaloom::ProgressNotice notice, const QString& file);
+    // The sound's loudness as written (LUFS), when brought to one.
+    void loudness_reported(double lufs);
     void error(const QString& message);
 
 protected:

@@ -21,5 +21,7 @@ ProgressDisplay progress_display(const Progress& progress);
 
 // The status line for a notice; the bar stays where it is.
 QString notice_text(ProgressNotice notice);
+// The same for a notice about one file, named in it.
+QString file_notice_text(ProgressNotice notice, const QString& file);
 
 }  // namespace vistaloom

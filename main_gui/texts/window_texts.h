@@ -53,6 +53,15 @@ inline QString no_music() { return tr("音楽未選択"); }
 inline QString choose_music() { return tr("🎵 音楽を選択"); }
 inline QString choose_music_caption() { return tr("音楽を選択"); }
 inline QString remove_music() { return tr("削除"); }
+inline QString song_up() { return tr("▲"); }
+inline QString song_down() { return tr("▼"); }
+inline QString songs_tooltip() {
+    return tr("曲は上から順に流れ、次の曲は前の曲の終わり2秒に重ねてクロスフェードします（最大20曲）");
+}
+inline QString song_count(int songs) { return tr("%1曲").arg(songs); }
+inline QString add_song_step() { return tr("音楽を追加"); }
+inline QString remove_song_step() { return tr("音楽を削除"); }
+inline QString song_order_step() { return tr("曲順"); }
 inline QString music_fade() { return tr("🎚 音楽フェード:"); }
 inline QString fade_none() { return tr("● なし"); }
 inline QString fade_none_tooltip() { return tr("フェードなし（そのまま再生）"); }
@@ -68,6 +77,10 @@ inline QString beat_sync_tooltip() { return tr("曲のビートで画像を切�
 inline QString fit_music() { return tr("動画の長さを音楽に合わせる"); }
 inline QString fit_music_tooltip() { return tr("曲の終わりで動画が終わるよう、1枚の滞在時間を自動で決めます"); }
 inline QString clip_sound() { return tr("動画の音声を残す"); }
+inline QString loudness() { return tr("音量をそろえる"); }
+inline QString loudness_tooltip() {
+    return tr("音楽と動画の音声をまとめて、投稿先の標準の音量（-14 LUFS、ピーク -1 dBTP）にそろえます");
+}
 inline QString clip_sound_tooltip() { return tr("動画の音声を音楽に重ねます（その間、音楽は30%の音量になります）"); }
 
 // 3. The video's settings.
@@ -158,6 +171,10 @@ inline QString cancel() { return tr("キャンセル"); }
 inline QString finished_title() { return tr("完了 🎉"); }
 inline QString finished_text(const QString& path) { return tr("動画が完成しました！\n\n保存先:\n%1").arg(path); }
 inline QString finished_size(const QString& size) { return tr("\n\nファイルサイズ: %1").arg(size); }
+// "音量: −14.0 LUFS", with the true minus sign.
+inline QString finished_loudness(double lufs) {
+    return tr("\n音量: %1 LUFS").arg(QString::number(lufs, 'f', 1).replace(QLatin1Char('-'), QChar(0x2212)));
+}
 inline QString failed_title() { return tr("エラーが発生しました"); }
 inline QString confirm_title() { return tr("確認"); }
 inline QString close_during_run() { return tr("動画生成中です。終了しますか？"); }

@@ -177,7 +177,7 @@ void MainWindow::document_changed() {
 void MainWindow::update_expected_size() {
     const Slideshow& slideshow = document_->slideshow();
     std::optional<double> seconds = described_seconds(slideshow);
-    bool with_sound = !slideshow.music.path.empty();
+    bool with_sound = !slideshow.music.songs.empty();
     // A length that only the plan knows (clips, timing that follows the
     // music) is the player's plan's, once it is of this slideshow.
     const std::optional<SlideshowPlan>& plan = player_->current_plan();

@@ -123,7 +123,7 @@ void CommandsTest::each_command_does_undoes_redoes_and_names_itself() {
                                                  [](Slide& s) { s.keep_still = true; });
          },
          "*a b c d"},
-        {"音楽", [](SlideshowDocument& d) { return std::make_unique<ChangeMusic>(d, "/music/song.mp3"); },
+        {"音楽を追加", [](SlideshowDocument& d) { return std::make_unique<ChangeMusic>(d, std::vector<std::string>{"/music/song.mp3"}, QStringLiteral("音楽を追加")); },
          "*a b c d"},
     };
     for (const auto& c : cases) {
@@ -163,11 +163,12 @@ void CommandsTest::every_setting_is_a_named_step() {
         {Setting::fit_music, true, "動画の長さを音楽に合わせる"},
         {Setting::clip_sound, true, "動画の音声を残す"},
         {Setting::music_start, vistaloom::MusicStart{false, 12.5}, "音楽の開始位置"},
+        {Setting::loudness, true, "音量をそろえる"},
     };
     QCOMPARE(std::size(cases), vistaloom::setting_rows().size());
     for (const auto& c : cases) {
         auto document = document_of(2);
-        document->push(std::make_unique<ChangeMusic>(*document, "/music/song.mp3"));
+        document->push(std::make_unique<ChangeMusic>(*document, std::vector<std::string>{"/music/song.mp3"}, QStringLiteral("音楽を追加")));
         const Slideshow before = document->slideshow();
         QSignalSpy changed(document.get(), &SlideshowDocument::changed);
         auto command = std::make_unique<ChangeSetting>(*document, c.setting, c.value);
@@ -297,7 +298,7 @@ void CommandsTest::settings_that_need_music_ask_for_nothing_without_it() {
     QCOMPARE(document->slideshow().music.start, vistaloom::MusicStart{});
     QVERIFY(document->slideshow().music.fade == vistaloom::FadeMode::in);
     // With music they take effect; without it again, they keep their choice.
-    document->push(std::make_unique<ChangeMusic>(*document, "/music/song.mp3"));
+    document->push(std::make_unique<ChangeMusic>(*document, std::vector<std::string>{"/music/song.mp3"}, QStringLiteral("音楽を追加")));
     QVERIFY(document->slideshow().music.beat_sync);
     QVERIFY(document->slideshow().music.start.best_part);
     document->undo_stack().undo();

@@ -3,6 +3,8 @@
 // video too long for its destination refused before the save dialog with
 // the offer to shorten the seconds, and the size the finished box names.
 #include <QApplication>
+#include <QCheckBox>
+#include <QRegularExpression>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include "support/window_steps.h"
 #include "support/clip_files.h"
 #include "support/dialog_script.h"
+#include "support/music_fixtures.h"
 #include "support/test_images.h"
 #include "support/video_probe.h"
 #include <vistaloom/canvas.h>
@@ -56,6 +59,7 @@ private slots:
     void a_length_only_the_plan_knows_is_the_players_plans();
     void a_video_too_long_is_refused_with_the_offer_to_shorten();
     void the_finished_box_names_the_real_size();
+    void the_loudness_box_follows_the_destination_and_is_told_when_done();
 };
 
 void DestinationTest::lists_every_destination_standard_first() {
@@ -175,6 +179,48 @@ void DestinationTest::the_finished_box_names_the_real_size() {
     const auto facts = vistaloom::test_support::probe_video(output.toStdString());
     QCOMPARE(facts.width, 720);
     QCOMPARE(facts.height, 1280);
+}
+
+// "音量をそろえる" is ticked with a destination and not for the standard
+// file; a choice of the user holds over a change of destination; the
+// finished box gives the loudness written.
+void DestinationTest::the_loudness_box_follows_the_destination_and_is_told_when_done() {
+    QTemporaryDir dir;
+    MainWindow window;
+    DialogScript dialogs(window);
+    QCheckBox* box = window.settings()->loudness();
+    const auto target = [&] { return vistaloom::loudness_target(window.document().slideshow()); };
+    QVERIFY(!box->isChecked());
+    QCOMPARE(target(), std::nullopt);
+    choose(window, Destination::instagram);
+    QVERIFY(box->isChecked());
+    QCOMPARE(target(), std::optional(-14.0));
+    box->click();  // off, and off it stays for another place
+    QCOMPARE(target(), std::nullopt);
+    choose(window, Destination::tiktok);
+    QVERIFY(!box->isChecked());
+    window.document().undo_stack().undo();  // the destination
+    window.document().undo_stack().undo();  // the box
+    QVERIFY(box->isChecked());
+    // Asked for the standard file: the platforms' -14.
+    choose(window, Destination::standard);
+    QVERIFY(!box->isChecked());
+    box->click();
+    QCOMPARE(target(), std::optional(-14.0));
+
+    add_photos(window, dialogs, dir, 2);
+    window.settings()->seconds()->setValue(2);
+    const QString music = dir.filePath("music.wav");
+    vistaloom::test_support::write_wav(music.toStdString(), {44100, 2, 6.0, 0.05});
+    dialogs.open_file_answers = {music};
+    window.music()->choose_music();
+    const QString output = dir.filePath("loud.mp4");
+    dialogs.save_file_answers = {output};
+    window.run()->generate_button()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, RUN_TIMEOUT_MS);
+    const QRegularExpressionMatch said =
+        QRegularExpression(QStringLiteral(R"(\n音量: −(1[345])\.[0-9] LUFS$)")).match(dialogs.messages[0].text);
+    QVERIFY2(said.hasMatch(), qPrintable(dialogs.messages[0].text));
 }
 
 int main(int argc, char** argv) {

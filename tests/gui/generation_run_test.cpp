@@ -373,7 +373,7 @@ void GenerationRunTest::worker_gets_the_window_settings() {
     QCOMPARE(show.transition_interval, vistaloom::NO_TRANSITIONS);
     QVERIFY(show.resize == ResizeMode::fill);
     QVERIFY(show.framing == Framing::faces);
-    QCOMPARE(show.music.path, std::string("/music/song.m4a"));
+    QCOMPARE(show.music.songs, std::vector<std::string>{"/music/song.m4a"});
     QVERIFY(show.music.fade == vistaloom::FadeMode::both);
     QVERIFY(show.music.beat_sync);
     QVERIFY(show.music.fit_music);
@@ -394,7 +394,7 @@ void GenerationRunTest::worker_gets_the_window_settings() {
     dialogs.save_file_answers = {dir.filePath("out.mp4")};
     window.run()->generate_video();
     window.run()->worker()->cancel();
-    QVERIFY(window.run()->worker()->request.slideshow.music.path.empty());
+    QVERIFY(window.run()->worker()->request.slideshow.music.songs.empty());
     QVERIFY(!window.run()->worker()->request.slideshow.music.beat_sync);
     QVERIFY(!window.run()->worker()->request.slideshow.music.fit_music);
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 2, RUN_TIMEOUT_MS);
@@ -530,7 +530,7 @@ void GenerationRunTest::failure_resets_keeps_every_choice_and_allows_a_new_run()
     verify_idle(window);
     QCOMPARE(listed_paths(window), images);
     QCOMPARE(window.document().cover(), 2);
-    QCOMPARE(QString::fromStdString(window.document().slideshow().music.path), dir.filePath("song.mp3"));
+    QCOMPARE(QString::fromStdString(window.document().slideshow().music.songs.at(0)), dir.filePath("song.mp3"));
     QCOMPARE(QString::fromLatin1(vistaloom::name_of(window.document().slideshow().music.fade)), QStringLiteral("in"));
     QCOMPARE(window.settings()->seconds()->value(), 2);
     QCOMPARE(window.settings()->interval()->currentIndex(), 2);

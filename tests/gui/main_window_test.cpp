@@ -107,7 +107,7 @@ void MainWindowTest::starts_idle_with_every_control_in_its_first_state() {
     QCOMPARE(photo_view(window).selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(window.document().cover(), 0);
     QCOMPARE(window.photo_list()->count_label()->text(), QStringLiteral("画像: 0 枚  ／  カバー: 未設定"));
-    QVERIFY(QString::fromStdString(window.document().slideshow().music.path).isEmpty());
+    QVERIFY(window.document().slideshow().music.songs.empty());
     QCOMPARE(window.music()->music_label()->text(), QStringLiteral("音楽未選択"));
     QCOMPARE(window.music()->music_label()->styleSheet(), QStringLiteral("color: gray;"));
     QCOMPARE(QString::fromLatin1(vistaloom::name_of(window.document().slideshow().music.fade)), QStringLiteral("none"));

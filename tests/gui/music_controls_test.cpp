@@ -5,6 +5,7 @@
 #include <QDoubleSpinBox>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -47,6 +48,7 @@ class MusicControlsTest : public QObject {
     Q_OBJECT
 private slots:
     void choosing_replacing_and_cancelling();
+    void songs_are_ordered_in_steps();
     void removing_restores_the_grey_label_and_keeps_the_fade();
     void timing_boxes_are_usable_only_while_music_is_chosen();
     void exactly_one_fade_button_is_shown_on_data();
@@ -75,19 +77,66 @@ void MusicControlsTest::choosing_replacing_and_cancelling() {
         QVERIFY2(filter_matches(filters[1], name), qPrintable(name));
     for (const QString& name : {QStringLiteral("list.m3u"), QStringLiteral("photo.png")})
         QVERIFY2(!filter_matches(filters[1], name), qPrintable(name));
-    QCOMPARE(QString::fromStdString(window.document().slideshow().music.path), QStringLiteral("/music/first song.mp3"));
+    QCOMPARE(QString::fromStdString(window.document().slideshow().music.songs.at(0)), QStringLiteral("/music/first song.mp3"));
     QCOMPARE(window.music()->music_label()->text(), QStringLiteral("first song.mp3"));
     QCOMPARE(window.music()->music_label()->styleSheet(), CHOSEN_STYLE);
 
+    // A second song plays after the first: the list shows both.
     window.music()->choose_music();
-    QCOMPARE(QString::fromStdString(window.document().slideshow().music.path), QStringLiteral("/other/second.ogg"));
-    QCOMPARE(window.music()->music_label()->text(), QStringLiteral("second.ogg"));
+    const std::vector<std::string> both = {"/music/first song.mp3", "/other/second.ogg"};
+    QCOMPARE(window.document().slideshow().music.songs, both);
+    QCOMPARE(window.music()->music_label()->text(), QStringLiteral("2曲"));
+    QCOMPARE(window.music()->songs()->count(), 2);
+    QCOMPARE(window.music()->songs()->item(1)->text(), QStringLiteral("second.ogg"));
 
-    window.music()->choose_music();  // cancelled: the earlier choice stays
-    QCOMPARE(QString::fromStdString(window.document().slideshow().music.path), QStringLiteral("/other/second.ogg"));
-    QCOMPARE(window.music()->music_label()->text(), QStringLiteral("second.ogg"));
+    window.music()->choose_music();  // cancelled: the songs stay
+    QCOMPARE(window.document().slideshow().music.songs, both);
     QCOMPARE(window.music()->music_label()->styleSheet(), CHOSEN_STYLE);
     QVERIFY(dialogs.messages.isEmpty());
+}
+
+// The songs' order: each move and each removal one step, undone as it was
+// made, and the list always as the document has it.
+void MusicControlsTest::songs_are_ordered_in_steps() {
+    MainWindow window;
+    DialogScript dialogs(window);
+    dialogs.open_file_answers = {"/m/a.mp3", "/m/b.wav", "/m/c.ogg"};
+    for (int i = 0; i < 3; ++i) window.music()->choose_music();
+    const auto songs = [&] { return window.document().slideshow().music.songs; };
+    const auto shown = [&] {
+        std::vector<std::string> names;
+        for (int row = 0; row < window.music()->songs()->count(); ++row)
+            names.push_back(window.music()->songs()->item(row)->text().toStdString());
+        return names;
+    };
+    QCOMPARE(songs(), (std::vector<std::string>{"/m/a.mp3", "/m/b.wav", "/m/c.ogg"}));
+    QCOMPARE(window.document().undo_stack().undoText(), QStringLiteral("音楽を追加"));
+
+    window.music()->songs()->setCurrentRow(2);
+    window.music()->findChild<QPushButton*>(QStringLiteral("song_up"))->click();
+    QCOMPARE(songs(), (std::vector<std::string>{"/m/a.mp3", "/m/c.ogg", "/m/b.wav"}));
+    QCOMPARE(shown(), (std::vector<std::string>{"a.mp3", "c.ogg", "b.wav"}));
+    QCOMPARE(window.music()->songs()->currentRow(), 1);
+    QCOMPARE(window.document().undo_stack().undoText(), QStringLiteral("曲順"));
+    // At the top, up does nothing and makes no step.
+    window.music()->songs()->setCurrentRow(0);
+    const int steps = window.document().undo_stack().count();
+    window.music()->findChild<QPushButton*>(QStringLiteral("song_up"))->click();
+    QCOMPARE(window.document().undo_stack().count(), steps);
+    window.music()->findChild<QPushButton*>(QStringLiteral("song_down"))->click();
+    QCOMPARE(songs(), (std::vector<std::string>{"/m/c.ogg", "/m/a.mp3", "/m/b.wav"}));
+
+    window.music()->songs()->setCurrentRow(1);
+    window.music()->remove_music();
+    QCOMPARE(songs(), (std::vector<std::string>{"/m/c.ogg", "/m/b.wav"}));
+    QCOMPARE(window.document().undo_stack().undoText(), QStringLiteral("音楽を削除"));
+
+    window.document().undo_stack().undo();
+    QCOMPARE(songs(), (std::vector<std::string>{"/m/c.ogg", "/m/a.mp3", "/m/b.wav"}));
+    QCOMPARE(shown(), (std::vector<std::string>{"c.ogg", "a.mp3", "b.wav"}));
+    window.document().undo_stack().undo();
+    window.document().undo_stack().undo();
+    QCOMPARE(songs(), (std::vector<std::string>{"/m/a.mp3", "/m/b.wav", "/m/c.ogg"}));
 }
 
 void MusicControlsTest::removing_restores_the_grey_label_and_keeps_the_fade() {
@@ -101,7 +150,7 @@ void MusicControlsTest::removing_restores_the_grey_label_and_keeps_the_fade() {
     window.music()->choose_music();
     window.music()->fade_buttons()[2].second->click();
     window.music()->remove_music();
-    QVERIFY(QString::fromStdString(window.document().slideshow().music.path).isEmpty());
+    QVERIFY(window.document().slideshow().music.songs.empty());
     QCOMPARE(window.music()->music_label()->text(), QStringLiteral("音楽未選択"));
     QCOMPARE(window.music()->music_label()->styleSheet(), QStringLiteral("color: gray;"));
     QCOMPARE(QString::fromLatin1(vistaloom::name_of(window.document().slideshow().music.fade)), QStringLiteral("out"));

@@ -85,7 +85,7 @@ std::string write_tone(const QTemporaryDir& dir) {
 vistaloom::Slideshow slideshow_with_music(const QTemporaryDir& dir, const std::string& music) {
     vistaloom::Slideshow show;
     for (const QString& path : two_photos(dir)) show.slides.push_back({path.toStdString(), std::nullopt, {}});
-    show.music.path = music;
+    show.music.songs = {music};
     show.seed = 1;
     return show;
 }

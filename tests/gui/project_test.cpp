@@ -273,13 +273,14 @@ void ProjectTest::every_change_is_undone_and_redone() {
              select_row(w, 1);
              w.inspector()->caption()->editor()->setPlainText(QStringLiteral("こんにちは"));
          }},
-        {"音楽", [](MainWindow& w) {
+        {"音楽を追加", [](MainWindow& w) {
              w.dialogs().open_file = [](QWidget*, const QString&, const QString&, const QString&) {
                  return QStringLiteral("/music/song.mp3");
              };
              w.music()->choose_music();
          }},
         {"音楽フェード", [](MainWindow& w) { w.music()->fade_buttons()[2].second->click(); }},
+        {"音量をそろえる", [](MainWindow& w) { w.settings()->loudness()->click(); }},
         {"1枚の滞在時間", [](MainWindow& w) { w.settings()->seconds()->setValue(5); }},
         {"トランジション", [](MainWindow& w) { w.settings()->interval()->setCurrentIndex(2); }},
         {"リサイズ", [](MainWindow& w) { w.settings()->resize()->setCurrentIndex(1); }},

@@ -74,6 +74,18 @@ void TimelineStripTest::geometry_follows_the_plan() {
     const vistaloom::StripGeometry off = vistaloom::strip_geometry(three_pictures(false), view);
     QVERIFY(off.beats.empty());
     QVERIFY(off.downbeats.empty());
+    QVERIFY(on.songs.empty());
+
+    // Several songs: each one's span, and the crossfade before each after the first.
+    RenderPlan songs = three_pictures(true);
+    songs.songs = {{"/m/a.mp3", 0, 0, 4, 0}, {"/m/b.mp3", 0, 2, 6, 2}};
+    const vistaloom::StripGeometry both = vistaloom::strip_geometry(songs, view);
+    QCOMPARE(both.songs.size(), std::size_t{2});
+    QCOMPARE(both.songs[1].from, 20.0);
+    QCOMPARE(both.songs[1].to, 140.0);
+    QCOMPARE(both.crossfades.size(), std::size_t{1});
+    QCOMPARE(both.crossfades[0].from, 20.0);
+    QCOMPARE(both.crossfades[0].to, 60.0);
 }
 
 void TimelineStripTest::a_dragged_hold_keeps_to_the_beats_and_the_bounds() {

@@ -74,8 +74,8 @@ void write_pcm_wav(const std::string& path, int rate, int channels, std::int64_t
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-double tone_at(const Tone& tone, std::int64_t i) {
-    return tone.amplitude * std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(i) / tone.sample_rate);
+double tone_at(const Tone& tone, std::int64_t i, double frequency = 440.0) {
+    return tone.amplitude * std::sin(2 * std::numbers::pi * frequency * static_cast<double>(i) / tone.sample_rate);
 }
 
 // The click track's samples, one channel.
@@ -115,6 +115,12 @@ void write_wav(const std::string& path, const Tone& tone, double announced_secon
     const auto announced = std::max(frames, static_cast<std::int64_t>(announced_seconds * tone.sample_rate));
     write_pcm_wav(path, tone.sample_rate, tone.channels, frames, announced,
                   [&](std::int64_t i) { return tone_at(tone, i); });
+}
+
+void write_tone_wav(const std::string& path, const Tone& tone, double frequency) {
+    const auto frames = static_cast<std::int64_t>(tone.seconds * tone.sample_rate);
+    write_pcm_wav(path, tone.sample_rate, tone.channels, frames, frames,
+                  [&](std::int64_t i) { return tone_at(tone, i, frequency); });
 }
 
 void write_constant_wav(const std::string& path, int sample_rate, double seconds, double value) {
@@ -305,6 +311,19 @@ void mux_alone(const std::string& path, MuxedStream& stream, double video_second
     for (int k = 1; k <= frames; ++k) stream.encode_until(k / 24.0, write);
     stream.finish(video_seconds, write);
     check(av_write_trailer(output.get()), "trailer");
+}
+
+double tone_amplitude(const std::vector<float>& samples, int rate, double frequency, double from, double to) {
+    const auto first = static_cast<std::size_t>(std::max(0.0, from * rate));
+    const auto last = std::min(samples.size(), static_cast<std::size_t>(to * rate));
+    if (last <= first) return 0;
+    double re = 0, im = 0;
+    for (std::size_t i = first; i < last; ++i) {
+        const double phase = 2 * std::numbers::pi * frequency * static_cast<double>(i) / rate;
+        re += samples[i] * std::cos(phase);
+        im += samples[i] * std::sin(phase);
+    }
+    return 2 * std::hypot(re, im) / static_cast<double>(last - first);
 }
 
 double Sound::rms(int channel, double from, double to) const {

@@ -18,9 +18,15 @@ struct Tone {
     double amplitude = 0.5;
 };
 
+// The amplitude of one frequency in [from, to) seconds of `samples` at `rate`
+// (a single-bin Fourier sum): which of several tones is heard, and how loud.
+double tone_amplitude(const std::vector<float>& samples, int rate, double frequency, double from, double to);
+
 // 16-bit PCM WAV written byte by byte. `announced_seconds` > seconds makes
 // a header that promises more sound than the file holds (a cut-off file).
 void write_wav(const std::string& path, const Tone& tone, double announced_seconds = 0);
+// The same tone at another frequency, so that songs can be told apart.
+void write_tone_wav(const std::string& path, const Tone& tone, double frequency);
 
 // 16-bit PCM WAV holding one constant value on every sample (gains are read
 // off sample by sample).

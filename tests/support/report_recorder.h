@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <mutex>
@@ -32,6 +33,7 @@ inline std::string describe(const Progress& progress, int percent) {
             return progress.done == 0 ? std::string("assembling") : count("assembling");
         case ProgressPhase::assembled: return "assembled";
         case ProgressPhase::attaching_music: return "attaching music";
+        case ProgressPhase::measuring_loudness: return "measuring loudness";
         case ProgressPhase::writing_starts: return "writing starts";
         case ProgressPhase::writing: return "writing " + std::to_string(percent) + "%";
         case ProgressPhase::first_pass: return "first pass " + std::to_string(percent) + "%";
@@ -47,6 +49,8 @@ inline std::string describe(ProgressNotice notice) {
         case ProgressNotice::no_pulse: return "notice: no pulse";
         case ProgressNotice::music_too_short: return "notice: music too short";
         case ProgressNotice::music_too_long: return "notice: music too long";
+        case ProgressNotice::song_unreadable: return "notice: song unreadable";
+        case ProgressNotice::sound_too_quiet: return "notice: sound too quiet";
     }
     return "?";
 }
@@ -66,9 +70,18 @@ public:
         }
         record(percent, describe(notice));
     }
+    // "notice: song unreadable: FILE".
+    void file_notice(ProgressNotice notice, const std::string& file) override {
+        record(0, describe(notice) + ": " + file);
+    }
     std::vector<Report> reports() const {
         std::lock_guard lock(mutex_);
         return reports_;
+    }
+    // Whether any report says `text`.
+    bool has(const std::string& text) const {
+        const std::vector<Report> all = reports();
+        return std::any_of(all.begin(), all.end(), [&](const Report& report) { return report.second == text; });
     }
 
     std::function<void(int, const std::string&)> on_report;

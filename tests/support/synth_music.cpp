@@ -155,6 +155,62 @@ MarkedMusic guitar_waltz(double seconds) {
     return music;
 }
 
+namespace {
+
+// A waltz led by its bass over `music.beats`: the low string rung loud on
+// each bar's first beat, even eighths plucked softly across the chord (a
+// chord for two bars), or strummed as short chords.
+void play_bass_led_waltz(MarkedMusic& music, Noise& noise, bool strummed) {
+    const int rate = music.sample_rate;
+    const double usual_half = 60.0 / 140 / 2;
+    for (std::size_t k = 0; k < music.beats.size(); ++k) {
+        const auto& chord = CHORDS[(k / 6) % 4];
+        const double t = music.beats[k];
+        const double next = k + 1 < music.beats.size() ? music.beats[k + 1] : t + 2 * usual_half;
+        // Through a held chord the eighth comes where it would have.
+        const double half = std::min(usual_half, (next - t) / 2);
+        if (k % 3 == 0) add_pluck(music.samples, rate, t, note(chord[0] - 24), 1.0, noise, 3.0);
+        for (int e = 0; e < 2; ++e) {
+            if (k % 3 == 0 && e == 0) continue;  // the bass plays the one
+            const double at = t + e * half;
+            const double level = 0.28 * (1 + 0.1 * noise.next());
+            if (strummed) {
+                for (int string = 1; string < 4; ++string)
+                    add_pluck(music.samples, rate, at + 0.008 * string, note(chord[string]), level * 0.6, noise, 0.5);
+            } else {
+                const int step = static_cast<int>((2 * (k % 3) + e) % 4);
+                add_pluck(music.samples, rate, at, note(chord[1 + step % 3] + (step == 3 ? 12 : 0)), level, noise, 1.0);
+            }
+        }
+    }
+    normalise(music.samples);
+}
+
+}  // namespace
+
+MarkedMusic bass_led_waltz(double seconds, bool strummed) {
+    MarkedMusic music = marked(44100, seconds, beats_of(0.4, seconds - 0.5, [](double) { return 140.0; }), 3);
+    Noise noise(strummed ? 43 : 29);
+    play_bass_led_waltz(music, noise, strummed);
+    return music;
+}
+
+MarkedMusic breathing_waltz(double seconds) {
+    std::vector<double> beats;
+    Noise pauses(61);
+    for (double t = 0.4; t < seconds - 0.5;) {
+        beats.push_back(t);
+        t += 60.0 / (140 * (1 + 0.15 * std::sin(TAU * t / 7)));
+        // At the end of every third or fourth bar, a held chord.
+        const std::size_t k = beats.size();
+        if (k % 3 == 0 && (k / 3) % (3 + k % 2) == 0) t += pauses.between(1.0, 2.5);
+    }
+    MarkedMusic music = marked(44100, seconds, beats, 3);
+    Noise noise(67);
+    play_bass_led_waltz(music, noise, false);
+    return music;
+}
+
 MarkedMusic breathing_guitar(double seconds) {
     const int rate = 44100;
     // The pause: one beat held twice as long at a third of the way.

@@ -21,6 +21,15 @@ struct MarkedMusic {
 // a chord on the others, an eighth off the beat now and then; the tempo
 // drifts slowly by ±5 %.
 MarkedMusic guitar_waltz(double seconds);
+// A fingerpicked guitar in 3/4 at 140 bpm, as such waltzes are played: a
+// low bass string rung loud on each bar's first beat, then even eighths
+// plucked softly across the chord, the second and third beats no louder
+// than the eighths between them; `strummed` strums the eighths as short
+// chords instead. The bass alone marks the bar.
+MarkedMusic bass_led_waltz(double seconds, bool strummed = false);
+// The same waltz played freely: its tempo breathes (±15 %) and every few
+// bars it stops on a held chord for one to two and a half seconds.
+MarkedMusic breathing_waltz(double seconds);
 // A solo guitar in 4/4 at about 92 bpm arpeggiating eighths whose tempo
 // breathes (±9 % over eight seconds) and pauses on a held note once.
 MarkedMusic breathing_guitar(double seconds);

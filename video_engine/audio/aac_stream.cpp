@@ -8,17 +8,9 @@
 #include "aac_bit_rate.h"
 #include "audio_format.h"
 #include "ffmpeg_error.h"
+#include "music_samples.h"
 
 namespace vistaloom {
-
-namespace {
-
-// The whole number of samples before `seconds`, never rounded up.
-std::int64_t samples_before(double seconds) {
-    return std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor(seconds * MUSIC_SAMPLE_RATE + 1e-6)));
-}
-
-}  // namespace
 
 AacStream::AacStream(MusicTrack track) : AacStream(std::make_unique<MusicTrack>(std::move(track))) {}
 

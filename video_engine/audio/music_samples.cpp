@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "music_samples.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <vistaloom/engine_error.h>
 #include "audio_format.h"
 
 namespace vistaloom {
+
+std::int64_t samples_before(double seconds) {
+    return std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor(seconds * MUSIC_SAMPLE_RATE + 1e-6)));
+}
 
 SkippedStart::SkippedStart(double start_sec)
     : left_(std::llround(std::max(0.0, start_sec) * MUSIC_SAMPLE_RATE)) {}

@@ -10,6 +10,10 @@
 
 namespace vistaloom {
 
+// The whole number of music samples before `seconds`, never rounded up:
+// where a sound under a video of that length ends.
+std::int64_t samples_before(double seconds);
+
 // A queue of samples in the music format, with room for `capacity` to begin
 // with (it grows as needed). Throws EngineError naming `path` when memory
 // runs out.

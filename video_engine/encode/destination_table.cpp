@@ -6,11 +6,13 @@
 #include <vector>
 
 #include <vistaloom/engine_error.h>
+#include <vistaloom/slideshow.h>
 
 namespace vistaloom {
 namespace {
 
-constexpr std::string_view HEADER = "name\tseconds\tmegabytes\tlandscape\tportrait\tfps\tsource";
+constexpr std::string_view HEADER =
+    "name\tseconds\tmegabytes\tlandscape\tportrait\tfps\tsource\tlufs\tdbtp\tloudness source";
 constexpr std::string_view NO_LIMIT = "-";
 constexpr std::int64_t BYTES_PER_MEGABYTE = 1'000'000;
 
@@ -58,6 +60,24 @@ public:
         return size;
     }
 
+    // A level in dB of full scale: a number under 0.
+    double decibels(std::string_view text, std::string_view column) const {
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || !(value < 0))
+            fail(std::string(column) + " is not a level under 0: \"" + std::string(text) + "\"");
+        return value;
+    }
+
+    // A loudness the program can bring sound to, or - for none.
+    std::optional<double> loudness(std::string_view text, std::string_view column) const {
+        if (text == NO_LIMIT) return std::nullopt;
+        const double lufs = decibels(text, column);
+        if (lufs < MIN_LOUDNESS_LUFS || lufs > MAX_LOUDNESS_LUFS)
+            fail(std::string(column) + " must be a loudness the sound can be brought to");
+        return lufs;
+    }
+
 private:
     int line_;
 };
@@ -80,7 +100,7 @@ DestinationTable parse_destination_table(std::string_view text) {
             continue;
         }
         const std::vector<std::string_view> cells = split(line, '\t');
-        if (cells.size() != 7) row.fail("a row has 7 cells separated by tabs");
+        if (cells.size() != 10) row.fail("a row has 10 cells separated by tabs");
         const std::optional<Destination> destination = parse_destination(cells[0]);
         if (!destination) row.fail("no destination is named \"" + std::string(cells[0]) + "\"");
         const auto index = static_cast<std::size_t>(*destination);
@@ -96,6 +116,10 @@ DestinationTable parse_destination_table(std::string_view text) {
         limits.highest_fps = row.number<int>(cells[5], "fps");
         if (cells[6].empty()) row.fail("every row names the source of its limits");
         limits.source = std::string(cells[6]);
+        limits.loudness_lufs = row.loudness(cells[7], "lufs");
+        limits.true_peak_dbtp = row.decibels(cells[8], "dbtp");
+        if (cells[9].empty()) row.fail("every row names the source of its loudness");
+        limits.loudness_source = std::string(cells[9]);
     }
     for (const Destination destination : ALL_DESTINATIONS) {
         if (!seen[static_cast<std::size_t>(destination)]) {

@@ -174,6 +174,25 @@ std::optional<double> parse_hold_seconds(std::string_view text) {
     return seconds;
 }
 
+std::optional<LoudnessSetting> parse_loudness(std::string_view text) {
+    if (text == "auto") return LoudnessSetting{};
+    if (text == "off") return LoudnessSetting{LoudnessSetting::Choice::off};
+    // A loudness is under 0: its minus sign is taken, and it alone.
+    if (!text.starts_with('-')) return std::nullopt;
+    const std::optional<double> below = parse_plain_decimal(text.substr(1));
+    if (!below || !(-*below >= MIN_LOUDNESS_LUFS && -*below <= MAX_LOUDNESS_LUFS)) return std::nullopt;
+    return LoudnessSetting{LoudnessSetting::Choice::target, -*below};
+}
+
+std::string loudness_text(const LoudnessSetting& loudness) {
+    switch (loudness.choice) {
+        case LoudnessSetting::Choice::off: return "off";
+        case LoudnessSetting::Choice::target: return decimal_text(loudness.target_lufs);
+        case LoudnessSetting::Choice::destination: break;
+    }
+    return "auto";
+}
+
 std::optional<double> parse_clip_length(std::string_view text) {
     const std::optional<double> seconds = parse_plain_decimal(text);
     if (!seconds || !(*seconds > 0 && *seconds <= MAX_CLIP_SECONDS)) return std::nullopt;
@@ -291,8 +310,8 @@ std::string project_text(const Slideshow& slideshow, const std::filesystem::path
     const ProjectPaths paths{folder};
     std::string text = "# Vistaloom\n";
     for (const ProjectSetting& setting : project_settings()) {
-        const std::string value = setting.write(slideshow, paths);
-        text += "#@ " + std::string(setting.key) + (value.empty() ? "" : " " + value) + "\n";
+        for (const std::string& value : setting_values(setting, slideshow, paths))
+            text += "#@ " + std::string(setting.key) + (value.empty() ? "" : " " + value) + "\n";
     }
     return text + story_text(slideshow.slides, folder);
 }
@@ -309,7 +328,8 @@ void copy_project_setting(std::string_view key, const Slideshow& from, Slideshow
     if (setting == settings.end()) return;
     // Paths kept as they are: without a folder, nothing is made relative.
     const ProjectPaths as_given;
-    setting->read(setting->write(from, as_given), as_given, to);
+    if (setting->write_lines) setting->read("", as_given, to);
+    for (const std::string& value : setting_values(*setting, from, as_given)) setting->read(value, as_given, to);
 }
 
 }  // namespace vistaloom

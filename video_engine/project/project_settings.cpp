@@ -53,7 +53,7 @@ constexpr std::array<Framing, 2> FRAMINGS = {Framing::center, Framing::faces};
 constexpr std::array<FadeMode, 4> FADE_MODES = {FadeMode::none, FadeMode::in, FadeMode::out,
                                                 FadeMode::both};
 
-const std::array<ProjectSetting, 16> SETTINGS = {{
+const std::array<ProjectSetting, 17> SETTINGS = {{
     {"aspect", [](const Slideshow& s, const ProjectPaths&) { return std::string(name_of(s.canvas)); },
      [](std::string_view v, const ProjectPaths&, Slideshow& s) {
          return read_mode(v, ALL_CANVAS_SHAPES, s.canvas);
@@ -104,11 +104,22 @@ const std::array<ProjectSetting, 16> SETTINGS = {{
          s.seed = whole_number<std::uint64_t>(v);
          return s.seed.has_value();
      }},
-    // Empty: no music.
-    {"music", [](const Slideshow& s, const ProjectPaths& paths) { return paths.written(s.music.path); },
+    // One line a song, in the order they play; one empty line: no music.
+    {"music", nullptr,
      [](std::string_view v, const ProjectPaths& paths, Slideshow& s) {
-         s.music.path = v.empty() ? std::string() : paths.read(v);
+         if (v.empty()) {
+             s.music.songs.clear();
+             return true;
+         }
+         if (s.music.songs.size() == MAX_SONGS) return false;
+         s.music.songs.push_back(paths.read(v));
          return true;
+     },
+     [](const Slideshow& s, const ProjectPaths& paths) {
+         std::vector<std::string> songs;
+         for (const std::string& song : s.music.songs) songs.push_back(paths.written(song));
+         if (songs.empty()) songs.emplace_back();
+         return songs;
      }},
     {"fade", [](const Slideshow& s, const ProjectPaths&) { return std::string(name_of(s.music.fade)); },
      [](std::string_view v, const ProjectPaths&, Slideshow& s) { return read_mode(v, FADE_MODES, s.music.fade); }},
@@ -136,11 +147,24 @@ const std::array<ProjectSetting, 16> SETTINGS = {{
      [](std::string_view v, const ProjectPaths&, Slideshow& s) {
          return read_mode(v, ALL_DESTINATIONS, s.destination);
      }},
+    // "auto": the destination's; "off"; or the LUFS.
+    {"loudness", [](const Slideshow& s, const ProjectPaths&) { return loudness_text(s.loudness); },
+     [](std::string_view v, const ProjectPaths&, Slideshow& s) {
+         const std::optional<LoudnessSetting> loudness = parse_loudness(v);
+         if (loudness) s.loudness = *loudness;
+         return loudness.has_value();
+     }},
 }};
 
 }  // namespace
 
 std::span<const ProjectSetting> project_settings() { return SETTINGS; }
+
+std::vector<std::string> setting_values(const ProjectSetting& setting, const Slideshow& slideshow,
+                                        const ProjectPaths& paths) {
+    if (setting.write_lines) return setting.write_lines(slideshow, paths);
+    return {setting.write(slideshow, paths)};
+}
 
 std::string decimal_text(double value) {
     // Room for any finite double in fixed notation: 309 digits before the

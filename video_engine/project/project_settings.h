@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <vistaloom/project_file.h>
 #include <vistaloom/slideshow.h>
@@ -19,7 +20,16 @@ struct ProjectSetting {
     std::string (*write)(const Slideshow&, const ProjectPaths&);
     // False for a value the setting does not take.
     bool (*read)(std::string_view value, const ProjectPaths&, Slideshow&);
+    // A setting of one line per value (the songs): its values, in order,
+    // each read in turn after the empty value has cleared them. `write`
+    // then goes unused.
+    std::vector<std::string> (*write_lines)(const Slideshow&, const ProjectPaths&) = nullptr;
 };
+
+// The values of `setting` as the project's lines write them: one for most,
+// one a line for a setting of several (none still writes one, empty).
+std::vector<std::string> setting_values(const ProjectSetting& setting, const Slideshow& slideshow,
+                                        const ProjectPaths& paths);
 
 // Every setting, in the order a project lists them.
 std::span<const ProjectSetting> project_settings();

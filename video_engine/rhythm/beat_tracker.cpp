@@ -136,6 +136,14 @@ std::vector<TrackedBeat> tempo_tracked(std::span<const double> onset_curve, cons
 
 }  // namespace
 
+bool played_onset_at(std::span<const double> flux, double seconds) {
+    return onset_at(flux, std::lround(seconds * ONSET_RATE / ONSET_STEP), FLUX);
+}
+
+bool follows_played_pulse(const std::vector<TrackedBeat>& beats) {
+    return follows_a_pulse(beats, MAX_PLAYED_UNEVEN_SHARE);
+}
+
 TrackedBeats track_beats(std::span<const double> onset_curve, std::span<const double> flux) {
     // Where the complex spectral difference shows a pulse (drums, clicks,
     // plain strums) its beats stand as they always have; played music that

@@ -35,4 +35,11 @@ struct TrackedBeats {
 // if they do. Fewer than 8 seconds of sound give no beats.
 TrackedBeats track_beats(std::span<const double> onset_curve, std::span<const double> flux = {});
 
+// Whether something clearly starts at `seconds` in played music, by its
+// spectral flux (SpectralFlux::values()), as the tracker marks its beats
+// followed on the flux.
+bool played_onset_at(std::span<const double> flux, double seconds);
+// Whether beats in played music follow a pulse, as the tracker judges its own.
+bool follows_played_pulse(const std::vector<TrackedBeat>& beats);
+
 }  // namespace vistaloom

@@ -15,6 +15,7 @@
 #include "bar_finder.h"
 #include "onset_curve.h"
 #include "spectral_flux.h"
+#include "triple_meter.h"
 
 namespace vistaloom {
 namespace {
@@ -92,7 +93,7 @@ MusicRhythm analyse_music(const std::string& path, double limit_sec, bool with_b
     rhythm.seconds = static_cast<double>(std::min(decoded, limit)) / MUSIC_SAMPLE_RATE;
     if (with_beats) {
         rhythm.beats = track_beats(onsets.values(), flux.values());
-        find_bars(rhythm.beats, flux);
+        if (!mend_half_bar_beats(rhythm.beats, flux)) find_bars(rhythm.beats, flux);
         rhythm.blocks = song_blocks(flux);
     }
     return rhythm;

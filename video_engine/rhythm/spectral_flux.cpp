@@ -19,6 +19,8 @@ constexpr std::size_t BINS = FLUX_WINDOW / 2 + 1;
 constexpr double COMPRESSION = 100.0;
 constexpr double CHROMA_BOTTOM_HZ = 200.0;
 constexpr double CHROMA_TOP_HZ = 4000.0;
+// The chroma's bottom: what is under it is the bass.
+constexpr double BASS_TOP_HZ = CHROMA_BOTTOM_HZ;
 
 double frequency_of(std::size_t bin) { return static_cast<double>(bin) * ONSET_RATE / FLUX_WINDOW; }
 
@@ -34,6 +36,7 @@ SpectralFlux::SpectralFlux()
       // Centred where OnsetCurve's shorter windows are.
       pending_((FLUX_WINDOW - ONSET_WINDOW) / 2, 0.0f),
       pitch_class_(BINS, -1) {
+    while (bass_bins_ < BINS && frequency_of(bass_bins_) < BASS_TOP_HZ) ++bass_bins_;
     for (std::size_t k = 1; k < BINS; ++k) {
         const double frequency = frequency_of(k);
         if (frequency < CHROMA_BOTTOM_HZ || frequency > CHROMA_TOP_HZ) continue;
@@ -59,6 +62,7 @@ void SpectralFlux::add(std::span<const float> samples) {
         levels_.push_back(static_cast<float>(std::sqrt(power / FLUX_WINDOW)));
         fft_->forward(frame_.data(), real_.data(), imag_.data());
         double rise = 0;
+        double bass_rise = 0;
         Chroma chroma{};
         double chroma_sum = 0;
         for (std::size_t k = 0; k < BINS; ++k) {
@@ -67,6 +71,7 @@ void SpectralFlux::add(std::span<const float> samples) {
             const double before = std::max({previous_[k], previous_[k > 0 ? k - 1 : k],
                                             previous_[k + 1 < BINS ? k + 1 : k]});
             rise += std::max(0.0, level - before);
+            if (k < bass_bins_) bass_rise += std::max(0.0, level - before);
             if (pitch_class_[k] >= 0) {
                 // Linear magnitudes: the notes played, not the noise between.
                 chroma[static_cast<std::size_t>(pitch_class_[k])] += static_cast<float>(magnitude);
@@ -76,6 +81,7 @@ void SpectralFlux::add(std::span<const float> samples) {
         }
         std::copy_n(real_.begin(), BINS, previous_.begin());
         values_.push_back(rise);
+        bass_values_.push_back(bass_rise);
         if (chroma_sum > 0)
             for (float& share : chroma) share = static_cast<float>(share / chroma_sum);
         chroma_.push_back(chroma);

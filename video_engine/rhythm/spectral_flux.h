@@ -35,15 +35,20 @@ public:
     const std::vector<Chroma>& chroma() const { return chroma_; }
     // And how loud the window is (root mean square).
     const std::vector<float>& levels() const { return levels_; }
+    // The same rise as values() over the bass alone (under 200 Hz): where a
+    // low string or a kick starts.
+    const std::vector<double>& bass_values() const { return bass_values_; }
 
 private:
     std::unique_ptr<FFTReal> fft_;
     std::vector<double> hann_, frame_, real_, imag_, previous_;
     std::vector<float> pending_;
     std::vector<double> values_;
+    std::vector<double> bass_values_;
     std::vector<Chroma> chroma_;
     std::vector<float> levels_;
     std::vector<int> pitch_class_;  // per bin, -1 outside the chroma's band
+    std::size_t bass_bins_ = 0;     // the bins under the bass's top
 };
 
 }  // namespace vistaloom

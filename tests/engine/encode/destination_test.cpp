@@ -42,6 +42,11 @@ TEST(DestinationTable, HoldsEveryPlacesLimitsWithItsSource) {
         EXPECT_EQ(limits.portrait_bounds, expected.portrait);
         EXPECT_GE(limits.highest_fps, 24);
         EXPECT_FALSE(limits.source.empty());
+        // Every place but the standard file plays at the platforms' -14 LUFS, peaks under -1 dBTP.
+        const bool standard = expected.destination == Destination::standard;
+        EXPECT_EQ(limits.loudness_lufs, standard ? std::nullopt : std::optional(-14.0));
+        EXPECT_EQ(limits.true_peak_dbtp, -1);
+        EXPECT_FALSE(limits.loudness_source.empty());
         EXPECT_EQ(parse_destination(name_of(expected.destination)), expected.destination);
     }
     EXPECT_EQ(parse_destination("Instagram"), std::nullopt);
@@ -49,27 +54,34 @@ TEST(DestinationTable, HoldsEveryPlacesLimitsWithItsSource) {
 }
 
 TEST(DestinationTable, RefusesATableItCannotReadNamingTheLine) {
-    const std::string header = "name\tseconds\tmegabytes\tlandscape\tportrait\tfps\tsource\n";
+    const std::string header =
+        "name\tseconds\tmegabytes\tlandscape\tportrait\tfps\tsource\tlufs\tdbtp\tloudness source\n";
+    const std::string loudness = "\t-14\t-1\tsomewhere else";
     std::string rows;
     for (const Destination destination : ALL_DESTINATIONS) {
-        rows += std::string(name_of(destination)) + "\t-\t-\t-\t-\t60\tsomewhere\n";
+        rows += std::string(name_of(destination)) + "\t-\t-\t-\t-\t60\tsomewhere" + loudness + "\n";
     }
     // A whole table reads; comments, blank lines and CRLF endings are fine.
     EXPECT_NO_THROW(parse_destination_table("# a comment\n\n" + header + rows));
     EXPECT_NO_THROW(parse_destination_table(header + "\r\n" + rows));
 
-    const std::string standard = "standard\t-\t-\t-\t-\t60\tsomewhere\n";
+    const std::string standard = "standard\t-\t-\t-\t-\t60\tsomewhere" + loudness + "\n";
+    const auto instagram = [](const std::string& cells) { return "instagram\t-\t-\t-\t-\t60\tx\t" + cells + "\n"; };
     const std::vector<std::pair<std::string, std::string>> cases = {
         {rows, "line 1: the header"},
-        {header + "instagram\t180\t-\t-\t-\t60\n" + rows, "line 2: a row has 7 cells"},
-        {header + "myspace\t-\t-\t-\t-\t60\tx\n" + rows, "line 2: no destination is named \"myspace\""},
+        {header + "instagram\t180\t-\t-\t-\t60\n" + rows, "line 2: a row has 10 cells"},
+        {header + "myspace\t-\t-\t-\t-\t60\tx" + loudness + "\n" + rows, "line 2: no destination is named \"myspace\""},
         {header + standard + rows, "line 3: \"standard\" comes twice"},
         {header + standard, "no row for \"instagram\""},
-        {header + "instagram\tlong\t-\t-\t-\t60\tx\n" + rows, "line 2: seconds is not a number"},
-        {header + "instagram\t0\t-\t-\t-\t60\tx\n" + rows, "line 2: seconds is not a number over 0"},
-        {header + "instagram\t-\t-\t1919x1200\t-\t60\tx\n" + rows, "line 2: landscape must have even"},
-        {header + "instagram\t-\t-\t1920*1200\t-\t60\tx\n" + rows, "line 2: landscape is not WIDTHxHEIGHT"},
-        {header + "instagram\t-\t-\t-\t-\t60\t\n" + rows, "line 2: every row names the source"},
+        {header + "instagram\tlong\t-\t-\t-\t60\tx" + loudness + "\n" + rows, "line 2: seconds is not a number"},
+        {header + "instagram\t0\t-\t-\t-\t60\tx" + loudness + "\n" + rows, "line 2: seconds is not a number over 0"},
+        {header + "instagram\t-\t-\t1919x1200\t-\t60\tx" + loudness + "\n" + rows, "line 2: landscape must have even"},
+        {header + "instagram\t-\t-\t1920*1200\t-\t60\tx" + loudness + "\n" + rows, "line 2: landscape is not WIDTHxHEIGHT"},
+        {header + "instagram\t-\t-\t-\t-\t60\t" + loudness + "\n" + rows, "line 2: every row names the source"},
+        {header + instagram("-40\t-1\ty") + rows, "line 2: lufs must be a loudness the sound can be brought to"},
+        {header + instagram("14\t-1\ty") + rows, "line 2: lufs is not a level under 0"},
+        {header + instagram("-14\t1\ty") + rows, "line 2: dbtp is not a level under 0"},
+        {header + instagram("-14\t-1\t") + rows, "line 2: every row names the source of its loudness"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(message);

@@ -53,7 +53,7 @@ Slideshow photo_clip_photo(const Fixture& f, bool with_music, bool clip_sound) {
     show.slides = {{f.photo, 2.0, {}}, {f.clip, std::nullopt, {}}, {f.photo, 2.0, {}}};
     show.transition_interval = NO_TRANSITIONS;
     show.seed = 1;
-    if (with_music) show.music.path = f.music;
+    if (with_music) show.music.songs = {f.music};
     show.music.clip_sound = clip_sound;
     return show;
 }

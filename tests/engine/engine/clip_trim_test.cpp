@@ -199,7 +199,7 @@ TEST(ClipTrim, AClipsSoundSwitchedOffIsSilentAndLowersNothing) {
         Slide clip = trimmed(f.clip, 2, 4);
         clip.clip_sound = sound_on;
         Slideshow show = slideshow_of({{f.photo, 1.0, {}}, clip, {f.photo, 1.0, {}}});
-        show.music.path = music;
+        show.music.songs = {music};
         show.music.clip_sound = true;
         const std::string out = (f.dir / "switched.mp4").string();
         render(plan_on_canvas(show, SMALL, nullptr, nullptr), out);

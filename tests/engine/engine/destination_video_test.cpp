@@ -102,7 +102,7 @@ protected:
         show.seconds_per_slide = 2;
         show.destination = destination;
         for (const auto& path : photos_) show.slides.push_back({path, {}, {}});
-        if (with_music) show.music.path = music_;
+        if (with_music) show.music.songs = {music_};
         return show;
     }
 
@@ -212,7 +212,7 @@ TEST(DescribedSeconds, IsThePlannedLengthWhenTheDescriptionFixesIt) {
     ASSERT_TRUE(described);
     EXPECT_DOUBLE_EQ(*described, plan(show).seconds());
     // Music timing and clips leave the length to the plan.
-    show.music.path = "song.mp3";
+    show.music.songs = {"song.mp3"};
     show.music.beat_sync = true;
     EXPECT_EQ(described_seconds(show), std::nullopt);
     show.music = {};

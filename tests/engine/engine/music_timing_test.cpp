@@ -240,12 +240,15 @@ TEST(PlayedMusicTiming, JoinsFallOnItsBeatsAndBars) {
     const struct {
         const char* name;
         std::function<test_support::MarkedMusic(double)> make;
-    } pieces[] = {{"waltz", test_support::guitar_waltz}, {"pop", test_support::pop_mix}};
+    } pieces[] = {{"waltz", test_support::guitar_waltz},
+                  // Cut every bar of three, not every one and a half beats.
+                  {"bass-led waltz", [](double s) { return test_support::bass_led_waltz(s); }},
+                  {"pop", test_support::pop_mix}};
     for (const auto& piece : pieces) {
         SCOPED_TRACE(piece.name);
         const test_support::MarkedMusic music = piece.make(40);
-        show.music.path = dir.filePath(QString::fromUtf8(piece.name) + ".wav").toStdString();
-        test_support::write_mono_wav(show.music.path, music.sample_rate, music.samples);
+        show.music.songs = {dir.filePath(QString::fromUtf8(piece.name) + ".wav").toStdString()};
+        test_support::write_mono_wav(show.music.songs.front(), music.sample_rate, music.samples);
         const RenderPlan made = plan(show).choices();
         ASSERT_TRUE(made.music_timing && made.music_timing->on_beats);
         EXPECT_FALSE(made.music_timing->downbeats.empty());

@@ -324,7 +324,7 @@ Slideshow photos_over_a_tone(const test_support::ImageFiles& files, const std::s
     test_support::write_constant_wav(wav, 48000, 20, 0.5);
     Slideshow show = three_photos(files);
     show.canvas = CanvasShape::square_1_1;
-    show.music.path = wav;
+    show.music.songs = {wav};
     show.music.fade = fade;
     return show;
 }
@@ -390,7 +390,7 @@ TEST(PlayerMusic, IsEmptyWithoutUsableMusic) {
     EXPECT_TRUE(player_sound(planned).empty());
 
     Slideshow show = planned.slideshow();
-    show.music.path = files.write("broken.mp3", QByteArray("not a sound at all", 18));
+    show.music.songs = {files.write("broken.mp3", QByteArray("not a sound at all", 18))};
     EXPECT_TRUE(player_sound(plan_for_player(show)).empty());
 }
 

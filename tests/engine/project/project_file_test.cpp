@@ -39,7 +39,8 @@ TEST(ProjectFile, EverySettingRoundTrips) {
         {"framing", [](Slideshow& s) { s.framing = Framing::faces; }},
         {"cover", [](Slideshow& s) { s.cover = 1; }},
         {"seed", [](Slideshow& s) { s.seed = 18446744073709551615ULL; }},
-        {"music", [](Slideshow& s) { s.music.path = "/music/song one.mp3"; }},
+        {"music", [](Slideshow& s) { s.music.songs = {"/music/song one.mp3"}; }},
+        {"music", [](Slideshow& s) { s.music.songs = {"/music/first.mp3", "/music/second.m4a", "/music/third.ogg"}; }},
         {"fade", [](Slideshow& s) { s.music.fade = FadeMode::both; }},
         {"beat-sync", [](Slideshow& s) { s.music.beat_sync = true; }},
         {"fit-music", [](Slideshow& s) { s.music.fit_music = true; }},
@@ -49,6 +50,8 @@ TEST(ProjectFile, EverySettingRoundTrips) {
         {"date-stamp", [](Slideshow& s) { s.date_stamp = true; }},
         {"moving-photos", [](Slideshow& s) { s.moving_photos = true; }},
         {"destination", [](Slideshow& s) { s.destination = Destination::youtube_shorts; }},
+        {"loudness", [](Slideshow& s) { s.loudness = {LoudnessSetting::Choice::off}; }},
+        {"loudness", [](Slideshow& s) { s.loudness = {LoudnessSetting::Choice::target, -16.5}; }},
     };
     // The table covers every key the file has, and only those.
     std::vector<std::string_view> keys;
@@ -75,7 +78,7 @@ TEST(ProjectFile, SlidesAndPathsRoundTrip) {
     slideshow.slides.push_back({"/elsewhere/c.mov", 7.25, "tab\there"});
     slideshow.slides.push_back({"/albums/trip/#1.jpg", 15.0, ""});
     slideshow.slides.push_back({"/albums/trip/live.heic", std::nullopt, "", true});
-    slideshow.music.path = "/albums/trip/song.mp3";
+    slideshow.music.songs = {"/albums/trip/song.mp3"};
     const std::string text = project_text(slideshow, kFolder);
     // Beneath the folder: relative; elsewhere: as it is.
     EXPECT_NE(text.find("\na.jpg\n"), std::string::npos) << text;
@@ -93,7 +96,7 @@ TEST(ProjectFile, SlidesAndPathsRoundTrip) {
     EXPECT_EQ(project.slideshow.slides[1], slideshow.slides[1]);
     EXPECT_TRUE(project.slideshow.slides[4].keep_still);
     EXPECT_EQ(project.slideshow.slides[2].caption, "tab here");
-    EXPECT_EQ(project.slideshow.music.path, "/albums/trip/song.mp3");
+    EXPECT_EQ(project.slideshow.music.songs, std::vector<std::string>{"/albums/trip/song.mp3"});
     // Moved with its folder, the project finds its photos there.
     const Project moved = parse_project(text, "p.vistaloom", "/backup/trip");
     EXPECT_EQ(moved.slideshow.slides[0].path, "/backup/trip/a.jpg");

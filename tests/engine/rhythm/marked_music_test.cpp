@@ -33,16 +33,21 @@ std::vector<double> seconds_of(const TrackedBeats& tracked) {
 }
 
 // Plucked guitars in three meters, one with tempo that breathes and pauses,
-// and a pop mix: the beats hold against the marked ones.
+// waltzes led by their bass (fingerpicked and strummed, which the tempo
+// tracker alone locks on every one and a half beats: 46 beats for 68, F
+// 0.49), and a pop mix: the beats hold against the marked ones.
 TEST(MarkedMusic, BeatsOfGuitarsAndAPopMixMatchTheMarks) {
     ScratchDirectory dir;
     const struct {
         const char* name;
         std::function<MarkedMusic(double)> make;
-    } pieces[] = {{"waltz", test_support::guitar_waltz},
-                  {"breathing", test_support::breathing_guitar},
-                  {"six_eight", test_support::guitar_six_eight},
-                  {"pop", test_support::pop_mix}};
+        bool on_the_marks;  // on the marked beats themselves, not their double or half
+    } pieces[] = {{"waltz", test_support::guitar_waltz, true},
+                  {"bass-led waltz", [](double s) { return test_support::bass_led_waltz(s); }, true},
+                  {"strummed waltz", [](double s) { return test_support::bass_led_waltz(s, true); }, true},
+                  {"breathing", test_support::breathing_guitar, false},
+                  {"six_eight", test_support::guitar_six_eight, false},
+                  {"pop", test_support::pop_mix, false}};
     for (const auto& piece : pieces) {
         SCOPED_TRACE(piece.name);
         const MarkedMusic music = piece.make(PIECE_SECONDS);
@@ -50,6 +55,9 @@ TEST(MarkedMusic, BeatsOfGuitarsAndAPopMixMatchTheMarks) {
         const double f = test_support::beat_f_measure(seconds_of(rhythm.beats), music.beats);
         EXPECT_TRUE(rhythm.beats.pulse);
         EXPECT_GE(f, 0.9);
+        if (piece.on_the_marks) {
+            EXPECT_GE(test_support::f_measure_at_level(seconds_of(rhythm.beats), music.beats, 0.07), 0.9);
+        }
     }
 }
 
@@ -74,6 +82,8 @@ TEST(MarkedMusic, DownbeatsFallOnTheBars) {
         std::vector<int> meters;  // the beats of a bar at the level the beats were found
         double on_the_bar;        // the share of the downbeats found on a marked one, at least
     } pieces[] = {{"waltz", test_support::guitar_waltz, {3}, 0.9},
+                  {"bass-led waltz", [](double s) { return test_support::bass_led_waltz(s); }, {3}, 0.9},
+                  {"strummed waltz", [](double s) { return test_support::bass_led_waltz(s, true); }, {3}, 0.9},
                   {"breathing", test_support::breathing_guitar, {4, 8}, 0.6},
                   {"six_eight", test_support::guitar_six_eight, {2, 4}, 0.9},
                   {"pop", test_support::pop_mix, {4}, 0.9}};
@@ -105,8 +115,11 @@ TEST(MarkedMusic, ClicksHaveNoBars) {
                              [](const TrackedBeat& beat) { return beat.downbeat; }));
 }
 
-TEST(MarkedMusic, SpeechAndPadsHaveNoPulse) {
+// Speech, pads, and a waltz played freely with long held chords: no beat
+// is claimed where none holds, so the pictures keep even cuts.
+TEST(MarkedMusic, SpeechPadsAndAFreelyPlayedWaltzHaveNoPulse) {
     ScratchDirectory dir;
+    EXPECT_FALSE(analyse(dir, "free waltz", test_support::breathing_waltz(PIECE_SECONDS).samples).beats.pulse);
     EXPECT_FALSE(analyse(dir, "speech", test_support::speech_like(44100, PIECE_SECONDS)).beats.pulse);
     EXPECT_FALSE(analyse(dir, "pads", test_support::ambient_pads(44100, PIECE_SECONDS)).beats.pulse);
 }

@@ -9,6 +9,7 @@ namespace {
 constexpr int LOADED = 25;
 constexpr int ASSEMBLED = 50;
 constexpr int MUSIC_ATTACHED = 52;
+constexpr int LOUDNESS_MEASURED = 53;
 constexpr int WRITING = 55;
 constexpr int DONE = 100;
 
@@ -59,6 +60,21 @@ void ProgressReport::assembled() const { send(ProgressPhase::assembled, 0, 0, AS
 
 void ProgressReport::attaching_music() const {
     send(ProgressPhase::attaching_music, 0, 0, MUSIC_ATTACHED);
+}
+
+void ProgressReport::measuring_loudness() const {
+    send(ProgressPhase::measuring_loudness, 0, 0, LOUDNESS_MEASURED);
+}
+
+void ProgressReport::file_notice(ProgressNotice notice, const std::string& file) const {
+    if (sink_) sink_->file_notice(notice, file);
+}
+
+void ProgressReport::loudness(const SoundLoudness& loudness) const noexcept {
+    try {
+        if (sink_) sink_->loudness(loudness);
+    } catch (...) {
+    }
 }
 
 void ProgressReport::writing_starts(std::size_t frames) const {

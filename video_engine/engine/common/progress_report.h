@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include <vistaloom/progress_sink.h>
 
@@ -32,6 +33,11 @@ public:
     void assembling(std::size_t placed, std::size_t pictures) const;
     void assembled() const;
     void attaching_music() const;
+    void measuring_loudness() const;
+    // A notice naming the file it is about.
+    void file_notice(ProgressNotice notice, const std::string& file) const;
+    // While the sound is written: a sink that throws loses this report only.
+    void loudness(const SoundLoudness& loudness) const noexcept;
     void writing_starts(std::size_t frames) const;
     // From the watcher's thread: a sink that throws loses this report only.
     void writing(std::size_t written, std::size_t frames) const noexcept;

@@ -23,7 +23,10 @@ std::string VideoEngine::create_video(const std::vector<std::string>& image_path
     show.resize = parse_resize_mode(mode);
     show.framing = options.framing;
     show.seed = options.seed;
-    show.music = {audio_path, parse_fade_mode(fade_audio), options.beat_sync, options.fit_music};
+    show.music.songs = audio_path.empty() ? std::vector<std::string>() : std::vector{audio_path};
+    show.music.fade = parse_fade_mode(fade_audio);
+    show.music.beat_sync = options.beat_sync;
+    show.music.fit_music = options.fit_music;
 
     const SlideshowPlan planned = plan_on_canvas(show, {width, height}, logger, options.cancel);
     if (options.on_plan) options.on_plan(planned.choices());

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 
+#include <vistaloom/slideshow.h>
 #include "file_stamp.h"
 
 namespace vistaloom {
@@ -19,7 +20,8 @@ struct Analysis {
     MusicRhythm rhythm;
 };
 
-constexpr std::size_t KEPT = 2;
+// The song's whole for its best part, and each of the songs under the video.
+constexpr std::size_t KEPT = MAX_SONGS + 1;
 
 }  // namespace
 

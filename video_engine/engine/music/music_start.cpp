@@ -11,10 +11,12 @@
 namespace vistaloom {
 
 double music_start_for(const MusicSettings& music, double video_seconds, const std::atomic<bool>* cancel) {
-    if (!music_chosen(music.path)) return 0;
+    // The first song's start: the songs after it play from theirs.
+    if (music.songs.empty() || !music_chosen(music.songs.front())) return 0;
     if (!music.start.best_part) return music.start.seconds;
     try {
-        return best_part_start(analysed_music(music.path, WHOLE_SONG_SEC, true, 0, cancel), video_seconds);
+        return best_part_start(analysed_music(music.songs.front(), WHOLE_SONG_SEC, true, 0, cancel),
+                               video_seconds);
     } catch (const RenderCancelled&) {
         throw;
     } catch (const std::exception&) {

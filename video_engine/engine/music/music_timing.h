@@ -8,6 +8,7 @@
 #include <vistaloom/slideshow.h>
 #include "picture_timing.h"
 #include "progress_report.h"
+#include "song_layout.h"
 
 namespace vistaloom {
 
@@ -15,6 +16,9 @@ struct MusicTimed {
     PictureTiming timing;
     std::vector<double> beats;  // every beat found, in seconds
     std::vector<double> downbeats;  // the first beats of the bars, when told
+    // The songs as laid out for the timing, up to the longest video the
+    // pictures can make; none when the music could not be read.
+    std::optional<SongLayout> layout;
 };
 
 // The pictures' timing from the music, when the settings ask for it (beat

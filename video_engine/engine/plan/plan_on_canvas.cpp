@@ -12,12 +12,14 @@
 #include <vistaloom/frame_rate.h>
 #include "cancel_check.h"
 #include "load_slides.h"
+#include "music_chosen.h"
 #include "music_start.h"
 #include "music_timing.h"
 #include "plan.h"
 #include "planned_video.h"
 #include "progress_report.h"
 #include "random_choices.h"
+#include "song_layout.h"
 #include "threads.h"
 
 namespace vistaloom {
@@ -36,6 +38,17 @@ struct ChosenTiming {
     std::optional<MusicTimed> music;
     double music_start = 0;  // where in the song the music begins
 };
+
+// Several songs as they play under the video: as laid out for the timing,
+// or, for a video whose length the music does not set, up to its end.
+std::vector<LaidSong> songs_under(const Slideshow& show, const ChosenTiming& chosen, double video_sec,
+                                  const ProgressReport& report, const std::atomic<bool>* cancel) {
+    if (!several_songs(show.music) || !music_chosen(show.music)) return {};
+    SongLayout layout = chosen.music && chosen.music->layout
+                            ? *chosen.music->layout
+                            : lay_out_songs(show.music, chosen.music_start, video_sec, false, report, cancel);
+    return cut_to_video(std::move(layout), video_sec).songs;
+}
 
 ChosenTiming choose_timing(const Slideshow& show, const std::vector<PlannedSlide>& slides,
                            const ProgressReport& report, const std::atomic<bool>* cancel) {
@@ -134,6 +147,8 @@ RenderPlan describe(const PlannedVideo& video, const TransitionPool& pool, const
         }
     }
     plan.music_start = chosen.music_start;
+    for (const LaidSong& song : video.songs)
+        plan.songs.push_back({song.path, song.from, song.start, song.seconds, song.crossfade_in});
     if (show.framing == Framing::faces) {
         for (const PlannedSlide& slide : video.slides) {
             RenderPlan::ImageFraming& framing = plan.framings.emplace_back();
@@ -157,7 +172,7 @@ std::shared_ptr<const PlannedVideo> make_plan(const Slideshow& show, CanvasSize 
     video->canvas = canvas;
     video->text_canvas = reduced.video;
     video->decode_margin = reduced.decode_margin;
-    if (!show.music.path.empty()) video->music_stamp = file_stamp(show.music.path);
+    if (!show.music.songs.empty()) video->music_stamp = file_stamp(show.music.songs.front());
     RandomChoices random(show.seed);
 
     video->slides = load_slides(slides_to_plan(show), show, canvas, reduced, random, report, cancel);
@@ -168,6 +183,8 @@ std::shared_ptr<const PlannedVideo> make_plan(const Slideshow& show, CanvasSize 
         assemble(video->slides, TimelineBuilder(VIDEO_FPS, TRANSITION_FRAMES, show.transition_interval, pool),
                  report, cancel);
     report.assembled();
+    video->songs = songs_under(show, chosen, static_cast<double>(video->timeline.entries.size()) / VIDEO_FPS,
+                               report, cancel);
     video->choices = describe(*video, pool, chosen);
     return video;
 }
@@ -199,7 +216,7 @@ SlideshowPlan plan_on_canvas(const Slideshow& slideshow, CanvasSize canvas, cons
 }
 
 std::optional<double> described_seconds(const Slideshow& slideshow) {
-    const bool music_timed = !slideshow.music.path.empty() &&
+    const bool music_timed = !slideshow.music.songs.empty() &&
                              (slideshow.music.beat_sync || slideshow.music.fit_music);
     const bool with_clip = std::any_of(slideshow.slides.begin(), slideshow.slides.end(),
                                        [](const Slide& slide) { return is_clip_path(slide.path); });

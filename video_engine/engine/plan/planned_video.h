@@ -9,6 +9,7 @@
 #include <vistaloom/slideshow.h>
 #include "file_stamp.h"
 #include "planned_slide.h"
+#include "song_layout.h"
 #include "timeline.h"
 
 namespace vistaloom {
@@ -25,6 +26,8 @@ struct PlannedVideo {
     int decode_margin = 2;  // as ReducedPlan's
     // The music's file as it was before it was read; none without music.
     std::optional<FileStamp> music_stamp;
+    // Several songs: each as it plays, with its file's stamp; empty for one.
+    std::vector<LaidSong> songs;
     std::vector<PlannedSlide> slides;
     Timeline timeline;
     RenderPlan choices;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <vistaloom/cover_order.h>
+#include <vistaloom/destination.h>
 #include <vistaloom/frame_rate.h>
 #include "planned_video.h"
 
@@ -20,6 +21,15 @@ double SlideshowPlan::seconds() const { return static_cast<double>(frame_count()
 
 std::vector<Slide> slides_in_video_order(const Slideshow& slideshow) {
     return cover_first(slideshow.slides, static_cast<long long>(slideshow.cover));
+}
+
+std::optional<double> loudness_target(const Slideshow& slideshow) {
+    switch (slideshow.loudness.choice) {
+        case LoudnessSetting::Choice::off: return std::nullopt;
+        case LoudnessSetting::Choice::target: return slideshow.loudness.target_lufs;
+        case LoudnessSetting::Choice::destination: break;
+    }
+    return limits_of(slideshow.destination).loudness_lufs;
 }
 
 }  // namespace vistaloom

@@ -4,9 +4,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include <vistaloom/destination.h>
+#include <vistaloom/engine_error.h>
 #include <vistaloom/frame_rate.h>
+#include "audio_format.h"
 #include "music_chosen.h"
+#include "music_samples.h"
 #include "music_step.h"
+#include "encoded_peak.h"
+#include "normalised_sound.h"
+#include "song_layout.h"
 
 namespace vistaloom {
 namespace {
@@ -20,12 +27,25 @@ bool has_transition(const RenderPlan& choices, std::size_t boundary) {
                        [&](const RenderPlan::Transition& t) { return t.boundary == static_cast<int>(boundary); });
 }
 
+std::int64_t sample_at(double seconds) { return std::llround(seconds * MUSIC_SAMPLE_RATE); }
+
 }  // namespace
 
 PlanSound plan_sound(const PlannedVideo& video) {
     const RenderPlan& choices = video.choices;
-    PlanSound sound{video.slideshow.music, video.music_stamp, choices.music_start,
-                    static_cast<double>(video.timeline.entries.size()) / VIDEO_FPS, {}};
+    PlanSound sound;
+    sound.music = video.slideshow.music;
+    sound.music_stamp = video.music_stamp;
+    sound.music_start = choices.music_start;
+    sound.seconds = static_cast<double>(video.timeline.entries.size()) / VIDEO_FPS;
+    for (const LaidSong& song : video.songs) {
+        const std::int64_t at = sample_at(song.start);
+        sound.songs.push_back({song.path, song.from, at, sample_at(song.end()) - at, sample_at(song.crossfade_in),
+                               sample_at(song.crossfade_out)});
+        sound.song_stamps.push_back(song.stamp);
+    }
+    sound.loudness_lufs = loudness_target(video.slideshow);
+    sound.true_peak_dbtp = limits_of(video.slideshow.destination).true_peak_dbtp;
     const double half_transition = static_cast<double>(TRANSITION_FRAMES / 2) / VIDEO_FPS;
     for (std::size_t i = 0; i < video.slides.size(); ++i) {
         const PlannedSlide& slide = video.slides[i];
@@ -48,19 +68,78 @@ PlanSound plan_sound(const PlannedVideo& video) {
     return sound;
 }
 
-std::unique_ptr<SoundSource> make_sound(const PlanSound& sound, const ProgressReport& report) {
+namespace {
+
+// The music under the video: one song as it always was, or several
+// crossfaded; none when none can be heard.
+std::unique_ptr<SoundSource> music_under(const PlanSound& sound, const ProgressReport& report) {
     const MusicSettings& music = sound.music;
-    std::optional<MusicTrack> track = open_music(music.path, music.fade, sound.seconds, report, sound.music_start);
-    // The music alone, or nothing: no clip with sound, or music that leaves
-    // the clips silent.
-    if (sound.clips.empty() || (music_chosen(music.path) && !music.clip_sound)) {
+    if (!several_songs(music)) {
+        const std::string path = music.songs.empty() ? std::string() : music.songs.front();
+        std::optional<MusicTrack> track = open_music(path, music.fade, sound.seconds, report, sound.music_start);
         if (!track) return nullptr;
         return std::make_unique<MusicTrack>(std::move(*track));
     }
+    if (sound.songs.empty()) return nullptr;
+    report.attaching_music();
+    return std::make_unique<SongChain>(sound.songs, fades_for(music.fade, fade_duration(sound.seconds)),
+                                       samples_before(sound.seconds));
+}
+
+// The sound as its files and the plan make it, before any loudness.
+std::unique_ptr<SoundSource> plain_sound(const PlanSound& sound, const ProgressReport& report) {
+    const MusicSettings& music = sound.music;
+    std::unique_ptr<SoundSource> track = music_under(sound, report);
+    // The music alone, or nothing: no clip with sound, or music that leaves
+    // the clips silent.
+    if (sound.clips.empty() || (music_chosen(music) && !music.clip_sound)) return track;
     std::vector<PlacedSound> placed;
     for (const PlanSound::Clip& clip : sound.clips) placed.push_back(clip.placed);
-    const std::string name = track ? track->path() : placed.front().path;
+    const std::string name = track ? track->name() : placed.front().path;
     return std::make_unique<SoundMix>(name, std::move(track), std::move(placed), MUSIC_UNDER_CLIPS, sound.seconds);
+}
+
+}  // namespace
+
+std::unique_ptr<SoundSource> make_sound(const PlanSound& sound, const ProgressReport& report) {
+    std::unique_ptr<SoundSource> plain = plain_sound(sound, report);
+    if (!plain || !sound.loudness_lufs) return plain;
+    const std::int64_t samples = samples_before(sound.seconds);
+    try {
+        report.measuring_loudness();
+        const MeasuredLoudness measured = measure_sound(*plain, samples);
+        const double ceiling = sound.true_peak_dbtp;
+        LoudnessGain gain = loudness_gain(measured, *sound.loudness_lufs, ceiling);
+        if (gain.too_quiet) report.notice(ProgressNotice::sound_too_quiet);
+        // Peaks near the ceiling go through the encoder, and where it pushes
+        // them over, the limiter keeps that much further under: a few
+        // rounds, as a harder limiter can make the encoder overshoot more.
+        double margin = CODEC_PEAK_MARGIN_DB;
+        for (int round = 0; round < 3 && decibels_of(measured.true_peak) + gain.gain_db > ceiling - NEAR_CEILING_DB;
+             ++round) {
+            const double encoded = encoded_true_peak(
+                [&] {
+                    return std::make_unique<NormalisedSound>(plain_sound(sound, ProgressReport(nullptr)), gain,
+                                                             samples, nullptr);
+                },
+                samples);
+            const double over_db = decibels_of(encoded) - ceiling;
+            if (over_db <= 0) break;
+            margin += over_db + CODEC_PEAK_MARGIN_DB;
+            gain = loudness_gain(measured, *sound.loudness_lufs, ceiling, margin);
+        }
+        // The second pass reads the files again from their start; it says nothing more.
+        return std::make_unique<NormalisedSound>(
+            plain_sound(sound, ProgressReport(nullptr)), gain, samples,
+            [report, gain](const MeasuredLoudness& written) {
+                report.loudness({written.integrated_lufs, gain.gain_db, gain.limit});
+            });
+    } catch (const RenderCancelled&) {
+        throw;
+    } catch (const std::exception&) {
+        // Sound never fails the video: what cannot be measured goes as it is.
+        return plain_sound(sound, ProgressReport(nullptr));
+    }
 }
 
 }  // namespace vistaloom

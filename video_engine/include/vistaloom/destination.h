@@ -54,6 +54,12 @@ struct DestinationLimits {
     std::optional<CanvasSize> portrait_bounds;
     int highest_fps = 60;
     std::string source;  // where the limits come from
+    // The loudness the place plays sound at (integrated, LUFS) and the
+    // highest true peak it takes (dBTP), with where they come from; none
+    // where the file is left as it is.
+    std::optional<double> loudness_lufs;
+    double true_peak_dbtp = -1;
+    std::string loudness_source;
 };
 
 const DestinationLimits& limits_of(Destination destination);

@@ -138,6 +138,11 @@ std::optional<double> parse_hold_seconds(std::string_view text);
 // Where the music starts as typed: "auto" (the song's best part) or a plain
 // decimal number of seconds from 0; none otherwise.
 std::optional<MusicStart> parse_music_start(std::string_view text);
+// The loudness as typed: "auto" (the destination's), "off", or a decimal
+// number of LUFS from MIN_LOUDNESS_LUFS to MAX_LOUDNESS_LUFS with its minus
+// sign ("-14", "-16.5"); none otherwise. loudness_text writes it so.
+std::optional<LoudnessSetting> parse_loudness(std::string_view text);
+std::string loudness_text(const LoudnessSetting& loudness);
 // A clip's length as typed: over 0 up to MAX_CLIP_SECONDS; none otherwise.
 std::optional<double> parse_clip_length(std::string_view text);
 

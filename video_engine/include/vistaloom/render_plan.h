@@ -72,6 +72,19 @@ struct RenderPlan {
     // Where in the song the music under the video begins (MusicSettings::
     // start, its best part found), in seconds; 0 without music.
     double music_start = 0;
+    // With several songs, those that play, in order: each from `from`
+    // seconds into its file (the first from music_start, the others from
+    // their start), beginning `start` seconds into the video and playing
+    // `seconds`, the crossfades into and out of it included. Empty for one
+    // song, which plays from music_start to its end or the video's.
+    struct Song {
+        std::string path;
+        double from = 0;
+        double start = 0;
+        double seconds = 0;
+        double crossfade_in = 0;  // 0 for the first
+    };
+    std::vector<Song> songs;
 };
 
 }  // namespace vistaloom

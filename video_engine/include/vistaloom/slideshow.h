@@ -65,9 +65,16 @@ struct MusicStart {
     friend bool operator==(const MusicStart&, const MusicStart&) = default;
 };
 
-// The music under the video. An empty path, or nothing at it, means none.
+// The most songs the music holds.
+inline constexpr std::size_t MAX_SONGS = 20;
+// How long each song is crossfaded into the next, in seconds.
+inline constexpr double SONG_CROSSFADE_SECONDS = 2.0;
+
+// The music under the video: its songs in the order they play, each the
+// next crossfaded into it (SONG_CROSSFADE_SECONDS before the one before
+// ends). No song, or nothing at any of their paths, means none.
 struct MusicSettings {
-    std::string path;
+    std::vector<std::string> songs;
     FadeMode fade = FadeMode::none;
     // Joins on the music's beats, each picture held the beats or bars
     // closest to its hold.
@@ -78,8 +85,28 @@ struct MusicSettings {
     // under it ("動画の音声を残す", --clip-sound). Without music a clip's sound
     // always plays.
     bool clip_sound = false;
+    // Where the first song begins; every song after it plays from its start.
     MusicStart start = {};
     friend bool operator==(const MusicSettings&, const MusicSettings&) = default;
+};
+
+// The loudness the sound can be brought to, in LUFS: from quiet speech to
+// the loudest masters.
+inline constexpr double MIN_LOUDNESS_LUFS = -30;
+inline constexpr double MAX_LOUDNESS_LUFS = -9;
+
+// How loud the video's sound is made ("音量をそろえる", --loudness): its
+// integrated loudness (ITU-R BS.1770) brought to a target by one gain, the
+// true peaks kept under the destination's ceiling.
+struct LoudnessSetting {
+    enum class Choice {
+        destination,  // the destination's target (destinations table); none for standard
+        off,          // the sound as its files have it
+        target,       // `target_lufs`
+    };
+    Choice choice = Choice::destination;
+    double target_lufs = -14;
+    friend bool operator==(const LoudnessSetting&, const LoudnessSetting&) = default;
 };
 
 // Everything a slideshow is made of, as the window and the command line
@@ -106,8 +133,14 @@ struct Slideshow {
     // Where the video is to be posted: how it is encoded, its picture's
     // bounds, its longest length ("書き出し先", --destination).
     Destination destination = Destination::standard;
+    LoudnessSetting loudness = {};
     friend bool operator==(const Slideshow&, const Slideshow&) = default;
 };
+
+// The loudness the video's sound is brought to, in LUFS, as `loudness`
+// chooses it for the slideshow's destination; none: the sound is left as
+// it is.
+std::optional<double> loudness_target(const Slideshow& slideshow);
 
 // The slides in the order the video shows them: the cover first, the others
 // in their own order. A cover outside the list leaves the order as it is.
