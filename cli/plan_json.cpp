@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace vistaloom::cli {
 namespace {
@@ -126,6 +127,14 @@ std::string plan_json(const RenderPlan& plan) {
             if (image.clip_cut) entry.boolean("clip_cut", true);
         }
         if (image.motion_seconds) entry.number("motion_seconds", *image.motion_seconds);
+        // A slide moving along its view path: its views as made, [X, Y, S].
+        if (image.view) {
+            JsonObject view(entry.key("view"));
+            for (const auto& [key, shown] : {std::pair{"from", image.view->from}, std::pair{"to", image.view->end()}})
+                view.array(key, std::array{shown.x, shown.y, shown.scale}, append_number);
+            view.close();
+            if (image.view_capped) entry.boolean("view_capped", true);
+        }
         if (faces && index < plan.framings.size()) {
             const RenderPlan::ImageFraming& framing = plan.framings[index];
             entry.array("faces", framing.faces, append_box);
@@ -138,11 +147,14 @@ std::string plan_json(const RenderPlan& plan) {
     });
     root.array("transition_pool", plan.transition_pool,
                [](std::string& json, TransitionKind kind) { append_string(json, name_of(kind)); });
+    // Transitions as the interval and the random order make them say
+    // nothing of their length: their plan reads as it always has.
     root.array("transitions", plan.transitions,
-               [](std::string& json, const RenderPlan::Transition& transition) {
+               [&](std::string& json, const RenderPlan::Transition& transition) {
                    JsonObject entry(json);
                    entry.number("boundary", transition.boundary);
                    entry.string("kind", name_of(transition.kind));
+                   if (plan.chosen_transitions) entry.number("frames", transition.frames);
                    entry.close();
                });
     if (timed) {
