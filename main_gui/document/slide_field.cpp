@@ -16,6 +16,10 @@ constexpr SlideFieldRow SLIDE_FIELDS[] = {
     {SlideField::seconds, "画像の秒数", false},
     {SlideField::caption, "キャプション", true},
     {SlideField::keep_still, "動く写真を再生", false},
+    {SlideField::motion, "動き", false},
+    {SlideField::views, "動きの枠", false},
+    {SlideField::transition, "次へのトランジション", false},
+    {SlideField::transition_seconds, "トランジションの長さ", true},
 };
 
 const SlideFieldRow& row_of(SlideField field) {

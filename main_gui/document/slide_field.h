@@ -14,6 +14,10 @@ enum class SlideField {
     seconds,     // its own hold
     caption,     // the words drawn over it
     keep_still,  // a moving photo shown as its still
+    motion,      // "動き:": its zoom kind, or a view path by hand
+    views,       // the view path's start and end views, moved or resized
+    transition,  // "次へのトランジション:": how it leads into the next slide
+    transition_seconds,  // "長さ:": that transition's length
 };
 
 // The step's name in the 編集 menu ("元に戻す: キャプション").

@@ -5,8 +5,10 @@
 
 #include "document/slideshow_document.h"
 #include "inspector/caption_field.h"
+#include "inspector/motion_editor.h"
 #include "inspector/moving_photo_switch.h"
 #include "inspector/seconds_editor.h"
+#include "inspector/transition_editor.h"
 #include "panes/slide_selection.h"
 #include "texts/window_texts.h"
 
@@ -19,8 +21,10 @@ InspectorPane::InspectorPane(const InspectorContext& context, QWidget* parent)
     seconds_ = new SecondsEditor(context, this);
     caption_ = new CaptionField(context, this);
     moving_photo_ = new MovingPhotoSwitch(context, this);
+    motion_ = new MotionEditor(context, this);
+    transition_ = new TransitionEditor(context, this);
     // One editor a field, top to bottom.
-    editors_ = {seconds_, caption_, moving_photo_};
+    editors_ = {seconds_, caption_, moving_photo_, motion_, transition_};
     for (SlideFieldEditor* editor : editors_) layout->addWidget(editor);
     layout->addStretch();
 

@@ -10,8 +10,10 @@
 namespace vistaloom {
 
 class CaptionField;
+class MotionEditor;
 class MovingPhotoSwitch;
 class SecondsEditor;
+class TransitionEditor;
 
 // "選択したスライド": the editors of the slides selected in the photo list,
 // each of one field, each refreshed when the selection or the slides
@@ -24,6 +26,8 @@ public:
     SecondsEditor* seconds() const { return seconds_; }
     CaptionField* caption() const { return caption_; }
     MovingPhotoSwitch* moving_photo() const { return moving_photo_; }
+    MotionEditor* motion() const { return motion_; }
+    TransitionEditor* transition() const { return transition_; }
 
 private:
     void refresh_all();
@@ -32,6 +36,8 @@ private:
     SecondsEditor* seconds_ = nullptr;
     CaptionField* caption_ = nullptr;
     MovingPhotoSwitch* moving_photo_ = nullptr;
+    MotionEditor* motion_ = nullptr;
+    TransitionEditor* transition_ = nullptr;
 };
 
 }  // namespace vistaloom
