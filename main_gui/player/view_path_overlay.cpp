@@ -48,10 +48,14 @@ ViewPathOverlay::ViewPathOverlay(QWidget* parent) : QWidget(parent) {
 ViewPathOverlay::~ViewPathOverlay() = default;
 
 void ViewPathOverlay::show_path(const std::string& path, CanvasSize canvas, const ViewPath& views) {
+    // The same again (the inspector shown anew): an edit being made, a
+    // drag or the wheel's, goes on.
+    if (path == path_ && canvas == canvas_ && views == given_) return;
+    given_ = views;
     views_ = views;
     canvas_ = canvas;
-    // A drag goes on over the views it started from.
     drag_.reset();
+    wheel_settled_.stop();
     if (path != path_) {
         path_ = path;
         photo_ = QImage();

@@ -76,7 +76,8 @@ private:
 
     std::string path_;
     CanvasSize canvas_;
-    ViewPath views_;
+    ViewPath given_;  // as last shown: the document's
+    ViewPath views_;  // as shown, with the edit being made
     QImage photo_;
     std::optional<Drag> drag_;
     QTimer wheel_settled_;

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bilinear_zoom.h"
+#include "subpixel_shift.h"
+
 namespace vistaloom {
 namespace {
 
@@ -138,9 +141,15 @@ ViewMotion ViewMotion::scaled(double sx, double sy) const {
     return scaled;
 }
 
-BilinearWindow view_window(ImageView picture, const Box& box, int width, int height) {
+RgbImage view_frame(ImageView picture, const Box& box, int width, int height) {
+    if (std::abs(box.width - width) <= 0.5 && std::abs(box.height - height) <= 0.5) {
+        const double left = box.centre_x() - width / 2.0;
+        const double top = box.centre_y() - height / 2.0;
+        if (holds_shifted_window(picture, left, top, width, height))
+            return shifted_window(picture, left, top, width, height);
+    }
     const double scale = width / box.width;
-    return BilinearWindow(picture, scale, box.x * scale, box.y * scale, width, height);
+    return BilinearWindow(picture, scale, box.x * scale, box.y * scale, width, height).render();
 }
 
 }  // namespace vistaloom

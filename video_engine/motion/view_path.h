@@ -4,7 +4,6 @@
 #include <vistaloom/box.h>
 #include <vistaloom/rgb_image.h>
 #include <vistaloom/view_path.h>
-#include "bilinear_zoom.h"
 #include "crop_rect.h"
 
 namespace vistaloom {
@@ -68,7 +67,11 @@ private:
 };
 
 // The frame showing `box` of `picture`, width × height pixels, its corners
-// sub-pixel. The picture must outlive the window.
-BilinearWindow view_window(ImageView picture, const Box& box, int width, int height);
+// sub-pixel. A box within half a pixel of the frame's own size, as a pan's
+// at the path's widest view is, is shown at that size about its centre:
+// a shift of the picture (shifted_window), each of its pixels within a
+// quarter of a pixel of where scaling would put it, for a fraction of the
+// work.
+RgbImage view_frame(ImageView picture, const Box& box, int width, int height);
 
 }  // namespace vistaloom

@@ -31,9 +31,8 @@ RecipeMaker picture_maker(std::function<ShotPicture(std::size_t image)> shot_pic
             const ShotPicture shown = shot_picture(static_cast<std::size_t>(shot->image));
             if (shown.view) {
                 const ShotView& view = *shown.view;
-                RgbImage pixels = view_window(shown.picture->view(), view.motion.box_at(shot->view_time),
-                                              view.width, view.height)
-                                      .render();
+                RgbImage pixels =
+                    view_frame(shown.picture->view(), view.motion.box_at(shot->view_time), view.width, view.height);
                 if (shown.text) draw_text_images(pixels, *shown.text);
                 return make_frame(std::move(pixels));
             }

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include <vistaloom/frame_rate.h>
 #include <vistaloom/modes.h>
 
 namespace vistaloom {
@@ -19,21 +20,17 @@ bool use_transition(int transition_interval, int idx);
 // How an image joins the one before it: as the interval and the pool have
 // it, unless the slide before chose otherwise.
 struct Join {
-    std::optional<bool> transition;      // none: use_transition decides
-    std::optional<TransitionKind> kind;  // none: the pool's for the boundary
+    std::optional<bool> transition = std::nullopt;      // none: use_transition decides
+    std::optional<TransitionKind> kind = std::nullopt;  // none: the pool's for the boundary
     // The transition's length; none: the timeline's own. A length chosen so
     // is shortened to the shorter of the two runs it joins, so that it
     // reaches at most half of each.
-    std::optional<int> frames;
+    std::optional<int> frames = std::nullopt;
     friend bool operator==(const Join&, const Join&) = default;
 };
 
 // Whether image `idx` joins the one before it by a transition.
 bool join_has_transition(const Join& join, int transition_interval, int idx);
-
-// How many of a transition's frames come before the cut it is centred on:
-// half, the odd frame after it.
-constexpr int frames_before_cut(int transition_frames) { return transition_frames / 2; }
 
 // The twelve kinds in the order one generation uses them.
 using TransitionPool = std::array<TransitionKind, 12>;
