@@ -100,8 +100,13 @@ inline constexpr Command kRenderCommand{
     "for a clip over 0 up to 60, how much of it plays from its start) and CAPTION (up to\n"
     "200 characters set over the picture in up to three lines; \\n breaks its line) may be\n"
     "left out. A relative PATH is taken from the story file's folder. Blank lines and\n"
-    "lines starting with # are skipped. At most 50 slides. A fourth field \"still\" shows a\n"
-    "moving photo as its still even with --moving-photos.\n",
+    "lines starting with # are skipped. At most 50 slides. Fields after the caption are the\n"
+    "slide's own, in any order: \"still\" shows a moving photo as its still even with\n"
+    "--moving-photos; zoom=in|out|none|auto; from=X,Y,S and to=X,Y,S, the start and end\n"
+    "views of a motion over the photo (X, Y its centre as fractions of the photo's width\n"
+    "and height, S 1 to 4, 1 the largest canvas-shaped crop; from alone stands still);\n"
+    "transition=NAME|none|auto and transition-seconds=0.5 to 2, the join into the next\n"
+    "slide. A field not known here is skipped with a note.\n",
     run_render};
 
 int run_pick(std::span<const std::string> args, std::ostream& out, std::ostream& err);
