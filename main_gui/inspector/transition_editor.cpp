@@ -112,7 +112,8 @@ void TransitionEditor::refresh() {
 void TransitionEditor::set_transition(SlideTransition::Choice choice, TransitionKind kind) {
     edit(SlideField::transition, selection().rows(), [choice, kind](Slide& slide) {
         slide.transition.choice = choice;
-        if (choice == SlideTransition::Choice::chosen) slide.transition.kind = kind;
+        // A kind not chosen is the default's, as a project reads it back.
+        slide.transition.kind = choice == SlideTransition::Choice::chosen ? kind : SlideTransition{}.kind;
     });
     refresh();
 }

@@ -37,7 +37,6 @@ QRectF scaled_rect(const Box& box, const QRectF& onto, double sx, double sy) {
 }  // namespace
 
 ViewPathOverlay::ViewPathOverlay(QWidget* parent) : QWidget(parent) {
-    setMouseTracking(false);
     setMinimumSize(180, 240);
     wheel_settled_.setSingleShot(true);
     wheel_settled_.setInterval(WHEEL_SETTLE_MS);

@@ -58,7 +58,8 @@ struct Slide {
     // Its zoom kind; none: drawn at random, as the slideshow's are.
     std::optional<ZoomType> zoom = std::nullopt;
     // Its motion over the photo by hand; it then shows that crop of the
-    // photo whatever the resizing, and its zoom kind does not apply.
+    // photo whatever the resizing and framing, and its zoom kind does not
+    // apply. A clip plays as it is, without either.
     std::optional<ViewPath> view = std::nullopt;
     // How it leads into the next slide.
     SlideTransition transition = {};
