@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "subpixel_shift.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -42,14 +44,33 @@ bool fits(Start start, int count, int length) {
 }
 
 VISTALOOM_CPU_CLONES
-void shift_row(const std::uint8_t* VISTALOOM_RESTRICT row, std::uint32_t weight, int values,
-               std::uint32_t* VISTALOOM_RESTRICT out) {
-    const std::uint32_t keep = weight_one - weight;
+void whole_row(const std::uint8_t* VISTALOOM_RESTRICT row, int values, std::uint32_t* VISTALOOM_RESTRICT out) {
+    for (int i = 0; i < values; ++i) out[i] = row[i] * weight_one;
+}
+
+// One row's values mixed with those one pixel (3 bytes) on: each value and
+// its neighbour a pair of 16-bit lanes, one multiply-add with the weight
+// pair, as BilinearWindow's rows are. `row` holds 3 bytes past `values`.
+void shift_row(const std::uint8_t* row, std::uint32_t weight, int values, std::uint32_t* out) {
     if (weight == 0) {
-        for (int i = 0; i < values; ++i) out[i] = row[i] * weight_one;
+        whole_row(row, values, out);
         return;
     }
-    for (int i = 0; i < values; ++i) out[i] = row[i] * keep + row[i + 3] * weight;
+    const std::uint32_t keep = weight_one - weight;
+    const __m128i weights = _mm_set1_epi32(static_cast<int>((weight << 16) | keep));
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 16 <= values; i += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i + 3));
+        const __m128i low = _mm_unpacklo_epi8(here, next);
+        const __m128i high = _mm_unpackhi_epi8(here, next);
+        const __m128i pairs[4] = {_mm_unpacklo_epi8(low, zero), _mm_unpackhi_epi8(low, zero),
+                                  _mm_unpacklo_epi8(high, zero), _mm_unpackhi_epi8(high, zero)};
+        for (int k = 0; k < 4; ++k)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4 * k), _mm_madd_epi16(pairs[k], weights));
+    }
+    for (; i < values; ++i) out[i] = row[i] * keep + row[i + 3] * weight;
 }
 
 VISTALOOM_CPU_CLONES
