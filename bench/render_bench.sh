@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Whole-generation speed against the encoder's own limit, and peak memory.
 #
-# Usage: bench/render_bench.sh [speed|phases|memory|faces|captions|all] [BUILD_DIR]
+# Usage: bench/render_bench.sh [speed|phases|memory|faces|captions|views|all] [BUILD_DIR]
 #   BUILD_DIR defaults to build/release and must hold cli/vistaloom-cli
 #   (scripts/build.sh release). Work files go to $BENCH_DIR (default
 #   /tmp/vistaloom-render-bench) and stay for later runs.
@@ -39,6 +39,15 @@
 #         photos are copies of those above with an EXIF block naming the
 #         day each was taken, so every one gets its date drawn too.
 #         Targets: ≤ 1.05 × the wall time, ≤ +50 MB peak.
+#
+# views:  a render of the 50 photos (3 seconds) from a story file that gives
+#         every slide a view path (pans across at 1.2× and 1.5×, zooms in to a
+#         point, zooms out, a crop that stands still), against the same story
+#         without them, whose slides zoom as the random choice makes them
+#         (in, out or none), in turn, both filling the canvas (--resize fill:
+#         a view shows its crop of the photo whatever the resizing, so fit's
+#         blurred bands, cheap to encode, would not compare): wall time, CPU
+#         time and peak memory. Target: ≤ 1.15 × the wall time.
 #
 # Run it on an otherwise idle machine; run it a few times and keep the best.
 set -euo pipefail
@@ -231,12 +240,47 @@ captions() {
     done
 }
 
+# A story of the 50 photos, each with a view path or none.
+write_view_story() {
+    local with_views="$1" file="$2" i=0
+    # A pan across, a zoom in to a point, a zoom out, a pan down and across,
+    # and a crop that stands still ("no zoom on this one").
+    local starts=(0.3,0.5,1.2 0.5,0.5,1 0.4,0.6,2 0.35,0.35,1.5 0.6,0.45,1.4)
+    local ends=(0.7,0.5,1.2 0.6,0.4,1.8 0.5,0.5,1 0.65,0.6,1.5 "")
+    : > "$file"
+    for photo in $(photos 50); do
+        if [ "$with_views" = yes ] && [ -n "${ends[$((i % 5))]}" ]; then
+            printf '%s\t\t\tfrom=%s\tto=%s\n' "$photo" "${starts[$((i % 5))]}" "${ends[$((i % 5))]}" >> "$file"
+        elif [ "$with_views" = yes ]; then
+            printf '%s\t\t\tfrom=%s\n' "$photo" "${starts[$((i % 5))]}" >> "$file"
+        else
+            printf '%s\n' "$photo" >> "$file"
+        fi
+        i=$((i + 1))
+    done
+}
+
+views() {
+    make_photos 50
+    local runs="${VIEW_RUNS:-3}"
+    write_view_story yes "$work/views.tsv"
+    write_view_story no "$work/zooms.tsv"
+    for run in $(seq 1 "$runs"); do
+        for story in zooms views; do
+            read -r wall cpu rss < <(measure "$cli" render --quiet --seconds 3 --seed 1 --resize fill \
+                --story "$work/$story.tsv" -o "$work/$story.mp4")
+            echo "run $run: render 50 photos x 3 s, $story: ${wall} s wall, ${cpu} s CPU, peak ${rss} MB"
+        done
+    done
+}
+
 case "$mode" in
     speed) speed ;;
     memory) memory ;;
     phases) phases ;;
     faces) faces ;;
     captions) captions ;;
-    all) speed; phases; memory; faces; captions ;;
-    *) echo "usage: $0 [speed|phases|memory|faces|captions|all] [BUILD_DIR]" >&2; exit 2 ;;
+    views) views ;;
+    all) speed; phases; memory; faces; captions; views ;;
+    *) echo "usage: $0 [speed|phases|memory|faces|captions|views|all] [BUILD_DIR]" >&2; exit 2 ;;
 esac

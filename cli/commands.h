@@ -107,13 +107,18 @@ inline constexpr Command kRenderCommand{
     "for a clip over 0 up to 60, how much of it plays from its start) and CAPTION (up to\n"
     "200 characters set over the picture in up to three lines; \\n breaks its line) may be\n"
     "left out. A relative PATH is taken from the story file's folder. Blank lines and\n"
-    "lines starting with # are skipped. At most 50 slides. After the caption come the\n"
-    "slide's own fields, in any order: \"still\" shows a moving photo as its still even\n"
-    "with --moving-photos; in=SECONDS and out=SECONDS play only that part of a clip (or of\n"
-    "a moving photo's video), in seconds of its own time, at most 60 s of it; sound=off\n"
-    "silences a clip. A trim that cannot play (an in point below 0 or past the clip's end,\n"
-    "an out point not after the in point, a photo without a video) is refused with its\n"
-    "line before any work; an out point past the end plays to the end, with a note.\n",
+    "lines starting with # are skipped. At most 50 slides. Fields after the caption are the\n"
+    "slide's own, in any order: \"still\" shows a moving photo as its still even with\n"
+    "--moving-photos; zoom=in|out|none|auto; from=X,Y,S and to=X,Y,S, the start and end\n"
+    "views of a motion over the photo (X, Y its centre as fractions of the photo's width\n"
+    "and height, S 1 to 4, 1 the largest canvas-shaped crop; from alone stands still);\n"
+    "transition=NAME|none|auto and transition-seconds=0.5 to 2, the join into the next\n"
+    "slide; in=SECONDS and out=SECONDS play only that part of a clip (or of a moving\n"
+    "photo's video), in seconds of its own time, at most 60 s of it; sound=off silences a\n"
+    "clip. A trim that cannot play (an in point below 0 or past the clip's end, an out\n"
+    "point not after the in point, a photo without a video) is refused with its line\n"
+    "before any work; an out point past the end plays to the end, with a note. A field not\n"
+    "known here is skipped with a note.\n",
     run_render};
 
 int run_pick(std::span<const std::string> args, std::ostream& out, std::ostream& err);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace vistaloom::cli {
 namespace {
@@ -129,6 +130,14 @@ std::string plan_json(const RenderPlan& plan) {
         // A trimmed clip or moving photo: the part of its video that plays.
         if (image.clip_in) entry.number("clip_in", *image.clip_in);
         if (image.clip_out) entry.number("clip_out", *image.clip_out);
+        // A slide moving along its view path: its views as made, [X, Y, S].
+        if (image.view) {
+            JsonObject view(entry.key("view"));
+            for (const auto& [key, shown] : {std::pair{"from", image.view->from}, std::pair{"to", image.view->end()}})
+                view.array(key, std::array{shown.x, shown.y, shown.scale}, append_number);
+            view.close();
+            if (image.view_capped) entry.boolean("view_capped", true);
+        }
         if (faces && index < plan.framings.size()) {
             const RenderPlan::ImageFraming& framing = plan.framings[index];
             entry.array("faces", framing.faces, append_box);
@@ -141,11 +150,14 @@ std::string plan_json(const RenderPlan& plan) {
     });
     root.array("transition_pool", plan.transition_pool,
                [](std::string& json, TransitionKind kind) { append_string(json, name_of(kind)); });
+    // Transitions as the interval and the random order make them say
+    // nothing of their length: their plan reads as it always has.
     root.array("transitions", plan.transitions,
-               [](std::string& json, const RenderPlan::Transition& transition) {
+               [&](std::string& json, const RenderPlan::Transition& transition) {
                    JsonObject entry(json);
                    entry.number("boundary", transition.boundary);
                    entry.string("kind", name_of(transition.kind));
+                   if (plan.chosen_transitions) entry.number("frames", transition.frames);
                    entry.close();
                });
     if (timed) {

@@ -22,6 +22,10 @@ namespace vistaloom::cli {
 // adds "faces":[{"x":..,"y":..,"width":..,"height":..},...], "window":{...}
 // (both in pixels of the upright image) and "zoom_centre":[x,y] (in pixels
 // of the frame).
+// A slide moving along its view path adds "view":{"from":[X,Y,S],"to":[X,Y,S]}
+// (its views as made, within the photo) after "motion_seconds", and
+// "view_capped":true when its pan was slowed; when a slide chose its
+// transition, each transition adds "frames", its length.
 std::string plan_json(const RenderPlan& plan);
 
 }  // namespace vistaloom::cli

@@ -19,6 +19,10 @@ constexpr SlideFieldRow SLIDE_FIELDS[] = {
     {SlideField::clip_in, "動画の開始", false},
     {SlideField::clip_out, "動画の終了", false},
     {SlideField::clip_sound, "動画の音声", false},
+    {SlideField::motion, "動き", false},
+    {SlideField::views, "動きの枠", false},
+    {SlideField::transition, "次へのトランジション", false},
+    {SlideField::transition_seconds, "トランジションの長さ", true},
 };
 
 const SlideFieldRow& row_of(SlideField field) {

@@ -17,6 +17,10 @@ enum class SlideField {
     clip_in,     // where in its clip a clip's slide starts
     clip_out,    // where it ends
     clip_sound,  // a clip's own sound switched on or off
+    motion,      // "動き:": its zoom kind, or a view path by hand
+    views,       // the view path's start and end views, moved or resized
+    transition,  // "次へのトランジション:": how it leads into the next slide
+    transition_seconds,  // "長さ:": that transition's length
 };
 
 // The step's name in the 編集 menu ("元に戻す: キャプション").

@@ -8,8 +8,10 @@
 #include "inspector/caption_field.h"
 #include "inspector/clip_sound_switch.h"
 #include "inspector/clip_trim_editor.h"
+#include "inspector/motion_editor.h"
 #include "inspector/moving_photo_switch.h"
 #include "inspector/seconds_editor.h"
+#include "inspector/transition_editor.h"
 #include "panes/slide_selection.h"
 #include "texts/window_texts.h"
 
@@ -24,8 +26,10 @@ InspectorPane::InspectorPane(const InspectorContext& context, QWidget* parent)
     moving_photo_ = new MovingPhotoSwitch(context, this);
     clip_trim_ = new ClipTrimEditor(context, this);
     clip_sound_ = new ClipSoundSwitch(context, this);
+    motion_ = new MotionEditor(context, this);
+    transition_ = new TransitionEditor(context, this);
     // One editor a field, top to bottom; the two switches side by side.
-    editors_ = {seconds_, caption_, moving_photo_, clip_sound_, clip_trim_};
+    editors_ = {seconds_, caption_, moving_photo_, clip_sound_, clip_trim_, motion_, transition_};
     layout->addWidget(seconds_);
     layout->addWidget(caption_);
     auto* switches = new QHBoxLayout();
@@ -33,6 +37,8 @@ InspectorPane::InspectorPane(const InspectorContext& context, QWidget* parent)
     switches->addWidget(clip_sound_);
     layout->addLayout(switches);
     layout->addWidget(clip_trim_);
+    layout->addWidget(motion_);
+    layout->addWidget(transition_);
     layout->addStretch();
 
     connect(&context.selection, &SlideSelection::changed, this, &InspectorPane::refresh_all);

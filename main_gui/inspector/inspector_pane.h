@@ -12,8 +12,10 @@ namespace vistaloom {
 class CaptionField;
 class ClipSoundSwitch;
 class ClipTrimEditor;
+class MotionEditor;
 class MovingPhotoSwitch;
 class SecondsEditor;
+class TransitionEditor;
 
 // "選択したスライド": the editors of the slides selected in the photo list,
 // each of one field, each refreshed when the selection or the slides
@@ -28,6 +30,8 @@ public:
     MovingPhotoSwitch* moving_photo() const { return moving_photo_; }
     ClipTrimEditor* clip_trim() const { return clip_trim_; }
     ClipSoundSwitch* clip_sound() const { return clip_sound_; }
+    MotionEditor* motion() const { return motion_; }
+    TransitionEditor* transition() const { return transition_; }
 
 private:
     void refresh_all();
@@ -38,6 +42,8 @@ private:
     MovingPhotoSwitch* moving_photo_ = nullptr;
     ClipTrimEditor* clip_trim_ = nullptr;
     ClipSoundSwitch* clip_sound_ = nullptr;
+    MotionEditor* motion_ = nullptr;
+    TransitionEditor* transition_ = nullptr;
 };
 
 }  // namespace vistaloom

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "texts/failure_text.h"
@@ -20,6 +21,7 @@
 #include <vistaloom/player_plan.h>
 #include "player/timeline_strip.h"
 #include "player/timeline_strip_geometry.h"
+#include "player/view_path_overlay.h"
 
 namespace vistaloom {
 namespace {
@@ -96,8 +98,12 @@ PlayerPane::PlayerPane(std::unique_ptr<SoundOutput> sound, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     hint_ = EMPTY_TEXT;
-    view = new FrameView(picture_, hint_, this);
-    layout->addWidget(view, 1);
+    screen_ = new QStackedWidget(this);
+    view = new FrameView(picture_, hint_, screen_);
+    screen_->addWidget(view);
+    overlay_ = new ViewPathOverlay(screen_);
+    screen_->addWidget(overlay_);
+    layout->addWidget(screen_, 1);
 
     auto* controls = new QHBoxLayout();
     btn_play = new QPushButton(PLAY_TEXT, this);
@@ -292,6 +298,10 @@ void PlayerPane::toggle_play() {
 
 void PlayerPane::play() {
     if (!frames_ || playing()) return;
+    if (editing_views()) {
+        screen_->setCurrentWidget(view);
+        emit view_editing_left();
+    }
     double at = pacer_.position(now());
     if (at >= pacer_.duration()) at = 0;
     start_sound();
@@ -303,6 +313,7 @@ void PlayerPane::play() {
 }
 
 void PlayerPane::pause() {
+    stop_at_.reset();
     if (!playing()) return;
     pacer_.pause(now());
     if (sound_) sound_->stop();
@@ -315,6 +326,7 @@ void PlayerPane::go_to_start() { seek_to_frame(0); }
 
 void PlayerPane::seek_to_frame(int frame) {
     if (!frames_) return;
+    stop_at_.reset();
     const double at = static_cast<double>(std::max(frame, 0)) / plan_->fps();
     if (playing()) start_sound();
     pacer_.seek(at, now());
@@ -322,8 +334,34 @@ void PlayerPane::seek_to_frame(int frame) {
     tick();
 }
 
+void PlayerPane::play_between(double from, double to) {
+    if (!frames_) return;
+    seek_to_frame(static_cast<int>(std::lround(std::max(from, 0.0) * plan_->fps())));
+    play();
+    stop_at_ = std::min(to, pacer_.duration());
+}
+
+void PlayerPane::edit_views(const std::optional<ViewEditing>& editing) {
+    if (!editing) {
+        screen_->setCurrentWidget(view);
+        return;
+    }
+    pause();
+    overlay_->show_path(editing->path, editing->canvas, editing->views);
+    screen_->setCurrentWidget(overlay_);
+}
+
+bool PlayerPane::editing_views() const { return screen_->currentWidget() == overlay_; }
+
 void PlayerPane::tick() {
     if (!frames_) return;
+    if (stop_at_ && playing() && pacer_.position(now()) >= *stop_at_) {
+        const double at = *stop_at_;
+        pause();
+        pacer_.seek(at, now());
+        refresh_controls();
+        emit range_played();
+    }
     if (sound_active_ && sound_->failed()) {
         // The device went away: the picture goes on, silently.
         const double at = pacer_.position(now());

@@ -7,6 +7,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,16 +20,26 @@
 #include <vistaloom/player_frames.h>
 #include <vistaloom/slideshow.h>
 #include <vistaloom/slideshow_plan.h>
+#include <vistaloom/view_path.h>
 #include "player/playback_pacer.h"
 #include "player/sound_output.h"
 
 class QLabel;
 class QPushButton;
 class QSlider;
+class QStackedWidget;
 
 namespace vistaloom {
 
 class TimelineStrip;
+class ViewPathOverlay;
+
+// A photo's view path shown to edit in the player, in place of its frames.
+struct ViewEditing {
+    std::string path;
+    CanvasSize canvas;
+    ViewPath views;
+};
 
 // The player beside the list: plays the video the list and the settings
 // describe, with its motion, text and music, before it is written. Each
@@ -61,6 +72,14 @@ public:
     void go_to_start();
     // Shows the frame at `frame` (the slider's value), playing on if playing.
     void seek_to_frame(int frame);
+    // Plays from `from` seconds and pauses at `to`, there.
+    void play_between(double from, double to);
+
+    // Shows `editing`'s views over its whole photo in place of the frames,
+    // paused; none: the frames again. Playing shows the frames again.
+    void edit_views(const std::optional<ViewEditing>& editing);
+    bool editing_views() const;
+    ViewPathOverlay* view_editor() const { return overlay_; }
 
     bool playing() const;
     // Seconds from the start.
@@ -88,6 +107,10 @@ signals:
     void frame_shown(std::size_t index);
     // A plan has been taken (or has failed, with the reason in the status).
     void plan_taken();
+    // play_between() has reached its end.
+    void range_played();
+    // Playing took the place of the views being edited.
+    void view_editing_left();
 
 private:
     struct Planned;
@@ -131,6 +154,9 @@ private:
     QImage picture_;  // over shown_frame_'s pixels
     QString hint_;    // shown while there is no picture
     std::size_t dropped_ = 0;
+    std::optional<double> stop_at_;  // where play_between() pauses
+    QStackedWidget* screen_ = nullptr;  // the frames, or the views being edited
+    ViewPathOverlay* overlay_ = nullptr;
 };
 
 }  // namespace vistaloom

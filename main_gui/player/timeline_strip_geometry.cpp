@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <vistaloom/frame_rate.h>
 #include <vistaloom/player_plan.h>
 #include <vistaloom/clip_types.h>
 #include <vistaloom/slideshow.h>
@@ -22,12 +23,12 @@ StripGeometry strip_geometry(const RenderPlan& plan, const StripView& view) {
         const double next = i + 1 < plan.images.size() ? plan.images[i + 1].start : end;
         geometry.slides.push_back({view.x_of(plan.images[i].start), view.x_of(next)});
     }
-    const double transition_seconds = plan.fps > 0 ? static_cast<double>(plan.transition_frames) / plan.fps : 0;
     for (const RenderPlan::Transition& transition : plan.transitions) {
         const auto boundary = static_cast<std::size_t>(transition.boundary);
         if (boundary >= plan.images.size()) continue;
         const double from = plan.images[boundary].start;
-        geometry.transitions.push_back({view.x_of(from), view.x_of(from + transition_seconds)});
+        const double seconds = plan.fps > 0 ? static_cast<double>(transition.frames) / plan.fps : 0;
+        geometry.transitions.push_back({view.x_of(from), view.x_of(from + seconds)});
     }
     if (plan.music_timing && plan.music_timing->on_beats) {
         for (const double beat : plan.music_timing->beats) geometry.beats.push_back(view.x_of(beat));
@@ -43,12 +44,12 @@ StripGeometry strip_geometry(const RenderPlan& plan, const StripView& view) {
 
 namespace {
 
-// How far after its join a picture's own run starts: half a transition
-// when one leads into it.
+// How far after its join a picture's own run starts: the part of the
+// transition before its cut when one leads into it.
 double lead_of(const RenderPlan& plan, std::size_t image) {
     for (const RenderPlan::Transition& transition : plan.transitions) {
         if (static_cast<std::size_t>(transition.boundary) == image && plan.fps > 0)
-            return static_cast<double>(plan.transition_frames / 2) / plan.fps;
+            return static_cast<double>(frames_before_cut(transition.frames)) / plan.fps;
     }
     return 0;
 }

@@ -9,9 +9,8 @@ QString project_error_text(const ProjectError& error) {
     switch (error.problem()) {
     case ProjectProblem::not_utf8: reason = QStringLiteral("UTF-8 の文字ではありません。"); break;
     case ProjectProblem::no_path: reason = QStringLiteral("画像のパスがありません。"); break;
-    case ProjectProblem::too_many_fields:
-        reason = QStringLiteral("項目が多すぎます（パス・秒数・キャプションはタブで区切り、"
-                                "キャプションにタブは使えません）。");
+    case ProjectProblem::repeated_field:
+        reason = QStringLiteral("スライドの設定「%1」が2回書かれています。").arg(value);
         break;
     case ProjectProblem::bad_seconds:
         reason = QStringLiteral("秒数は1〜15の数字にしてください（「%1」）。").arg(value);

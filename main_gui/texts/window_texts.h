@@ -141,6 +141,51 @@ inline QString moving_photo_switch_tooltip() {
     return tr("選択した動く写真（Live Photos・モーションフォト）の動画を再生します。"
               "外すと静止画として表示します。");
 }
+inline QString motion() { return tr("動き:"); }
+inline QString motion_auto() { return tr("おまかせ"); }
+inline QString motion_zoom_in() { return tr("ズームイン"); }
+inline QString motion_zoom_out() { return tr("ズームアウト"); }
+inline QString motion_none() { return tr("なし"); }
+inline QString motion_custom() { return tr("カスタム"); }
+inline QString motion_tooltip() {
+    return tr("選択した写真の動きです。「おまかせ」は動画ごとにランダムに選びます。"
+              "「カスタム」では、再生プレビューの写真の上で開始と終了の枠を動かして決めます。");
+}
+inline QString edit_views() { return tr("枠を編集"); }
+inline QString edit_views_tooltip() {
+    return tr("再生プレビューに写真全体と開始（緑）・終了（橙）の枠を出します。"
+              "枠はドラッグで移動、角のドラッグかホイールで大きさを変えます。"
+              "Alt を押しながらクリックすると、ズームの行き先（終了の枠の中心）になります。");
+}
+inline QString reading_photo() { return tr("写真を読み込んでいます..."); }
+inline QString view_start() { return tr("開始"); }
+inline QString view_start_tooltip() { return tr("再生プレビューを、この写真の動きの最初へ移します"); }
+inline QString view_end() { return tr("終了"); }
+inline QString view_end_tooltip() { return tr("再生プレビューを、この写真の動きの最後へ移します"); }
+inline QString swap_views() { return tr("入れ替え"); }
+inline QString swap_views_tooltip() { return tr("開始と終了の枠を入れ替えます（ズームインとズームアウトが逆になります）"); }
+inline QString pan_capped() { return tr("速すぎる動きを抑えました"); }
+inline QString pan_capped_tooltip() {
+    return tr("スマートフォンの画面で目が追える速さを超えるため、終了の枠を開始の枠に近づけて動かします。"
+              "秒数を長くすると、枠のとおりに動きます。");
+}
+inline QString next_transition() { return tr("次へのトランジション:"); }
+inline QString transition_auto() { return tr("おまかせ"); }
+inline QString transition_none() { return tr("なし"); }
+inline QString next_transition_tooltip() {
+    return tr("この写真から次の写真へのつなぎ方です。「おまかせ」は「トランジション:」の設定のとおり、"
+              "「なし」はそのまま切り替えます。");
+}
+inline QString transition_seconds() { return tr("長さ:"); }
+inline QString transition_seconds_tooltip() { return tr("トランジションの長さ（0.5〜2秒）。半分ずつ前後の写真に重なります"); }
+inline QString play_join() { return tr("▶ つなぎ目を再生"); }
+inline QString play_join_tooltip() { return tr("次の写真とのつなぎ目を、前後1秒ずつ含めて再生します"); }
+// The twelve transitions' names, in the order of their kinds.
+inline QStringList transition_names() {
+    return {tr("クロスフェード"), tr("ズームクロス"), tr("左へスライド"), tr("上へスライド"),
+            tr("右へワイプ"),     tr("中央からワイプ"), tr("ズームイン"), tr("黒へフェード"),
+            tr("フラッシュ"),     tr("斜めワイプ"),   tr("ぼかしクロス"), tr("カーテン")};
+}
 
 // The player and the run.
 inline QString player_title() { return tr("再生プレビュー"); }

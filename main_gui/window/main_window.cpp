@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -20,7 +21,9 @@
 #include "document/slideshow_document.h"
 #include "inspector/inspector_pane.h"
 #include "inspector/clip_trim_editor.h"
+#include "inspector/motion_editor.h"
 #include "inspector/seconds_editor.h"
+#include "inspector/transition_editor.h"
 #include "panes/music_pane.h"
 #include "panes/photo_list_model.h"
 #include "panes/photo_list_pane.h"
@@ -30,6 +33,7 @@
 #include "player/sound_output.h"
 #include "player/timeline_strip.h"
 #include "player/timeline_strip_geometry.h"
+#include "player/view_path_overlay.h"
 #include "run/run_pane.h"
 #include "texts/destination_text.h"
 #include "texts/window_texts.h"
@@ -86,7 +90,16 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
     auto* middle = new QVBoxLayout();
     middle->setSpacing(8);
     inspector_ = new InspectorPane({*document_, *statuses_, photo_list_->selection()}, central);
-    middle->addWidget(inspector_);
+    // At its fullest the slide's editors take more than the least window
+    // leaves beside the open settings: they scroll there rather than push
+    // the panes over each other.
+    auto* inspector_room = new QScrollArea(central);
+    inspector_room->setWidget(inspector_);
+    inspector_room->setWidgetResizable(true);
+    inspector_room->setFrameShape(QFrame::NoFrame);
+    inspector_room->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    inspector_room->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    middle->addWidget(inspector_room);
     music_ = new MusicPane(*document_, dialogs_, central);
     middle->addWidget(music_);
     settings_ = new SettingsPane(*document_, central);
@@ -130,6 +143,14 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
     connect(strip, &TimelineStrip::slide_clicked, this, &MainWindow::select_planned);
     connect(strip, &TimelineStrip::hold_requested, this, &MainWindow::hold_planned);
     connect(strip, &TimelineStrip::clip_out_requested, this, &MainWindow::end_planned_clip);
+    // The inspector's motion and joins, shown and played in the player.
+    MotionEditor* motion = inspector_->motion();
+    connect(motion, &MotionEditor::edited_views_changed, this, &MainWindow::show_edited_views);
+    connect(player_->view_editor(), &ViewPathOverlay::views_edited, motion, &MotionEditor::set_views);
+    connect(player_, &PlayerPane::view_editing_left, motion, [motion] { motion->set_editing(false); });
+    connect(motion, &MotionEditor::jump_requested, this, &MainWindow::show_path_end);
+    connect(inspector_->transition(), &TransitionEditor::play_join_requested, this, &MainWindow::play_join);
+    connect(player_, &PlayerPane::plan_taken, this, &MainWindow::show_slowed_pans);
     // A run takes the machine: the player waits, paused, planning nothing.
     connect(run_, &RunPane::generation_asked, player_, &PlayerPane::pause);
     connect(run_, &RunPane::run_started, player_, [this] { player_->hold(true); });
@@ -240,6 +261,65 @@ void MainWindow::trim_at_player(bool in) {
             inspector_->clip_trim()->set_out(*shown + 1.0 / plan->fps);
         return;
     }
+}
+
+std::optional<std::size_t> MainWindow::planned_of_row(int row) const {
+    const std::optional<RenderPlan>& plan = player_->strip->plan();
+    if (!plan) return std::nullopt;
+    for (std::size_t image = 0; image < plan->images.size(); ++image)
+        if (row_of(plan->images[image]) == row && row >= 0) return image;
+    return std::nullopt;
+}
+
+void MainWindow::show_edited_views() {
+    const std::optional<int> row = inspector_->motion()->edited_row();
+    if (!row) {
+        player_->edit_views(std::nullopt);
+        return;
+    }
+    const Slide& slide = document_->slides()[static_cast<std::size_t>(*row)];
+    player_->edit_views(ViewEditing{slide.path, canvas_size(document_->slideshow().canvas), *slide.view});
+}
+
+void MainWindow::show_path_end(int row, bool to_end) {
+    const std::optional<std::size_t> image = planned_of_row(row);
+    const std::optional<RenderPlan>& plan = player_->strip->plan();
+    if (!image || !plan) return;
+    // The first frame after the transition into it, or the last before the
+    // transition out: the slide alone.
+    const double frame = 1.0 / plan->fps;
+    double seconds = plan->images[*image].start;
+    if (to_end) {
+        seconds = *image + 1 < plan->images.size() ? plan->images[*image + 1].start
+                                                   : static_cast<double>(plan->total_frames) / plan->fps;
+        seconds -= frame;
+    } else {
+        for (const RenderPlan::Transition& transition : plan->transitions)
+            if (static_cast<std::size_t>(transition.boundary) == *image) seconds += transition.frames * frame;
+    }
+    player_->seek_to_frame(static_cast<int>(std::lround(seconds * plan->fps)));
+}
+
+void MainWindow::play_join(int row) {
+    const std::optional<std::size_t> image = planned_of_row(row);
+    const std::optional<RenderPlan>& plan = player_->strip->plan();
+    if (!image || !plan || *image + 1 >= plan->images.size()) return;
+    // From a second before the transition (or the cut) to a second after it.
+    const double join = plan->images[*image + 1].start;
+    double seconds = 0;
+    for (const RenderPlan::Transition& transition : plan->transitions)
+        if (static_cast<std::size_t>(transition.boundary) == *image + 1)
+            seconds = static_cast<double>(transition.frames) / plan->fps;
+    player_->play_between(join - 1, join + seconds + 1);
+}
+
+void MainWindow::show_slowed_pans() {
+    std::vector<int> rows;
+    if (const std::optional<RenderPlan>& plan = player_->strip->plan()) {
+        for (const RenderPlan::Image& image : plan->images)
+            if (image.view_capped && row_of(image) >= 0) rows.push_back(row_of(image));
+    }
+    inspector_->motion()->show_slowed(rows);
 }
 
 void MainWindow::open_arguments(const QStringList& paths) {

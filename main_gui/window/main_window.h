@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <optional>
+
 #include <QMainWindow>
 #include <QStringList>
 #include <QTimer>
@@ -72,10 +74,19 @@ private:
     // it, or its out point after that frame; nothing while the player shows
     // another slide.
     void trim_at_player(bool in);
+    // The inspector's motion in the player: the views it edits shown over
+    // their photo, the first or last frame of a row's path, the join out of
+    // a row's slide played alone, and the rows whose pans the plan slowed.
+    void show_edited_views();
+    void show_path_end(int row, bool to_end);
+    void play_join(int row);
+    void show_slowed_pans();
     // The list's row of a planned image (its slide's, while the list still
     // holds that photo there); -1 for none.
     int row_of(const RenderPlan::Image& image) const;
     int row_of_planned(std::size_t image) const;
+    // The planned image of a list's row; none while the plan does not show it.
+    std::optional<std::size_t> planned_of_row(int row) const;
 
     Dialogs dialogs_;
     SlideshowDocument* document_ = nullptr;

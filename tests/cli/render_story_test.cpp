@@ -185,6 +185,9 @@ TEST(RenderStory, AStoryTheCommandCannotUseIsAUsageErrorBeforeAnyWork) {
         {"a.png\n# next\na.png\tabc\n", {}, story + ":3: seconds must be a number from 1 to 15, not \"abc\""},
         {"a.png\t\t" + std::string(201, 'x') + "\r\n", {}, story + ":1: the caption has 201 characters, more than 200"},
         {"a.png\xFF\n", {}, story + ":1: not UTF-8 text"},
+        {"a.png\na.png\t\t\tfrom=0.5,0.5,9\n", {},
+         story + ":2: the slide's setting \"from\" does not take \"0.5,0.5,9\""},
+        {"a.png\t\t\tto=0.5,0.5,2\n", {}, story + ":1: the slide's setting \"to\" needs \"from\" on its line"},
         {fifty_one, {}, story + ":51: more than 50 slides"},
         {"# nothing\n", {}, story + ": no slides"},
         {"a.png\n", {(dir / "a.png").string()}, "--story cannot be used with image arguments"},
@@ -203,6 +206,52 @@ TEST(RenderStory, AStoryTheCommandCannotUseIsAUsageErrorBeforeAnyWork) {
         EXPECT_EQ(sorted_entries(dir), before);
         EXPECT_EQ(read_text(output), "an earlier video");
     }
+}
+
+// Each slide's fields after its caption reach the plan: its zoom as made,
+// its view as made (held within the photo, and slowed when it pans too
+// fast), each transition's frames once a slide chose one; a field this
+// program does not know is told, not refused.
+TEST(RenderStory, EachSlidesMotionAndJoinReachThePlan) {
+    ScratchDirectory dir;
+    write_image(dir / "a.png", Qt::red);
+    write_image(dir / "b.png", Qt::green);
+    write_image(dir / "c.png", Qt::blue);
+    write_text(dir / "story.tsv",
+               "a.png\t\t\tzoom=out\ttransition=curtain\ttransition-seconds=0.5\n"
+               "b.png\t\t\tto=1,0.5,2\tfrom=0,0.5,1\n"
+               "c.png\t\tThe end\tsparkle=yes\n");
+    const auto plan_file = dir / "plan.json";
+    const Outcome outcome = run_cli({"render", "--quiet", "--seconds", "2", "--seed", "4", "--plan",
+                                     plan_file.string(), "-o", (dir / "out.mp4").string(), "--story",
+                                     (dir / "story.tsv").string()});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, (dir / "story.tsv").string() +
+                               ":3: note: the setting \"sparkle\" is not known here and is skipped\n");
+    const std::string json = read_text(plan_file);
+    const QJsonObject plan = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
+    EXPECT_EQ(plan["total_frames"].toInt(), 3 * 48) << json;
+    const QJsonArray images = plan["images"].toArray();
+    ASSERT_EQ(images.size(), 3) << json;
+    EXPECT_EQ(images[0].toObject()["zoom"].toString(), "out");
+    EXPECT_FALSE(images[0].toObject().contains("view"));
+    // 60 × 40: the fill crop is 22.5 pixels wide, so the start is held at
+    // 11.25 / 60; the end, 2× at the right edge, is too far for 2 s.
+    const QJsonObject moving = images[1].toObject();
+    EXPECT_EQ(moving["zoom"].toString(), "none");
+    const QJsonObject view = moving["view"].toObject();
+    EXPECT_EQ(view["from"].toArray(), (QJsonArray{0.1875, 0.5, 1})) << json;
+    const QJsonArray to = view["to"].toArray();
+    ASSERT_EQ(to.size(), 3) << json;
+    EXPECT_GT(to[0].toDouble(), 0.1875);
+    EXPECT_LT(to[0].toDouble(), 54.375 / 60);
+    EXPECT_EQ(to[1].toDouble(), 0.5);
+    EXPECT_EQ(to[2].toDouble(), 2);
+    EXPECT_TRUE(moving["view_capped"].toBool()) << json;
+    const QJsonArray transitions = plan["transitions"].toArray();
+    ASSERT_EQ(transitions.size(), 2) << json;
+    EXPECT_EQ(transitions[0].toObject(), (QJsonObject{{"boundary", 1}, {"kind", "curtain"}, {"frames", 12}}));
+    EXPECT_EQ(transitions[1].toObject()["frames"].toInt(), 24);
 }
 
 // A photo the story names that is not there fails as a missing image

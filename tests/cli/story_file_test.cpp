@@ -103,8 +103,8 @@ TEST(StoryFile, BadLinesAreRefusedWithTheirLine) {
         {"a.mp4\t60.5\n", "story.tsv:1: seconds of a clip must be"},
         {"a.jpg\t30\n", "story.tsv:1: seconds must be a number from 1 to 15, not \"30\""},
         {"b.jpg\n\ta.jpg\n", "story.tsv:2: no photo path"},
-        {"a.jpg\t3\tOne\tTwo\n", "story.tsv:1: more than three fields"},
-        {"a.jpg\t3\tOne\tstill\tstill\n", "story.tsv:1: more than three fields"},
+        {"a.jpg\t3\tOne\tstill\tstill\n", "story.tsv:1: the slide's setting \"still\" is given twice"},
+        {"a.jpg\t3\tOne\tzoom=sideways\n", "story.tsv:1: the slide's setting \"zoom\" does not take \"sideways\""},
         {"a.jpg\t\t" + repeated("あ", 201) + "\n", "story.tsv:1: the caption has 201 characters, more than 200"},
         // The line break a "\n" makes is one character.
         {"a.jpg\t\t" + repeated("x", 199) + "\\n" + "y" + "\n", "story.tsv:1: the caption has 201 characters"},

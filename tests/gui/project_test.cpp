@@ -518,7 +518,7 @@ void ProjectTest::bad_projects_are_refused_with_their_line() {
         QString said;
     } cases[] = {
         {"a.png\n\xFF\xFE.png\n", QStringLiteral("2行目: UTF-8 の文字ではありません。")},
-        {"#@ aspect 9:16\na.png\t3\tx\ty\n", QStringLiteral("2行目: 項目が多すぎます")},
+        {"#@ aspect 9:16\na.png\t3\tx\tzoom=in\tzoom=out\n", QStringLiteral("2行目: スライドの設定「zoom」が2回書かれています。")},
         {fifty_one, QStringLiteral("51行目: 画像が50枚を超えています。")},
         {"#@ resize stretch\n", QStringLiteral("1行目: 設定「resize stretch」は使えない値です。")},
     };
@@ -536,10 +536,11 @@ void ProjectTest::bad_projects_are_refused_with_their_line() {
         QVERIFY(dialogs.messages[0].text.startsWith(QStringLiteral("bad.vistaloom を開けませんでした。")));
         QCOMPARE(window.document().slideshow(), before);
     }
-    // An unknown setting is no reason to refuse: it is skipped and told.
-    write_file(dir.filePath("new.vistaloom"), "#@ sparkle lots\na.png\n");
+    // An unknown setting, or slide's setting, is no reason to refuse: it
+    // is skipped and told.
+    write_file(dir.filePath("new.vistaloom"), "#@ sparkle lots\na.png\t\t\tglitter=on\n");
     QVERIFY(window.project()->open_project_file(dir.filePath("new.vistaloom")));
-    QVERIFY2(window.run()->status_label()->text().contains(QStringLiteral("1行目「sparkle」")),
+    QVERIFY2(window.run()->status_label()->text().contains(QStringLiteral("1行目「sparkle」、2行目「glitter」")),
              qPrintable(window.run()->status_label()->text()));
 }
 

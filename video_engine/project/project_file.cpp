@@ -78,8 +78,10 @@ std::optional<LineProblem> trim_problem(const Slide& slide) {
     return std::nullopt;
 }
 
-// One slide line, without its line ending. Returns the problem, or none.
-std::optional<LineProblem> read_slide(std::string_view line, const ProjectPaths& paths, Slide& slide) {
+// One slide line, without its line ending. Returns the problem, or none;
+// `unknown` gets the keys of the fields it skipped.
+std::optional<LineProblem> read_slide(std::string_view line, const ProjectPaths& paths, Slide& slide,
+                                      std::vector<std::string>& unknown) {
     std::vector<std::string_view> fields;
     for (std::size_t start = 0;;) {
         const std::size_t tab = line.find('\t', start);
@@ -90,12 +92,17 @@ std::optional<LineProblem> read_slide(std::string_view line, const ProjectPaths&
     // After the caption, the slide's own settings (slide_fields.h).
     std::vector<std::string_view> seen;
     for (std::size_t i = 3; i < fields.size(); ++i) {
+        // An empty field (a tab at the line's end) holds nothing to skip.
+        if (fields[i].empty()) continue;
+        const std::string_view key = fields[i].substr(0, fields[i].find('='));
         switch (read_slide_field(fields[i], seen, slide)) {
         case SlideFieldReading::read: break;
-        case SlideFieldReading::unknown:
-            return LineProblem{ProjectProblem::too_many_fields,
-                               "more than three fields; PATH, SECONDS and CAPTION are separated by tabs, "
-                               "and a caption holds none", {}};
+        // A field of a later version, or a caption's tab: skipped, as a
+        // setting line of a later version is.
+        case SlideFieldReading::unknown: unknown.emplace_back(key); break;
+        case SlideFieldReading::repeated:
+            return LineProblem{ProjectProblem::repeated_field,
+                               "the slide's setting \"" + std::string(key) + "\" is given twice", std::string(key)};
         case SlideFieldReading::refused: {
             const std::size_t equals = fields[i].find('=');
             return LineProblem{ProjectProblem::bad_setting,
@@ -104,6 +111,12 @@ std::optional<LineProblem> read_slide(std::string_view line, const ProjectPaths&
                                std::string(fields[i])};
         }
         }
+    }
+    if (const std::optional<SlideLineField> alone = field_missing_its_need(seen)) {
+        return LineProblem{ProjectProblem::bad_setting,
+                           "the slide's setting \"" + std::string(alone->key) + "\" needs \"" +
+                               std::string(alone->needs) + "\" on its line",
+                           std::string(alone->key)};
     }
     fields.resize(std::min<std::size_t>(fields.size(), 3));
     if (fields[0].empty()) return LineProblem{ProjectProblem::no_path, "no photo path before the first tab", {}};
@@ -256,8 +269,10 @@ Project parse_project(std::string_view text, const std::string& name,
                            "more than " + std::to_string(MAX_SLIDES) + " slides");
         }
         Slide slide;
-        if (const auto problem = read_slide(line, paths, slide))
+        std::vector<std::string> unknown;
+        if (const auto problem = read_slide(line, paths, slide, unknown))
             throw bad_line(problem->problem, problem->reason, problem->value);
+        for (std::string& key : unknown) project.notes.push_back({line_number, std::move(key)});
         slides.push_back(std::move(slide));
         project.slide_lines.push_back(line_number);
     }

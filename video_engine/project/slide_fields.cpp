@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include <vistaloom/project_file.h>
+#include "project_settings.h"
 
 namespace vistaloom {
 namespace {
@@ -25,7 +26,31 @@ std::optional<std::string> clip_point_text(const std::optional<double>& point) {
     return decimal_text(*point);
 }
 
-const std::array<SlideLineField, 4> SLIDE_FIELDS = {{
+// "X,Y,S": the centre as fractions of the photo's sides, the magnification.
+std::optional<PhotoView> parse_view(std::string_view text) {
+    std::array<double, 3> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::size_t comma = text.find(',');
+        if ((comma == std::string_view::npos) != (i + 1 == values.size())) return std::nullopt;
+        const std::optional<double> value = parse_plain_decimal(text.substr(0, comma));
+        if (!value) return std::nullopt;
+        values[i] = *value;
+        text.remove_prefix(comma == std::string_view::npos ? text.size() : comma + 1);
+    }
+    const auto [x, y, scale] = values;
+    // Written so that "nan" is refused too.
+    if (!(x >= 0 && x <= 1 && y >= 0 && y <= 1 && scale >= MIN_VIEW_SCALE && scale <= MAX_VIEW_SCALE))
+        return std::nullopt;
+    return PhotoView{x, y, scale};
+}
+
+std::string view_text(const PhotoView& view) {
+    return decimal_text(view.x) + "," + decimal_text(view.y) + "," + decimal_text(view.scale);
+}
+
+std::optional<std::string> written(std::string_view text) { return std::string(text); }
+
+const SlideLineField SLIDE_FIELDS[] = {
     // A moving photo shown as its still even where the slideshow plays moving photos.
     {"still", true,
      [](std::string_view, Slide& slide) {
@@ -33,6 +58,84 @@ const std::array<SlideLineField, 4> SLIDE_FIELDS = {{
          return true;
      },
      [](const Slide& slide) { return slide.keep_still ? std::optional<std::string>("") : std::nullopt; }},
+    // Its zoom kind; "auto" draws it at random, as without the field.
+    {"zoom", false,
+     [](std::string_view value, Slide& slide) {
+         if (value == "auto") {
+             slide.zoom.reset();
+             return true;
+         }
+         for (const ZoomType zoom : {ZoomType::in, ZoomType::out, ZoomType::none}) {
+             if (value != name_of(zoom)) continue;
+             slide.zoom = zoom;
+             return true;
+         }
+         return false;
+     },
+     [](const Slide& slide) { return slide.zoom ? written(name_of(*slide.zoom)) : std::nullopt; }},
+    // Its view path's start view, alone a still view.
+    {"from", false,
+     [](std::string_view value, Slide& slide) {
+         const std::optional<PhotoView> view = parse_view(value);
+         if (!view) return false;
+         if (slide.view) {
+             slide.view->from = *view;
+         } else {
+             slide.view = ViewPath{*view, std::nullopt};
+         }
+         return true;
+     },
+     [](const Slide& slide) { return slide.view ? std::optional(view_text(slide.view->from)) : std::nullopt; }},
+    // Its view path's end view; the line must give the start too.
+    {"to", false,
+     [](std::string_view value, Slide& slide) {
+         const std::optional<PhotoView> view = parse_view(value);
+         if (!view) return false;
+         // Until "from" comes, the start stands in for itself.
+         if (!slide.view) slide.view = ViewPath{*view, std::nullopt};
+         slide.view->to = *view;
+         return true;
+     },
+     [](const Slide& slide) {
+         return slide.view && slide.view->to ? std::optional(view_text(*slide.view->to)) : std::nullopt;
+     },
+     "from"},
+    // How it leads into the next slide: a kind's name, "none" for a cut,
+    // "auto" as the interval and the random order have it.
+    {"transition", false,
+     [](std::string_view value, Slide& slide) {
+         if (value == "auto" || value == "none") {
+             slide.transition.choice =
+                 value == "auto" ? SlideTransition::Choice::automatic : SlideTransition::Choice::cut;
+             return true;
+         }
+         const auto name = std::ranges::find(TRANSITION_NAMES, value);
+         if (name == TRANSITION_NAMES.end()) return false;
+         slide.transition.choice = SlideTransition::Choice::chosen;
+         slide.transition.kind = ALL_TRANSITIONS[static_cast<std::size_t>(name - TRANSITION_NAMES.begin())];
+         return true;
+     },
+     [](const Slide& slide) -> std::optional<std::string> {
+         switch (slide.transition.choice) {
+         case SlideTransition::Choice::automatic: break;
+         case SlideTransition::Choice::cut: return "none";
+         case SlideTransition::Choice::chosen: return std::string(name_of(slide.transition.kind));
+         }
+         return std::nullopt;
+     }},
+    // That transition's length.
+    {"transition-seconds", false,
+     [](std::string_view value, Slide& slide) {
+         const std::optional<double> seconds = parse_plain_decimal(value);
+         if (!seconds || !(*seconds >= MIN_TRANSITION_SECONDS && *seconds <= MAX_TRANSITION_SECONDS)) return false;
+         slide.transition.seconds = *seconds;
+         return true;
+     },
+     [](const Slide& slide) {
+         return slide.transition.seconds != DEFAULT_TRANSITION_SECONDS
+                    ? std::optional(decimal_text(slide.transition.seconds))
+                    : std::nullopt;
+     }},
     // The part of a clip (or of a moving photo's video) that plays: its in
     // and out points, in seconds of its own time.
     {"in", false, [](std::string_view value, Slide& slide) { return read_clip_point(value, slide.clip_in); },
@@ -47,7 +150,7 @@ const std::array<SlideLineField, 4> SLIDE_FIELDS = {{
          return true;
      },
      [](const Slide& slide) { return slide.clip_sound ? std::nullopt : std::optional<std::string>("off"); }},
-}};
+};
 
 }  // namespace
 
@@ -61,9 +164,18 @@ SlideFieldReading read_slide_field(std::string_view field, std::vector<std::stri
     const auto row = std::ranges::find_if(SLIDE_FIELDS, [&](const SlideLineField& row) {
         return row.key == key && row.is_switch == is_switch;
     });
-    if (row == SLIDE_FIELDS.end() || std::ranges::find(seen, key) != seen.end()) return SlideFieldReading::unknown;
+    if (row == std::ranges::end(SLIDE_FIELDS)) return SlideFieldReading::unknown;
+    if (std::ranges::find(seen, key) != seen.end()) return SlideFieldReading::repeated;
     seen.push_back(row->key);
     return row->read(value, slide) ? SlideFieldReading::read : SlideFieldReading::refused;
+}
+
+std::optional<SlideLineField> field_missing_its_need(const std::vector<std::string_view>& seen) {
+    for (const SlideLineField& row : SLIDE_FIELDS) {
+        if (row.needs.empty() || std::ranges::find(seen, row.key) == seen.end()) continue;
+        if (std::ranges::find(seen, row.needs) == seen.end()) return row;
+    }
+    return std::nullopt;
 }
 
 std::vector<std::string> slide_field_texts(const Slide& slide) {

@@ -17,9 +17,11 @@ namespace vistaloom {
 //
 // each a slide's own setting: KEY=VALUE, or the KEY alone for a switch, in
 // any order, each key at most once. One row a field, read and written here
-// only: "still" (Slide::keep_still), "in=SECONDS" and "out=SECONDS" (the
-// part of a clip that plays, Slide::clip_in and clip_out) and
-// "sound=on|off" (Slide::clip_sound).
+// only: "still" (Slide::keep_still), "zoom" (Slide::zoom), "from" and "to"
+// (Slide::view), "transition" and "transition-seconds" (Slide::transition),
+// "in=SECONDS" and "out=SECONDS" (the part of a clip that plays,
+// Slide::clip_in and clip_out) and "sound=on|off" (Slide::clip_sound).
+// A field of no row is skipped, and told as a note.
 //
 // A setting added to Slide that the slide line keeps is one more row of
 // SLIDE_FIELDS (slide_fields.cpp): its key; whether it is a switch (the key
@@ -27,13 +29,15 @@ namespace vistaloom {
 // the slide, false for a value it does not take (the line is then refused
 // as a bad setting, naming the key and the value); and a writer giving the
 // value the slide has (any text for a switch that is on), or none when the
-// slide has the setting's default, which is then left out of the line.
-// Fields are written in the table's order.
+// slide has the setting's default, which is then left out of the line; and,
+// for a field that means nothing alone, the key of the field the line must
+// also give. Fields are written in the table's order.
 struct SlideLineField {
     std::string_view key;
     bool is_switch = false;
     bool (*read)(std::string_view value, Slide& slide);
     std::optional<std::string> (*write)(const Slide& slide);
+    std::string_view needs = {};
 };
 
 std::span<const SlideLineField> slide_fields();
@@ -41,13 +45,18 @@ std::span<const SlideLineField> slide_fields();
 // What became of one field after a caption.
 enum class SlideFieldReading {
     read,
-    unknown,  // no row of that key and form, or its key given before on the line
-    refused,  // a row's reader does not take the value
+    unknown,   // no row of that key and form
+    repeated,  // its key given before on the line
+    refused,   // a row's reader does not take the value
 };
 
 // Reads `field` into `slide`; `seen`, the keys of the line's fields before
 // it, gets its key.
 SlideFieldReading read_slide_field(std::string_view field, std::vector<std::string_view>& seen, Slide& slide);
+
+// Once a line's fields are read (`seen`, their keys): the row of one whose
+// `needs` the line does not give; none when each has what it needs.
+std::optional<SlideLineField> field_missing_its_need(const std::vector<std::string_view>& seen);
 
 // The fields of `slide` as its line writes them after its caption, in the
 // table's order ("still", "KEY=VALUE"); none for a slide at every default.

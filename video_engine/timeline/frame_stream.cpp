@@ -29,6 +29,13 @@ RecipeMaker picture_maker(std::function<ShotPicture(std::size_t image)> shot_pic
                const FrameRecipe& recipe, std::span<const FramePtr> inputs) -> FramePtr {
         if (const auto* shot = std::get_if<ShotRecipe>(&recipe)) {
             const ShotPicture shown = shot_picture(static_cast<std::size_t>(shot->image));
+            if (shown.view) {
+                const ShotView& view = *shown.view;
+                RgbImage pixels =
+                    view_frame(shown.picture->view(), view.motion.box_at(shot->view_time), view.width, view.height);
+                if (shown.text) draw_text_images(pixels, *shown.text);
+                return make_frame(std::move(pixels));
+            }
             if (!shown.text || shown.text->empty()) {
                 return zoom_frame(shown.picture, shot->scale, shown.centre);
             }

@@ -15,6 +15,7 @@
 #include "task_group.h"
 #include "text_image.h"
 #include "timeline.h"
+#include "view_path.h"
 #include "zoom.h"
 
 namespace vistaloom {
@@ -26,12 +27,22 @@ using RecipeMaker = std::function<FramePtr(const FrameRecipe& recipe, std::span<
 // The text laid over one picture's frames, drawn once for the canvas's size.
 using PictureText = std::shared_ptr<const std::vector<TextImage>>;
 
+// A picture moving along a view path: its boxes, and the size of the
+// frames that show them.
+struct ShotView {
+    ViewMotion motion;
+    int width = 0;
+    int height = 0;
+};
+
 // A picture to zoom, the point its zoom grows around (none: its centre) and
-// the text that stands over it (none: no text).
+// the text that stands over it (none: no text); or a picture whose frames
+// are the boxes of its view path (ShotRecipe::view_time), under its text.
 struct ShotPicture {
     FramePtr picture;
     std::optional<ZoomCentre> centre;
     PictureText text;
+    std::optional<ShotView> view = std::nullopt;
 };
 
 // The maker of the video's frames: shots zoom the picture `shot_picture`

@@ -235,13 +235,15 @@ std::optional<std::vector<Frames>> fitted_beat_joins(const std::vector<Beat>& be
     return joins;
 }
 
-// How far each run starts after its join: half a transition when one
-// leads into it; and 0 for the end of the video, after the last.
-std::vector<Frames> run_leads(std::size_t pictures, int trans_frames_n, int transition_interval) {
+// How far each run starts after its join: the part of the transition
+// before the cut when one leads into it; and 0 for the end of the video,
+// after the last.
+std::vector<Frames> run_leads(const TimingRequest& request) {
     std::vector<Frames> leads;
-    for (std::size_t i = 0; i < pictures; ++i) {
-        const bool transition = i >= 1 && use_transition(transition_interval, static_cast<int>(i));
-        leads.push_back(transition ? trans_frames_n / 2 : 0);
+    for (std::size_t i = 0; i < request.pictures; ++i) {
+        const Join join = i < request.joins.size() ? request.joins[i] : Join{};
+        const bool transition = join_has_transition(join, request.transition_interval, static_cast<int>(i));
+        leads.push_back(transition ? frames_before_cut(join.frames.value_or(request.trans_frames_n)) : 0);
     }
     leads.push_back(0);
     return leads;
@@ -306,7 +308,7 @@ PictureTiming time_pictures(const TimingRequest& request) {
     const std::size_t n = request.pictures;
     std::vector<Target> targets =
         targets_of(n, request.seconds_per_image, request.fps, request.own_seconds, request.clip_seconds);
-    const std::vector<Frames> leads = run_leads(n, request.trans_frames_n, request.transition_interval);
+    const std::vector<Frames> leads = run_leads(request);
     double own_total = 0;
     std::size_t sharing = 0;
     for (const Target& target : targets) {

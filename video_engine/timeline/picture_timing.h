@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <vistaloom/frame_rate.h>
+#include "timeline.h"
 
 namespace vistaloom {
 
@@ -50,6 +51,9 @@ struct TimingRequest {
     int fps = VIDEO_FPS;
     int trans_frames_n = TRANSITION_FRAMES;
     int transition_interval = 0;
+    // One per picture in video order, or none: how it joins the picture
+    // before it. Empty: as the interval has it.
+    std::vector<Join> joins;
     // Joins on beats: each hold is the whole number of beats closest to its
     // picture's target, in bars of 4 beats once the target spans two such
     // bars, of 2 once it spans two of those. A hold stays within one bar of

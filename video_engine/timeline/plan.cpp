@@ -36,7 +36,7 @@ RenderPlan describe_plan(RenderPlan settings, const std::vector<TimelineImage>& 
     plan.transition_pool.assign(pool.begin(), pool.end());
     plan.transitions.clear();
     for (const auto& transition : timeline.transitions) {
-        plan.transitions.push_back({transition.boundary, transition.kind});
+        plan.transitions.push_back({transition.boundary, transition.kind, transition.frames});
     }
     return plan;
 }

@@ -3,10 +3,12 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include <vistaloom/frame_rate.h>
 #include <vistaloom/modes.h>
 
 namespace vistaloom {
@@ -14,6 +16,21 @@ namespace vistaloom {
 // Whether boundary `idx` (where image idx begins) gets a transition: never
 // for NO_TRANSITIONS, always for 0, else when idx > 0 is a multiple of it.
 bool use_transition(int transition_interval, int idx);
+
+// How an image joins the one before it: as the interval and the pool have
+// it, unless the slide before chose otherwise.
+struct Join {
+    std::optional<bool> transition = std::nullopt;      // none: use_transition decides
+    std::optional<TransitionKind> kind = std::nullopt;  // none: the pool's for the boundary
+    // The transition's length; none: the timeline's own. A length chosen so
+    // is shortened to the shorter of the two runs it joins, so that it
+    // reaches at most half of each.
+    std::optional<int> frames = std::nullopt;
+    friend bool operator==(const Join&, const Join&) = default;
+};
+
+// Whether image `idx` joins the one before it by a transition.
+bool join_has_transition(const Join& join, int transition_interval, int idx);
 
 // The twelve kinds in the order one generation uses them.
 using TransitionPool = std::array<TransitionKind, 12>;
@@ -32,6 +49,9 @@ struct ShotRecipe {
     int moment = 0;
     // A moving photo's shot of its video (at `moment`), before its still.
     bool motion = false;
+    // For a picture moving along a view path: how far along, 0 at its run's
+    // first frame and 1 at its last.
+    double view_time = 0;
 };
 
 // Frame `index` of an `n_frames` transition of `kind` between the frames of
@@ -49,6 +69,7 @@ using FrameRecipe = std::variant<ShotRecipe, TransitionRecipe>;
 struct TimelineTransition {
     int boundary = 0;
     TransitionKind kind = TransitionKind::crossfade;
+    int frames = 0;
 };
 
 // The whole video as recipes: entry k is the recipe of frame k.
@@ -73,14 +94,23 @@ struct TimelineImage {
     // video's, played on through the transition into it as a clip's are;
     // the still follows, its zoom starting there.
     int motion_frames = 0;
+    // The still moves along a view path: a picture of its own at every frame
+    // of its run (ShotRecipe::view_time), or one for the run when the path
+    // stands still.
+    bool on_view = false;
+    bool view_moves = false;
+    // How it joins the image before it.
+    Join join = {};
 };
 
 // Splices image runs into a timeline one image at a time, exactly as the
 // frames themselves would be spliced: each run joins the previous ones by a
-// straight cut or, where use_transition says so, by a transition of
-// trans_pool[i mod 12] that replaces the last half of the timeline so far
-// and the first half of the run. The transition starts from the timeline's
-// last frame as it is before that half is removed.
+// straight cut or, where its join says so (by default where use_transition
+// does), by a transition (by default of trans_pool[i mod 12], of
+// trans_frames_n frames) that replaces the last frames_before_cut of the
+// timeline so far and the rest of its length at the start of the run. The
+// transition starts from the timeline's last frame as it is before those
+// frames are removed.
 class TimelineBuilder {
 public:
     TimelineBuilder(int fps, int trans_frames_n, int transition_interval, TransitionPool pool);
@@ -105,6 +135,7 @@ private:
     int transition_interval_;
     TransitionPool pool_;
     int images_added_ = 0;
+    int last_run_frames_ = 0;
     bool last_moving_ = false;
     Timeline timeline_;
 };

@@ -104,6 +104,7 @@ TEST(PlayerPlan, ShowsTheVideosFramesScaledDown) {
         Framing framing;
         CanvasShape canvas;
         bool text;
+        bool views = false;  // the first slide pans, the second zooms, along view paths
     } cases[] = {
         {"filled", ResizeMode::fill, Framing::center, CanvasShape::tall_9_16, false},
         {"fitted, with words", ResizeMode::fit, Framing::center, CanvasShape::tall_9_16, true},
@@ -113,6 +114,8 @@ TEST(PlayerPlan, ShowsTheVideosFramesScaledDown) {
         {"filled on 4:5", ResizeMode::fill, Framing::center, CanvasShape::portrait_4_5, false},
         {"fitted on 1:1", ResizeMode::fit, Framing::center, CanvasShape::square_1_1, false},
         {"fitted on 16:9, with words", ResizeMode::fit, Framing::center, CanvasShape::wide_16_9, true},
+        {"along view paths, with words", ResizeMode::fit, Framing::center, CanvasShape::tall_9_16, true, true},
+        {"along view paths on 16:9", ResizeMode::fill, Framing::center, CanvasShape::wide_16_9, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,6 +124,10 @@ TEST(PlayerPlan, ShowsTheVideosFramesScaledDown) {
         show.framing = c.framing;
         show.canvas = c.canvas;
         if (c.framing == Framing::faces) show.slides[1].path = face;
+        if (c.views) {
+            show.slides[0].view = ViewPath{{0.3, 0.4, 1.2}, PhotoView{0.6, 0.5, 1.2}};
+            show.slides[1].view = ViewPath{{0.5, 0.5, 1}, PhotoView{0.4, 0.6, 2.5}};
+        }
         if (c.text) {
             show.slides[0].caption = "海辺の朝\n二日目";
             show.slides[1].caption = "The dunes at dawn, a long caption that will wrap over lines";

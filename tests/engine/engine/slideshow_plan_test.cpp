@@ -160,30 +160,37 @@ TEST(FrameSource, FramesAtAnyIndexAreTheWrittenFrames) {
 
 TEST(FrameSource, AtASmallerSizeTheFramesAreTheWrittenOnesScaled) {
     const Photos photos;
-    Slideshow show = slideshow_of(photos.paths);
-    show.seconds_per_slide = 1;
-    const SlideshowPlan planned = small_plan(show);
-    FrameSource full(planned);
-    FrameSource half(planned, {27, 48});
-    for (const std::size_t index : {3u, 18u, 60u, 40u}) {
-        const FramePtr small = half.frame_at(index);
-        ASSERT_EQ(small->width(), 27);
-        ASSERT_EQ(small->height(), 48);
-        const FramePtr large = full.frame_at(index);
-        // Each small pixel against the mean of the 2 × 2 large pixels it stands for.
-        double difference = 0;
-        for (int y = 0; y < 48; ++y) {
-            for (int x = 0; x < 27 * 3; ++x) {
-                const int c = x % 3, px = x / 3;
-                const auto at = [&](int ly, int lx) { return large->view().row(ly)[3 * lx + c]; };
-                const double mean = (at(2 * y, 2 * px) + at(2 * y, 2 * px + 1) +
-                                     at(2 * y + 1, 2 * px) + at(2 * y + 1, 2 * px + 1)) / 4.0;
-                difference += std::abs(small->view().row(y)[x] - mean);
+    Slideshow fitted = slideshow_of(photos.paths);
+    fitted.seconds_per_slide = 1;
+    // Pictures made for view paths are scaled with their boxes.
+    Slideshow along_views = fitted;
+    along_views.slides[0].view = ViewPath{{0.2, 0.5, 1.5}, PhotoView{0.8, 0.5, 1.5}};
+    along_views.slides[2].view = ViewPath{{0.5, 0.5, 1}, PhotoView{0.3, 0.7, 3}};
+    for (const Slideshow& show : {fitted, along_views}) {
+        SCOPED_TRACE(show.slides[0].view ? "along view paths" : "fitted");
+        const SlideshowPlan planned = small_plan(show);
+        FrameSource full(planned);
+        FrameSource half(planned, {27, 48});
+        for (const std::size_t index : {3u, 18u, 60u, 40u}) {
+            const FramePtr small = half.frame_at(index);
+            ASSERT_EQ(small->width(), 27);
+            ASSERT_EQ(small->height(), 48);
+            const FramePtr large = full.frame_at(index);
+            // Each small pixel against the mean of the 2 × 2 large pixels it stands for.
+            double difference = 0;
+            for (int y = 0; y < 48; ++y) {
+                for (int x = 0; x < 27 * 3; ++x) {
+                    const int c = x % 3, px = x / 3;
+                    const auto at = [&](int ly, int lx) { return large->view().row(ly)[3 * lx + c]; };
+                    const double mean = (at(2 * y, 2 * px) + at(2 * y, 2 * px + 1) +
+                                         at(2 * y + 1, 2 * px) + at(2 * y + 1, 2 * px + 1)) / 4.0;
+                    difference += std::abs(small->view().row(y)[x] - mean);
+                }
             }
+            EXPECT_LT(difference / (27 * 48 * 3), 12.0) << "frame " << index;
         }
-        EXPECT_LT(difference / (27 * 48 * 3), 12.0) << "frame " << index;
+        EXPECT_THROW(FrameSource(planned, {108, 192}), std::invalid_argument);
     }
-    EXPECT_THROW(FrameSource(planned, {108, 192}), std::invalid_argument);
 }
 
 // Zoom and every transition draw on each canvas shape at its own size.

@@ -137,7 +137,8 @@ TEST(ProjectFile, BadFilesAreRefusedWithTheirLine) {
         {"a setting not UTF-8", "#@ music \xC3\n", ProjectProblem::not_utf8, 1, "p:1: not UTF-8 text"},
         {"bad seconds", "#@ aspect 9:16\na.jpg\t16\n", ProjectProblem::bad_seconds, 2,
          "p:2: seconds must be a number from 1 to 15, not \"16\""},
-        {"four fields", "a.jpg\t1\tx\ty\n", ProjectProblem::too_many_fields, 1, ""},
+        {"a slide's setting twice", "a.jpg\t1\tx\tzoom=in\tzoom=out\n", ProjectProblem::repeated_field, 1,
+         "p:1: the slide's setting \"zoom\" is given twice"},
         {"no path", "\t3\n", ProjectProblem::no_path, 1, "p:1: no photo path before the first tab"},
         {"the 51st slide", fifty_one, ProjectProblem::too_many_slides, 51, "p:51: more than 50 slides"},
         {"a known setting with a wrong value", "a.jpg\n#@ fade loud\n", ProjectProblem::bad_setting, 2,
@@ -172,41 +173,127 @@ TEST(ProjectFile, BadFilesAreRefusedWithTheirLine) {
     }
 }
 
-// The slide's own settings after its caption go through their table: a
-// line read is written back as it was, and a field that is none of them (a
-// switch given a value, another case, one given twice, an empty one) is
-// refused as a field too many, as ever.
-TEST(ProjectFile, TheSlidesOwnSettingsAfterTheCaptionGoThroughTheirTable) {
-    for (const std::string line : {"a.jpg\t\t\tstill\n", "a.jpg\t2\tHi\tstill\n", "a.jpg\t2\n",
-                                   "c.mp4\t\t\tin=2.5\tout=4\tsound=off\n", "c.mp4\t\tHi\tout=0.1\n",
-                                   "live.heic\t4\t\tin=0\n"}) {
-        SCOPED_TRACE(line);
-        const std::vector<Slide> slides = parse_project(line, "p", kFolder).slideshow.slides;
-        ASSERT_EQ(slides.size(), 1u);
-        EXPECT_EQ(slides[0].keep_still, line.ends_with("still\n"));
-        EXPECT_EQ(story_text(slides, kFolder), line);
+// The slide's own settings after its caption go through their table: each
+// field read into its slide (any order, each key once) and written back in
+// the table's order, a default left out.
+TEST(ProjectFile, EachSlideFieldIsReadAndWrittenBack) {
+    struct Case {
+        const char* fields;  // after "a.jpg<TAB><TAB><TAB>"
+        void (*expect)(Slide&);
+        const char* written;  // the fields as written back; "" for a slide at its defaults
+    };
+    using Choice = SlideTransition::Choice;
+    const std::vector<Case> cases = {
+        {"still", [](Slide& s) { s.keep_still = true; }, "still"},
+        {"zoom=in", [](Slide& s) { s.zoom = ZoomType::in; }, "zoom=in"},
+        {"zoom=out", [](Slide& s) { s.zoom = ZoomType::out; }, "zoom=out"},
+        {"zoom=none", [](Slide& s) { s.zoom = ZoomType::none; }, "zoom=none"},
+        {"zoom=auto", [](Slide&) {}, ""},
+        {"from=0.25,0.5,2", [](Slide& s) { s.view = ViewPath{{0.25, 0.5, 2}, std::nullopt}; }, "from=0.25,0.5,2"},
+        {"to=1,0,4\tfrom=0,1,1", [](Slide& s) { s.view = ViewPath{{0, 1, 1}, PhotoView{1, 0, 4}}; },
+         "from=0,1,1\tto=1,0,4"},
+        {"transition=curtain", [](Slide& s) { s.transition = {Choice::chosen, TransitionKind::curtain}; },
+         "transition=curtain"},
+        {"transition=none", [](Slide& s) { s.transition.choice = Choice::cut; }, "transition=none"},
+        {"transition=auto", [](Slide&) {}, ""},
+        {"transition-seconds=1.5", [](Slide& s) { s.transition.seconds = 1.5; }, "transition-seconds=1.5"},
+        {"transition-seconds=1", [](Slide&) {}, ""},
+        {"transition-seconds=0.5\ttransition=flash\tzoom=out\tstill",
+         [](Slide& s) {
+             s.keep_still = true;
+             s.zoom = ZoomType::out;
+             s.transition = {Choice::chosen, TransitionKind::flash, 0.5};
+         },
+         "still\tzoom=out\ttransition=flash\ttransition-seconds=0.5"},
+        {"in=2.5\tout=4\tsound=off",
+         [](Slide& s) {
+             s.clip_in = 2.5;
+             s.clip_out = 4.0;
+             s.clip_sound = false;
+         },
+         "in=2.5\tout=4\tsound=off"},
+        {"out=0.1", [](Slide& s) { s.clip_out = 0.1; }, "out=0.1"},
+        {"in=0", [](Slide& s) { s.clip_in = 0.0; }, "in=0"},
+        {"sound=on\tout=4\tin=1.5",
+         [](Slide& s) {
+             s.clip_in = 1.5;
+             s.clip_out = 4.0;
+         },
+         "in=1.5\tout=4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        const Project project = parse_project(std::string("a.jpg\t\t\t") + c.fields + "\n", "p", kFolder);
+        ASSERT_EQ(project.slideshow.slides.size(), 1u);
+        Slide expected{"/albums/trip/a.jpg", std::nullopt, ""};
+        c.expect(expected);
+        EXPECT_EQ(project.slideshow.slides[0], expected);
+        EXPECT_TRUE(project.notes.empty());
+        const std::string written = c.written;
+        EXPECT_EQ(story_text(project.slideshow.slides, kFolder), written.empty() ? "a.jpg\n" : "a.jpg\t\t\t" + written + "\n");
     }
-    // In any order; written in the table's, and a sound switched on (the
-    // default) not at all.
-    const std::vector<Slide> trimmed =
-        parse_project("c.mp4\t\t\tsound=on\tout=4\tin=1.5\n", "p", kFolder).slideshow.slides;
-    ASSERT_EQ(trimmed.size(), 1u);
-    EXPECT_EQ(trimmed[0].clip_in, 1.5);
-    EXPECT_EQ(trimmed[0].clip_out, 4.0);
-    EXPECT_TRUE(trimmed[0].clip_sound);
-    EXPECT_EQ(story_text(trimmed, kFolder), "c.mp4\t\t\tin=1.5\tout=4\n");
-    for (const char* line : {"a.jpg\t\t\tstill=on\n", "a.jpg\t\t\tStill\n", "a.jpg\t\tHi\tstill\tstill\n",
-                             "a.jpg\t\t\t\n"}) {
-        SCOPED_TRACE(line);
+}
+
+// A value a field does not take is refused with its line, and so is a field
+// that needs another the line lacks, before anything else is read.
+TEST(ProjectFile, BadSlideFieldValuesAreRefusedWithTheirLine) {
+    struct Case {
+        const char* field;
+        const char* reason;  // after "p:2: "; empty: the field's key and value, as for every other one
+    };
+    const std::vector<Case> cases = {
+        {"zoom=In", ""},
+        {"zoom=", ""},
+        {"zoom=sideways", ""},
+        {"from=0.5,0.5", ""},
+        {"from=0.5,0.5,1,2", ""},
+        {"from=0.5,,1", ""},
+        {"from=1.5,0.5,1", ""},
+        {"from=0.5,-0.1,1", ""},
+        {"from=0.5,0.5,0.5", ""},
+        {"from=0.5,0.5,4.5", ""},
+        {"from=nan,0.5,1", ""},
+        {"to=0.5,0.5,2", "the slide's setting \"to\" needs \"from\" on its line"},
+        {"transition=Crossfade", ""},
+        {"transition=fade", ""},
+        {"transition-seconds=0.4", ""},
+        {"transition-seconds=2.01", ""},
+        {"transition-seconds=1s", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const std::string field = c.field;
+        const std::size_t equals = field.find('=');
+        const std::string reason = *c.reason ? std::string(c.reason)
+                                             : "the slide's setting \"" + field.substr(0, equals) +
+                                                   "\" does not take \"" + field.substr(equals + 1) + "\"";
         try {
-            parse_project(line, "p", kFolder);
+            parse_project("b.jpg\na.jpg\t2\tHi\t" + field + "\n", "p", kFolder);
             ADD_FAILURE() << "read";
         } catch (const ProjectError& error) {
-            EXPECT_EQ(error.problem(), ProjectProblem::too_many_fields);
-            EXPECT_STREQ(error.what(), "p:1: more than three fields; PATH, SECONDS and CAPTION are separated by "
-                                       "tabs, and a caption holds none");
+            EXPECT_EQ(error.problem(), ProjectProblem::bad_setting);
+            EXPECT_EQ(error.what(), "p:2: " + reason);
         }
     }
+}
+
+// A field the table does not know (a later version's, a switch given a
+// value, another case, a caption's tab) is skipped with a note naming its
+// line and key, as an unknown setting line is; the slide keeps the rest.
+TEST(ProjectFile, UnknownSlideFieldsAreSkippedWithANote) {
+    const Project project =
+        parse_project("b.jpg\na.jpg\t2\tOne\tTwo\tsparkle=yes\tzoom=in\tstill=on\tStill\t\n", "p", kFolder);
+    ASSERT_EQ(project.slideshow.slides.size(), 2u);
+    const Slide& slide = project.slideshow.slides[1];
+    EXPECT_EQ(slide.caption, "One");
+    EXPECT_EQ(slide.zoom, ZoomType::in);
+    EXPECT_FALSE(slide.keep_still);
+    std::vector<std::string> skipped;
+    for (const ProjectNote& note : project.notes) {
+        EXPECT_EQ(note.line, 2u);
+        skipped.push_back(note.key);
+    }
+    EXPECT_EQ(skipped, (std::vector<std::string>{"Two", "sparkle", "still", "Still"}));
 }
 
 TEST(ProjectFile, PathsNoLineCanHoldAreRefusedOnWriting) {

@@ -39,10 +39,12 @@ TimingRequest request_for(std::size_t pictures, double seconds, int interval) {
     return request;
 }
 
-Timeline splice(const std::vector<int>& runs, int interval) {
+Timeline splice(const std::vector<int>& runs, int interval, const std::vector<Join>& joins = {}) {
     TimelineBuilder builder(fps, 24, interval, ALL_TRANSITIONS);
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        builder.add_image_frames({"image" + std::to_string(i) + ".png", 1080, 1920, ZoomType::in}, runs[i]);
+        TimelineImage image{"image" + std::to_string(i) + ".png", 1080, 1920, ZoomType::in};
+        if (i < joins.size()) image.join = joins[i];
+        builder.add_image_frames(image, runs[i]);
     }
     return builder.take();
 }
@@ -57,8 +59,9 @@ int image_of(const Timeline& timeline, std::size_t recipe) {
 // The frame at which each picture after the first starts to show (the first
 // frame of its transition, or its cut), then the video's end, as the
 // spliced timeline has them.
-std::vector<double> joins_in_seconds(const std::vector<int>& runs, int interval) {
-    const Timeline timeline = splice(runs, interval);
+std::vector<double> joins_in_seconds(const std::vector<int>& runs, int interval,
+                                     const std::vector<Join>& chosen = {}) {
+    const Timeline timeline = splice(runs, interval, chosen);
     std::vector<double> joins;
     int next = 1;
     for (std::size_t entry = 0; entry < timeline.entries.size(); ++entry) {
@@ -185,6 +188,29 @@ TEST(PictureTiming, EveryJoinLandsOnABeatAndEveryHoldIsTheClosestCountOfBars) {
             }
         }
     }
+}
+
+// Transitions the slides chose, of their own lengths (an odd one too), or
+// cuts where the interval has transitions: each join still lands on a beat.
+TEST(PictureTiming, ChosenTransitionsStartOnTheBeatsToo) {
+    const std::vector<double> beats = steady_beats(100, 0.3137, 120);
+    const std::vector<Join> joins = {
+        {}, {true, TransitionKind::flash, 12}, {}, {false}, {true, std::nullopt, 31}, {}, {std::nullopt, std::nullopt, 48},
+    };
+    TimingRequest request = request_for(joins.size(), 3, 3);
+    request.beat_sync = true;
+    request.beats = beats_at(beats);
+    request.joins = joins;
+    const PictureTiming timing = time_pictures(request);
+    ASSERT_TRUE(timing.on_beats);
+    const Timeline timeline = splice(timing.run_frames, 3, joins);
+    std::vector<int> made;
+    for (const TimelineTransition& transition : timeline.transitions) made.push_back(transition.frames);
+    // Boundary 3, the interval's, is cut; 1 and 4 were chosen; 6 is the
+    // interval's, 2 s long.
+    EXPECT_EQ(made, (std::vector<int>{12, 31, 48}));
+    for (const double join : joins_in_seconds(timing.run_frames, 3, joins))
+        EXPECT_LE(distance_to_nearest(join, beats), ONE_FRAME) << join;
 }
 
 // The music ends long before the video: while it lasts the joins follow

@@ -16,11 +16,13 @@ EarlierPhotos::EarlierPhotos(const PlannedVideo& earlier, const Slideshow& show,
     }
 }
 
-std::optional<EarlierPhotos::Photo> EarlierPhotos::find(const std::string& path) const {
-    const auto found = index_.find(path);
+std::optional<EarlierPhotos::Photo> EarlierPhotos::find(const Slide& wanted) const {
+    const auto found = index_.find(wanted.path);
     if (found == index_.end()) return std::nullopt;
     const PlannedSlide& slide = earlier_->slides[found->second];
-    if (file_stamp(path) != slide.stamp) return std::nullopt;
+    // A picture made for a view path holds that path's views only.
+    if (slide.slide.view != wanted.view) return std::nullopt;
+    if (file_stamp(wanted.path) != slide.stamp) return std::nullopt;
     // Fitted the same way: its faces and window too, where the framing has them.
     return Photo{slide.fitted, *slide.stamp, slide.motion};
 }

@@ -25,7 +25,8 @@ public:
     EarlierPhotos() = default;
     EarlierPhotos(const PlannedVideo& earlier, const Slideshow& show, CanvasSize canvas, int decode_margin);
 
-    // The photo at `path` as the earlier plan fitted it, if it can serve,
+    // The photo of `slide` as the earlier plan fitted it, if it can serve
+    // (for the same view path, or none),
     // with the stamp of the file it was decoded from and, for a moving
     // photo, the video the earlier plan found for it (load_motion takes it
     // while its own file is unchanged).
@@ -34,7 +35,7 @@ public:
         FileStamp stamp;
         std::optional<PhotoMotion> motion;
     };
-    std::optional<Photo> find(const std::string& path) const;
+    std::optional<Photo> find(const Slide& slide) const;
 
 private:
     const PlannedVideo* earlier_ = nullptr;

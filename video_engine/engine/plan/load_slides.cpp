@@ -23,7 +23,7 @@ void load_slide(PlannedSlide& planned, const Slideshow& show, CanvasSize canvas,
         LoadedClip clip = load_clip(slide, show.resize, canvas);
         planned.fitted = std::move(clip.first);
         planned.clip = clip.clip;
-    } else if (std::optional<EarlierPhotos::Photo> photo = earlier.find(slide.path)) {
+    } else if (std::optional<EarlierPhotos::Photo> photo = earlier.find(slide)) {
         planned.fitted = std::move(photo->fitted);
         planned.stamp = photo->stamp;
         planned.motion = load_motion(show, slide, photo->motion);
@@ -31,7 +31,9 @@ void load_slide(PlannedSlide& planned, const Slideshow& show, CanvasSize canvas,
         // Stamped first: a file written while it is decoded is decoded
         // again by the next plan.
         planned.stamp = file_stamp(slide.path);
-        planned.fitted = fit_image(slide.path, show.resize, show.framing, canvas.width, canvas.height, decode_margin);
+        planned.fitted = slide.view ? fit_view(slide.path, *slide.view, canvas.width, canvas.height, decode_margin)
+                                    : fit_image(slide.path, show.resize, show.framing, canvas.width,
+                                                canvas.height, decode_margin);
         planned.motion = load_motion(show, slide);
     }
     planned.text = slide_text(slide, show.date_stamp);
@@ -65,9 +67,11 @@ std::vector<PlannedSlide> load_slides(std::vector<PlannedSlide> slides, const Sl
         // thread, whose memory for the drawing serves every slide, where
         // each thread of the pool would keep some of its own.
         planned.text_image = draw_picture_text(planned.text, reduced.video, canvas);
-        // A clip never zooms.
+        // Drawn for every slide, so that the slides after one that chose its
+        // zoom, or a clip, keep theirs. A clip never zooms, nor a photo
+        // moving along its view path.
         const ZoomType zoom = random.zoom_type();
-        planned.zoom = planned.clip ? ZoomType::none : zoom;
+        planned.zoom = planned.clip || planned.fitted.view ? ZoomType::none : planned.slide.zoom.value_or(zoom);
     }
     return slides;
 }

@@ -18,7 +18,8 @@ namespace vistaloom {
 // clip opened for its first picture and length, a moving photo's video
 // found, its words set for `reduced.video` and drawn for the canvas, and a
 // zoom kind drawn from `random` for each, a clip's too (so the photos after
-// it keep theirs), in video order. Decoding a photo is mostly serial work,
+// it keep theirs), in video order; a photo keeps the zoom it chose, and one
+// with a view path is resampled for it instead of fitted (fit_view). Decoding a photo is mostly serial work,
 // so slides load several at a time, as many as the memory budget holds
 // decoded photos for; each is reported before its result is known, and the
 // first in order that fails ends the call with its EngineError.

@@ -12,7 +12,8 @@ RecipeMaker frame_maker(const PlannedVideo& video) {
     std::vector<ShotPicture> pictures;
     std::vector<ClipRun> clips;
     for (const PlannedSlide& slide : video.slides) {
-        pictures.push_back({slide.fitted.frame, slide.fitted.zoom_centre, slide.text_image});
+        pictures.push_back({slide.fitted.frame, slide.fitted.zoom_centre, slide.text_image,
+                            shot_view(slide, video.canvas.width, video.canvas.height)});
         ClipRun& clip = clips.emplace_back(clip_run(slide));
         // The plan fitted a clip's first picture; of a moving photo, the still.
         if (!clip.before_still) clip.first_picture = slide.fitted.frame;

@@ -7,8 +7,9 @@
 namespace vistaloom {
 
 // The maker of the video's frames at the plan's canvas: the fitted
-// pictures zoomed about their zoom centres under their text, clips' and
-// moving photos' videos under theirs, and the transitions between them.
+// pictures zoomed about their zoom centres (or moving along their view
+// paths) under their text, clips' and moving photos' videos under theirs,
+// and the transitions between them.
 RecipeMaker frame_maker(const PlannedVideo& video);
 
 }  // namespace vistaloom

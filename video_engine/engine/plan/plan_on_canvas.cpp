@@ -56,6 +56,7 @@ ChosenTiming choose_timing(const Slideshow& show, const std::vector<PlannedSlide
     request.pictures = slides.size();
     request.seconds_per_image = show.seconds_per_slide;
     request.transition_interval = show.transition_interval;
+    request.joins = planned_joins(slides);
     std::vector<std::optional<double>> clip_seconds;
     for (const PlannedSlide& slide : slides) {
         // A clip's seconds are its length.
@@ -76,7 +77,8 @@ ChosenTiming choose_timing(const Slideshow& show, const std::vector<PlannedSlide
     return {std::move(fixed), std::nullopt, music.start.seconds};
 }
 
-// Each slide's run, and of a moving photo's the frames its video plays.
+// Each slide's run, of a moving photo's the frames its video plays, and
+// the view path its still's run makes.
 void place_runs(std::vector<PlannedSlide>& slides, const PictureTiming& timing) {
     for (std::size_t i = 0; i < slides.size(); ++i) {
         PlannedSlide& slide = slides[i];
@@ -85,6 +87,10 @@ void place_runs(std::vector<PlannedSlide>& slides, const PictureTiming& timing) 
             const auto frames = static_cast<int>(std::lround(slide.motion->seconds * VIDEO_FPS));
             slide.motion_frames = std::min(std::max(frames, 1), slide.run_frames);
         }
+        if (slide.fitted.view && slide.slide.view) {
+            slide.view = made_view_path(*slide.slide.view, slide.fitted.view->frame,
+                                        slide.run_frames - slide.motion_frames, VIDEO_FPS);
+        }
     }
 }
 
@@ -92,12 +98,14 @@ void place_runs(std::vector<PlannedSlide>& slides, const PictureTiming& timing) 
 Timeline assemble(const std::vector<PlannedSlide>& slides, TimelineBuilder builder,
                   const ProgressReport& report, const std::atomic<bool>* cancel) {
     const std::size_t n = slides.size();
+    const std::vector<Join> joins = planned_joins(slides);
     report.assembling(0, n);
     for (std::size_t i = 0; i < n; ++i) {
         check_cancel(cancel);
+        TimelineImage image = timeline_image(slides[i]);
+        image.join = joins[i];
         // A picture framed about a zoom centre zooms in sub-pixel steps.
-        builder.add_image_frames(timeline_image(slides[i]), slides[i].run_frames,
-                                 slides[i].fitted.zoom_centre.has_value());
+        builder.add_image_frames(image, slides[i].run_frames, slides[i].fitted.zoom_centre.has_value());
         report.assembling(i + 1, n);
     }
     return builder.take();
@@ -135,6 +143,13 @@ RenderPlan describe(const PlannedVideo& video, const TransitionPool& pool, const
             image.clip_in = slide.motion->from;
             image.clip_out = slide.motion->from + slide.motion->seconds;
         }
+        if (slide.view) {
+            image.view = slide.view->path;
+            image.view_capped = slide.view->capped;
+        }
+        // The last slide leads into nothing.
+        if (i + 1 < video.slides.size() && !(slide.slide.transition == SlideTransition{}))
+            plan.chosen_transitions = true;
     }
     if (chosen.music) {
         const double video_sec = static_cast<double>(video.timeline.entries.size()) / VIDEO_FPS;

@@ -2,8 +2,10 @@
 #include "planned_slide.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <vistaloom/cover_order.h>
+#include <vistaloom/frame_rate.h>
 #include <vistaloom/moving_photo.h>
 
 namespace vistaloom {
@@ -31,8 +33,45 @@ std::vector<PlannedSlide> slides_to_plan(const Slideshow& show) {
 
 TimelineImage timeline_image(const PlannedSlide& slide) {
     const FramePtr& frame = slide.fitted.frame;
-    return {slide.slide.path, frame->width(), frame->height(), slide.zoom, slide.clip.has_value(),
-            slide.motion_frames};
+    TimelineImage image{slide.slide.path, frame->width(), frame->height(), slide.zoom, slide.clip.has_value(),
+                        slide.motion_frames};
+    if (slide.view) {
+        image.on_view = true;
+        image.view_moves = slide.view->path.from != slide.view->path.end();
+    }
+    return image;
+}
+
+namespace {
+
+// How a slide leads into the next, as the timeline takes it.
+Join join_after(const SlideTransition& transition) {
+    Join join;
+    switch (transition.choice) {
+    case SlideTransition::Choice::automatic: break;
+    case SlideTransition::Choice::cut: join.transition = false; break;
+    case SlideTransition::Choice::chosen:
+        join.transition = true;
+        join.kind = transition.kind;
+        break;
+    }
+    // The video's own length is the timeline's, whatever its rounding.
+    if (transition.seconds != DEFAULT_TRANSITION_SECONDS)
+        join.frames = static_cast<int>(std::lround(transition.seconds * VIDEO_FPS));
+    return join;
+}
+
+}  // namespace
+
+std::vector<Join> planned_joins(const std::vector<PlannedSlide>& slides) {
+    std::vector<Join> joins(slides.size());
+    for (std::size_t i = 1; i < slides.size(); ++i) joins[i] = join_after(slides[i - 1].slide.transition);
+    return joins;
+}
+
+std::optional<ShotView> shot_view(const PlannedSlide& slide, int width, int height) {
+    if (!slide.view || !slide.fitted.view) return std::nullopt;
+    return ShotView{ViewMotion(*slide.view, slide.fitted.view->frame, slide.fitted.view->cut), width, height};
 }
 
 ClipRun clip_run(const PlannedSlide& slide) {

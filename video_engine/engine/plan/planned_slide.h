@@ -14,6 +14,7 @@
 #include "moving_slides.h"
 #include "process_image.h"
 #include "timeline.h"
+#include "view_path.h"
 
 namespace vistaloom {
 
@@ -41,6 +42,9 @@ struct PlannedSlide {
     ZoomType zoom = ZoomType::none;
     int run_frames = 0;
     int motion_frames = 0;
+    // A photo moving along its view path (its `fitted` picture made by
+    // fit_view): the path as its still's run makes it.
+    std::optional<MadeViewPath> view;
 };
 
 // The slides a plan shows, in video order, the cover first, each with its
@@ -49,8 +53,17 @@ struct PlannedSlide {
 // slide plays it.
 std::vector<PlannedSlide> slides_to_plan(const Slideshow& show);
 
-// The slide as the timeline places it.
+// The slide as the timeline places it. Its join is the timeline's own:
+// planned_joins gives the ones the slides chose.
 TimelineImage timeline_image(const PlannedSlide& slide);
+
+// How each slide joins the one before it, as that one chose (its
+// SlideTransition); the first's is the timeline's own.
+std::vector<Join> planned_joins(const std::vector<PlannedSlide>& slides);
+
+// The slide's view path over its picture, for frames of width × height;
+// none for a slide without one.
+std::optional<ShotView> shot_view(const PlannedSlide& slide, int width, int height);
 
 // The slide's video as the frames play it: a clip's run, a moving photo's
 // video before its still, or no path for a still; no picture or text.

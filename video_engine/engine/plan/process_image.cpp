@@ -175,6 +175,32 @@ FittedImage fit_image(const std::string& image_path, ResizeMode mode, Framing fr
     return fitted;
 }
 
+FittedImage fit_view(const std::string& image_path, const ViewPath& path, int width, int height,
+                     int decode_margin) {
+    const auto frame_of = [&](PixelSize full) {
+        return ViewFrame{static_cast<double>(full.width), static_cast<double>(full.height),
+                         static_cast<double>(width), static_cast<double>(height)};
+    };
+    const DecodedImage decoded = decode_image(
+        image_path,
+        [&](PixelSize full) {
+            const ViewPictureCut cut = view_picture_cut(path, frame_of(full));
+            return PixelSize{cut.scaled_width, cut.scaled_height};
+        },
+        decode_margin);
+    // Sizes follow from the whole image, whatever resolution it was decoded at.
+    ViewPicture view;
+    view.frame = frame_of(decoded.full);
+    view.cut = view_picture_cut(path, view.frame);
+    FittedImage fitted;
+    fitted.window = view_box(path.from, view.frame);
+    // Only the part the path shows is resampled.
+    fitted.frame = make_frame(
+        resample_lanczos(decoded.pixels.view(), view.cut.scaled_width, view.cut.scaled_height, view.cut.window));
+    fitted.view = view;
+    return fitted;
+}
+
 FramePtr fit_image(const std::string& image_path, ResizeMode mode, int width, int height) {
     return fit_image(image_path, mode, Framing::center, width, height).frame;
 }

@@ -8,9 +8,17 @@
 #include <vistaloom/box.h>
 #include <vistaloom/frame.h>
 #include <vistaloom/modes.h>
+#include "view_path.h"
 #include "zoom.h"
 
 namespace vistaloom {
+
+// A photo resampled for its view path: the photo's upright size with the
+// canvas's, and where its picture was cut from (view_picture_cut).
+struct ViewPicture {
+    ViewFrame frame;
+    ViewPictureCut cut;
+};
 
 // An image fitted to the canvas, and where its frame stands on it.
 struct FittedImage {
@@ -23,6 +31,9 @@ struct FittedImage {
     // The point the zoom grows around, in pixels of the frame; none (the
     // frame's centre, whole pixels) when no face was found.
     std::optional<ZoomCentre> zoom_centre;
+    // A photo moving along a view path: `frame` is its picture, not a
+    // canvas (fit_view).
+    std::optional<ViewPicture> view;
 };
 
 // Loads one image file and fits it to a width × height canvas, as below;
@@ -40,6 +51,13 @@ struct FittedImage {
 // then sees it as for the video.
 FittedImage fit_image(const std::string& image_path, ResizeMode mode, Framing framing, int width,
                       int height, int decode_margin = 2);
+
+// Loads one image file for a slide moving along `path` on a width × height
+// canvas, whatever the resizing: the picture holds every view of the path
+// (view_picture_cut), `window` is the start view's part of the upright
+// image, and no face is looked for. Throws EngineError as fit_image does.
+FittedImage fit_view(const std::string& image_path, const ViewPath& path, int width, int height,
+                     int decode_margin = 2);
 
 // Loads one image file and fits it to a width × height canvas: fill enlarges
 // it to cover the canvas and crops the overhang equally on both sides; fit

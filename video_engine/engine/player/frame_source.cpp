@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <vistaloom/frame_source.h>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
 #include "clip_slides.h"
+#include "image_decoder.h"
 #include "lanczos_resample.h"
 #include "picture_text.h"
 #include "plan_frames.h"
@@ -27,9 +30,21 @@ public:
         FramePtr& scaled = scaled_.at(index);
         if (!scaled) {
             const FramePtr& fitted = video_.slides.at(index).fitted.frame;
-            scaled = make_frame(resample_lanczos(fitted->view(), size_.width, size_.height));
+            const PixelSize to = scaled_size(index);
+            scaled = make_frame(resample_lanczos(fitted->view(), to.width, to.height));
         }
         return scaled;
+    }
+    // A picture moving along its view path: the path over the scaled
+    // picture, for frames of this size.
+    std::optional<ShotView> view(std::size_t index) const {
+        const PlannedSlide& slide = video_.slides.at(index);
+        std::optional<ShotView> view = shot_view(slide, size_.width, size_.height);
+        if (!view) return std::nullopt;
+        const PixelSize to = scaled_size(index);
+        view->motion = view->motion.scaled(static_cast<double>(to.width) / slide.fitted.frame->width(),
+                                           static_cast<double>(to.height) / slide.fitted.frame->height());
+        return view;
     }
     // Only an image with text on the canvas has text at this size.
     const PictureText& text(std::size_t index) {
@@ -50,6 +65,19 @@ public:
     }
 
 private:
+    // A fitted picture at the size; a view path's picture as much smaller
+    // as the frames are.
+    PixelSize scaled_size(std::size_t index) const {
+        const PlannedSlide& slide = video_.slides.at(index);
+        if (!slide.view) return {size_.width, size_.height};
+        const FramePtr& picture = slide.fitted.frame;
+        const auto scaled = [](int side, int to, int from) {
+            return std::max(1, static_cast<int>(std::lround(static_cast<double>(side) * to / from)));
+        };
+        return {scaled(picture->width(), size_.width, video_.canvas.width),
+                scaled(picture->height(), size_.height, video_.canvas.height)};
+    }
+
     const PlannedVideo& video_;
     CanvasSize size_;
     std::vector<FramePtr> scaled_;
@@ -66,7 +94,8 @@ RecipeMaker scaled_maker(const PlannedVideo& video, CanvasSize size) {
         if (!clip.path.empty()) clip.text = images->text(i);
     }
     return with_clips(picture_maker([images](std::size_t image) {
-                          return ShotPicture{images->image(image), images->centre(image), images->text(image)};
+                          return ShotPicture{images->image(image), images->centre(image), images->text(image),
+                                             images->view(image)};
                       }),
                       std::move(clips), video.slideshow.resize, size);
 }

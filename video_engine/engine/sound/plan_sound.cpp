@@ -22,12 +22,15 @@ namespace {
 // without a click.
 constexpr double CUT_FADE_SECONDS = 0.02;
 
-bool has_transition(const RenderPlan& choices, std::size_t boundary) {
-    return std::any_of(choices.transitions.begin(), choices.transitions.end(),
-                       [&](const RenderPlan::Transition& t) { return t.boundary == static_cast<int>(boundary); });
+// The transition at `boundary`; none for a cut.
+const RenderPlan::Transition* transition_at(const RenderPlan& choices, std::size_t boundary) {
+    const auto found = std::find_if(choices.transitions.begin(), choices.transitions.end(),
+                                    [&](const RenderPlan::Transition& t) { return t.boundary == static_cast<int>(boundary); });
+    return found == choices.transitions.end() ? nullptr : &*found;
 }
 
 std::int64_t sample_at(double seconds) { return std::llround(seconds * MUSIC_SAMPLE_RATE); }
+double seconds_of(int frames) { return static_cast<double>(frames) / VIDEO_FPS; }
 
 }  // namespace
 
@@ -46,20 +49,22 @@ PlanSound plan_sound(const PlannedVideo& video) {
     }
     sound.loudness_lufs = loudness_target(video.slideshow);
     sound.true_peak_dbtp = limits_of(video.slideshow.destination).true_peak_dbtp;
-    const double half_transition = static_cast<double>(TRANSITION_FRAMES / 2) / VIDEO_FPS;
     for (std::size_t i = 0; i < video.slides.size(); ++i) {
         const PlannedSlide& slide = video.slides[i];
         // A clip whose own sound is switched off is silent as one without any.
         if (!slide.clip || !slide.clip->has_sound || !slide.slide.clip_sound) continue;
-        const bool in = i > 0 && has_transition(choices, i);
-        const bool out = has_transition(choices, i + 1);
+        const RenderPlan::Transition* in = i > 0 ? transition_at(choices, i) : nullptr;
+        const RenderPlan::Transition* out = transition_at(choices, i + 1);
         PlacedSound placed;
         placed.path = slide.slide.path;
-        placed.start = choices.images[i].start + (in ? half_transition : 0);
+        // Its run starts at the cut its transition in is centred on, and
+        // shares the rest of that transition and the first part of the one out.
+        const int in_before = in ? frames_before_cut(in->frames) : 0;
+        placed.start = choices.images[i].start + seconds_of(in_before);
         // The run is the clip's length in whole frames, as the timing made it.
         placed.seconds = static_cast<double>(std::lround(slide.clip->seconds * VIDEO_FPS)) / VIDEO_FPS;
-        placed.fade_in = in ? half_transition : CUT_FADE_SECONDS;
-        placed.fade_out = out ? half_transition : CUT_FADE_SECONDS;
+        placed.fade_in = in ? seconds_of(in->frames - in_before) : CUT_FADE_SECONDS;
+        placed.fade_out = out ? seconds_of(frames_before_cut(out->frames)) : CUT_FADE_SECONDS;
         // A trimmed clip's sound from its in point, on the clock its pictures
         // keep: the first shown frame's.
         if (slide.slide.trimmed()) placed.from = slide.clip->first_frame_seconds + slide.clip->in;

@@ -8,7 +8,11 @@ namespace vistaloom {
 // file's.
 inline constexpr int VIDEO_FPS = 24;
 
-// How many frames a transition lasts: one second.
+// How many frames a transition lasts unless its slide chose: one second.
 inline constexpr int TRANSITION_FRAMES = VIDEO_FPS;
+
+// How many of a transition's frames come before the cut it is centred on:
+// half, the odd frame after it.
+constexpr int frames_before_cut(int transition_frames) { return transition_frames / 2; }
 
 }  // namespace vistaloom

@@ -26,10 +26,12 @@ namespace vistaloom {
 // default. SECONDS and CAPTION may be left out; "\n" (backslash, n) in a
 // caption breaks the line. The fields after the caption are the slide's
 // own settings, KEY=VALUE or a switch's KEY alone, in any order, each
-// written only when not at its default: "still" (Slide::keep_still),
-// "in=SECONDS" and "out=SECONDS" (the part of a clip that plays) and
-// "sound=on|off" (a clip's own sound). They are read and written by the
-// table of slide fields (video_engine/project/slide_fields.h), one row each. Blank lines
+// written only when not at its default ("still", "zoom=in", "from=X,Y,S",
+// "to=X,Y,S", "transition=NAME", "transition-seconds=SECONDS", and of a
+// clip's part "in=SECONDS", "out=SECONDS", "sound=on|off"). They are read
+// and written by the table of slide fields
+// (video_engine/project/slide_fields.h), one row each; a field the reader
+// does not know is skipped with a note, as a setting line is. Blank lines
 // and other lines starting with '#' are skipped; CRLF endings and a leading
 // byte order mark are accepted. A relative PATH (also the music's) is taken
 // from the project's folder.
@@ -42,7 +44,7 @@ inline constexpr std::string_view PROJECT_MIME_TYPE = "application/x-vistaloom-p
 enum class ProjectProblem {
     not_utf8,          // a line that is not UTF-8
     no_path,           // a slide line without a path before its first tab
-    too_many_fields,   // a field after the caption that is none of the slide's settings
+    repeated_field,    // a slide's setting given twice on its line
     bad_seconds,       // a photo's seconds not a number from 1 to 15
     bad_clip_seconds,  // a clip's seconds not a number over 0 up to 60
     caption_too_long,  // over MAX_CAPTION_CHARACTERS
@@ -76,7 +78,8 @@ private:
     std::string value_;
 };
 
-// A setting line the reader does not know: skipped, and told.
+// A setting line, or a slide's setting after its caption, that the reader
+// does not know: skipped, and told.
 struct ProjectNote {
     std::size_t line = 0;
     std::string key;

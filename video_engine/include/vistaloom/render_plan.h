@@ -10,6 +10,7 @@
 #include "canvas.h"
 #include "frame_rate.h"
 #include "modes.h"
+#include "view_path.h"
 
 namespace vistaloom {
 
@@ -32,6 +33,11 @@ struct RenderPlan {
         // the part that plays starts and ends.
         std::optional<double> clip_in{};
         std::optional<double> clip_out{};
+        // A slide moving along its view path: the path as its run makes it
+        // (both views within the photo), and whether its pan was slowed to
+        // the fastest the eye follows (the end view brought nearer).
+        std::optional<ViewPath> view{};
+        bool view_capped = false;
     };
     // Where one image's frame stands: the faces found and the part of the
     // image the frame shows, both in pixels of the upright image, and the
@@ -45,6 +51,7 @@ struct RenderPlan {
     struct Transition {
         int boundary = 0;  // the index of the image it leads into
         TransitionKind kind = TransitionKind::crossfade;
+        int frames = TRANSITION_FRAMES;  // how long it lasts
     };
 
     int fps = VIDEO_FPS;
@@ -56,7 +63,9 @@ struct RenderPlan {
     ResizeMode resize = ResizeMode::fit;
     Framing framing = Framing::center;
     std::size_t total_frames = 0;
-    int transition_frames = TRANSITION_FRAMES;  // how long each transition lasts
+    int transition_frames = TRANSITION_FRAMES;  // how long a transition lasts unless its slide chose
+    // Some slide chose how it leads into the next (SlideTransition).
+    bool chosen_transitions = false;
     std::vector<Image> images;
     std::vector<TransitionKind> transition_pool;  // all twelve kinds, in pool order
     std::vector<Transition> transitions;          // only the boundaries that got one

@@ -10,6 +10,7 @@
 #include "canvas.h"
 #include "destination.h"
 #include "modes.h"
+#include "view_path.h"
 
 namespace vistaloom {
 
@@ -20,6 +21,23 @@ inline constexpr double MAX_SLIDE_SECONDS = 15.0;
 inline constexpr std::size_t MAX_SLIDES = 50;
 // The longest caption, in characters.
 inline constexpr std::size_t MAX_CAPTION_CHARACTERS = 200;
+// A transition's length chosen by a slide, in seconds (whole frames).
+inline constexpr double MIN_TRANSITION_SECONDS = 0.5;
+inline constexpr double MAX_TRANSITION_SECONDS = 2.0;
+inline constexpr double DEFAULT_TRANSITION_SECONDS = 1.0;
+
+// The transition that leads out of a slide into the next. `automatic` is
+// the slideshow's: at the joins its interval selects, of the kind its
+// random order gives; `cut` joins by a straight cut and `chosen` by a
+// transition of `kind`, whatever the interval. Either way the transition
+// lasts `seconds`, half of it over each of the two slides.
+struct SlideTransition {
+    enum class Choice { automatic, cut, chosen };
+    Choice choice = Choice::automatic;
+    TransitionKind kind = TransitionKind::crossfade;  // when chosen
+    double seconds = DEFAULT_TRANSITION_SECONDS;
+    friend bool operator==(const SlideTransition&, const SlideTransition&) = default;
+};
 
 // One picture of the slideshow. A setting added here is kept by the story
 // and project files as one more row of their slide fields
@@ -50,6 +68,14 @@ struct Slide {
     // A clip's own sound, where the video has clips' sound; off, it is silent.
     bool clip_sound = true;
     bool trimmed() const { return clip_in || clip_out; }
+    // Its zoom kind; none: drawn at random, as the slideshow's are.
+    std::optional<ZoomType> zoom = std::nullopt;
+    // Its motion over the photo by hand; it then shows that crop of the
+    // photo whatever the resizing and framing, and its zoom kind does not
+    // apply. A clip plays as it is, without either.
+    std::optional<ViewPath> view = std::nullopt;
+    // How it leads into the next slide.
+    SlideTransition transition = {};
     friend bool operator==(const Slide&, const Slide&) = default;
 };
 
