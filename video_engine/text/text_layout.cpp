@@ -8,6 +8,7 @@
 
 #include <vistaloom/caption_text.h>
 #include "line_start_rules.h"
+#include "phrase_breaks.h"
 #include "text_area.h"
 #include "text_look.h"
 
@@ -47,6 +48,7 @@ PangoPtr<PangoLayout> new_layout(PangoContext* context, const std::string& text,
         pango_layout_set_width(layout.get(), width * PANGO_SCALE);
         pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
         pango_layout_set_alignment(layout.get(), PANGO_ALIGN_CENTER);
+        prefer_phrase_breaks(layout.get(), kMaxCaptionLines);
         keep_marks_off_line_starts(layout.get(), kMaxCaptionLines);
     }
     return layout;
