@@ -24,7 +24,7 @@ constexpr char32_t kNoLineStart[] = {
     U',', U'.', U':', U';', U'!', U'?', U'、', U'。', U'，', U'．', U'：', U'；', U'！', U'？',
     U'‼', U'⁇', U'⁈', U'⁉', U'｡', U'､',
     // middle dots, ellipses, hyphens and the wave dash
-    U'・', U'･', U'…', U'‥', U'‐', U'゠', U'〜', U'～',
+    U'・', U'･', U'…', U'‥', U'︙', U'︰', U'‐', U'゠', U'〜', U'～',
     // the prolonged sound mark and iteration marks
     U'ー', U'ｰ', U'ゝ', U'ゞ', U'ヽ', U'ヾ', U'々', U'〻',
     // small kana

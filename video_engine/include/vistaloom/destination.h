@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "canvas.h"
+#include "covered_margins.h"
 
 namespace vistaloom {
 
@@ -54,6 +55,10 @@ struct DestinationLimits {
     std::optional<CanvasSize> portrait_bounds;
     int highest_fps = 60;
     std::string source;  // where the limits come from
+    // What the place's app lays over a tall video shown full screen:
+    // captions, date stamps and cards keep clear of it.
+    CoveredMargins covered;
+    std::string covered_source;  // where the margins come from
 };
 
 const DestinationLimits& limits_of(Destination destination);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "canvas.h"
+#include "cards.h"
+#include "caption_style.h"
 #include "destination.h"
 #include "modes.h"
 
@@ -37,6 +39,8 @@ struct Slide {
     // A moving photo shown as its still even where the slideshow plays
     // moving photos (the window's choice per photo).
     bool keep_still = false;
+    // Its caption's own look and place, each over the slideshow's.
+    CaptionStyleChoice caption_style = {};
     friend bool operator==(const Slide&, const Slide&) = default;
 };
 
@@ -93,6 +97,11 @@ struct Slideshow {
     // Where the video is to be posted: how it is encoded, its picture's
     // bounds, its longest length ("書き出し先", --destination).
     Destination destination = Destination::standard;
+    // How the captions look and where they stand, unless a slide chooses
+    // its own.
+    CaptionStyle caption_style;
+    // The title card the video opens with and the card it ends with.
+    Cards cards;
     friend bool operator==(const Slideshow&, const Slideshow&) = default;
 };
 
