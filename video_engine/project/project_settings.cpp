@@ -9,9 +9,12 @@
 #include <utility>
 
 #include <vistaloom/canvas.h>
+#include <vistaloom/caption_style.h>
+#include <vistaloom/caption_text.h>
 #include <vistaloom/destination.h>
 #include <vistaloom/modes.h>
 #include <vistaloom/project_file.h>
+#include "field_text.h"
 
 namespace vistaloom {
 namespace {
@@ -53,7 +56,27 @@ constexpr std::array<Framing, 2> FRAMINGS = {Framing::center, Framing::faces};
 constexpr std::array<FadeMode, 4> FADE_MODES = {FadeMode::none, FadeMode::in, FadeMode::out,
                                                 FadeMode::both};
 
-const std::array<ProjectSetting, 16> SETTINGS = {{
+// A card's words, one line: up to MAX_CARD_CHARACTERS.
+bool read_card_words(std::string_view value, std::string& field) {
+    std::string words = words_of_field(value);
+    if (card_text_too_long(words)) return false;
+    field = std::move(words);
+    return true;
+}
+
+// The subtitle's value that asks for the photos' shooting days.
+constexpr std::string_view SUBTITLE_FROM_DATES = "auto";
+
+// A caption's choice for the whole video, by its name.
+template <auto Member, auto& All>
+constexpr ProjectSetting caption_setting(std::string_view key) {
+    return {key, [](const Slideshow& s, const ProjectPaths&) { return std::string(name_of(s.caption_style.*Member)); },
+            [](std::string_view v, const ProjectPaths&, Slideshow& s) {
+                return read_mode(v, All, s.caption_style.*Member);
+            }};
+}
+
+const std::array<ProjectSetting, 25> SETTINGS = {{
     {"aspect", [](const Slideshow& s, const ProjectPaths&) { return std::string(name_of(s.canvas)); },
      [](std::string_view v, const ProjectPaths&, Slideshow& s) {
          return read_mode(v, ALL_CANVAS_SHAPES, s.canvas);
@@ -136,6 +159,35 @@ const std::array<ProjectSetting, 16> SETTINGS = {{
      [](std::string_view v, const ProjectPaths&, Slideshow& s) {
          return read_mode(v, ALL_DESTINATIONS, s.destination);
      }},
+    // The cards' words, line breaks written as "\n"; empty: no card.
+    {"title", [](const Slideshow& s, const ProjectPaths&) { return field_text(s.cards.title); },
+     [](std::string_view v, const ProjectPaths&, Slideshow& s) { return read_card_words(v, s.cards.title); }},
+    // "auto": the range of the photos' shooting days.
+    {"subtitle",
+     [](const Slideshow& s, const ProjectPaths&) {
+         return s.cards.subtitle_from_dates ? std::string(SUBTITLE_FROM_DATES) : field_text(s.cards.subtitle);
+     },
+     [](std::string_view v, const ProjectPaths&, Slideshow& s) {
+         s.cards.subtitle_from_dates = v == SUBTITLE_FROM_DATES;
+         if (s.cards.subtitle_from_dates) {
+             s.cards.subtitle.clear();
+             return true;
+         }
+         return read_card_words(v, s.cards.subtitle);
+     }},
+    {"ending", [](const Slideshow& s, const ProjectPaths&) { return field_text(s.cards.ending); },
+     [](std::string_view v, const ProjectPaths&, Slideshow& s) { return read_card_words(v, s.cards.ending); }},
+    {"card-seconds", [](const Slideshow& s, const ProjectPaths&) { return decimal_text(s.cards.seconds); },
+     [](std::string_view v, const ProjectPaths&, Slideshow& s) {
+         const std::optional<double> seconds = parse_card_seconds(v);
+         if (seconds) s.cards.seconds = *seconds;
+         return seconds.has_value();
+     }},
+    caption_setting<&CaptionStyle::position, ALL_CAPTION_POSITIONS>("caption-position"),
+    caption_setting<&CaptionStyle::size, ALL_CAPTION_SIZES>("caption-size"),
+    caption_setting<&CaptionStyle::look, ALL_CAPTION_LOOKS>("caption-look"),
+    caption_setting<&CaptionStyle::font, ALL_CAPTION_FONTS>("caption-font"),
+    caption_setting<&CaptionStyle::direction, ALL_CAPTION_DIRECTIONS>("caption-direction"),
 }};
 
 }  // namespace

@@ -9,7 +9,23 @@
 namespace vistaloom {
 namespace {
 
-const std::array<SlideLineField, 1> SLIDE_FIELDS = {{
+// A caption's own choice of the slide, by its name; left out when the
+// slide takes the video's.
+template <auto Member, auto& All>
+constexpr SlideLineField caption_field(std::string_view key) {
+    return {key, false,
+            [](std::string_view value, Slide& slide) {
+                const auto choice = parse_caption_choice(value, All);
+                if (choice) slide.caption_style.*Member = *choice;
+                return choice.has_value();
+            },
+            [](const Slide& slide) {
+                const auto& choice = slide.caption_style.*Member;
+                return choice ? std::optional<std::string>(name_of(*choice)) : std::nullopt;
+            }};
+}
+
+const std::array<SlideLineField, 6> SLIDE_FIELDS = {{
     // A moving photo shown as its still even where the slideshow plays moving photos.
     {"still", true,
      [](std::string_view, Slide& slide) {
@@ -17,6 +33,11 @@ const std::array<SlideLineField, 1> SLIDE_FIELDS = {{
          return true;
      },
      [](const Slide& slide) { return slide.keep_still ? std::optional<std::string>("") : std::nullopt; }},
+    caption_field<&CaptionStyleChoice::position, ALL_CAPTION_POSITIONS>("caption-position"),
+    caption_field<&CaptionStyleChoice::size, ALL_CAPTION_SIZES>("caption-size"),
+    caption_field<&CaptionStyleChoice::look, ALL_CAPTION_LOOKS>("caption-look"),
+    caption_field<&CaptionStyleChoice::font, ALL_CAPTION_FONTS>("caption-font"),
+    caption_field<&CaptionStyleChoice::direction, ALL_CAPTION_DIRECTIONS>("caption-direction"),
 }};
 
 }  // namespace

@@ -17,7 +17,10 @@ namespace vistaloom {
 //
 // each a slide's own setting: KEY=VALUE, or the KEY alone for a switch, in
 // any order, each key at most once. One row a field, read and written here
-// only; today's one row is "still" (Slide::keep_still).
+// only: "still" (Slide::keep_still) and the caption's own look,
+// "caption-position=", "caption-size=", "caption-look=", "caption-font=" and
+// "caption-direction=" (Slide::caption_style), each left out where the slide
+// takes the video's.
 //
 // A setting added to Slide that the slide line keeps is one more row of
 // SLIDE_FIELDS (slide_fields.cpp): its key; whether it is a switch (the key

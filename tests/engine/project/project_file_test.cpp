@@ -49,6 +49,16 @@ TEST(ProjectFile, EverySettingRoundTrips) {
         {"date-stamp", [](Slideshow& s) { s.date_stamp = true; }},
         {"moving-photos", [](Slideshow& s) { s.moving_photos = true; }},
         {"destination", [](Slideshow& s) { s.destination = Destination::youtube_shorts; }},
+        {"title", [](Slideshow& s) { s.cards.title = "夏の 京都\n2026"; }},
+        {"subtitle", [](Slideshow& s) { s.cards.subtitle = "家族旅行"; }},
+        {"subtitle", [](Slideshow& s) { s.cards.subtitle_from_dates = true; }},
+        {"ending", [](Slideshow& s) { s.cards.ending = "おわり"; }},
+        {"card-seconds", [](Slideshow& s) { s.cards.seconds = 4.5; }},
+        {"caption-position", [](Slideshow& s) { s.caption_style.position = CaptionPosition::top; }},
+        {"caption-size", [](Slideshow& s) { s.caption_style.size = CaptionSize::large; }},
+        {"caption-look", [](Slideshow& s) { s.caption_style.look = CaptionLook::band; }},
+        {"caption-font", [](Slideshow& s) { s.caption_style.font = CaptionFont::mincho; }},
+        {"caption-direction", [](Slideshow& s) { s.caption_style.direction = CaptionDirection::vertical; }},
     };
     // The table covers every key the file has, and only those.
     std::vector<std::string_view> keys;
@@ -143,6 +153,13 @@ TEST(ProjectFile, BadFilesAreRefusedWithTheirLine) {
         {"a music start before the song", "#@ music-start -5\n", ProjectProblem::bad_setting, 1, ""},
         {"a cover beyond the slides", "#@ cover 3\na.jpg\nb.jpg\n", ProjectProblem::bad_setting, 1,
          "p:1: the cover 3 is not one of the 2 slides"},
+        {"a title over 100 characters", "#@ title " + std::string(101, 'x') + "\n", ProjectProblem::bad_setting,
+         1, ""},
+        {"card seconds out of range", "a.jpg\n#@ card-seconds 16\n", ProjectProblem::bad_setting, 2,
+         "p:2: the setting \"card-seconds\" does not take \"16\""},
+        {"an unknown caption look", "#@ caption-look glow\n", ProjectProblem::bad_setting, 1, ""},
+        {"a slide's unknown caption position", "a.jpg\t\tHi\tcaption-position=left\n", ProjectProblem::bad_setting,
+         1, "p:1: the slide's setting \"caption-position\" does not take \"left\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -171,6 +188,17 @@ TEST(ProjectFile, TheSlidesOwnSettingsAfterTheCaptionGoThroughTheirTable) {
         EXPECT_EQ(slides[0].keep_still, line.ends_with("still\n"));
         EXPECT_EQ(story_text(slides, kFolder), line);
     }
+    // A caption's own look, in any order; written back in the table's.
+    const Slide looked = parse_project("a.jpg\t\tHi\tcaption-direction=vertical\tcaption-look=band\t"
+                                       "caption-font=mincho\tcaption-size=small\tcaption-position=middle\n",
+                                       "p", kFolder)
+                             .slideshow.slides.at(0);
+    EXPECT_EQ(looked.caption_style, (CaptionStyleChoice{CaptionPosition::middle, CaptionSize::small,
+                                                        CaptionLook::band, CaptionFont::mincho,
+                                                        CaptionDirection::vertical}));
+    EXPECT_EQ(story_text(std::span(&looked, 1), kFolder),
+              "a.jpg\t\tHi\tcaption-position=middle\tcaption-size=small\tcaption-look=band\tcaption-font=mincho\t"
+              "caption-direction=vertical\n");
     for (const char* line : {"a.jpg\t\t\tstill=on\n", "a.jpg\t\t\tStill\n", "a.jpg\t\tHi\tstill\tstill\n",
                              "a.jpg\t\t\t\n"}) {
         SCOPED_TRACE(line);

@@ -26,9 +26,10 @@ namespace vistaloom {
 // default. SECONDS and CAPTION may be left out; "\n" (backslash, n) in a
 // caption breaks the line. The fields after the caption are the slide's
 // own settings, KEY=VALUE or a switch's KEY alone, in any order, each
-// written only when not at its default; today's one is "still"
-// (Slide::keep_still). They are read and written by the table of slide
-// fields (video_engine/project/slide_fields.h), one row each. Blank lines
+// written only when not at its default: "still" (Slide::keep_still) and
+// the caption's own look ("caption-look=band", Slide::caption_style). They
+// are read and written by the table of slide fields
+// (video_engine/project/slide_fields.h), one row each. Blank lines
 // and other lines starting with '#' are skipped; CRLF endings and a leading
 // byte order mark are accepted. A relative PATH (also the music's) is taken
 // from the project's folder.
@@ -127,6 +128,9 @@ std::optional<double> parse_plain_decimal(std::string_view text);
 // A hold as a story or a command line types it: a plain decimal number from
 // MIN_SLIDE_SECONDS to MAX_SLIDE_SECONDS ("4", "2.5"); none for anything else.
 std::optional<double> parse_hold_seconds(std::string_view text);
+// A card's hold as typed: a plain decimal number from MIN_CARD_SECONDS to
+// MAX_CARD_SECONDS; none for anything else.
+std::optional<double> parse_card_seconds(std::string_view text);
 // Where the music starts as typed: "auto" (the song's best part) or a plain
 // decimal number of seconds from 0; none otherwise.
 std::optional<MusicStart> parse_music_start(std::string_view text);
