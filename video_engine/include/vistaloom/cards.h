@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace vistaloom {
 
@@ -17,6 +18,9 @@ inline constexpr double DEFAULT_CARD_SECONDS = 3.0;
 // copy of the cover (the opening) or of the last slide (the ending),
 // joined to the slides by the transitions as they are joined.
 enum class CardKind { opening, ending };
+
+// "opening", "ending": as the plan names them.
+constexpr std::string_view name_of(CardKind kind) { return kind == CardKind::ending ? "ending" : "opening"; }
 
 // The video's title and end cards ("タイトル:", "サブタイトル:",
 // "エンディング:", --title, --subtitle, --ending, --card-seconds). Without
