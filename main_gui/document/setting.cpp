@@ -35,6 +35,18 @@ constexpr SettingRow music_setting(Setting setting, const char* step_name, bool 
             [](Slideshow& s, const SettingValue& value) { assign(s.music.*Member, value); }};
 }
 
+template <auto Member>
+constexpr SettingRow card_setting(Setting setting, const char* step_name) {
+    return {setting, step_name, false, [](const Slideshow& s) { return value_of(s.cards.*Member); },
+            [](Slideshow& s, const SettingValue& value) { assign(s.cards.*Member, value); }};
+}
+
+template <auto Member>
+constexpr SettingRow caption_setting(Setting setting, const char* step_name) {
+    return {setting, step_name, false, [](const Slideshow& s) { return value_of(s.caption_style.*Member); },
+            [](Slideshow& s, const SettingValue& value) { assign(s.caption_style.*Member, value); }};
+}
+
 // One row a setting.
 constexpr SettingRow SETTINGS[] = {
     video_setting<&Slideshow::seconds_per_slide>(Setting::seconds_per_slide, "1枚の滞在時間"),
@@ -50,6 +62,16 @@ constexpr SettingRow SETTINGS[] = {
     music_setting<&MusicSettings::fit_music>(Setting::fit_music, "動画の長さを音楽に合わせる", true),
     music_setting<&MusicSettings::clip_sound>(Setting::clip_sound, "動画の音声を残す", true),
     music_setting<&MusicSettings::start>(Setting::music_start, "音楽の開始位置", true),
+    card_setting<&Cards::title>(Setting::title, "タイトル"),
+    card_setting<&Cards::subtitle>(Setting::subtitle, "サブタイトル"),
+    card_setting<&Cards::subtitle_from_dates>(Setting::subtitle_from_dates, "撮影日から"),
+    card_setting<&Cards::ending>(Setting::ending, "エンディング"),
+    card_setting<&Cards::seconds>(Setting::card_seconds, "カードの秒数"),
+    caption_setting<&CaptionStyle::position>(Setting::caption_position, "キャプションの位置"),
+    caption_setting<&CaptionStyle::size>(Setting::caption_size, "文字の大きさ"),
+    caption_setting<&CaptionStyle::look>(Setting::caption_look, "文字の見た目"),
+    caption_setting<&CaptionStyle::font>(Setting::caption_font, "書体"),
+    caption_setting<&CaptionStyle::direction>(Setting::caption_direction, "文字の向き"),
 };
 
 }  // namespace

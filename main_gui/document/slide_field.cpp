@@ -16,6 +16,7 @@ constexpr SlideFieldRow SLIDE_FIELDS[] = {
     {SlideField::seconds, "画像の秒数", false},
     {SlideField::caption, "キャプション", true},
     {SlideField::keep_still, "動く写真を再生", false},
+    {SlideField::caption_style, "キャプションの見た目", false},
 };
 
 const SlideFieldRow& row_of(SlideField field) {

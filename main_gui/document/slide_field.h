@@ -14,6 +14,7 @@ enum class SlideField {
     seconds,     // its own hold
     caption,     // the words drawn over it
     keep_still,  // a moving photo shown as its still
+    caption_style,  // its caption's own look and place
 };
 
 // The step's name in the 編集 menu ("元に戻す: キャプション").

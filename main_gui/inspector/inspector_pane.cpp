@@ -5,6 +5,7 @@
 
 #include "document/slideshow_document.h"
 #include "inspector/caption_field.h"
+#include "inspector/caption_look_editor.h"
 #include "inspector/moving_photo_switch.h"
 #include "inspector/seconds_editor.h"
 #include "panes/slide_selection.h"
@@ -18,9 +19,10 @@ InspectorPane::InspectorPane(const InspectorContext& context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     seconds_ = new SecondsEditor(context, this);
     caption_ = new CaptionField(context, this);
+    caption_look_ = new CaptionLookEditor(context, this);
     moving_photo_ = new MovingPhotoSwitch(context, this);
     // One editor a field, top to bottom.
-    editors_ = {seconds_, caption_, moving_photo_};
+    editors_ = {seconds_, caption_, caption_look_, moving_photo_};
     for (SlideFieldEditor* editor : editors_) layout->addWidget(editor);
     layout->addStretch();
 

@@ -10,6 +10,7 @@
 namespace vistaloom {
 
 class CaptionField;
+class CaptionLookEditor;
 class MovingPhotoSwitch;
 class SecondsEditor;
 
@@ -23,6 +24,7 @@ public:
 
     SecondsEditor* seconds() const { return seconds_; }
     CaptionField* caption() const { return caption_; }
+    CaptionLookEditor* caption_look() const { return caption_look_; }
     MovingPhotoSwitch* moving_photo() const { return moving_photo_; }
 
 private:
@@ -31,6 +33,7 @@ private:
     std::vector<SlideFieldEditor*> editors_;
     SecondsEditor* seconds_ = nullptr;
     CaptionField* caption_ = nullptr;
+    CaptionLookEditor* caption_look_ = nullptr;
     MovingPhotoSwitch* moving_photo_ = nullptr;
 };
 

@@ -67,7 +67,7 @@ private:
     void select_planned(std::size_t image);
     void hold_planned(std::size_t image, double seconds);
     // The list's row of a planned image (its slide's, while the list still
-    // holds that photo there); -1 for none.
+    // holds that photo there); -1 for none, and for a card.
     int row_of(const RenderPlan::Image& image) const;
     int row_of_planned(std::size_t image) const;
 
