@@ -30,7 +30,7 @@ CaptionLookEditor::CaptionLookEditor(const InspectorContext& context, QWidget* p
     row->addStretch();
     for (std::size_t i = 0; i < ALL_CAPTION_CHOICES.size(); ++i) {
         const CaptionChoice choice = ALL_CAPTION_CHOICES[i];
-        QMenu* submenu = menu->addMenu(caption_choice_label(choice));
+        QMenu* submenu = menu->addMenu(caption_choice_name(choice));
         menus_[i] = submenu;
         // "既定" first, then the choice's items.
         std::vector<CaptionChoiceItem> items = caption_choice_items(choice);

@@ -21,7 +21,7 @@ void assign(std::optional<Choice>& field, int value) {
 
 }  // namespace
 
-QString caption_choice_label(CaptionChoice choice) {
+QString caption_choice_name(CaptionChoice choice) {
     switch (choice) {
         case CaptionChoice::size: return texts::caption_size();
         case CaptionChoice::look: return texts::caption_look();

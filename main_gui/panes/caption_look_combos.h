@@ -24,8 +24,8 @@ inline constexpr std::array<CaptionChoice, 5> ALL_CAPTION_CHOICES = {
     CaptionChoice::position, CaptionChoice::size, CaptionChoice::look, CaptionChoice::font,
     CaptionChoice::direction};
 
-// "キャプションの位置:", "文字の大きさ:", ...
-QString caption_choice_label(CaptionChoice choice);
+// "キャプションの位置", "文字の大きさ", ...
+QString caption_choice_name(CaptionChoice choice);
 
 struct CaptionChoiceItem {
     QString text;  // "下", "中央", "上", ...

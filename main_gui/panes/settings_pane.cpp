@@ -89,12 +89,12 @@ SettingsPane::SettingsPane(SlideshowDocument& document, QWidget* parent)
     // the pictures, the title and end cards, the captions' look.
     auto* section = new QStackedWidget(this);
     section->setObjectName(QStringLiteral("more_settings"));
-    const auto new_tab = [this, section](const QString& name) {
+    const auto new_tab = [this, section](const QString& name, const QString& tooltip) {
         auto* page = new QWidget(section);
         auto* grid = new QGridLayout(page);
         grid->setContentsMargins(0, 0, 0, 0);
         section->addWidget(page);
-        more_tabs_->addTab(name);
+        more_tabs_->setTabToolTip(more_tabs_->addTab(name), tooltip);
         return grid;
     };
     connect(more_tabs_, &QTabBar::currentChanged, section, &QStackedWidget::setCurrentIndex);
@@ -105,7 +105,7 @@ SettingsPane::SettingsPane(SlideshowDocument& document, QWidget* parent)
         grid->addWidget(combo, row, column + 1);
     };
 
-    QGridLayout* pictures = new_tab(texts::pictures_tab());
+    QGridLayout* pictures = new_tab(texts::pictures_tab(), texts::pictures_tab_tooltip());
     QWidget* page = pictures->parentWidget();
     interval_ = make_interval_combo(page);
     add_choice(pictures, 0, 0, texts::transitions(), interval_, Setting::transition_interval);
@@ -126,7 +126,7 @@ SettingsPane::SettingsPane(SlideshowDocument& document, QWidget* parent)
     pictures->setColumnStretch(4, 1);
 
     // The title and end cards: their words, each one step once typed, and their seconds.
-    QGridLayout* cards = new_tab(texts::cards_tab());
+    QGridLayout* cards = new_tab(texts::cards_tab(), texts::cards_tab_tooltip());
     page = cards->parentWidget();
     const auto add_words = [&](int row, const QString& label, QLineEdit* edit, Setting setting, int span) {
         cards->addWidget(new QLabel(label, page), row, 0);
@@ -158,12 +158,12 @@ SettingsPane::SettingsPane(SlideshowDocument& document, QWidget* parent)
     follow_dates();
 
     // The captions' look for the whole video, two choices a row.
-    QGridLayout* captions = new_tab(texts::captions_tab());
+    QGridLayout* captions = new_tab(texts::captions_tab(), texts::captions_tab_tooltip());
     page = captions->parentWidget();
     for (std::size_t i = 0; i < ALL_CAPTION_CHOICES.size(); ++i) {
         const CaptionChoice choice = ALL_CAPTION_CHOICES[i];
         caption_choices_[i] = make_caption_choice_combo(choice, page);
-        add_choice(captions, static_cast<int>(i) / 2, 2 * (static_cast<int>(i) % 2), caption_choice_label(choice),
+        add_choice(captions, static_cast<int>(i) / 2, 2 * (static_cast<int>(i) % 2), texts::label(caption_choice_name(choice)),
                    caption_choices_[i], setting_of(choice));
     }
     captions->setColumnStretch(4, 1);

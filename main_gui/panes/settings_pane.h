@@ -50,7 +50,8 @@ public:
     const std::array<QComboBox*, 5>& caption_choices() const { return caption_choices_; }
     QLabel* expected_size() const { return expected_size_; }
     // Opens or folds the section of the settings made once a video, and
-    // chooses its tab: "映像", "タイトル・エンド", "キャプション".
+    // chooses its tab: "映像", "カード" (the title and end cards), "文字"
+    // (the captions' look).
     QToolButton* more() const { return more_; }
     QTabBar* more_tabs() const { return more_tabs_; }
 

@@ -108,11 +108,13 @@ inline QString subtitle_from_dates_tooltip() {
 }
 // The captions' look: for the whole video in the settings, for the
 // selected slides in the inspector.
-inline QString caption_position() { return tr("キャプションの位置:"); }
-inline QString caption_size() { return tr("文字の大きさ:"); }
-inline QString caption_look() { return tr("文字の見た目:"); }
-inline QString caption_font() { return tr("書体:"); }
-inline QString caption_direction() { return tr("文字の向き:"); }
+inline QString caption_position() { return tr("キャプションの位置"); }
+inline QString caption_size() { return tr("文字の大きさ"); }
+inline QString caption_look() { return tr("文字の見た目"); }
+inline QString caption_font() { return tr("書体"); }
+inline QString caption_direction() { return tr("文字の向き"); }
+// A setting's name as the label before its control: "書体:".
+inline QString label(const QString& name) { return name + tr(":"); }
 inline QString position_bottom() { return tr("下"); }
 inline QString position_middle() { return tr("中央"); }
 inline QString position_top() { return tr("上"); }
@@ -133,8 +135,11 @@ inline QString choices_separator() { return tr("・"); }
 // its tabs.
 inline QString more_settings() { return tr("詳細設定"); }
 inline QString pictures_tab() { return tr("映像"); }
-inline QString cards_tab() { return tr("タイトル・エンド"); }
-inline QString captions_tab() { return tr("キャプション"); }
+inline QString pictures_tab_tooltip() { return tr("トランジション・リサイズ・構図・画面比率・撮影日・動く写真"); }
+inline QString cards_tab() { return tr("カード"); }
+inline QString cards_tab_tooltip() { return tr("動画の最初のタイトルカードと最後のエンディングカード"); }
+inline QString captions_tab() { return tr("文字"); }
+inline QString captions_tab_tooltip() { return tr("キャプションの位置・大きさ・見た目・書体・向き（動画全体）"); }
 
 // The selected slide.
 inline QString inspector_title() { return tr("選択したスライド"); }
@@ -153,7 +158,7 @@ inline QString caption_tooltip() {
 inline QString slide_caption_look() { return tr("キャプションの見た目:"); }
 inline QString slide_caption_look_tooltip() {
     return tr("選択した画像のキャプションだけ、位置・大きさ・見た目・書体・向きを変えます。"
-              "「既定」は「3. 動画設定」の詳細設定（キャプション）に従います。");
+              "「既定」は「3. 動画設定」の詳細設定（文字）に従います。");
 }
 inline QString moving_photo_switch_tooltip() {
     return tr("選択した動く写真（Live Photos・モーションフォト）の動画を再生します。"

@@ -5,10 +5,14 @@
 #include <memory>
 #include <vector>
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QListView>
 #include <QString>
 #include <QStringList>
+#include <QtTest>
 
 #include "app/styles.h"
 #include "commands/edit_slides.h"
@@ -78,6 +82,17 @@ inline void select_rows(MainWindow& window, const QList<int>& rows) {
 // The row with the focus frame, selected alone.
 inline void select_row(MainWindow& window, int row) {
     photo_view(window).setCurrentIndex(photo_view(window).model()->index(row, 0));
+}
+
+// `words` typed into a field as an input method commits them (Japanese
+// comes so; QTest's key clicks are ASCII only), then Enter, which ends the
+// typing.
+inline void type_and_enter(QLineEdit* field, const QString& words) {
+    field->setFocus();
+    QInputMethodEvent commit;
+    commit.setCommitString(words);
+    QApplication::sendEvent(field, &commit);
+    QTest::keyClick(field, Qt::Key_Return);
 }
 
 }  // namespace vistaloom::test_support
