@@ -176,7 +176,8 @@ public:
                 pango_attr_list_insert(joined.get(), join);
                 pango_layout_set_attributes(layout_, joined.get());
                 const std::vector<LineStart> moved = line_starts(layout_);
-                if (static_cast<int>(moved.size()) <= max_lines_ &&
+                // The text may take fewer lines with the join, never one opening there.
+                if (static_cast<int>(moved.size()) <= max_lines_ && static_cast<int>(moved.size()) > line &&
                     moved[static_cast<std::size_t>(line)].index == phrase_break &&
                     widest_line(layout_) <= allowed_width) {
                     settle(line + 1, joined);
