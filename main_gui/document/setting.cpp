@@ -29,22 +29,26 @@ constexpr SettingRow video_setting(Setting setting, const char* step_name) {
             [](Slideshow& s, const SettingValue& value) { assign(s.*Member, value); }};
 }
 
+// A member of a part of the slideshow: its music, its cards, its captions' look.
+template <auto Part, auto Member>
+constexpr SettingRow part_setting(Setting setting, const char* step_name, bool needs_music = false) {
+    return {setting, step_name, needs_music, [](const Slideshow& s) { return value_of((s.*Part).*Member); },
+            [](Slideshow& s, const SettingValue& value) { assign((s.*Part).*Member, value); }};
+}
+
 template <auto Member>
 constexpr SettingRow music_setting(Setting setting, const char* step_name, bool needs_music) {
-    return {setting, step_name, needs_music, [](const Slideshow& s) { return value_of(s.music.*Member); },
-            [](Slideshow& s, const SettingValue& value) { assign(s.music.*Member, value); }};
+    return part_setting<&Slideshow::music, Member>(setting, step_name, needs_music);
 }
 
 template <auto Member>
 constexpr SettingRow card_setting(Setting setting, const char* step_name) {
-    return {setting, step_name, false, [](const Slideshow& s) { return value_of(s.cards.*Member); },
-            [](Slideshow& s, const SettingValue& value) { assign(s.cards.*Member, value); }};
+    return part_setting<&Slideshow::cards, Member>(setting, step_name);
 }
 
 template <auto Member>
 constexpr SettingRow caption_setting(Setting setting, const char* step_name) {
-    return {setting, step_name, false, [](const Slideshow& s) { return value_of(s.caption_style.*Member); },
-            [](Slideshow& s, const SettingValue& value) { assign(s.caption_style.*Member, value); }};
+    return part_setting<&Slideshow::caption_style, Member>(setting, step_name);
 }
 
 // One row a setting.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "layout_lines.h"
 #include "line_start_rules.h"
 #include "pango_ptr.h"
 
@@ -95,16 +96,6 @@ std::vector<LineStart> line_starts(PangoLayout* layout) {
     return starts;
 }
 
-int widest_line(PangoLayout* layout) {
-    int widest = 0;
-    for (const GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
-        PangoRectangle logical;
-        pango_layout_line_get_extents(static_cast<PangoLayoutLine*>(item->data), nullptr, &logical);
-        widest = std::max(widest, logical.width);
-    }
-    return widest;
-}
-
 // The byte offsets of the phrase breaks in (from, to) that keep at least
 // half the characters of [from, to) before them, the latest first.
 std::vector<int> phrase_breaks_within(const std::string& text, int from, int to) {
@@ -132,11 +123,6 @@ int breaks_inside_phrases(PangoLayout* layout, const std::string& text, int max_
         if (!starts[line].typed && !is_phrase_break(text, static_cast<std::size_t>(starts[line].index))) ++inside;
     }
     return inside;
-}
-
-PangoPtr<PangoAttrList> copy_attributes(PangoLayout* layout) {
-    PangoAttrList* attributes = pango_layout_get_attributes(layout);
-    return PangoPtr<PangoAttrList>(attributes ? pango_attr_list_copy(attributes) : pango_attr_list_new());
 }
 
 // How many phrase breaks of a line are tried, the nearest first: enough for
@@ -169,11 +155,9 @@ public:
             tries.resize(std::min(tries.size(), kTriesPerLine));
             for (const int phrase_break : tries) {
                 // No break after the phrase break up to Pango's: the line ends there.
-                PangoPtr<PangoAttrList> joined(pango_attr_list_copy(joins.get()));
-                PangoAttribute* join = pango_attr_allow_breaks_new(FALSE);
-                join->start_index = static_cast<guint>(phrase_break);
-                join->end_index = static_cast<guint>(g_utf8_next_char(text_.c_str() + start.index) - text_.c_str());
-                pango_attr_list_insert(joined.get(), join);
+                PangoPtr<PangoAttrList> joined = with_join(
+                    joins.get(), phrase_break,
+                    static_cast<int>(g_utf8_next_char(text_.c_str() + start.index) - text_.c_str()));
                 pango_layout_set_attributes(layout_, joined.get());
                 const std::vector<LineStart> moved = line_starts(layout_);
                 // The text may take fewer lines with the join, never one opening there.

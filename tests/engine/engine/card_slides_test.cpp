@@ -5,11 +5,7 @@
 // area of the destination the video is made for.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImageWriter>
-
 #include <cmath>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,15 +24,6 @@ namespace {
 using namespace test_support;
 
 constexpr CanvasSize kCanvas{216, 384};
-
-QByteArray jpeg_of(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    if (!writer.write(image)) throw std::runtime_error("cannot write the JPEG");
-    return bytes;
-}
 
 // Two photos taken on 30 December and 2 January, and one without a date.
 struct Photos {
