@@ -56,9 +56,11 @@ constexpr std::array<Framing, 2> FRAMINGS = {Framing::center, Framing::faces};
 constexpr std::array<FadeMode, 4> FADE_MODES = {FadeMode::none, FadeMode::in, FadeMode::out,
                                                 FadeMode::both};
 
-// A card's words, one line: up to MAX_CARD_CHARACTERS.
+// A card's words, one line: up to MAX_CARD_CHARACTERS, cleaned as they are
+// set (clean_caption) before their "\n" are read, so that what a line reads
+// it writes again.
 bool read_card_words(std::string_view value, std::string& field) {
-    std::string words = words_of_field(value);
+    std::string words = words_of_field(clean_caption(value));
     if (card_text_too_long(words)) return false;
     field = std::move(words);
     return true;
