@@ -58,9 +58,10 @@ SetText set_date_stamp(std::string_view text, int canvas_width, int canvas_heigh
 SetText set_date_stamp(std::string_view text, const TextArea& area);
 
 // A card's words in the shadow look and `font`, centred across and down
-// the free area: the title at 8 % of the short side in at most three lines
-// (down to 6 %, then cut), and under it the subtitle at 4.5 % in at most
-// two (down to 3.5 %). Either may be empty; both cleaned as captions are.
+// the free area: the title at 8 % of the short side in at most four lines
+// (down to 4.5 %, then cut), and under it, half its size apart, the
+// subtitle at 4.5 % in at most two (down to 3.5 %, then cut). Either may be
+// empty; both cleaned as captions are.
 std::vector<SetText> set_card_text(std::string_view title, std::string_view subtitle, const TextArea& area,
                                    CaptionFont font);
 
