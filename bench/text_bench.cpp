@@ -24,8 +24,11 @@ const SlideText kSlides[] = {
     {"春の京都を歩きました。清水寺から二年坂、三年坂を抜けて八坂神社まで、桜がちょうど満開で、"
      "どこを見ても写真を撮りたくなる景色でした。夕方には鴨川沿いでひと休み。",
      ""},
+    // Set vertically over a band, with a date above it.
+    {"北海道の広い空の下で、みんなでバーベキューを楽しみました。2026年8月3日", "2026年8月3日",
+     {CaptionPosition::top, CaptionSize::medium, CaptionLook::band, CaptionFont::mincho, CaptionDirection::vertical}},
 };
-const char* const kSlideNames[] = {"short", "emoji+date", "shrunk", "cut"};
+const char* const kSlideNames[] = {"short", "emoji+date", "shrunk", "cut", "vertical band"};
 
 // The argument picks the slide.
 void BM_SetSlideText(benchmark::State& state) {
@@ -43,7 +46,7 @@ void BM_SetSlideText(benchmark::State& state) {
     // What a slide's text keeps for as long as the video is made.
     state.counters["kept_KB"] = static_cast<double>(kept) / 1024;
 }
-BENCHMARK(BM_SetSlideText)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_SetSlideText)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // A caption of three lines and a date laid over a frame. The cost does
 // not depend on what the frame shows, so the same one is drawn on again.

@@ -15,8 +15,7 @@ std::optional<double> parse_positive_decimal(std::string_view text) {
     return value;
 }
 
-ParsedArguments::ParsedArguments(std::span<const std::string> args,
-                                 std::initializer_list<OptionSpec> accepted) {
+ParsedArguments::ParsedArguments(std::span<const std::string> args, std::span<const OptionSpec> accepted) {
     bool options_ended = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

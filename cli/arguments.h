@@ -38,7 +38,9 @@ std::optional<double> parse_positive_decimal(std::string_view text);
 // "--" ends the options; a lone "-" is positional.
 class ParsedArguments {
 public:
-    ParsedArguments(std::span<const std::string> args, std::initializer_list<OptionSpec> accepted);
+    ParsedArguments(std::span<const std::string> args, std::initializer_list<OptionSpec> accepted)
+        : ParsedArguments(args, std::span<const OptionSpec>(accepted.begin(), accepted.size())) {}
+    ParsedArguments(std::span<const std::string> args, std::span<const OptionSpec> accepted);
 
     const std::vector<std::string>& positionals() const { return positionals_; }
     bool has(const std::string& option) const { return options_.contains(option); }

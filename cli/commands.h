@@ -18,11 +18,29 @@ struct Command {
     int (*run)(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 };
 
+// The options of a caption's look, in the help of both commands that take
+// them (a macro, so that it joins the literals around it).
+#define VISTALOOM_CAPTION_STYLE_HELP \
+    "  --caption-position POS   where the caption's lines stand in the part of the frame\n" \
+    "                           the apps leave free: bottom, middle or top (default bottom)\n" \
+    "  --caption-size SIZE      small (4.5 % of the frame's short side), medium (6 %) or\n" \
+    "                           large (8 %) (default medium)\n" \
+    "  --caption-look LOOK      shadow: white over a dark outline and a soft shadow;\n" \
+    "                           outline: a thick dark outline alone; band: over a\n" \
+    "                           translucent dark band behind each line (default shadow)\n" \
+    "  --caption-font FONT      gothic (Noto Sans CJK JP) or mincho (Noto Serif CJK JP)\n" \
+    "                           (default gothic)\n" \
+    "  --caption-direction DIR  horizontal, or vertical: top to bottom, the lines from\n" \
+    "                           right to left, at the right of the free part (default\n" \
+    "                           horizontal)\n"
+
 int run_still(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 inline constexpr Command kStillCommand{
     "still",
     "vistaloom-cli still [--aspect 9:16|4:5|1:1|16:9] [--resize fit|fill] [--framing center|faces]"
-    " [--caption TEXT] [--date-stamp] IMAGE OUTPUT.png",
+    " [--caption TEXT] [--caption-position bottom|middle|top] [--caption-size small|medium|large]"
+    " [--caption-look shadow|outline|band] [--caption-font gothic|mincho]"
+    " [--caption-direction horizontal|vertical] [--date-stamp] IMAGE OUTPUT.png",
     "Writes the fitted frame of one image as a lossless PNG, 1080 × 1920 unless --aspect.\n"
     "\n"
     "  --aspect SHAPE           the frame's shape: 9:16 (1080 × 1920), 4:5 (1080 × 1350),\n"
@@ -33,6 +51,7 @@ inline constexpr Command kStillCommand{
     "                           keep the faces in the picture (default center)\n"
     "  --caption TEXT           a caption over the picture, at most 200 characters, in up\n"
     "                           to three lines (a line break in TEXT starts a new one)\n"
+    VISTALOOM_CAPTION_STYLE_HELP
     "  --date-stamp             the day the photo was taken (its EXIF date) at the top left;\n"
     "                           nothing for a photo without one\n"
     "  -h, --help               show this help\n",
@@ -45,7 +64,9 @@ inline constexpr Command kRenderCommand{
     " [--transitions all|1|3|5|none] [--resize fit|fill] [--framing center|faces] [--cover N]"
     " [--seed N] [--plan FILE] [--frames DIR] [--music FILE]... [--fade none|in|out|both]"
     " [--beat-sync] [--fit-music] [--clip-sound] [--music-start auto|SECONDS] [--date-stamp] [--moving-photos]"
-    " [--destination NAME] [--loudness LUFS|auto|off] [--quiet] -o OUTPUT.mp4"
+    " [--destination NAME] [--loudness LUFS|auto|off] [--title TEXT] [--subtitle TEXT|auto] [--ending TEXT]"
+    " [--card-seconds 1-15] [--caption-position POS] [--caption-size SIZE] [--caption-look LOOK]"
+    " [--caption-font FONT] [--caption-direction DIR] [--quiet] -o OUTPUT.mp4"
     " (--story FILE | IMAGE...)",
     "Makes the slideshow video of the images: 1080 × 1920 unless --aspect, 24 fps, H.264\n"
     "(AAC with music or a clip's sound). An IMAGE may be a phone's video clip (MP4, MOV,\n"
@@ -99,6 +120,14 @@ inline constexpr Command kRenderCommand{
     "                           integrated loudness, -30 to -9 LUFS (BS.1770), its true\n"
     "                           peaks under the destination's ceiling (-1 dBTP); auto, the\n"
     "                           default, is the destination's (-14 LUFS), none for standard\n"
+    "  --title TEXT             an opening card with this title, at most 100 characters,\n"
+    "                           over a darkened, blurred copy of the cover\n"
+    "  --subtitle TEXT|auto     the opening card's line under the title; auto: the days\n"
+    "                           the photos were taken (2026年8月3日〜7日), none without dates\n"
+    "  --ending TEXT            an ending card with these words (おわり) over a darkened,\n"
+    "                           blurred copy of the last slide\n"
+    "  --card-seconds N         how long each card stays, 1 to 15 (default 3)\n"
+    VISTALOOM_CAPTION_STYLE_HELP    "                           (a story's slide may choose its own: below)\n"
     "  --quiet                  no progress line or notes on stderr\n"
     "  -h, --help               show this help\n"
     "\n"
@@ -117,8 +146,9 @@ inline constexpr Command kRenderCommand{
     "photo's video), in seconds of its own time, at most 60 s of it; sound=off silences a\n"
     "clip. A trim that cannot play (an in point below 0 or past the clip's end, an out\n"
     "point not after the in point, a photo without a video) is refused with its line\n"
-    "before any work; an out point past the end plays to the end, with a note. A field not\n"
-    "known here is skipped with a note.\n",
+    "before any work; an out point past the end plays to the end, with a note;\n"
+    "caption-position=, caption-size=, caption-look=, caption-font= and caption-direction=\n"
+    "give its caption a look of its own. A field not known here is skipped with a note.\n",
     run_render};
 
 int run_pick(std::span<const std::string> args, std::ostream& out, std::ostream& err);

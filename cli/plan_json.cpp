@@ -119,7 +119,22 @@ std::string plan_json(const RenderPlan& plan) {
         entry.string("zoom", name_of(image.zoom));
         if (timed) entry.number("start", image.start);
         if (image.seconds) entry.number("seconds", *image.seconds);
-        if (!image.caption.empty()) entry.string("caption", image.caption);
+        if (!image.caption.empty()) {
+            entry.string("caption", image.caption);
+            // Only the choices a caption has that are not the default.
+            const CaptionStyle& style = image.caption_style;
+            const CaptionStyle standard;
+            if (style.position != standard.position) entry.string("caption_position", name_of(style.position));
+            if (style.size != standard.size) entry.string("caption_size", name_of(style.size));
+            if (style.look != standard.look) entry.string("caption_look", name_of(style.look));
+            if (style.font != standard.font) entry.string("caption_font", name_of(style.font));
+            if (style.direction != standard.direction) entry.string("caption_direction", name_of(style.direction));
+        }
+        if (image.card) {
+            entry.string("card", name_of(*image.card));
+            if (!image.card_title.empty()) entry.string("title", image.card_title);
+            if (!image.card_subtitle.empty()) entry.string("subtitle", image.card_subtitle);
+        }
         if (!image.date_stamp.empty()) entry.string("date_stamp", image.date_stamp);
         // A clip: how long it plays, and whether it was cut at 60 s.
         if (image.clip_seconds) {

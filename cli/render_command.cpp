@@ -9,6 +9,8 @@
 
 #include "arguments.h"
 #include <vistaloom/clip_trim.h>
+#include "caption_style_options.h"
+#include "card_options.h"
 #include <vistaloom/project_file.h>
 #include "commands.h"
 #include "music_start_option.h"
@@ -121,11 +123,13 @@ RenderRequest parse(std::span<const std::string> args) {
     static const std::map<std::string, int> intervals = {
         {"all", 0}, {"1", 1}, {"3", 3}, {"5", 5}, {"none", NO_TRANSITIONS}};
     const ParsedArguments parsed(
-        args, {{"-o"}, {"--aspect"}, {"--seconds"}, {"--transitions"}, {"--resize"}, {"--cover"},
-               {"--seed"}, {"--plan"}, {"--frames"}, {"--music", true, true}, {"--fade"}, {"--loudness"},
-               {"--beat-sync", false}, {"--fit-music", false}, {"--clip-sound", false}, {"--quiet", false},
-               {"--framing"}, {"--story"}, {"--date-stamp", false}, {"--music-start"},
-               {"--moving-photos", false}, {"--destination"}});
+        args, with_caption_style_options(
+                  {{"-o"}, {"--aspect"}, {"--seconds"}, {"--transitions"}, {"--resize"}, {"--cover"},
+                   {"--seed"}, {"--plan"}, {"--frames"}, {"--music", true, true}, {"--fade"}, {"--loudness"},
+                   {"--beat-sync", false}, {"--fit-music", false}, {"--clip-sound", false}, {"--quiet", false},
+                   {"--framing"}, {"--story"}, {"--date-stamp", false}, {"--music-start"},
+                   {"--moving-photos", false}, {"--destination"}, {"--title"}, {"--subtitle"}, {"--ending"},
+                   {"--card-seconds"}}));
     RenderRequest request;
     Slideshow& slideshow = request.slideshow;
     slideshow.canvas = parsed.aspect();
@@ -161,6 +165,8 @@ RenderRequest parse(std::span<const std::string> args) {
     slideshow.moving_photos = parsed.has("--moving-photos");
     slideshow.music.clip_sound = parsed.has("--clip-sound");
     slideshow.destination = destination_option(parsed);
+    slideshow.caption_style = caption_style_options(parsed, {});
+    slideshow.cards = card_options(parsed);
     request.output = parsed.value("-o").value_or("");
     request.plan_file = parsed.value("--plan").value_or("");
     request.frames_dir = parsed.value("--frames").value_or("");

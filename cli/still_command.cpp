@@ -4,6 +4,7 @@
 #include <string>
 
 #include "arguments.h"
+#include "caption_style_options.h"
 #include "commands.h"
 #include <vistaloom/caption_text.h>
 #include <vistaloom/frame_png.h>
@@ -16,13 +17,13 @@ namespace vistaloom::cli {
 // Writes one image's fitted canvas frame, the same frame the video and the
 // preview show, as a lossless PNG, with the slide's words when asked for.
 int run_still(std::span<const std::string> args, std::ostream& out, std::ostream&) {
-    const ParsedArguments parsed(args, {{"--aspect"}, {"--resize"}, {"--framing"}, {"--caption"},
-                                        {"--date-stamp", false}});
+    const ParsedArguments parsed(args, with_caption_style_options({{"--aspect"}, {"--resize"}, {"--framing"},
+                                                                  {"--caption"}, {"--date-stamp", false}}));
     const CanvasSize canvas = canvas_size(parsed.aspect());
     const std::string mode = parsed.choice("--resize", {"fit", "fill"}, "fit");
     const Framing framing =
         parse_framing(parsed.choice("--framing", {"center", "faces"}, "center"));
-    SlideText text{parsed.value("--caption").value_or(""), ""};
+    SlideText text{parsed.value("--caption").value_or(""), "", caption_style_options(parsed, {})};
     if (caption_too_long(text.caption)) {
         throw UsageError("--caption takes at most " + std::to_string(MAX_CAPTION_CHARACTERS) +
                          " characters");

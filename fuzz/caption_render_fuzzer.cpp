@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Any bytes as the words on a slide: cleaned, set in lines (shrunk, cut,
-// the line-start rules mended), drawn and laid over a frame, as a caption
-// and as a date stamp. The first byte picks the canvas. No crash, hang or
-// leak, and the text never leaves the free area.
+// broken between phrases, the line-start rules mended), drawn and laid over
+// a frame, as a caption in any look and as a date stamp. The first byte
+// picks the canvas (its remainder by the canvases' count) and the caption's
+// look (the rest of it: 0, the default, for the first few values). No
+// crash, hang or leak, and the text never leaves the free area.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -39,6 +41,19 @@ void draw(const vistaloom::SetText& set, const vistaloom::TextArea& area, vistal
     vistaloom::draw_text_image(canvas, image, {-set.bounds.width / 2, set.bounds.height, 0.4});
 }
 
+// The look the first byte's quotient by the canvases' count picks: every
+// place, look, direction and font, the large size past them.
+vistaloom::CaptionStyle style_of(std::uint8_t pick) {
+    using namespace vistaloom;
+    vistaloom::CaptionStyle style;
+    style.position = ALL_CAPTION_POSITIONS[pick % 3];
+    style.look = ALL_CAPTION_LOOKS[pick / 3 % 3];
+    style.direction = ALL_CAPTION_DIRECTIONS[pick / 9 % 2];
+    style.font = ALL_CAPTION_FONTS[pick / 18 % 2];
+    if (pick >= 36) style.size = CaptionSize::large;
+    return style;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -48,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const vistaloom::TextArea area = vistaloom::text_area(canvas_size.width, canvas_size.height);
     vistaloom::RgbImage canvas = vistaloom::RgbImage::filled(canvas_size.width, canvas_size.height, 90);
 
-    const vistaloom::SetText caption = vistaloom::set_caption(text, canvas_size.width, canvas_size.height);
+    const vistaloom::SetText caption =
+        vistaloom::set_caption(text, area, style_of(static_cast<std::uint8_t>(data[0] / std::size(kCanvases))));
     if (vistaloom::line_count(caption) > 3) throw std::logic_error("a caption of more than three lines");
     draw(caption, area, canvas);
     draw(vistaloom::set_date_stamp(text, canvas_size.width, canvas_size.height), area, canvas);

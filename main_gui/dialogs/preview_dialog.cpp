@@ -110,6 +110,8 @@ void PreviewDialog::_fit(int index, int request) {
         // down, so they look as they will; the date is read here, off the
         // window's thread.
         SlideText words{text.captions.value(index).toStdString(), {}};
+        if (static_cast<std::size_t>(index) < text.styles.size()) words.style = text.styles[static_cast<std::size_t>(index)];
+        words.covered = text.covered;
         if (text.date_stamp) {
             if (const auto date = read_shooting_date(path)) words.date_stamp = date_stamp_text(*date);
         }

@@ -9,6 +9,10 @@
 #include <QStringList>
 #include <QThreadPool>
 
+#include <vector>
+
+#include <vistaloom/caption_style.h>
+#include <vistaloom/covered_margins.h>
 #include <vistaloom/modes.h>
 
 class QLabel;
@@ -22,6 +26,8 @@ class VideoEngine;
 struct PreviewText {
     QStringList captions;     // by image; a missing one is no caption
     bool date_stamp = false;  // each photo's shooting date, where it has one
+    std::vector<CaptionStyle> styles = {};  // by image; a missing one is the default look
+    CoveredMargins covered = {};  // what the destination's app covers
 };
 
 // Shows each image framed exactly as the video frames it, with its caption

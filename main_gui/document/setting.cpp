@@ -31,10 +31,26 @@ constexpr SettingRow video_setting(Setting setting, const char* step_name) {
             [](Slideshow& s, const SettingValue& value) { assign(s.*Member, value); }};
 }
 
+// A member of a part of the slideshow: its music, its cards, its captions' look.
+template <auto Part, auto Member>
+constexpr SettingRow part_setting(Setting setting, const char* step_name, bool needs_music = false) {
+    return {setting, step_name, needs_music, [](const Slideshow& s) { return value_of((s.*Part).*Member); },
+            [](Slideshow& s, const SettingValue& value) { assign((s.*Part).*Member, value); }};
+}
+
 template <auto Member>
 constexpr SettingRow music_setting(Setting setting, const char* step_name, bool needs_music) {
-    return {setting, step_name, needs_music, [](const Slideshow& s) { return value_of(s.music.*Member); },
-            [](Slideshow& s, const SettingValue& value) { assign(s.music.*Member, value); }};
+    return part_setting<&Slideshow::music, Member>(setting, step_name, needs_music);
+}
+
+template <auto Member>
+constexpr SettingRow card_setting(Setting setting, const char* step_name) {
+    return part_setting<&Slideshow::cards, Member>(setting, step_name);
+}
+
+template <auto Member>
+constexpr SettingRow caption_setting(Setting setting, const char* step_name) {
+    return part_setting<&Slideshow::caption_style, Member>(setting, step_name);
 }
 
 // One row a setting.
@@ -67,6 +83,16 @@ constexpr SettingRow SETTINGS[] = {
              s.loudness.choice = *on ? LoudnessSetting::Choice::target : LoudnessSetting::Choice::off;
          }
      }},
+    card_setting<&Cards::title>(Setting::title, "タイトル"),
+    card_setting<&Cards::subtitle>(Setting::subtitle, "サブタイトル"),
+    card_setting<&Cards::subtitle_from_dates>(Setting::subtitle_from_dates, "撮影日から"),
+    card_setting<&Cards::ending>(Setting::ending, "エンディング"),
+    card_setting<&Cards::seconds>(Setting::card_seconds, "カードの秒数"),
+    caption_setting<&CaptionStyle::position>(Setting::caption_position, "キャプションの位置"),
+    caption_setting<&CaptionStyle::size>(Setting::caption_size, "文字の大きさ"),
+    caption_setting<&CaptionStyle::look>(Setting::caption_look, "文字の見た目"),
+    caption_setting<&CaptionStyle::font>(Setting::caption_font, "書体"),
+    caption_setting<&CaptionStyle::direction>(Setting::caption_direction, "文字の向き"),
 };
 
 }  // namespace

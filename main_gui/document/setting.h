@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <variant>
 
 #include <QString>
@@ -29,12 +30,22 @@ enum class Setting {
     clip_sound,           // "動画の音声を残す"
     music_start,          // "音楽の開始位置:"
     loudness,             // "音量をそろえる"
+    title,                // "タイトル:"
+    subtitle,             // "サブタイトル:"
+    subtitle_from_dates,  // "撮影日から"
+    ending,               // "エンディング:"
+    card_seconds,         // "カードの秒数:"
+    caption_position,     // "キャプションの位置:"
+    caption_size,         // "文字の大きさ:"
+    caption_look,         // "文字の見た目:"
+    caption_font,         // "書体:"
+    caption_direction,    // "文字の向き:"
 };
 
 // A setting's value as its control holds it: a box's tick, a choice (the
-// engine's enum as int, as the combo boxes carry it), a number, or where
-// the music begins.
-using SettingValue = std::variant<bool, int, double, MusicStart>;
+// engine's enum as int, as the combo boxes carry it), a number, where the
+// music begins, or words (UTF-8).
+using SettingValue = std::variant<bool, int, double, MusicStart, std::string>;
 
 struct SettingRow {
     Setting setting;

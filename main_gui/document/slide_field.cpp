@@ -23,6 +23,7 @@ constexpr SlideFieldRow SLIDE_FIELDS[] = {
     {SlideField::views, "動きの枠", false},
     {SlideField::transition, "次へのトランジション", false},
     {SlideField::transition_seconds, "トランジションの長さ", true},
+    {SlideField::caption_style, "キャプションの見た目", false},
 };
 
 const SlideFieldRow& row_of(SlideField field) {

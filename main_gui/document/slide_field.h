@@ -21,6 +21,7 @@ enum class SlideField {
     views,       // the view path's start and end views, moved or resized
     transition,  // "次へのトランジション:": how it leads into the next slide
     transition_seconds,  // "長さ:": that transition's length
+    caption_style,  // its caption's own look and place
 };
 
 // The step's name in the 編集 menu ("元に戻す: キャプション").

@@ -9,6 +9,7 @@
 #include "inspector/clip_sound_switch.h"
 #include "inspector/clip_trim_editor.h"
 #include "inspector/motion_editor.h"
+#include "inspector/caption_look_editor.h"
 #include "inspector/moving_photo_switch.h"
 #include "inspector/seconds_editor.h"
 #include "inspector/transition_editor.h"
@@ -23,15 +24,17 @@ InspectorPane::InspectorPane(const InspectorContext& context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     seconds_ = new SecondsEditor(context, this);
     caption_ = new CaptionField(context, this);
+    caption_look_ = new CaptionLookEditor(context, this);
     moving_photo_ = new MovingPhotoSwitch(context, this);
     clip_trim_ = new ClipTrimEditor(context, this);
     clip_sound_ = new ClipSoundSwitch(context, this);
     motion_ = new MotionEditor(context, this);
     transition_ = new TransitionEditor(context, this);
     // One editor a field, top to bottom; the two switches side by side.
-    editors_ = {seconds_, caption_, moving_photo_, clip_sound_, clip_trim_, motion_, transition_};
+    editors_ = {seconds_, caption_, caption_look_, moving_photo_, clip_sound_, clip_trim_, motion_, transition_};
     layout->addWidget(seconds_);
     layout->addWidget(caption_);
+    layout->addWidget(caption_look_);
     auto* switches = new QHBoxLayout();
     switches->addWidget(moving_photo_);
     switches->addWidget(clip_sound_);

@@ -13,6 +13,7 @@ class CaptionField;
 class ClipSoundSwitch;
 class ClipTrimEditor;
 class MotionEditor;
+class CaptionLookEditor;
 class MovingPhotoSwitch;
 class SecondsEditor;
 class TransitionEditor;
@@ -27,6 +28,7 @@ public:
 
     SecondsEditor* seconds() const { return seconds_; }
     CaptionField* caption() const { return caption_; }
+    CaptionLookEditor* caption_look() const { return caption_look_; }
     MovingPhotoSwitch* moving_photo() const { return moving_photo_; }
     ClipTrimEditor* clip_trim() const { return clip_trim_; }
     ClipSoundSwitch* clip_sound() const { return clip_sound_; }
@@ -39,6 +41,7 @@ private:
     std::vector<SlideFieldEditor*> editors_;
     SecondsEditor* seconds_ = nullptr;
     CaptionField* caption_ = nullptr;
+    CaptionLookEditor* caption_look_ = nullptr;
     MovingPhotoSwitch* moving_photo_ = nullptr;
     ClipTrimEditor* clip_trim_ = nullptr;
     ClipSoundSwitch* clip_sound_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -77,6 +78,18 @@ void bind_setting(MusicStartControls* controls, SlideshowDocument& document, Set
     });
     QObject::connect(controls, &MusicStartControls::changed, controls, [controls, &document, setting] {
         change_setting(document, setting, controls->value());
+    });
+}
+
+void bind_setting(QLineEdit* edit, SlideshowDocument& document, Setting setting) {
+    follow(edit, document, setting, [edit](const SettingValue& value) {
+        if (const std::string* words = std::get_if<std::string>(&value)) {
+            const QString shown = QString::fromStdString(*words);
+            if (edit->text() != shown) edit->setText(shown);
+        }
+    });
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit, &document, setting] {
+        change_setting(document, setting, edit->text().toStdString());
     });
 }
 

@@ -5,6 +5,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 class QSpinBox;
 
 namespace vistaloom {
@@ -20,6 +21,9 @@ void bind_setting(QComboBox* combo, SlideshowDocument& document, Setting setting
 void bind_setting(QCheckBox* box, SlideshowDocument& document, Setting setting);
 void bind_setting(QSpinBox* spin, SlideshowDocument& document, Setting setting);
 void bind_setting(MusicStartControls* controls, SlideshowDocument& document, Setting setting);
+// Words: typing changes nothing until the field is left or Enter is
+// pressed, then the words are one step.
+void bind_setting(QLineEdit* edit, SlideshowDocument& document, Setting setting);
 
 // Pushes the change of `setting` to `value`, unless it is so already.
 void change_setting(SlideshowDocument& document, Setting setting, const SettingValue& value);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -9,7 +10,9 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QSpinBox;
+class QTabBar;
 class QToolButton;
 
 namespace vistaloom {
@@ -18,8 +21,9 @@ class SlideshowDocument;
 
 // "3. 動画設定": the seconds per image and where the video goes, with its
 // expected size, always in view; the settings made once a video (the
-// transitions, fitting, framing, shape, dates and moving photos) in a
-// section that opens ("詳細設定"). Each control is bound to its setting.
+// transitions, fitting, framing, shape, dates and moving photos, the title
+// and end cards, the captions' look) in a section that opens ("詳細設定").
+// Each control is bound to its setting.
 class SettingsPane : public QGroupBox {
     Q_OBJECT
 public:
@@ -38,9 +42,20 @@ public:
     QComboBox* destination() const { return destination_; }
     // "音量をそろえる", ticked with a destination.
     QCheckBox* loudness() const { return loudness_; }
+    // "タイトル:", "サブタイトル:" with "撮影日から", "エンディング:".
+    QLineEdit* card_title() const { return title_; }
+    QLineEdit* card_subtitle() const { return subtitle_; }
+    QCheckBox* subtitle_from_dates() const { return subtitle_from_dates_; }
+    QLineEdit* card_ending() const { return ending_; }
+    QSpinBox* card_seconds() const { return card_seconds_; }
+    // The captions' look for the whole video, in CaptionChoice order.
+    const std::array<QComboBox*, 5>& caption_choices() const { return caption_choices_; }
     QLabel* expected_size() const { return expected_size_; }
-    // Opens or folds the section of the settings made once a video.
+    // Opens or folds the section of the settings made once a video, and
+    // chooses its tab: "映像", "カード" (the title and end cards), "文字"
+    // (the captions' look).
     QToolButton* more() const { return more_; }
+    QTabBar* more_tabs() const { return more_tabs_; }
 
 private:
     QSpinBox* seconds_ = nullptr;
@@ -52,8 +67,15 @@ private:
     QCheckBox* moving_photos_ = nullptr;
     QComboBox* destination_ = nullptr;
     QCheckBox* loudness_ = nullptr;
+    QLineEdit* title_ = nullptr;
+    QLineEdit* subtitle_ = nullptr;
+    QCheckBox* subtitle_from_dates_ = nullptr;
+    QLineEdit* ending_ = nullptr;
+    QSpinBox* card_seconds_ = nullptr;
+    std::array<QComboBox*, 5> caption_choices_{};
     QLabel* expected_size_ = nullptr;
     QToolButton* more_ = nullptr;
+    QTabBar* more_tabs_ = nullptr;
 };
 
 }  // namespace vistaloom

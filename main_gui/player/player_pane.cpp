@@ -6,6 +6,7 @@
 #include <span>
 #include <utility>
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -15,8 +16,11 @@
 #include <QVBoxLayout>
 
 #include "texts/failure_text.h"
+#include "texts/tooltip_text.h"
+#include "texts/window_texts.h"
 #include <cmath>
 
+#include <vistaloom/free_area.h>
 #include <vistaloom/frame_rate.h>
 #include <vistaloom/player_plan.h>
 #include "player/timeline_strip.h"
@@ -42,12 +46,16 @@ QString clock_text(double seconds) {
     return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
-// The picture fitted to the widget, between black bars; the pane's hint
-// when there is none.
+// The free area's outline over the picture: dashed, light over dark.
+const QColor FREE_AREA_COLOUR(255, 235, 59);
+
+// The picture fitted to the widget, between black bars, with the free
+// area's outline over it when there is one (in parts of the picture); the
+// pane's hint when there is no picture.
 class FrameView : public QWidget {
 public:
-    FrameView(const QImage& picture, const QString& hint, QWidget* parent)
-        : QWidget(parent), picture_(picture), hint_(hint) {
+    FrameView(const QImage& picture, const QString& hint, const std::optional<Box>& outline, QWidget* parent)
+        : QWidget(parent), picture_(picture), hint_(hint), outline_(outline) {
         setMinimumSize(180, 240);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
@@ -66,11 +74,19 @@ protected:
                            fitted);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(target, picture_);
+        if (!outline_) return;
+        const QRectF area(target.x() + outline_->x * target.width(), target.y() + outline_->y * target.height(),
+                          outline_->width * target.width(), outline_->height * target.height());
+        painter.setPen(QPen(QColor(0, 0, 0, 160), 3));
+        painter.drawRect(area);
+        painter.setPen(QPen(FREE_AREA_COLOUR, 1.5, Qt::DashLine));
+        painter.drawRect(area);
     }
 
 private:
     const QImage& picture_;
     const QString& hint_;
+    const std::optional<Box>& outline_;
 };
 
 }  // namespace
@@ -99,7 +115,7 @@ PlayerPane::PlayerPane(std::unique_ptr<SoundOutput> sound, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     hint_ = EMPTY_TEXT;
     screen_ = new QStackedWidget(this);
-    view = new FrameView(picture_, hint_, screen_);
+    view = new FrameView(picture_, hint_, free_area_, screen_);
     screen_->addWidget(view);
     overlay_ = new ViewPathOverlay(screen_);
     screen_->addWidget(overlay_);
@@ -116,6 +132,11 @@ PlayerPane::PlayerPane(std::unique_ptr<SoundOutput> sound, QWidget* parent)
     controls->addWidget(slider, 1);
     time_label = new QLabel(QStringLiteral("0:00 / 0:00"), this);
     controls->addWidget(time_label);
+    free_area_box = new QCheckBox(texts::show_free_area(), this);
+    free_area_box->setObjectName(QStringLiteral("show_free_area"));
+    free_area_box->setToolTip(wrapped_tooltip(texts::show_free_area_tooltip()));
+    connect(free_area_box, &QCheckBox::toggled, this, &PlayerPane::refresh_free_area);
+    controls->addWidget(free_area_box);
     layout->addLayout(controls);
     strip = new TimelineStrip(this);
     connect(strip, &TimelineStrip::seek_requested, this, [this](double seconds) {
@@ -228,6 +249,7 @@ void PlayerPane::take_plan(std::uint64_t generation, std::shared_ptr<Planned> pl
     sound_active_ = sound_ && !music_->empty();
     status_label->setText(!sound_ && !music_->empty() ? NO_SOUND_TEXT : QString());
     strip->show_plan(plan_->choices(), peaks_);
+    refresh_free_area();
     frames_ = std::make_unique<PlayerFrames>(*plan_, plan_->canvas(), [this] {
         QMetaObject::invokeMethod(this, &PlayerPane::tick, Qt::QueuedConnection);
     });
@@ -271,8 +293,21 @@ void PlayerPane::clear_plan() {
     picture_ = QImage();
     shown_index_.reset();
     shown_frame_.reset();
-    view->update();
+    refresh_free_area();
     refresh_controls();
+}
+
+void PlayerPane::refresh_free_area() {
+    free_area_.reset();
+    if (plan_ && free_area_box->isChecked()) {
+        // Where the video's words may stand, in parts of its canvas.
+        const Slideshow& shown = plan_->slideshow();
+        const CanvasSize canvas = canvas_size(shown.canvas);
+        const Box area = free_area(canvas, shown.destination);
+        free_area_ = Box{area.x / canvas.width, area.y / canvas.height, area.width / canvas.width,
+                         area.height / canvas.height};
+    }
+    view->update();
 }
 
 void PlayerPane::start_sound() {

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <vistaloom/box.h>
 #include <vistaloom/frame.h>
 #include <vistaloom/player_frames.h>
 #include <vistaloom/slideshow.h>
@@ -24,6 +25,7 @@
 #include "player/playback_pacer.h"
 #include "player/sound_output.h"
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -94,11 +96,17 @@ public:
     bool has_sound() const { return !music_->empty(); }
     // Frames passed by before they were made, since the plan was taken.
     std::size_t dropped_frames() const { return dropped_; }
+    // The outline "安全領域を表示" draws over the picture, in parts of it
+    // (0 to 1 across and down): where the words may stand for the video's
+    // destination. None while the box is clear or nothing is planned.
+    const std::optional<Box>& free_area_shown() const { return free_area_; }
 
     QWidget* view = nullptr;
     QPushButton* btn_play = nullptr;
     QSlider* slider = nullptr;
     QLabel* time_label = nullptr;
+    // "安全領域を表示".
+    QCheckBox* free_area_box = nullptr;
     QLabel* status_label = nullptr;
     // The slideshow over time, under the controls.
     TimelineStrip* strip = nullptr;
@@ -129,6 +137,7 @@ private:
     std::int64_t now() const;
     void tick();
     void refresh_controls();
+    void refresh_free_area();
 
     std::unique_ptr<SoundOutput> sound_;
     bool sound_active_ = false;  // the plan has music and the sound plays it
@@ -153,6 +162,7 @@ private:
     FramePtr shown_frame_;
     QImage picture_;  // over shown_frame_'s pixels
     QString hint_;    // shown while there is no picture
+    std::optional<Box> free_area_;
     std::size_t dropped_ = 0;
     std::optional<double> stop_at_;  // where play_between() pauses
     QStackedWidget* screen_ = nullptr;  // the frames, or the views being edited

@@ -13,6 +13,7 @@
 #include <vistaloom/player_plan.h>
 #include "player/music_view_colours.h"
 #include "texts/tooltip_text.h"
+#include "texts/window_texts.h"
 
 namespace vistaloom {
 
@@ -103,6 +104,8 @@ std::optional<std::size_t> TimelineStrip::edge_at(double x) const {
     if (!plan_) return std::nullopt;
     const StripGeometry geometry = strip_geometry(*plan_, view_);
     for (std::size_t i = 0; i < geometry.slides.size(); ++i) {
+        // A card's length is the cards' setting.
+        if (plan_->images[i].card) continue;
         if (std::abs(geometry.slides[i].to - x) <= EDGE_REACH) return i;
     }
     return std::nullopt;
@@ -116,18 +119,22 @@ void TimelineStrip::paintEvent(QPaintEvent*) {
     const int wave_top = SLIDES_HEIGHT + 2;
     const int wave_height = height() - wave_top;
 
+    int number = 0;  // the slides' own, the cards not counted
     for (std::size_t i = 0; i < geometry.slides.size(); ++i) {
         const StripSpan& span = geometry.slides[i];
+        const std::optional<CardKind> card = plan_->images[i].card;
         double to = span.to;
         if (dragging_ && *dragging_ == i) to = drag_x_;
         const QRectF box(span.from, 0, std::max(1.0, to - span.from), SLIDES_HEIGHT);
         painter.fillRect(box, SLIDE_COLOURS[i % 2]);
         painter.setPen(music_view::BACKGROUND);
         painter.drawRect(box);
-        painter.drawText(box.adjusted(4, 2, -2, -2), Qt::AlignLeft | Qt::AlignTop, QString::number(i + 1));
+        const QString label = !card ? QString::number(++number)
+                              : *card == CardKind::opening ? texts::opening_card() : texts::ending_card();
+        painter.drawText(box.adjusted(4, 2, -2, -2), Qt::AlignLeft | Qt::AlignTop, label);
         // The thumbnail after the number, where the span leaves room for it.
         const QRectF picture = box.adjusted(THUMBNAIL_INSET, 3, -2, -3);
-        if (thumbnails_ && picture.width() >= MIN_THUMBNAIL_WIDTH) {
+        if (!card && thumbnails_ && picture.width() >= MIN_THUMBNAIL_WIDTH) {
             const QIcon icon = thumbnail_of(i);
             if (!icon.isNull()) icon.paint(&painter, picture.toRect(), Qt::AlignLeft | Qt::AlignVCenter);
         }

@@ -141,14 +141,17 @@ void RunPane::show_preview() {
     // The preview frames each photo on the canvas the video will have.
     const CanvasSize canvas = canvas_size(slideshow.canvas);
     QStringList paths;
-    QStringList captions;
+    PreviewText text;
+    text.date_stamp = slideshow.date_stamp;
+    text.covered = limits_of(slideshow.destination).covered;
     for (const Slide& slide : slideshow.slides) {
         paths.append(QString::fromStdString(slide.path));
-        captions.append(QString::fromStdString(slide.caption));
+        text.captions.append(QString::fromStdString(slide.caption));
+        text.styles.push_back(slide.caption_style.over(slideshow.caption_style));
     }
     PreviewDialog dialog(paths, std::make_shared<const VideoEngine>(canvas.width, canvas.height),
-                         QString::fromLatin1(name_of(slideshow.resize)), slideshow.framing,
-                         {captions, slideshow.date_stamp}, window());
+                         QString::fromLatin1(name_of(slideshow.resize)), slideshow.framing, std::move(text),
+                         window());
     dialogs_.run_modal(dialog);
 }
 

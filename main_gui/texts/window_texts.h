@@ -102,8 +102,57 @@ inline QString moving_photos_tooltip() {
               "写真ごとの切り替えはリストの右クリックメニューで行えます。");
 }
 inline QString destination() { return tr("書き出し先:"); }
-// The section of the settings set once a video, folded until opened.
+// The title and end cards.
+inline QString title() { return tr("タイトル:"); }
+inline QString subtitle() { return tr("サブタイトル:"); }
+inline QString subtitle_from_dates() { return tr("撮影日から"); }
+inline QString ending() { return tr("エンディング:"); }
+inline QString card_seconds() { return tr("カードの秒数:"); }
+inline QString title_placeholder() { return tr("動画の最初に表示する文字（100文字まで）"); }
+inline QString ending_placeholder() { return tr("動画の最後に表示する文字（例: おわり）"); }
+inline QString cards_tooltip() {
+    return tr("タイトルかサブタイトルを入れると、カバー画像をぼかして暗くした上に表示する"
+              "タイトルカードで動画が始まります。エンディングを入れると、最後の画像の上に"
+              "表示するカードで終わります。");
+}
+inline QString subtitle_from_dates_tooltip() {
+    return tr("写真の撮影日の範囲（例: 2026年8月3日〜7日）をサブタイトルにします。"
+              "撮影日の記録がない写真だけのときは表示しません。");
+}
+// The captions' look: for the whole video in the settings, for the
+// selected slides in the inspector.
+inline QString caption_position() { return tr("キャプションの位置"); }
+inline QString caption_size() { return tr("文字の大きさ"); }
+inline QString caption_look() { return tr("文字の見た目"); }
+inline QString caption_font() { return tr("書体"); }
+inline QString caption_direction() { return tr("文字の向き"); }
+// A setting's name as the label before its control: "書体:".
+inline QString label(const QString& name) { return name + tr(":"); }
+inline QString position_bottom() { return tr("下"); }
+inline QString position_middle() { return tr("中央"); }
+inline QString position_top() { return tr("上"); }
+inline QString size_small() { return tr("小"); }
+inline QString size_medium() { return tr("中"); }
+inline QString size_large() { return tr("大"); }
+inline QString look_shadow() { return tr("影"); }
+inline QString look_outline() { return tr("縁取り"); }
+inline QString look_band() { return tr("帯"); }
+inline QString font_gothic() { return tr("ゴシック"); }
+inline QString font_mincho() { return tr("明朝"); }
+inline QString direction_horizontal() { return tr("横書き"); }
+inline QString direction_vertical() { return tr("縦書き"); }
+// A slide's caption as the video's, or its own choices named together: "上・帯".
+inline QString as_the_video() { return tr("既定"); }
+inline QString choices_separator() { return tr("・"); }
+// The section of the settings set once a video, folded until opened, and
+// its tabs.
 inline QString more_settings() { return tr("詳細設定"); }
+inline QString pictures_tab() { return tr("映像"); }
+inline QString pictures_tab_tooltip() { return tr("トランジション・リサイズ・構図・画面比率・撮影日・動く写真"); }
+inline QString cards_tab() { return tr("カード"); }
+inline QString cards_tab_tooltip() { return tr("動画の最初のタイトルカードと最後のエンディングカード"); }
+inline QString captions_tab() { return tr("文字"); }
+inline QString captions_tab_tooltip() { return tr("キャプションの位置・大きさ・見た目・書体・向き（動画全体）"); }
 
 // The selected slide.
 inline QString inspector_title() { return tr("選択したスライド"); }
@@ -137,6 +186,11 @@ inline QString trimmed_part(double in, double out) {
     return tr("%1〜%2秒").arg(QString::number(in, 'f', 1), QString::number(out, 'f', 1));
 }
 inline QString trimmed_from(double in) { return tr("%1秒〜").arg(QString::number(in, 'f', 1)); }
+inline QString slide_caption_look() { return tr("キャプションの見た目:"); }
+inline QString slide_caption_look_tooltip() {
+    return tr("選択した画像のキャプションだけ、位置・大きさ・見た目・書体・向きを変えます。"
+              "「既定」は「3. 動画設定」の詳細設定（文字）に従います。");
+}
 inline QString moving_photo_switch_tooltip() {
     return tr("選択した動く写真（Live Photos・モーションフォト）の動画を再生します。"
               "外すと静止画として表示します。");
@@ -189,6 +243,13 @@ inline QStringList transition_names() {
 
 // The player and the run.
 inline QString player_title() { return tr("再生プレビュー"); }
+inline QString show_free_area() { return tr("安全領域を表示"); }
+inline QString show_free_area_tooltip() {
+    return tr("書き出し先のアプリがボタンや文字で覆わない範囲を枠で示します。"
+              "キャプション・撮影日・カードはこの中に収まります。");
+}
+inline QString opening_card() { return tr("タイトル"); }
+inline QString ending_card() { return tr("エンド"); }
 inline QString preview() { return tr("👁  プレビュー"); }
 inline QString generate() { return tr("▶  動画を生成 (MP4)"); }
 inline QString generate_writing() { return tr("⏳  書き出し中..."); }

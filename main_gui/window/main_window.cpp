@@ -213,6 +213,8 @@ void MainWindow::update_expected_size() {
 }
 
 int MainWindow::row_of(const RenderPlan::Image& image) const {
+    // A card is no row of the list: its words are the settings'.
+    if (image.card) return -1;
     const auto row = static_cast<int>(image.slide);
     if (row >= document_->slide_count() || document_->slides()[image.slide].path != image.path) return -1;
     return row;

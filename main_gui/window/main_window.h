@@ -82,7 +82,7 @@ private:
     void play_join(int row);
     void show_slowed_pans();
     // The list's row of a planned image (its slide's, while the list still
-    // holds that photo there); -1 for none.
+    // holds that photo there); -1 for none, and for a card.
     int row_of(const RenderPlan::Image& image) const;
     int row_of_planned(std::size_t image) const;
     // The planned image of a list's row; none while the plan does not show it.

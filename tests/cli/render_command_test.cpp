@@ -69,6 +69,14 @@ TEST(RenderCommand, BadArgumentsExitWithUsage) {
         {"render", "a.png", "-o"},
         {"render", "-o", "out.mp4", "--story="},
         {"render", "-o", "out.mp4", "--story"},
+        {"render", "-o", "out.mp4", "--title", std::string(101, 't'), "a.png"},
+        {"render", "-o", "out.mp4", "--subtitle", std::string(101, 's'), "a.png"},
+        {"render", "-o", "out.mp4", "--ending", std::string(101, 'e'), "a.png"},
+        {"render", "-o", "out.mp4", "--card-seconds", "0.5", "a.png"},
+        {"render", "-o", "out.mp4", "--card-seconds", "16", "a.png"},
+        {"render", "-o", "out.mp4", "--card-seconds", "three", "a.png"},
+        {"render", "-o", "out.mp4", "--caption-look", "glow", "a.png"},
+        {"render", "-o", "out.mp4", "--caption-position", "left", "a.png"},
     };
     for (const auto& args : cases) {
         const Outcome outcome = run_cli(args);

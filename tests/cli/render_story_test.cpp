@@ -192,6 +192,10 @@ TEST(RenderStory, AStoryTheCommandCannotUseIsAUsageErrorBeforeAnyWork) {
         {"# nothing\n", {}, story + ": no slides"},
         {"a.png\n", {(dir / "a.png").string()}, "--story cannot be used with image arguments"},
         {"a.png\na.png\n", {"--cover", "3"}, "--cover must be from 1 to the number of images"},
+        {"a.png\t\tHi\tcaption-look=glow\n", {}, story + ":1: the slide's setting \"caption-look\" does not take \"glow\""},
+        {"#@ card-seconds 20\na.png\n", {}, story + ":1: the setting \"card-seconds\" does not take \"20\""},
+        {"#@ ending " + std::string(101, 'x') + "\na.png\n", {},
+         story + ":1: the setting \"ending\" does not take \"" + std::string(101, 'x') + "\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.problem);

@@ -57,6 +57,11 @@ TEST(CliArguments, BadCommandLinesExitWithUsage) {
         {"still", "--caption=" + repeated("写", 201), "photo.jpg", "out.png"},
         {"still", "photo.jpg", "out.png", "--caption"},
         {"still", "--date-stamp=yes", "photo.jpg", "out.png"},
+        {"still", "--caption-position", "left", "photo.jpg", "out.png"},
+        {"still", "--caption-size=huge", "photo.jpg", "out.png"},
+        {"still", "--caption-look", "Band", "photo.jpg", "out.png"},
+        {"still", "--caption-font", "serif", "photo.jpg", "out.png"},
+        {"still", "--caption-direction", "tategaki", "photo.jpg", "out.png"},
     };
     for (const auto& args : cases) {
         std::string line;
@@ -153,6 +158,13 @@ TEST(CliStill, CaptionAndDateStampAreDrawnOverTheFittedFrame) {
         {"caption", {"--caption", caption}, undated, {caption, ""}},
         {"date stamp", {"--date-stamp"}, dated, {"", "2023年4月1日"}},
         {"both", {"--caption=京都にて", "--date-stamp"}, dated, {"京都にて", "2023年4月1日"}},
+        {"caption look",
+         {"--caption=京都にて", "--caption-position=top", "--caption-size=large", "--caption-look=band",
+          "--caption-font=mincho", "--caption-direction=vertical"},
+         undated,
+         {"京都にて", "",
+          {CaptionPosition::top, CaptionSize::large, CaptionLook::band, CaptionFont::mincho,
+           CaptionDirection::vertical}}},
     };
     for (const Case& c : cases) {
         const std::string output = files.path(QString(c.what) + ".png");

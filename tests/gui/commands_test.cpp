@@ -164,6 +164,16 @@ void CommandsTest::every_setting_is_a_named_step() {
         {Setting::clip_sound, true, "動画の音声を残す"},
         {Setting::music_start, vistaloom::MusicStart{false, 12.5}, "音楽の開始位置"},
         {Setting::loudness, true, "音量をそろえる"},
+        {Setting::title, std::string("夏の京都"), "タイトル"},
+        {Setting::subtitle, std::string("家族旅行"), "サブタイトル"},
+        {Setting::subtitle_from_dates, true, "撮影日から"},
+        {Setting::ending, std::string("おわり"), "エンディング"},
+        {Setting::card_seconds, 5.0, "カードの秒数"},
+        {Setting::caption_position, static_cast<int>(vistaloom::CaptionPosition::top), "キャプションの位置"},
+        {Setting::caption_size, static_cast<int>(vistaloom::CaptionSize::large), "文字の大きさ"},
+        {Setting::caption_look, static_cast<int>(vistaloom::CaptionLook::band), "文字の見た目"},
+        {Setting::caption_font, static_cast<int>(vistaloom::CaptionFont::mincho), "書体"},
+        {Setting::caption_direction, static_cast<int>(vistaloom::CaptionDirection::vertical), "文字の向き"},
     };
     QCOMPARE(std::size(cases), vistaloom::setting_rows().size());
     for (const auto& c : cases) {

@@ -10,15 +10,17 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include <cmath>
 #include <functional>
 #include <optional>
 
-#include "support/mouse_drag.h"
+#include "inspector/caption_look_editor.h"
 #include "support/clip_files.h"
 #include "support/dialog_script.h"
+#include "support/mouse_drag.h"
 #include "support/test_images.h"
 #include "support/window_steps.h"
 #include "window/main_window.h"
@@ -66,6 +68,7 @@ private slots:
     void undoing_typing_shows_the_caption_on_its_slide();
     void the_clip_editor_trims_the_selected_clip_one_step_a_change();
     void the_frames_handles_move_the_points_and_the_row_shows_the_in_point();
+    void a_slides_own_caption_look_is_chosen_from_the_menu();
 };
 
 void InspectorTest::delete_selects_the_next_row_and_undo_the_rows_it_brings_back() {
@@ -346,4 +349,46 @@ void InspectorTest::the_frames_handles_move_the_points_and_the_row_shows_the_in_
 }
 
 QTEST_MAIN(InspectorTest)
+// The selected slides take each choice made in the menu as one step, over
+// the video's; "既定" gives them the video's again; the button names the
+// first selected slide's own choices.
+void InspectorTest::a_slides_own_caption_look_is_chosen_from_the_menu() {
+    using vistaloom::CaptionChoice;
+    MainWindow window;
+    DialogScript dialogs(window);
+    window.photo_list()->add_files(five_paths());
+    vistaloom::CaptionLookEditor& look = *window.inspector()->caption_look();
+    QVERIFY(!look.button()->isEnabled());
+
+    select_rows(window, {1, 3});
+    QVERIFY(look.button()->isEnabled());
+    QCOMPARE(look.button()->text(), QStringLiteral("既定"));
+    const int steps = window.document().undo_stack().count();
+    look.action(CaptionChoice::look, static_cast<int>(vistaloom::CaptionLook::band))->trigger();
+    look.action(CaptionChoice::direction, static_cast<int>(vistaloom::CaptionDirection::vertical))->trigger();
+    QCOMPARE(window.document().undo_stack().count(), steps + 2);
+    QCOMPARE(window.edit_menu()->undo_action()->text(), QStringLiteral("元に戻す: キャプションの見た目"));
+    for (const int row : {1, 3}) {
+        const vistaloom::CaptionStyleChoice& own = window.document().slides()[static_cast<std::size_t>(row)].caption_style;
+        QCOMPARE(own.look, std::optional(vistaloom::CaptionLook::band));
+        QCOMPARE(own.direction, std::optional(vistaloom::CaptionDirection::vertical));
+        QVERIFY(!own.position && !own.size && !own.font);
+    }
+    QVERIFY(window.document().slides()[2].caption_style == vistaloom::CaptionStyleChoice{});
+    QCOMPARE(look.button()->text(), QStringLiteral("帯・縦書き"));
+    QVERIFY(look.action(CaptionChoice::look, static_cast<int>(vistaloom::CaptionLook::band))->isChecked());
+
+    // Another slide shows its own: none.
+    select_row(window, 2);
+    QCOMPARE(look.button()->text(), QStringLiteral("既定"));
+    QVERIFY(look.action(CaptionChoice::look, vistaloom::NO_CAPTION_CHOICE)->isChecked());
+    // Back to the video's, and a step undone shows the slide as it was.
+    select_row(window, 1);
+    look.action(CaptionChoice::look, vistaloom::NO_CAPTION_CHOICE)->trigger();
+    QCOMPARE(window.document().slides()[1].caption_style.look, std::nullopt);
+    QCOMPARE(look.button()->text(), QStringLiteral("縦書き"));
+    undo(window);
+    QCOMPARE(look.button()->text(), QStringLiteral("帯・縦書き"));
+}
+
 #include "inspector_test.moc"

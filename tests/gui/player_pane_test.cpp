@@ -4,6 +4,7 @@
 // device, and pausing for a generation.
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -23,6 +24,7 @@
 #include "window/main_window.h"
 #include "support/window_steps.h"
 #include "panes/photo_list_model.h"
+#include "panes/settings_pane.h"
 #include "player/timeline_strip.h"
 #include "player/timeline_strip_geometry.h"
 #include "player/sound_output.h"
@@ -327,6 +329,10 @@ private slots:
             {"shape", [&] { window.settings()->canvas()->setCurrentIndex(window.settings()->canvas()->count() - 1); }},
             {"cover", [&] { set_cover(window, 1); }},
             {"caption", [&] { set_caption(window, 0, QStringLiteral("海辺")); }},
+            {"title", [&] {
+                 type_and_enter(window.settings()->card_title(), QStringLiteral("旅"));
+             }},
+            {"captions' look", [&] { window.settings()->caption_choices()[2]->setCurrentIndex(2); }},
             {"order", [&] {
                  select_row(window, 0);
                  window.photo_list()->move_down();
@@ -340,6 +346,57 @@ private slots:
             QTRY_VERIFY2_WITH_TIMEOUT(player.slideshow() == window.document().slideshow(), change.name, WAIT_MS);
         }
         QVERIFY(wait_for_plan(window));
+    }
+
+    // The cards play as the video has them, the strip naming them, a click
+    // on one selecting no photo and its edge no photo's seconds; "安全領域を
+    // 表示" outlines the part of the picture the destination's app leaves
+    // free, and follows the destination.
+    void the_cards_play_and_the_free_area_is_outlined() {
+        QTemporaryDir dir;
+        MainWindow window;
+        DialogScript dialogs(window);
+        window.resize(1200, 900);
+        window.show();
+        PlayerPane& player = *window.player();
+        window.photo_list()->add_files(two_photos(dir));
+        type_and_enter(window.settings()->card_title(), QStringLiteral("夏の旅"));
+        type_and_enter(window.settings()->card_ending(), QStringLiteral("おわり"));
+        QVERIFY(wait_for_plan(window));
+        const vistaloom::RenderPlan& plan = *player.strip->plan();
+        QCOMPARE(plan.images.size(), std::size_t{4});
+        QCOMPARE(plan.images.front().card, std::optional(vistaloom::CardKind::opening));
+        QCOMPARE(plan.images.front().card_title, std::string("夏の旅"));
+        QCOMPARE(plan.images.back().card, std::optional(vistaloom::CardKind::ending));
+        QCOMPARE(player.time_label->text(), QStringLiteral("0:00 / 0:12"));
+        // Stopped, the video's first frame: the darkened title card.
+        QVERIFY(wait_on(player, 0));
+        const QColor card = player.picture().pixelColor(10, 10);
+        QVERIFY2(card.red() < 100 && card.blue() < 100, qPrintable(card.name()));
+
+        vistaloom::TimelineStrip& strip = *player.strip;
+        const vistaloom::StripGeometry geometry = vistaloom::strip_geometry(plan, strip.view());
+        select_row(window, 1);
+        QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(static_cast<int>(geometry.slides[0].to / 2), 20));
+        QCOMPARE(window.photo_list()->selection().rows(), std::vector<int>{1});  // as it was
+        const int steps = window.document().undo_stack().count();
+        const int edge = static_cast<int>(std::lround(geometry.slides[0].to));
+        QTest::mousePress(&strip, Qt::LeftButton, {}, QPoint(edge, 20));
+        QTest::mouseRelease(&strip, Qt::LeftButton, {}, QPoint(edge + 30, 20));
+        QCOMPARE(window.document().undo_stack().count(), steps);
+
+        QVERIFY(!player.free_area_shown());
+        player.free_area_box->setChecked(true);
+        // The standard file's: x 120–960, y 270–1250 of 1080 × 1920.
+        QVERIFY(player.free_area_shown().has_value());
+        QCOMPARE(player.free_area_shown()->x, 120.0 / 1080);
+        QCOMPARE(player.free_area_shown()->bottom(), 1250.0 / 1920);
+        window.settings()->destination()->setCurrentIndex(
+            window.settings()->destination()->findData(static_cast<int>(vistaloom::Destination::tiktok)));
+        QVERIFY(wait_for_plan(window));
+        QCOMPARE(player.free_area_shown()->right(), 900.0 / 1080);  // clear of TikTok's buttons
+        player.free_area_box->setChecked(false);
+        QVERIFY(!player.free_area_shown());
     }
 
     // The pane given no sound output, as on a machine without a sound device.

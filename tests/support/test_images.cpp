@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "support/test_images.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
@@ -49,6 +50,15 @@ QImage photo_like_qimage(int width, int height) {
     QImage image(width, height, QImage::Format_RGB888);
     for (int y = 0; y < height; ++y) std::memcpy(image.scanLine(y), pixels.row(y), 3 * width);
     return image;
+}
+
+QByteArray jpeg_of(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    if (!writer.write(image)) throw std::runtime_error("cannot write the JPEG");
+    return bytes;
 }
 
 ImageFiles::ImageFiles() {

@@ -20,6 +20,9 @@ RgbImage photo_like(int width, int height);
 // The same picture as a QImage in RGB888.
 QImage photo_like_qimage(int width, int height);
 
+// `image` encoded as a JPEG file's bytes (Qt's default quality).
+QByteArray jpeg_of(const QImage& image);
+
 // A temporary folder for image files made by a test, removed with it.
 class ImageFiles {
 public:

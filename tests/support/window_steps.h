@@ -5,11 +5,15 @@
 #include <memory>
 #include <vector>
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QListView>
 #include <QSignalSpy>
 #include <QString>
 #include <QStringList>
+#include <QtTest>
 
 #include "app/styles.h"
 #include "commands/edit_slides.h"
@@ -99,6 +103,17 @@ inline bool wait_until_read(const MainWindow& window, const QString& path, int t
         if (!changed.wait(timeout_ms)) return false;
     }
     return true;
+}
+
+// `words` typed into a field as an input method commits them (Japanese
+// comes so; QTest's key clicks are ASCII only), then Enter, which ends the
+// typing.
+inline void type_and_enter(QLineEdit* field, const QString& words) {
+    field->setFocus();
+    QInputMethodEvent commit;
+    commit.setCommitString(words);
+    QApplication::sendEvent(field, &commit);
+    QTest::keyClick(field, Qt::Key_Return);
 }
 
 }  // namespace vistaloom::test_support

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "destination_table.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <vector>
@@ -12,7 +13,12 @@ namespace vistaloom {
 namespace {
 
 constexpr std::string_view HEADER =
-    "name\tseconds\tmegabytes\tlandscape\tportrait\tfps\tsource\tlufs\tdbtp\tloudness source";
+    "name\tseconds\tmegabytes\tlandscape\tportrait\tfps\tsource\tlufs\tdbtp\tloudness source\ttop\tbottom\tleft\tright\tcovered";
+constexpr std::size_t CELLS = 15;
+// The frame the margins are given on; they leave at least half its width
+// and half its height free, where the words go.
+constexpr int MARGINS_WIDTH = 1080;
+constexpr int MARGINS_HEIGHT = 1920;
 constexpr std::string_view NO_LIMIT = "-";
 constexpr std::int64_t BYTES_PER_MEGABYTE = 1'000'000;
 
@@ -49,6 +55,16 @@ public:
     std::optional<Number> limit(std::string_view text, std::string_view column) const {
         if (text == NO_LIMIT) return std::nullopt;
         return number<Number>(text, column);
+    }
+
+    // A margin in pixels: a whole number, 0 or more.
+    int margin(std::string_view text, std::string_view column) const {
+        int value = -1;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || value < 0) {
+            fail(std::string(column) + " is not a margin in pixels: \"" + std::string(text) + "\"");
+        }
+        return value;
     }
 
     std::optional<CanvasSize> bounds(std::string_view text, std::string_view column) const {
@@ -100,7 +116,7 @@ DestinationTable parse_destination_table(std::string_view text) {
             continue;
         }
         const std::vector<std::string_view> cells = split(line, '\t');
-        if (cells.size() != 10) row.fail("a row has 10 cells separated by tabs");
+        if (cells.size() != CELLS) row.fail("a row has " + std::to_string(CELLS) + " cells separated by tabs");
         const std::optional<Destination> destination = parse_destination(cells[0]);
         if (!destination) row.fail("no destination is named \"" + std::string(cells[0]) + "\"");
         const auto index = static_cast<std::size_t>(*destination);
@@ -120,6 +136,20 @@ DestinationTable parse_destination_table(std::string_view text) {
         limits.true_peak_dbtp = row.decibels(cells[8], "dbtp");
         if (cells[9].empty()) row.fail("every row names the source of its loudness");
         limits.loudness_source = std::string(cells[9]);
+        // All four margins, or "-" for all four: the standard file's.
+        const std::size_t unset = static_cast<std::size_t>(std::count(cells.begin() + 10, cells.begin() + 14, NO_LIMIT));
+        if (unset != 0 && unset != 4) row.fail("the margins are four numbers, or - for all four");
+        if (unset == 0) {
+            limits.covered = {row.margin(cells[10], "top"), row.margin(cells[11], "bottom"),
+                              row.margin(cells[12], "left"), row.margin(cells[13], "right")};
+            const CoveredMargins& covered = limits.covered;
+            if (2 * (covered.left + covered.right) > MARGINS_WIDTH ||
+                2 * (covered.top + covered.bottom) > MARGINS_HEIGHT) {
+                row.fail("the margins must leave half the frame free each way");
+            }
+        }
+        if (cells[14].empty()) row.fail("every row names the source of its margins");
+        limits.covered_source = std::string(cells[14]);
     }
     for (const Destination destination : ALL_DESTINATIONS) {
         if (!seen[static_cast<std::size_t>(destination)]) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <vistaloom/shooting_date.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string_view>
 #include <tuple>
@@ -116,6 +117,21 @@ std::optional<ShootingDate> read_shooting_date(const std::string& path) {
 std::string date_stamp_text(const ShootingDate& date) {
     return std::to_string(date.year) + "年" + std::to_string(date.month) + "月" + std::to_string(date.day) +
            "日";
+}
+
+std::optional<std::string> shooting_days_text(std::span<const ShootingDate> dates) {
+    if (dates.empty()) return std::nullopt;
+    const auto earlier = [](const ShootingDate& a, const ShootingDate& b) {
+        return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
+    };
+    const auto [first, last] = std::minmax_element(dates.begin(), dates.end(), earlier);
+    std::string text = date_stamp_text(*first);
+    if (*first == *last) return text;
+    // The end leaves out what it shares with the start.
+    text += "〜";
+    if (last->year != first->year) return text + date_stamp_text(*last);
+    if (last->month != first->month) text += std::to_string(last->month) + "月";
+    return text + std::to_string(last->day) + "日";
 }
 
 }  // namespace vistaloom

@@ -9,6 +9,7 @@
 
 #include <vistaloom/caption_text.h>
 #include <vistaloom/clip_types.h>
+#include "field_text.h"
 #include "project_paths.h"
 #include "project_settings.h"
 #include "slide_fields.h"
@@ -24,32 +25,6 @@ std::string_view trimmed(std::string_view text) {
     const std::size_t start = text.find_first_not_of(' ');
     if (start == std::string_view::npos) return {};
     return text.substr(start, text.find_last_not_of(' ') - start + 1);
-}
-
-// The caption with each "\n" (backslash, n) made a line break.
-std::string caption_text(std::string_view typed) {
-    std::string caption;
-    for (std::size_t i = 0; i < typed.size(); ++i) {
-        if (typed[i] == '\\' && i + 1 < typed.size() && typed[i + 1] == 'n') {
-            caption += '\n';
-            ++i;
-        } else {
-            caption += typed[i];
-        }
-    }
-    return caption;
-}
-
-// The caption as one field: line breaks as "\n", a tab (which would end the
-// field) as a space.
-std::string caption_field(std::string_view caption) {
-    std::string field;
-    for (const char c : caption) {
-        if (c == '\n') field += "\\n";
-        else if (c == '\t') field += ' ';
-        else if (c != '\r') field += c;
-    }
-    return field;
 }
 
 struct LineProblem {
@@ -140,7 +115,7 @@ std::optional<LineProblem> read_slide(std::string_view line, const ProjectPaths&
         }
     }
     if (const auto problem = trim_problem(slide)) return problem;
-    if (fields.size() > 2) slide.caption = caption_text(fields[2]);
+    if (fields.size() > 2) slide.caption = words_of_field(fields[2]);
     // Counted as the caption will be set: line breaks as one, control
     // characters and the spaces around it left out.
     if (caption_too_long(slide.caption)) {
@@ -204,6 +179,12 @@ std::string loudness_text(const LoudnessSetting& loudness) {
         case LoudnessSetting::Choice::destination: break;
     }
     return "auto";
+}
+
+std::optional<double> parse_card_seconds(std::string_view text) {
+    const std::optional<double> seconds = parse_plain_decimal(text);
+    if (!seconds || !(*seconds >= MIN_CARD_SECONDS && *seconds <= MAX_CARD_SECONDS)) return std::nullopt;
+    return seconds;
 }
 
 std::optional<double> parse_clip_length(std::string_view text) {
@@ -309,7 +290,7 @@ std::string story_text(std::span<const Slide> slides, const std::filesystem::pat
         std::string path = paths.written(slide.path);
         // A line starting so would be read as a comment or a blank line.
         if (path.starts_with('#') || path.starts_with(' ')) path = "./" + path;
-        const std::string caption = caption_field(slide.caption);
+        const std::string caption = field_text(slide.caption);
         const std::string seconds = slide.seconds ? decimal_text(*slide.seconds) : std::string();
         const std::vector<std::string> fields = slide_field_texts(slide);
         text += path;

@@ -9,9 +9,12 @@
 #include <utility>
 
 #include <vistaloom/canvas.h>
+#include <vistaloom/caption_style.h>
+#include <vistaloom/caption_text.h>
 #include <vistaloom/destination.h>
 #include <vistaloom/modes.h>
 #include <vistaloom/project_file.h>
+#include "field_text.h"
 
 namespace vistaloom {
 namespace {
@@ -53,7 +56,29 @@ constexpr std::array<Framing, 2> FRAMINGS = {Framing::center, Framing::faces};
 constexpr std::array<FadeMode, 4> FADE_MODES = {FadeMode::none, FadeMode::in, FadeMode::out,
                                                 FadeMode::both};
 
-const std::array<ProjectSetting, 17> SETTINGS = {{
+// A card's words, one line: up to MAX_CARD_CHARACTERS, cleaned as they are
+// set (clean_caption) before their "\n" are read, so that what a line reads
+// it writes again.
+bool read_card_words(std::string_view value, std::string& field) {
+    std::string words = words_of_field(clean_caption(value));
+    if (card_text_too_long(words)) return false;
+    field = std::move(words);
+    return true;
+}
+
+// The subtitle's value that asks for the photos' shooting days.
+constexpr std::string_view SUBTITLE_FROM_DATES = "auto";
+
+// A caption's choice for the whole video, by its name.
+template <auto Member, auto& All>
+constexpr ProjectSetting caption_setting(std::string_view key) {
+    return {key, [](const Slideshow& s, const ProjectPaths&) { return std::string(name_of(s.caption_style.*Member)); },
+            [](std::string_view v, const ProjectPaths&, Slideshow& s) {
+                return read_mode(v, All, s.caption_style.*Member);
+            }};
+}
+
+const std::array<ProjectSetting, 26> SETTINGS = {{
     {"aspect", [](const Slideshow& s, const ProjectPaths&) { return std::string(name_of(s.canvas)); },
      [](std::string_view v, const ProjectPaths&, Slideshow& s) {
          return read_mode(v, ALL_CANVAS_SHAPES, s.canvas);
@@ -154,6 +179,35 @@ const std::array<ProjectSetting, 17> SETTINGS = {{
          if (loudness) s.loudness = *loudness;
          return loudness.has_value();
      }},
+    // The cards' words, line breaks written as "\n"; empty: no card.
+    {"title", [](const Slideshow& s, const ProjectPaths&) { return field_text(s.cards.title); },
+     [](std::string_view v, const ProjectPaths&, Slideshow& s) { return read_card_words(v, s.cards.title); }},
+    // "auto": the range of the photos' shooting days.
+    {"subtitle",
+     [](const Slideshow& s, const ProjectPaths&) {
+         return s.cards.subtitle_from_dates ? std::string(SUBTITLE_FROM_DATES) : field_text(s.cards.subtitle);
+     },
+     [](std::string_view v, const ProjectPaths&, Slideshow& s) {
+         s.cards.subtitle_from_dates = v == SUBTITLE_FROM_DATES;
+         if (s.cards.subtitle_from_dates) {
+             s.cards.subtitle.clear();
+             return true;
+         }
+         return read_card_words(v, s.cards.subtitle);
+     }},
+    {"ending", [](const Slideshow& s, const ProjectPaths&) { return field_text(s.cards.ending); },
+     [](std::string_view v, const ProjectPaths&, Slideshow& s) { return read_card_words(v, s.cards.ending); }},
+    {"card-seconds", [](const Slideshow& s, const ProjectPaths&) { return decimal_text(s.cards.seconds); },
+     [](std::string_view v, const ProjectPaths&, Slideshow& s) {
+         const std::optional<double> seconds = parse_card_seconds(v);
+         if (seconds) s.cards.seconds = *seconds;
+         return seconds.has_value();
+     }},
+    caption_setting<&CaptionStyle::position, ALL_CAPTION_POSITIONS>("caption-position"),
+    caption_setting<&CaptionStyle::size, ALL_CAPTION_SIZES>("caption-size"),
+    caption_setting<&CaptionStyle::look, ALL_CAPTION_LOOKS>("caption-look"),
+    caption_setting<&CaptionStyle::font, ALL_CAPTION_FONTS>("caption-font"),
+    caption_setting<&CaptionStyle::direction, ALL_CAPTION_DIRECTIONS>("caption-direction"),
 }};
 
 }  // namespace

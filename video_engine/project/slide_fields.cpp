@@ -50,6 +50,22 @@ std::string view_text(const PhotoView& view) {
 
 std::optional<std::string> written(std::string_view text) { return std::string(text); }
 
+// A caption's own choice of the slide, by its name; left out when the
+// slide takes the video's.
+template <auto Member, auto& All>
+constexpr SlideLineField caption_field(std::string_view key) {
+    return {key, false,
+            [](std::string_view value, Slide& slide) {
+                const auto choice = parse_caption_choice(value, All);
+                if (choice) slide.caption_style.*Member = *choice;
+                return choice.has_value();
+            },
+            [](const Slide& slide) {
+                const auto& choice = slide.caption_style.*Member;
+                return choice ? std::optional<std::string>(name_of(*choice)) : std::nullopt;
+            }};
+}
+
 const SlideLineField SLIDE_FIELDS[] = {
     // A moving photo shown as its still even where the slideshow plays moving photos.
     {"still", true,
@@ -150,6 +166,11 @@ const SlideLineField SLIDE_FIELDS[] = {
          return true;
      },
      [](const Slide& slide) { return slide.clip_sound ? std::nullopt : std::optional<std::string>("off"); }},
+    caption_field<&CaptionStyleChoice::position, ALL_CAPTION_POSITIONS>("caption-position"),
+    caption_field<&CaptionStyleChoice::size, ALL_CAPTION_SIZES>("caption-size"),
+    caption_field<&CaptionStyleChoice::look, ALL_CAPTION_LOOKS>("caption-look"),
+    caption_field<&CaptionStyleChoice::font, ALL_CAPTION_FONTS>("caption-font"),
+    caption_field<&CaptionStyleChoice::direction, ALL_CAPTION_DIRECTIONS>("caption-direction"),
 };
 
 }  // namespace

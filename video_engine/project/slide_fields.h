@@ -20,8 +20,11 @@ namespace vistaloom {
 // only: "still" (Slide::keep_still), "zoom" (Slide::zoom), "from" and "to"
 // (Slide::view), "transition" and "transition-seconds" (Slide::transition),
 // "in=SECONDS" and "out=SECONDS" (the part of a clip that plays,
-// Slide::clip_in and clip_out) and "sound=on|off" (Slide::clip_sound).
-// A field of no row is skipped, and told as a note.
+// Slide::clip_in and clip_out), "sound=on|off" (Slide::clip_sound) and the
+// caption's own look, "caption-position=", "caption-size=", "caption-look=",
+// "caption-font=" and "caption-direction=" (Slide::caption_style), each
+// left out where the slide takes the video's. A field of no row is
+// skipped, and told as a note.
 //
 // A setting added to Slide that the slide line keeps is one more row of
 // SLIDE_FIELDS (slide_fields.cpp): its key; whether it is a switch (the key

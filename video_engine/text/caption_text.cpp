@@ -114,4 +114,6 @@ std::size_t caption_length(std::string_view text) {
 
 bool caption_too_long(std::string_view text) { return caption_length(text) > MAX_CAPTION_CHARACTERS; }
 
+bool card_text_too_long(std::string_view text) { return caption_length(text) > MAX_CARD_CHARACTERS; }
+
 }  // namespace vistaloom

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "layout_lines.h"
 #include "pango_ptr.h"
 
 namespace vistaloom {
@@ -24,7 +25,7 @@ constexpr char32_t kNoLineStart[] = {
     U',', U'.', U':', U';', U'!', U'?', U'、', U'。', U'，', U'．', U'：', U'；', U'！', U'？',
     U'‼', U'⁇', U'⁈', U'⁉', U'｡', U'､',
     // middle dots, ellipses, hyphens and the wave dash
-    U'・', U'･', U'…', U'‥', U'‐', U'゠', U'〜', U'～',
+    U'・', U'･', U'…', U'‥', U'︙', U'︰', U'‐', U'゠', U'〜', U'～',
     // the prolonged sound mark and iteration marks
     U'ー', U'ｰ', U'ゝ', U'ゞ', U'ヽ', U'ヾ', U'々', U'〻',
     // small kana
@@ -64,17 +65,6 @@ int first_offending_line_start(PangoLayout* layout, int max_lines, const std::ve
     return -1;
 }
 
-// The logical width of the layout's widest line, in Pango units.
-int widest_line(PangoLayout* layout) {
-    int widest = 0;
-    for (const GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
-        PangoRectangle logical;
-        pango_layout_line_get_extents(static_cast<PangoLayoutLine*>(item->data), nullptr, &logical);
-        widest = std::max(widest, logical.width);
-    }
-    return widest;
-}
-
 // Where the characters that move down with the mark starting at byte
 // `start` begin: the character before it, or, when the mark ends a run of
 // them ("。」"), the one before the run, so the run moves in one step.
@@ -84,21 +74,6 @@ int start_of_join(const std::string& text, int start) {
         at = g_utf8_prev_char(at);
     } while (at > text.c_str() && may_not_open_line(g_utf8_get_char(at)));
     return static_cast<int>(at - text.c_str());
-}
-
-PangoPtr<PangoAttrList> copy_attributes(PangoLayout* layout) {
-    PangoAttrList* attributes = pango_layout_get_attributes(layout);
-    return PangoPtr<PangoAttrList>(attributes ? pango_attr_list_copy(attributes) : pango_attr_list_new());
-}
-
-// `joins` and one more: no break between the bytes `start` and `end`.
-PangoPtr<PangoAttrList> with_join(PangoAttrList* joins, int start, int end) {
-    PangoPtr<PangoAttrList> joined(pango_attr_list_copy(joins));
-    PangoAttribute* join = pango_attr_allow_breaks_new(FALSE);
-    join->start_index = static_cast<guint>(start);
-    join->end_index = static_cast<guint>(end);
-    pango_attr_list_insert(joined.get(), join);
-    return joined;
 }
 
 }  // namespace

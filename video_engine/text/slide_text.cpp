@@ -5,6 +5,7 @@
 
 #include "pixel_copy.h"
 #include "slide_text_images.h"
+#include "text_area.h"
 #include "text_layout.h"
 #include "text_overlay.h"
 
@@ -23,8 +24,23 @@ std::vector<TextImage> slide_text_images(const SlideText& text, int set_width, i
     const auto keep = [&](TextImage image) {
         if (!image.empty()) images.push_back(std::move(image));
     };
-    keep(draw_text(set_caption(text.caption, set_width, set_height), scale_x, scale_y));
-    keep(draw_text(set_date_stamp(text.date_stamp, set_width, set_height), scale_x, scale_y));
+    const TextArea area = text_area(set_width, set_height, text.covered);
+    const SetText date = set_date_stamp(text.date_stamp, area);
+    // A caption that starts at the top of the free area starts below the
+    // date stamp, which keeps its corner; a vertical one's columns start
+    // at the top whatever their place.
+    TextArea caption_area = area;
+    const bool from_top = text.style.position == CaptionPosition::top ||
+                          text.style.direction == CaptionDirection::vertical;
+    if (from_top && !date.empty()) {
+        const int below = date.bounds.y + date.bounds.height;
+        caption_area.free.height -= below - caption_area.free.y;
+        caption_area.free.y = below;
+    }
+    keep(draw_text(set_caption(text.caption, caption_area, text.style), scale_x, scale_y));
+    keep(draw_text(date, scale_x, scale_y));
+    for (const SetText& card : set_card_text(text.card_title, text.card_subtitle, area, text.style.font))
+        keep(draw_text(card, scale_x, scale_y));
     return images;
 }
 

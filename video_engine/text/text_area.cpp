@@ -17,13 +17,16 @@ int scaled_nearest(int a, int numerator, int denominator) {
     return static_cast<int>((static_cast<long long>(a) * numerator + denominator / 2) / denominator);
 }
 
+constexpr int MARGINS_WIDTH = 1080;
+constexpr int MARGINS_HEIGHT = 1920;
+
 // Edges rounded inwards, so the free area never reaches into a covered one.
-CropRect free_area(int width, int height) {
+CropRect free_area(int width, int height, const CoveredMargins& covered) {
     if (static_cast<long long>(width) * 16 == static_cast<long long>(height) * 9) {
-        // Reels and TikTok cover about 14 % at the top, up to 35 % at the
-        // bottom and a column of buttons at the right.
-        const int left = scaled_up(width, 120, 1080), right = scaled_down(width, 960, 1080);
-        const int top = scaled_up(height, 270, 1920), bottom = scaled_down(height, 1250, 1920);
+        const int left = scaled_up(width, covered.left, MARGINS_WIDTH);
+        const int right = scaled_down(width, MARGINS_WIDTH - covered.right, MARGINS_WIDTH);
+        const int top = scaled_up(height, covered.top, MARGINS_HEIGHT);
+        const int bottom = scaled_down(height, MARGINS_HEIGHT - covered.bottom, MARGINS_HEIGHT);
         return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
     }
     const int side = scaled_up(width, 5, 100);
@@ -34,14 +37,30 @@ CropRect free_area(int width, int height) {
 
 }  // namespace
 
-TextArea text_area(int canvas_width, int canvas_height) {
+TextArea text_area(int canvas_width, int canvas_height, const CoveredMargins& covered) {
     const int short_side = std::min(canvas_width, canvas_height);
     TextArea area;
-    area.free = free_area(canvas_width, canvas_height);
-    area.caption_size = std::max(1, scaled_nearest(short_side, 60, 1000));
-    area.smallest_caption_size = std::max(1, scaled_up(short_side, 45, 1000));
+    area.free = free_area(canvas_width, canvas_height, covered);
+    area.short_side = short_side;
+    const TextSizes caption = text_sizes(area, 60, 45);
+    area.caption_size = caption.size;
+    area.smallest_caption_size = caption.smallest;
     area.date_size = std::max(1, scaled_nearest(short_side, 35, 1000));
     return area;
+}
+
+TextSizes text_sizes(const TextArea& area, int size_per_mille, int smallest_per_mille) {
+    return {std::max(1, scaled_nearest(area.short_side, size_per_mille, 1000)),
+            std::max(1, scaled_up(area.short_side, smallest_per_mille, 1000))};
+}
+
+TextSizes caption_sizes(const TextArea& area, CaptionSize size) {
+    switch (size) {
+        case CaptionSize::small: return text_sizes(area, 45, 34);
+        case CaptionSize::large: return text_sizes(area, 80, 60);
+        case CaptionSize::medium: break;
+    }
+    return {area.caption_size, area.smallest_caption_size};
 }
 
 }  // namespace vistaloom

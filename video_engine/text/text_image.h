@@ -53,9 +53,11 @@ struct TextImage {
     }
 };
 
-// Draws set text in its look (text_look.h): the dark outline, then the
-// white glyphs (colour emoji in their own colours, without an outline), over
-// a soft shadow. Empty set text gives an empty image. With a scale below 1
+// Draws set text in its look (text_look.h): the band behind the lines, the
+// dark outline, then the white glyphs (colour emoji in their own colours,
+// without an outline), over a soft shadow, each where the look has it;
+// vertical text turned a quarter clockwise. Empty set text gives an empty
+// image. With a scale below 1
 // the same lines are drawn that much smaller, on a canvas that much smaller
 // (its box, rounded out to whole pixels, on that canvas): the text a player
 // shows of a video, which breaks its lines where the video's do.

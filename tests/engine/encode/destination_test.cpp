@@ -23,15 +23,18 @@ TEST(DestinationTable, HoldsEveryPlacesLimitsWithItsSource) {
         std::optional<std::int64_t> bytes;
         std::optional<CanvasSize> landscape;
         std::optional<CanvasSize> portrait;
+        CoveredMargins covered;  // top, bottom, left, right
     };
+    // The standard file's free area is the one the words always had.
+    const CoveredMargins standard{270, 670, 120, 120};
     const std::vector<Expected> cases = {
-        {Destination::standard, {}, {}, {}, {}},
-        {Destination::instagram, 180, {}, {}, {}},
-        {Destination::tiktok, 600, 287 * MB, {}, {}},
-        {Destination::youtube_shorts, 180, {}, {}, {}},
-        {Destination::x, 140, 512 * MB, CanvasSize{1920, 1200}, CanvasSize{1200, 1900}},
-        {Destination::line, 300, {}, {}, {}},
-        {Destination::small, {}, 16 * MB, CanvasSize{1280, 720}, CanvasSize{720, 1280}},
+        {Destination::standard, {}, {}, {}, {}, standard},
+        {Destination::instagram, 180, {}, {}, {}, {270, 672, 65, 65}},
+        {Destination::tiktok, 600, 287 * MB, {}, {}, {250, 460, 60, 180}},
+        {Destination::youtube_shorts, 180, {}, {}, {}, {240, 480, 60, 190}},
+        {Destination::x, 140, 512 * MB, CanvasSize{1920, 1200}, CanvasSize{1200, 1900}, standard},
+        {Destination::line, 300, {}, {}, {}, standard},
+        {Destination::small, {}, 16 * MB, CanvasSize{1280, 720}, CanvasSize{720, 1280}, standard},
     };
     for (const Expected& expected : cases) {
         SCOPED_TRACE(std::string(name_of(expected.destination)));
@@ -47,6 +50,8 @@ TEST(DestinationTable, HoldsEveryPlacesLimitsWithItsSource) {
         EXPECT_EQ(limits.loudness_lufs, standard ? std::nullopt : std::optional(-14.0));
         EXPECT_EQ(limits.true_peak_dbtp, -1);
         EXPECT_FALSE(limits.loudness_source.empty());
+        EXPECT_EQ(limits.covered, expected.covered);
+        EXPECT_FALSE(limits.covered_source.empty());
         EXPECT_EQ(parse_destination(name_of(expected.destination)), expected.destination);
     }
     EXPECT_EQ(parse_destination("Instagram"), std::nullopt);
@@ -55,33 +60,52 @@ TEST(DestinationTable, HoldsEveryPlacesLimitsWithItsSource) {
 
 TEST(DestinationTable, RefusesATableItCannotReadNamingTheLine) {
     const std::string header =
-        "name\tseconds\tmegabytes\tlandscape\tportrait\tfps\tsource\tlufs\tdbtp\tloudness source\n";
+        "name\tseconds\tmegabytes\tlandscape\tportrait\tfps\tsource\tlufs\tdbtp\tloudness source\ttop\tbottom\tleft\t"
+        "right\tcovered\n";
     const std::string loudness = "\t-14\t-1\tsomewhere else";
+    const std::string margins = "\t270\t670\t120\t120\tguide\n";
     std::string rows;
     for (const Destination destination : ALL_DESTINATIONS) {
-        rows += std::string(name_of(destination)) + "\t-\t-\t-\t-\t60\tsomewhere" + loudness + "\n";
+        rows += std::string(name_of(destination)) + "\t-\t-\t-\t-\t60\tsomewhere" + loudness + margins;
     }
     // A whole table reads; comments, blank lines and CRLF endings are fine.
     EXPECT_NO_THROW(parse_destination_table("# a comment\n\n" + header + rows));
     EXPECT_NO_THROW(parse_destination_table(header + "\r\n" + rows));
 
-    const std::string standard = "standard\t-\t-\t-\t-\t60\tsomewhere" + loudness + "\n";
-    const auto instagram = [](const std::string& cells) { return "instagram\t-\t-\t-\t-\t60\tx\t" + cells + "\n"; };
+    // Margins of "-" are the standard file's.
+    std::string unset_rows;
+    for (const Destination destination : ALL_DESTINATIONS) {
+        unset_rows += std::string(name_of(destination)) + "\t-\t-\t-\t-\t60\tx" + loudness + "\t-\t-\t-\t-\tnone known\n";
+    }
+    for (const DestinationLimits& limits : parse_destination_table(header + unset_rows)) {
+        EXPECT_EQ(limits.covered, CoveredMargins{});
+    }
+
+    const std::string standard = "standard\t-\t-\t-\t-\t60\tsomewhere" + loudness + margins;
+    // An instagram row from its loudness on, and one from its margins on.
+    const auto instagram = [&](const std::string& cells) {
+        return "instagram\t-\t-\t-\t-\t60\tx\t" + cells + margins;
+    };
+    const std::string instagram_to_margins = "instagram\t-\t-\t-\t-\t60\tx" + loudness + "\t";
     const std::vector<std::pair<std::string, std::string>> cases = {
         {rows, "line 1: the header"},
-        {header + "instagram\t180\t-\t-\t-\t60\n" + rows, "line 2: a row has 10 cells"},
-        {header + "myspace\t-\t-\t-\t-\t60\tx" + loudness + "\n" + rows, "line 2: no destination is named \"myspace\""},
+        {header + "instagram\t180\t-\t-\t-\t60\n" + rows, "line 2: a row has 15 cells"},
+        {header + "myspace\t-\t-\t-\t-\t60\tx" + loudness + margins + rows, "line 2: no destination is named \"myspace\""},
         {header + standard + rows, "line 3: \"standard\" comes twice"},
         {header + standard, "no row for \"instagram\""},
-        {header + "instagram\tlong\t-\t-\t-\t60\tx" + loudness + "\n" + rows, "line 2: seconds is not a number"},
-        {header + "instagram\t0\t-\t-\t-\t60\tx" + loudness + "\n" + rows, "line 2: seconds is not a number over 0"},
-        {header + "instagram\t-\t-\t1919x1200\t-\t60\tx" + loudness + "\n" + rows, "line 2: landscape must have even"},
-        {header + "instagram\t-\t-\t1920*1200\t-\t60\tx" + loudness + "\n" + rows, "line 2: landscape is not WIDTHxHEIGHT"},
-        {header + "instagram\t-\t-\t-\t-\t60\t" + loudness + "\n" + rows, "line 2: every row names the source"},
+        {header + "instagram\tlong\t-\t-\t-\t60\tx" + loudness + margins + rows, "line 2: seconds is not a number"},
+        {header + "instagram\t0\t-\t-\t-\t60\tx" + loudness + margins + rows, "line 2: seconds is not a number over 0"},
+        {header + "instagram\t-\t-\t1919x1200\t-\t60\tx" + loudness + margins + rows, "line 2: landscape must have even"},
+        {header + "instagram\t-\t-\t1920*1200\t-\t60\tx" + loudness + margins + rows, "line 2: landscape is not WIDTHxHEIGHT"},
+        {header + "instagram\t-\t-\t-\t-\t60\t" + loudness + margins + rows, "line 2: every row names the source"},
         {header + instagram("-40\t-1\ty") + rows, "line 2: lufs must be a loudness the sound can be brought to"},
         {header + instagram("14\t-1\ty") + rows, "line 2: lufs is not a level under 0"},
         {header + instagram("-14\t1\ty") + rows, "line 2: dbtp is not a level under 0"},
         {header + instagram("-14\t-1\t") + rows, "line 2: every row names the source of its loudness"},
+        {header + instagram_to_margins + "270\t-\t65\t65\tx\n" + rows, "line 2: the margins are four numbers"},
+        {header + instagram_to_margins + "270\t-12\t65\t65\tx\n" + rows, "line 2: bottom is not a margin in pixels"},
+        {header + instagram_to_margins + "270\t700\t300\t300\tx\n" + rows, "line 2: the margins must leave half the frame"},
+        {header + instagram_to_margins + "270\t672\t65\t65\t\n" + rows, "line 2: every row names the source of its margins"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(message);

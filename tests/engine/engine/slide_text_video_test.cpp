@@ -4,9 +4,6 @@
 // without words keeps every frame it had.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImageWriter>
-
 #include <cstring>
 #include <set>
 #include <stdexcept>
@@ -34,15 +31,6 @@ using test_support::ImageFiles;
 using test_support::ScratchDirectory;
 
 constexpr CanvasSize kCanvas{216, 384};
-
-QByteArray jpeg_of(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    if (!writer.write(image)) throw std::runtime_error("cannot write the JPEG");
-    return bytes;
-}
 
 // Three photos: a JPEG taken on 1 April 2023, a PNG and a JPEG without a date.
 struct Photos {

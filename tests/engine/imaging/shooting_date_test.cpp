@@ -126,5 +126,27 @@ TEST(ShootingDate, StampedAsJapaneseDatesAreWritten) {
     EXPECT_EQ(date_stamp_text({1999, 12, 31}), "1999年12月31日");
 }
 
+// A title card's subtitle: the first and the last day, in any order given,
+// the end leaving out the year and month it shares with the start.
+TEST(ShootingDays, FromTheFirstDayToTheLast) {
+    struct Case {
+        const char* what;
+        std::vector<ShootingDate> dates;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {"one day", {{2026, 8, 3}}, "2026年8月3日"},
+        {"one day, several photos", {{2026, 8, 3}, {2026, 8, 3}}, "2026年8月3日"},
+        {"one month", {{2026, 8, 5}, {2026, 8, 3}, {2026, 8, 7}}, "2026年8月3日〜7日"},
+        {"two months", {{2026, 9, 2}, {2026, 8, 3}, {2026, 8, 20}}, "2026年8月3日〜9月2日"},
+        {"across a year", {{2026, 1, 2}, {2025, 12, 30}}, "2025年12月30日〜2026年1月2日"},
+        {"the same day of two years", {{2025, 8, 3}, {2026, 8, 3}}, "2025年8月3日〜2026年8月3日"},
+        {"no photo with a date", {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shooting_days_text(c.dates), c.text) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace vistaloom

@@ -52,6 +52,16 @@ TEST(ProjectFile, EverySettingRoundTrips) {
         {"destination", [](Slideshow& s) { s.destination = Destination::youtube_shorts; }},
         {"loudness", [](Slideshow& s) { s.loudness = {LoudnessSetting::Choice::off}; }},
         {"loudness", [](Slideshow& s) { s.loudness = {LoudnessSetting::Choice::target, -16.5}; }},
+        {"title", [](Slideshow& s) { s.cards.title = "夏の 京都\n2026"; }},
+        {"subtitle", [](Slideshow& s) { s.cards.subtitle = "家族旅行"; }},
+        {"subtitle", [](Slideshow& s) { s.cards.subtitle_from_dates = true; }},
+        {"ending", [](Slideshow& s) { s.cards.ending = "おわり"; }},
+        {"card-seconds", [](Slideshow& s) { s.cards.seconds = 4.5; }},
+        {"caption-position", [](Slideshow& s) { s.caption_style.position = CaptionPosition::top; }},
+        {"caption-size", [](Slideshow& s) { s.caption_style.size = CaptionSize::large; }},
+        {"caption-look", [](Slideshow& s) { s.caption_style.look = CaptionLook::band; }},
+        {"caption-font", [](Slideshow& s) { s.caption_style.font = CaptionFont::mincho; }},
+        {"caption-direction", [](Slideshow& s) { s.caption_style.direction = CaptionDirection::vertical; }},
     };
     // The table covers every key the file has, and only those.
     std::vector<std::string_view> keys;
@@ -157,6 +167,13 @@ TEST(ProjectFile, BadFilesAreRefusedWithTheirLine) {
         {"a part over 60 s", "c.mp4\t\t\tin=10\tout=70.5\n", ProjectProblem::bad_trim, 1,
          "p:1: the part of the clip from its in point to its out point is longer than 60 seconds "
          "(in=10 out=70.5)"},
+        {"a title over 100 characters", "#@ title " + std::string(101, 'x') + "\n", ProjectProblem::bad_setting,
+         1, ""},
+        {"card seconds out of range", "a.jpg\n#@ card-seconds 16\n", ProjectProblem::bad_setting, 2,
+         "p:2: the setting \"card-seconds\" does not take \"16\""},
+        {"an unknown caption look", "#@ caption-look glow\n", ProjectProblem::bad_setting, 1, ""},
+        {"a slide's unknown caption position", "a.jpg\t\tHi\tcaption-position=left\n", ProjectProblem::bad_setting,
+         1, "p:1: the slide's setting \"caption-position\" does not take \"left\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -220,6 +237,13 @@ TEST(ProjectFile, EachSlideFieldIsReadAndWrittenBack) {
              s.clip_out = 4.0;
          },
          "in=1.5\tout=4"},
+        // A caption's own look, in any order; written back in the table's.
+        {"caption-direction=vertical\tcaption-look=band\tcaption-font=mincho\tcaption-size=small\tcaption-position=middle",
+         [](Slide& s) {
+             s.caption_style = {CaptionPosition::middle, CaptionSize::small, CaptionLook::band, CaptionFont::mincho,
+                                CaptionDirection::vertical};
+         },
+         "caption-position=middle\tcaption-size=small\tcaption-look=band\tcaption-font=mincho\tcaption-direction=vertical"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);

@@ -36,7 +36,8 @@ void load_slide(PlannedSlide& planned, const Slideshow& show, CanvasSize canvas,
                                                 canvas.height, decode_margin);
         planned.motion = load_motion(show, slide);
     }
-    planned.text = slide_text(slide, show.date_stamp);
+    if (show.date_stamp || show.cards.subtitle_from_dates) planned.shot_on = read_shooting_date(slide.path);
+    planned.text = slide_text(slide, show, show.date_stamp ? planned.shot_on : std::nullopt);
 }
 
 }  // namespace

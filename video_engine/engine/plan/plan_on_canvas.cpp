@@ -11,6 +11,7 @@
 #include <vistaloom/engine_error.h>
 #include <vistaloom/frame_rate.h>
 #include "cancel_check.h"
+#include "card_slides.h"
 #include "load_slides.h"
 #include "music_chosen.h"
 #include "music_start.h"
@@ -130,7 +131,13 @@ RenderPlan describe(const PlannedVideo& video, const TransitionPool& pool, const
         image.slide = slide.list_row;
         image.seconds = slide.slide.seconds;
         image.caption = slide.slide.caption;
+        image.caption_style = slide.text.style;
         image.date_stamp = slide.text.date_stamp;
+        image.card = slide.card;
+        if (slide.card) {
+            image.card_title = slide.text.card_title;
+            image.card_subtitle = slide.text.card_subtitle;
+        }
         if (slide.clip) {
             image.clip_seconds = slide.clip->seconds;
             image.clip_cut = slide.clip->cut;
@@ -190,7 +197,8 @@ std::shared_ptr<const PlannedVideo> make_plan(const Slideshow& show, CanvasSize 
     if (!show.music.songs.empty()) video->music_stamp = file_stamp(show.music.songs.front());
     RandomChoices random(show.seed);
 
-    video->slides = load_slides(slides_to_plan(show), show, canvas, reduced, random, report, cancel);
+    video->slides = with_cards(load_slides(slides_to_plan(show), show, canvas, reduced, random, report, cancel),
+                               show, canvas, reduced.video);
     const TransitionPool pool = random.shuffled(ALL_TRANSITIONS);
     const ChosenTiming chosen = choose_timing(show, video->slides, report, cancel);
     place_runs(video->slides, chosen.timing);
@@ -235,11 +243,13 @@ std::optional<double> described_seconds(const Slideshow& slideshow) {
                              (slideshow.music.beat_sync || slideshow.music.fit_music);
     const bool with_clip = std::any_of(slideshow.slides.begin(), slideshow.slides.end(),
                                        [](const Slide& slide) { return is_clip_path(slide.path); });
-    if (music_timed || with_clip) return std::nullopt;
+    const std::optional<int> cards = described_card_count(slideshow);
+    if (music_timed || with_clip || !cards) return std::nullopt;
     std::vector<std::optional<double>> own_seconds;
     for (const Slide& slide : slideshow.slides) own_seconds.push_back(slide.seconds);
+    own_seconds.insert(own_seconds.end(), static_cast<std::size_t>(*cards), slideshow.cards.seconds);
     const PictureTiming timing =
-        fixed_timing(slideshow.slides.size(), slideshow.seconds_per_slide, VIDEO_FPS, own_seconds);
+        fixed_timing(own_seconds.size(), slideshow.seconds_per_slide, VIDEO_FPS, own_seconds);
     return video_seconds(timing);
 }
 

@@ -5,7 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include <vistaloom/cards.h>
 #include <vistaloom/modes.h>
+#include <vistaloom/shooting_date.h>
 #include <vistaloom/slide_text.h>
 #include <vistaloom/slideshow.h>
 #include "clip_slides.h"
@@ -33,10 +35,17 @@ struct PlannedSlide {
     std::optional<FileStamp> stamp;
     // Its picture on the canvas (a clip's first), and where that stands.
     FittedImage fitted;
+    // The day its photo was taken, read when the slideshow shows dates or
+    // makes a subtitle of them.
+    std::optional<ShootingDate> shot_on;
     SlideText text;
     PictureText text_image;  // the text drawn for the canvas; none without any
     std::optional<PlannedClip> clip;    // a clip: how it plays
     std::optional<PhotoMotion> motion;  // a moving photo: its video
+    // A title or end card (card_slides.h): a slide of words over a copy of
+    // the picture of the slide in `list_row`, none of whose own settings it
+    // takes but its seconds.
+    std::optional<CardKind> card;
     // Its place on the timeline: the zoom kind (none for a clip), the
     // frames of its run and, of a moving photo's, its video's first ones.
     ZoomType zoom = ZoomType::none;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "cards.h"
 #include "slideshow.h"
 
 namespace vistaloom {
@@ -25,5 +26,9 @@ std::size_t caption_length(std::string_view text);
 
 // Whether `text`, once cleaned, holds more than MAX_CAPTION_CHARACTERS.
 bool caption_too_long(std::string_view text);
+
+// Whether a card's title, subtitle or ending, once cleaned, holds more than
+// MAX_CARD_CHARACTERS.
+bool card_text_too_long(std::string_view text);
 
 }  // namespace vistaloom

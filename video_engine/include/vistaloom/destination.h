@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "canvas.h"
+#include "covered_margins.h"
 
 namespace vistaloom {
 
@@ -60,6 +61,10 @@ struct DestinationLimits {
     std::optional<double> loudness_lufs;
     double true_peak_dbtp = -1;
     std::string loudness_source;
+    // What the place's app lays over a tall video shown full screen:
+    // captions, date stamps and cards keep clear of it.
+    CoveredMargins covered;
+    std::string covered_source;  // where the margins come from
 };
 
 const DestinationLimits& limits_of(Destination destination);

@@ -27,11 +27,12 @@ namespace vistaloom {
 // caption breaks the line. The fields after the caption are the slide's
 // own settings, KEY=VALUE or a switch's KEY alone, in any order, each
 // written only when not at its default ("still", "zoom=in", "from=X,Y,S",
-// "to=X,Y,S", "transition=NAME", "transition-seconds=SECONDS", and of a
-// clip's part "in=SECONDS", "out=SECONDS", "sound=on|off"). They are read
-// and written by the table of slide fields
-// (video_engine/project/slide_fields.h), one row each; a field the reader
-// does not know is skipped with a note, as a setting line is. Blank lines
+// "to=X,Y,S", "transition=NAME", "transition-seconds=SECONDS", of a clip's
+// part "in=SECONDS", "out=SECONDS", "sound=on|off", and the caption's own
+// look, "caption-look=band" and the like). They are read and written by
+// the table of slide fields (video_engine/project/slide_fields.h), one row
+// each; a field the reader does not know is skipped with a note, as a
+// setting line is. Blank lines
 // and other lines starting with '#' are skipped; CRLF endings and a leading
 // byte order mark are accepted. A relative PATH (also the music's) is taken
 // from the project's folder.
@@ -138,6 +139,9 @@ std::optional<double> parse_plain_decimal(std::string_view text);
 // A hold as a story or a command line types it: a plain decimal number from
 // MIN_SLIDE_SECONDS to MAX_SLIDE_SECONDS ("4", "2.5"); none for anything else.
 std::optional<double> parse_hold_seconds(std::string_view text);
+// A card's hold as typed: a plain decimal number from MIN_CARD_SECONDS to
+// MAX_CARD_SECONDS; none for anything else.
+std::optional<double> parse_card_seconds(std::string_view text);
 // Where the music starts as typed: "auto" (the song's best part) or a plain
 // decimal number of seconds from 0; none otherwise.
 std::optional<MusicStart> parse_music_start(std::string_view text);

@@ -8,6 +8,8 @@
 
 #include "box.h"
 #include "canvas.h"
+#include "caption_style.h"
+#include "cards.h"
 #include "frame_rate.h"
 #include "modes.h"
 #include "view_path.h"
@@ -25,6 +27,7 @@ struct RenderPlan {
         double start = 0;  // seconds: where it starts to show (its transition's first frame)
         std::optional<double> seconds{};  // its own hold, when the slide has one
         std::string caption{};
+        CaptionStyle caption_style{};  // how the caption looks, the slide's own choices over the video's
         std::string date_stamp{};  // as drawn, when the slideshow shows dates
         std::optional<double> clip_seconds{};  // a clip: how long it plays
         bool clip_cut = false;                 // a clip over 60 s, cut there
@@ -38,6 +41,11 @@ struct RenderPlan {
         // the fastest the eye follows (the end view brought nearer).
         std::optional<ViewPath> view{};
         bool view_capped = false;
+        // A title or end card over a copy of the picture at `path` (the
+        // slide `slide`), and its words as drawn.
+        std::optional<CardKind> card{};
+        std::string card_title{};
+        std::string card_subtitle{};
     };
     // Where one image's frame stands: the faces found and the part of the
     // image the frame shows, both in pixels of the upright image, and the

@@ -54,4 +54,10 @@ ShotExif read_shot_exif(std::span<const std::uint8_t> file);
 // The date as a date stamp shows it: "2023年4月1日".
 std::string date_stamp_text(const ShootingDate& date);
 
+// The days a set of photos was taken, from the earliest to the latest, as
+// a title card's subtitle shows them: "2026年8月3日" for one day,
+// "2026年8月3日〜7日" within a month, "2026年8月3日〜9月2日" within a year,
+// "2025年12月30日〜2026年1月2日" across years. None without any date.
+std::optional<std::string> shooting_days_text(std::span<const ShootingDate> dates);
+
 }  // namespace vistaloom

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "canvas.h"
+#include "cards.h"
+#include "caption_style.h"
 #include "destination.h"
 #include "modes.h"
 #include "view_path.h"
@@ -76,6 +78,8 @@ struct Slide {
     std::optional<ViewPath> view = std::nullopt;
     // How it leads into the next slide.
     SlideTransition transition = {};
+    // Its caption's own look and place, each over the slideshow's.
+    CaptionStyleChoice caption_style = {};
     friend bool operator==(const Slide&, const Slide&) = default;
 };
 
@@ -160,6 +164,11 @@ struct Slideshow {
     // bounds, its longest length ("書き出し先", --destination).
     Destination destination = Destination::standard;
     LoudnessSetting loudness = {};
+    // How the captions look and where they stand, unless a slide chooses
+    // its own.
+    CaptionStyle caption_style;
+    // The title card the video opens with and the card it ends with.
+    Cards cards;
     friend bool operator==(const Slideshow&, const Slideshow&) = default;
 };
 
