@@ -37,6 +37,7 @@ void ClipSoundSwitch::refresh() {
     const std::vector<int> rows = clip_rows();
     box_->setEnabled(!rows.empty());
     box_->setChecked(rows.empty() || slide(rows.front()).clip_sound);
+    show_while(!rows.empty());
 }
 
 }  // namespace vistaloom

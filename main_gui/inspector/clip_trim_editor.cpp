@@ -72,6 +72,7 @@ double ClipTrimEditor::clip_length(int row) const {
 
 void ClipTrimEditor::refresh() {
     const int row = clip_row();
+    show_while(row >= 0);
     const double length = clip_length(row);
     const bool usable = length > 0;
     for (QWidget* control : {static_cast<QWidget*>(in_), static_cast<QWidget*>(out_), static_cast<QWidget*>(frames_)})
@@ -96,6 +97,7 @@ void ClipTrimEditor::refresh() {
 
 void ClipTrimEditor::set_in(double seconds) {
     const int row = clip_row();
+    show_while(row >= 0);
     const double length = clip_length(row);
     if (length <= 0 || !std::isfinite(seconds)) return;
     const double out = slide(row).clip_out.value_or(length);
@@ -108,6 +110,7 @@ void ClipTrimEditor::set_in(double seconds) {
 
 void ClipTrimEditor::set_out(double seconds) {
     const int row = clip_row();
+    show_while(row >= 0);
     const double length = clip_length(row);
     if (length <= 0 || !std::isfinite(seconds)) return;
     const double in = slide(row).clip_in.value_or(0);

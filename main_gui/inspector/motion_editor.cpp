@@ -110,6 +110,8 @@ void MotionEditor::refresh() {
     const bool photo = row && !is_clip_path(slide(*row).path);
     const bool custom = photo && slide(*row).view.has_value();
     combo_->setEnabled(photo);
+    // Nothing selected, it stands as a photo's would, unusable.
+    show_while(photo || !row);
     {
         const QSignalBlocker quiet(combo_);
         const Motion shown = photo ? motion_of(slide(*row)) : Motion::automatic;

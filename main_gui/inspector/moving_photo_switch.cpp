@@ -35,10 +35,12 @@ void MovingPhotoSwitch::refresh() {
         if (!statuses().of(slide(row).path).moving) continue;
         box_->setEnabled(true);
         box_->setChecked(!slide(row).keep_still);
+        show_while(true);
         return;
     }
     box_->setEnabled(false);
     box_->setChecked(false);
+    show_while(false);
 }
 
 }  // namespace vistaloom

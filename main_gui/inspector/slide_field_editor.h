@@ -41,6 +41,10 @@ public:
     virtual bool shows(const DocumentChange& change) const;
 
 protected:
+    // An editor of what only some slides have (a clip's part, a moving
+    // photo's video) stands in the inspector only while a slide it edits
+    // is selected, so a photo's inspector holds a photo's editors alone.
+    void show_while(bool editable) { setVisible(editable); }
     SlideshowDocument& document() const { return context_.document; }
     const PhotoStatuses& statuses() const { return context_.statuses; }
     const SlideSelection& selection() const { return context_.selection; }

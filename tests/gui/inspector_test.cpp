@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "inspector/caption_look_editor.h"
+#include "inspector/motion_editor.h"
 #include "support/clip_files.h"
 #include "support/dialog_script.h"
 #include "support/mouse_drag.h"
@@ -251,9 +252,18 @@ void InspectorTest::the_clip_editor_trims_the_selected_clip_one_step_a_change() 
     QCOMPARE(trim.clip_row(), -1);
     QVERIFY(!trim.in_spin()->isEnabled());
     QVERIFY(!sound.isEnabled());
+    // A photo's inspector holds a photo's editors; a clip's, a clip's.
+    QVERIFY(trim.isHidden());
+    QVERIFY(window.inspector()->clip_sound()->isHidden());
+    QVERIFY(!window.inspector()->motion()->isHidden());
+    select_row(window, 1);
+    QVERIFY(!trim.isHidden());
+    QVERIFY(!window.inspector()->clip_sound()->isHidden());
+    QVERIFY(window.inspector()->motion()->isHidden());
     // The clip among the rows selected, the photo current.
     select_rows(window, {0, 1});
     QCOMPARE(trim.clip_row(), 1);
+    QVERIFY(!trim.isHidden());
     QVERIFY(trim.in_spin()->isEnabled());
     QCOMPARE(trim.in_spin()->value(), 0.0);
     QCOMPARE(trim.out_spin()->value(), 10.0);
