@@ -110,13 +110,16 @@ speed() {
         'BEGIN { printf "ratio render / encode: %.2f wall (target <= 1.30), %.2f CPU\n", r / e, rc / ec }'
 }
 
-# Prints each progress report of a render with the seconds since its start,
+# Prints each progress report of a render with the seconds since its start
+# at which it was shown,
 # and between them "threads N": the render's thread count, sampled from
 # /proc every 5 ms; at the end "peak N", its peak resident memory in kB.
 timed_reports() {
     perl -MTime::HiRes=time -e '
         my $pid = open(my $in, "-|", "sh", "-c", q{exec "$0" "$@" 2>&1 >/dev/null}, @ARGV) or die "$!";
-        my ($start, $buffer, $peak) = (time, "", 0);
+        # A line is timed when it begins to arrive: a progress line ends
+        # only with the carriage return that starts the next one.
+        my ($start, $buffer, $peak, $began) = (time, "", 0, undef);
         while (1) {
             my $ready = "";
             vec($ready, fileno($in), 1) = 1;
@@ -128,8 +131,10 @@ timed_reports() {
                 while ($buffer =~ s/^([^\r\n]*)[\r\n]//) {
                     my $line = $1;
                     $line =~ s/\s+$//;
-                    printf "%.2f %s\n", time - $start, $line if length $line;
+                    printf "%.2f %s\n", $began // (time - $start), $line if length $line;
+                    undef $began;
                 }
+                $began = time - $start if length $buffer && !defined $began;
             }
             if (open(my $status, "<", "/proc/$pid/status")) {
                 while (<$status>) {
