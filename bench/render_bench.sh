@@ -268,8 +268,16 @@ make_plasma() {
     local file="$1" size="$2" seed="$3"
     [ -s "$file" ] && return
     local w="${size%x*}" h="${size#*x}"
-    convert -seed "$seed" -size "$((w / 4))x$((h / 4))" plasma:fractal -attenuate 0.6 +noise Gaussian \
-        -resize "${w}x${h}!" -quality 90 "$file"
+    if [ "$w" -le 16000 ] && [ "$h" -le 16000 ]; then
+        convert -seed "$seed" -size "$((w / 4))x$((h / 4))" plasma:fractal -attenuate 0.6 +noise Gaussian \
+            -resize "${w}x${h}!" -quality 90 "$file"
+        return
+    fi
+    # Beyond ImageMagick's own limit of 16000 pixels a side, enlarged by ffmpeg.
+    convert -seed "$seed" -size "$((w / 4))x$((h / 4))" plasma:fractal -attenuate 0.6 +noise Gaussian "$file.png"
+    ffmpeg -hide_banner -loglevel error -y -i "$file.png" -vf "scale=$w:$h:flags=bicubic,format=yuvj420p" \
+        -frames:v 1 -q:v 3 "$file"
+    rm -f "$file.png"
 }
 
 mix_dir="$work/photos-mixed"
