@@ -51,8 +51,13 @@ constexpr int kMostDecoderThreads = 8;
 constexpr int kMostPlayerLookahead = 12;
 constexpr std::uint64_t kPlayerShare = 2;
 
-// Two loaders wherever memory allows them; beyond that, one a core.
+// Two loaders wherever memory allows them; beyond that, one for every two
+// cores: a photo waiting for room in the budget holds its thread, so the
+// other half stay free to run the kernels of the photos being fitted
+// (measured on 50 photos of mixed sizes on 15 cores: loading in 3.3 s with
+// seven loaders, 3.7 s with fifteen, 3.6 s with three).
 constexpr int kUsualLoaders = 2;
+constexpr int kCoresPerLoader = 2;
 
 int fitting(std::uint64_t budget, std::uint64_t each) {
     return static_cast<int>(std::min<std::uint64_t>(budget / std::max<std::uint64_t>(each, 1), 1024));
@@ -77,7 +82,7 @@ MemoryBudget::MemoryBudget(Machine machine, int canvas_width, int canvas_height)
     encoder_bytes_ = kEncoderPictures * (pixels + pixels / 2);
 
     const int affordable_loaders = std::max(1, fitting(loading_bytes(), kLeastLoaderCanvases * canvas));
-    stages_.loaders = std::min(std::max(kUsualLoaders, cores), affordable_loaders);
+    stages_.loaders = std::min(std::max(kUsualLoaders, cores / kCoresPerLoader), affordable_loaders);
 
     const std::uint64_t writing = bytes_ - kRecycledPixelBytes - std::min(encoder_bytes_, loading_bytes());
     const int affordable_makers = fitting(writing, (kMakerCanvases + kLookaheadPerMaker) * canvas);

@@ -40,7 +40,7 @@ struct StageConcurrency {
 // share of it first. The pictures the video keeps (its fitted photos) are
 // the video's own and lie outside the budget; the loading and the writing
 // come one after the other, so each may use all of it, as may the reading
-// of a camera roll. The loaders, one a core, each hold what their photo
+// of a camera roll. The loaders, one for every two cores, each hold what their photo
 // costs to decode and fit, by its size, from one MemoryGate of
 // loading_bytes(), so that a large photo waits for room and small ones load
 // many at once. The writing holds the encoder's own pictures and, for each
