@@ -21,7 +21,7 @@
 #         5 ms, the encoder's own included); and the writing progress every
 #         report showed, to see it climb.
 # memory: peak resident memory (/usr/bin/time -v) of a render of 50
-#         12-megapixel JPEGs at 3 and at 15 seconds per image. Target ≤ 800 MB.
+#         12-megapixel JPEGs at 3 and at 15 seconds per image. Target ≤ 650 MB.
 # faces:  a render of 50 photos (fill, 3 seconds) with --framing faces
 #         against --framing center, in turn: wall time and peak memory. Twice:
 #         on the photos above, which show no face, so every one takes both
@@ -168,7 +168,7 @@ memory() {
     make_photos 50
     for seconds in 3 15; do
         read -r wall cpu rss < <(measure "$cli" render --quiet --seconds "$seconds" --seed 1 -o "$work/memory-$seconds.mp4" $(photos 50))
-        echo "render 50 photos x $seconds s: peak ${rss} MB (target <= 800), ${wall} s"
+        echo "render 50 photos x $seconds s: peak ${rss} MB (target <= 650), ${wall} s"
     done
 }
 
