@@ -51,11 +51,10 @@ TEST(LoadingCost, CountsWhatThePicturesOfAPhotoHoldAtItsPeak) {
                                             QString("%1x%2.jpg").arg(picture.width).arg(picture.height), "jpg", 90);
         for (const ResizeMode mode : {ResizeMode::fit, ResizeMode::fill}) {
             SCOPED_TRACE(testing::Message() << picture.name << ", " << (mode == ResizeMode::fit ? "fit" : "fill"));
+            // The pictures alone: the file, mapped, holds no pixel buffer.
             const FileBytes bytes(path);
             const std::uint64_t counted =
-                fitting_cost(path, ImageFile(path, bytes.bytes()), bytes.bytes().size(), mode, Framing::center,
-                             kWidth, kHeight, 2) -
-                bytes.bytes().size();
+                fitting_cost(path, ImageFile(path, bytes.bytes()), 0, mode, Framing::center, kWidth, kHeight, 2);
             const std::uint64_t before = pixel_bytes_in_use();
             reset_peak_pixel_bytes();
             const FittedImage fitted = fit_image(path, mode, Framing::center, kWidth, kHeight, 2, &roomy);

@@ -112,26 +112,29 @@ SizeNeed resampled_need(const std::string& path, ResizeMode mode, int W, int H) 
     };
 }
 
-// fitting_cost's part beside the file and the decode.
-std::uint64_t fitting_bytes(PixelSize full, ResizeMode mode, Framing framing, int width, int height) {
+// What fitting a photo of upright size `full` holds beside its decode
+// (`with_decode`, while the decoded pixels are still needed) and once the
+// decode is freed (`after_decode`).
+struct FittingBytes {
+    std::uint64_t with_decode = 0;
+    std::uint64_t after_decode = 0;
+};
+
+FittingBytes fitting_bytes(PixelSize full, ResizeMode mode, int width, int height) {
     const auto area = [](std::uint64_t w, std::uint64_t h) { return w * h; };
     const std::uint64_t canvas = 3 * area(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
-    std::uint64_t bytes = canvas;  // the fitted frame
-    if (mode != ResizeMode::fill && full.width > 0 && full.height > 0) {
-        const auto [nw, nh] = fit_size(width, height, full.width, full.height);
-        if (nw != width || nh != height) {
-            // The larger band: below or right of the foreground.
-            const bool above_below = nh < height;
-            const std::uint64_t band_w = above_below ? width : width - nw - (width - nw) / 2;
-            const std::uint64_t band_h = above_below ? height - nh - (height - nh) / 2 : height;
-            const std::uint64_t read = area(band_w + 2 * kBlurReach, band_h);
-            // The stretched copy and the foreground beside the canvas.
-            bytes += canvas + 3 * area(static_cast<std::uint64_t>(nw), static_cast<std::uint64_t>(nh)) +
-                     kBlurBytesPerPixel * read;
-        }
-    }
-    if (framing == Framing::faces) bytes += kFaceSearchBytes;
-    return bytes;
+    if (mode == ResizeMode::fill || full.width <= 0 || full.height <= 0) return {canvas, 0};
+    const auto [nw, nh] = fit_size(width, height, full.width, full.height);
+    if (nw == width && nh == height) return {canvas, 0};
+    // The foreground and the stretched copy are made from the decode; the
+    // canvas and the blur of the larger band (below or right of the
+    // foreground) come after it.
+    const std::uint64_t made = 3 * area(static_cast<std::uint64_t>(nw), static_cast<std::uint64_t>(nh)) + canvas;
+    const bool above_below = nh < height;
+    const std::uint64_t band_w = above_below ? width : width - nw - (width - nw) / 2;
+    const std::uint64_t band_h = above_below ? height - nh - (height - nh) / 2 : height;
+    const std::uint64_t blur = kBlurBytesPerPixel * area(band_w + 2 * kBlurReach, band_h);
+    return {made, made + canvas + blur};
 }
 
 }  // namespace
@@ -139,8 +142,12 @@ std::uint64_t fitting_bytes(PixelSize full, ResizeMode mode, Framing framing, in
 std::uint64_t fitting_cost(const std::string& path, const ImageFile& file, std::uint64_t file_bytes,
                            ResizeMode mode, Framing framing, int width, int height, int decode_margin) {
     const PixelSize full = file.size().value_or(PixelSize{width, height});
-    return file_bytes + file.decode_cost(resampled_need(path, mode, width, height), margin_for(framing, decode_margin)) +
-           fitting_bytes(full, mode, framing, width, height);
+    const std::uint64_t decode =
+        file.decode_cost(resampled_need(path, mode, width, height), margin_for(framing, decode_margin)) +
+        (framing == Framing::faces ? kFaceSearchBytes : 0);
+    const FittingBytes fitting = fitting_bytes(full, mode, width, height);
+    // The file goes once it is decoded, the decode once what is made from it is.
+    return std::max({file_bytes + decode, decode + fitting.with_decode, fitting.after_decode});
 }
 
 FittedImage fit_image(const std::string& image_path, ResizeMode mode, Framing framing, int width,
@@ -151,14 +158,16 @@ FittedImage fit_image(const std::string& image_path, ResizeMode mode, Framing fr
     const int margin = margin_for(framing, decode_margin);
     // Mapped, so that a photo waiting for its share of the budget holds no
     // more of its file than the header read to tell what it costs.
-    const FileBytes bytes(image_path);
-    ImageFile file(image_path, bytes.bytes());
+    std::optional<FileBytes> bytes(std::in_place, image_path);
+    std::optional<ImageFile> file(std::in_place, image_path, bytes->bytes());
     std::optional<MemoryGate::Share> held;
     if (gate) {
-        held = gate->take(fitting_cost(image_path, file, bytes.bytes().size(), mode, framing, W, H, decode_margin));
+        held = gate->take(fitting_cost(image_path, *file, bytes->bytes().size(), mode, framing, W, H, decode_margin));
     }
-    const DecodedImage decoded = file.decode(resampled_need(image_path, mode, W, H), margin);
-    const RgbImage& image = decoded.pixels;
+    DecodedImage decoded = file->decode(resampled_need(image_path, mode, W, H), margin);
+    file.reset();
+    bytes.reset();
+    RgbImage& image = decoded.pixels;
     // Sizes follow from the whole image, whatever resolution it was decoded at.
     const int iw = decoded.full.width;
     const int ih = decoded.full.height;
@@ -215,6 +224,7 @@ FittedImage fit_image(const std::string& image_path, ResizeMode mode, Framing fr
     // The blurred background shows only beside the foreground: two bands
     // above and below it, or left and right of it. Only those are blurred.
     const RgbImage stretched = resize_nearest(image.view(), W, H);
+    image = RgbImage();  // all that is made from it is made
     const CropRect bands[2] = {
         nh < H ? CropRect{0, 0, W, top} : CropRect{0, 0, left, H},
         nh < H ? CropRect{0, top + nh, W, H - top - nh} : CropRect{left + nw, 0, W - left - nw, H},
