@@ -24,6 +24,9 @@
 // The goals: first frame ≤ 1 s once the thumbnails are made, ≥ 98 % on
 // time, scrubs ≤ 300 ms, ≤ 300 MB; a seek inside the trimmed clip ≤ 100 ms
 // on two cores.
+// With VISTALOOM_PLAYER_PHOTOS naming a folder, its files in name order
+// stand for the 50 photos, such as the mix of sizes and kinds that
+// bench/render_bench.sh mix makes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -78,6 +81,14 @@ struct Photos {
     test_support::ImageFiles files;
     Slideshow show;
     Photos() {
+        if (const char* folder = std::getenv("VISTALOOM_PLAYER_PHOTOS")) {
+            std::vector<std::string> paths;
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) paths.push_back(entry.path().string());
+            std::sort(paths.begin(), paths.end());
+            for (const std::string& path : paths) show.slides.push_back({path, std::nullopt, {}});
+            show.seed = 3;
+            return;
+        }
         std::vector<std::string> originals;
         for (int i = 0; i < 5; ++i) {
             const bool upright = i % 3 == 2;

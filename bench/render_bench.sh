@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Whole-generation speed against the encoder's own limit, and peak memory.
 #
-# Usage: bench/render_bench.sh [speed|phases|memory|faces|captions|views|all] [BUILD_DIR]
+# Usage: bench/render_bench.sh [speed|phases|memory|faces|captions|views|mix|large|all] [BUILD_DIR]
 #   BUILD_DIR defaults to build/release and must hold cli/vistaloom-cli
 #   (scripts/build.sh release). Work files go to $BENCH_DIR (default
 #   /tmp/vistaloom-render-bench) and stay for later runs.
@@ -21,7 +21,7 @@
 #         5 ms, the encoder's own included); and the writing progress every
 #         report showed, to see it climb.
 # memory: peak resident memory (/usr/bin/time -v) of a render of 50
-#         12-megapixel JPEGs at 3 and at 15 seconds per image. Target ≤ 800 MB.
+#         12-megapixel JPEGs at 3 and at 15 seconds per image. Target ≤ 650 MB.
 # faces:  a render of 50 photos (fill, 3 seconds) with --framing faces
 #         against --framing center, in turn: wall time and peak memory. Twice:
 #         on the photos above, which show no face, so every one takes both
@@ -48,6 +48,25 @@
 #         a view shows its crop of the photo whatever the resizing, so fit's
 #         blurred bands, cheap to encode, would not compare): wall time, CPU
 #         time and peak memory. Target: ≤ 1.15 × the wall time.
+# mix:    50 photos of mixed sizes and kinds, made with ImageMagick (a
+#         plasma with noise drawn at a quarter of the size and enlarged):
+#         ten each of 13 MP (4416 × 2944), 10 MP (3872 × 2592) and 6 MP
+#         (3000 × 2000) JPEGs, 1.5 MP (1500 × 1000) JPEGs and 4096 × 4096
+#         WebPs, in turn, 3 s each (3,600 frames). On 2, 4 and 8 cores and on
+#         all (taskset), $MIX_RUNS runs each (default 3), medians: the peak
+#         resident memory, the loading (start to "placing pictures"), the
+#         writing ("writing 0%" to done) and their ratio, the percent the
+#         writing showed halfway through its time. Then the encoder's limit:
+#         the render's own frames decoded once to raw YUV 4:2:0 (the first
+#         600, looped to 3,600, in /dev/shm) and encoded by the ffmpeg tool
+#         with libx264 as the render's encoder is set (ultrafast, deblocking
+#         on, 4 threads): its wall time against the render's, on the same
+#         cores. Targets: peak ≤ 650 MB at every core count; loading ≤ 0.15
+#         of the writing on all cores; the render ≤ 1.15 × the encoder on all
+#         cores, ≤ 1.5 × on two.
+# large:  peak resident memory of 50 photos of 50 MP (8160 × 6120 JPEGs) and
+#         of 49 of the mix with one of 200 MP (16320 × 12240), on 2 cores
+#         and on all. Target ≤ 650 MB.
 #
 # Run it on an otherwise idle machine; run it a few times and keep the best.
 set -euo pipefail
@@ -99,30 +118,41 @@ speed() {
         'BEGIN { printf "ratio render / encode: %.2f wall (target <= 1.30), %.2f CPU\n", r / e, rc / ec }'
 }
 
-# Prints each progress report of a render with the seconds since its start,
+# Prints each progress report of a render with the seconds since its start
+# at which it was shown,
 # and between them "threads N": the render's thread count, sampled from
-# /proc every 5 ms.
+# /proc every 5 ms; at the end "peak N", its peak resident memory in kB.
 timed_reports() {
     perl -MTime::HiRes=time -e '
         my $pid = open(my $in, "-|", "sh", "-c", q{exec "$0" "$@" 2>&1 >/dev/null}, @ARGV) or die "$!";
-        my ($start, $buffer, $peak) = (time, "", 0);
+        # A line is timed when it begins to arrive: a progress line ends
+        # only with the carriage return that starts the next one.
+        my ($start, $buffer, $peak, $began) = (time, "", 0, undef);
         while (1) {
             my $ready = "";
             vec($ready, fileno($in), 1) = 1;
             if (select($ready, undef, undef, 0.005) > 0) {
-                last unless sysread($in, my $chunk, 4096);
+                my $read = sysread($in, my $chunk, 4096);
+                next if !defined $read && $!{EINTR};
+                last unless $read;
                 $buffer .= $chunk;
                 while ($buffer =~ s/^([^\r\n]*)[\r\n]//) {
                     my $line = $1;
                     $line =~ s/\s+$//;
-                    printf "%.2f %s\n", time - $start, $line if length $line;
+                    printf "%.2f %s\n", $began // (time - $start), $line if length $line;
+                    undef $began;
                 }
+                $began = time - $start if length $buffer && !defined $began;
             }
             if (open(my $status, "<", "/proc/$pid/status")) {
-                while (<$status>) { printf "%.2f threads %d\n", time - $start, $1 if /^Threads:\s+(\d+)/ }
+                while (<$status>) {
+                    printf "%.2f threads %d\n", time - $start, $1 if /^Threads:\s+(\d+)/;
+                    $peak = $1 if /^VmHWM:\s+(\d+)/;
+                }
             }
         }
-        close $in;' "$cli" render --seconds 3 --seed 1 -o "$work/phases.mp4" "$@"
+        close $in;
+        printf "peak %d\n", $peak;' "$cli" render --seconds 3 --seed 1 -o "$work/phases.mp4" "$@"
 }
 
 phases() {
@@ -146,7 +176,7 @@ memory() {
     make_photos 50
     for seconds in 3 15; do
         read -r wall cpu rss < <(measure "$cli" render --quiet --seconds "$seconds" --seed 1 -o "$work/memory-$seconds.mp4" $(photos 50))
-        echo "render 50 photos x $seconds s: peak ${rss} MB (target <= 800), ${wall} s"
+        echo "render 50 photos x $seconds s: peak ${rss} MB (target <= 650), ${wall} s"
     done
 }
 
@@ -274,6 +304,113 @@ views() {
     done
 }
 
+# A photo-like picture of SIZE (WxH) in FILE, of a random plasma with noise
+# drawn at a quarter of the size and enlarged, like detail in a photo.
+make_plasma() {
+    local file="$1" size="$2" seed="$3"
+    [ -s "$file" ] && return
+    local w="${size%x*}" h="${size#*x}"
+    if [ "$w" -le 16000 ] && [ "$h" -le 16000 ]; then
+        convert -seed "$seed" -size "$((w / 4))x$((h / 4))" plasma:fractal -attenuate 0.6 +noise Gaussian \
+            -resize "${w}x${h}!" -quality 90 "$file"
+        return
+    fi
+    # Beyond ImageMagick's own limit of 16000 pixels a side, enlarged by ffmpeg.
+    convert -seed "$seed" -size "$((w / 4))x$((h / 4))" plasma:fractal -attenuate 0.6 +noise Gaussian "$file.png"
+    ffmpeg -hide_banner -loglevel error -y -i "$file.png" -vf "scale=$w:$h:flags=bicubic,format=yuvj420p" \
+        -frames:v 1 -q:v 3 "$file"
+    rm -f "$file.png"
+}
+
+mix_dir="$work/photos-mixed"
+mix_kinds=(4416x2944:jpg 3872x2592:jpg 3000x2000:jpg 1500x1000:jpg 4096x4096:webp)
+
+make_mix() {
+    mkdir -p "$mix_dir"
+    for i in $(seq 1 50); do
+        local kind="${mix_kinds[$(((i - 1) % 5))]}"
+        make_plasma "$mix_dir/mix-$(printf %02d "$i").${kind#*:}" "${kind%:*}" "$i" &
+        [ $((i % 8)) -eq 0 ] && wait
+    done
+    wait
+}
+
+mix_photos() { ls "$mix_dir"/mix-*; }
+
+# One render of the mix on CPUS with its progress timed: prints the loading,
+# the writing and the whole in seconds, the writing's percent halfway through
+# its time and the peak resident memory in MB.
+timed_mix_render() {
+    local cpus="$1" log="$work/mix-phases.log"
+    (taskset -pc "$cpus" "$BASHPID" > /dev/null; timed_reports $(mix_photos)) > "$log"
+    awk '
+        / threads / { next }
+        /^peak / { rss = $2 }
+        /% placing pictures$/ && !loaded { loaded = $1 }
+        /% writing [0-9]+%$/ { if (!writing) writing = $1; at[++n] = $1; pct[n] = $3 }
+        /% done$/ { done = $1 }
+        END {
+            half = writing + (done - writing) / 2
+            for (i = 1; i <= n; i++) if (at[i] <= half) shown = pct[i]
+            printf "%.2f %.2f %.2f %s %.0f\n", loaded, done - writing, done, shown, rss / 1024
+        }' "$log"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# The encoder alone on CPUS over 3,600 frames of our own video as raw YUV.
+encoder_limit() {
+    local cpus="$1" raw="$2"
+    taskset -c "$cpus" /usr/bin/time -f %e -o "$work/encode-time.txt" ffmpeg -hide_banner -loglevel error -y \
+        -stream_loop -1 -f rawvideo -pix_fmt yuv420p -s 1080x1920 -r 24 -i "$raw" -frames:v 3600 \
+        -c:v libx264 -preset ultrafast -deblock 0:0 -threads 4 -pix_fmt yuv420p -f mp4 "$work/encode-only.mp4"
+    cat "$work/encode-time.txt"
+}
+
+mix() {
+    make_mix
+    local runs="${MIX_RUNS:-3}" all="0-$(($(nproc) - 1))"
+    local raw="$raw_dir/vistaloom-bench-mix.yuv"
+    "$cli" render --quiet --seconds 3 --seed 1 -o "$work/mix.mp4" $(mix_photos)
+    ffmpeg -hide_banner -loglevel error -y -i "$work/mix.mp4" -frames:v 600 -f rawvideo -pix_fmt yuv420p "$raw"
+    for cpus in 0,1 0-3 0-7 "$all"; do
+        : > "$work/mix-runs.txt"
+        for _ in $(seq 1 "$runs"); do
+            timed_mix_render "$cpus" >> "$work/mix-runs.txt"
+            encoder_limit "$cpus" "$raw" >> "$work/mix-encodes.txt.$cpus"
+        done
+        local load write whole shown rss encode
+        load=$(cut -d' ' -f1 "$work/mix-runs.txt" | median)
+        write=$(cut -d' ' -f2 "$work/mix-runs.txt" | median)
+        whole=$(cut -d' ' -f3 "$work/mix-runs.txt" | median)
+        shown=$(cut -d' ' -f4 "$work/mix-runs.txt" | tr -d % | median)
+        rss=$(cut -d' ' -f5 "$work/mix-runs.txt" | median)
+        encode=$(median < "$work/mix-encodes.txt.$cpus")
+        rm -f "$work/mix-encodes.txt.$cpus"
+        awk -v c="$cpus" -v l="$load" -v w="$write" -v t="$whole" -v s="$shown" -v r="$rss" -v e="$encode" 'BEGIN {
+            printf "mix on cores %s: peak %d MB (target <= 650), loading %.2f s, writing %.2f s, load / writing %.2f, writing %d%% halfway, render %.2f s against the encoder alone %.2f s: %.2f x\n", c, r, l, w, l / w, s, t, e, t / e }'
+    done
+    rm -f "$raw"
+}
+
+large() {
+    local dir="$work/photos-50mp"
+    mkdir -p "$dir"
+    for i in $(seq 1 50); do
+        make_plasma "$dir/large-$(printf %02d "$i").jpg" 8160x6120 "$i" &
+        [ $((i % 4)) -eq 0 ] && wait
+    done
+    wait
+    make_mix
+    make_plasma "$work/photo-200mp.jpg" 16320x12240 200
+    for cpus in 0,1 "0-$(($(nproc) - 1))"; do
+        read -r wall cpu rss < <(measure taskset -c "$cpus" "$cli" render --quiet --seconds 3 --seed 1 -o "$work/large.mp4" "$dir"/large-*.jpg)
+        echo "50 photos of 50 MP on cores $cpus: peak ${rss} MB (target <= 650), ${wall} s"
+        read -r wall cpu rss < <(measure taskset -c "$cpus" "$cli" render --quiet --seconds 3 --seed 1 -o "$work/large.mp4" "$work/photo-200mp.jpg" $(mix_photos | tail -n 49))
+        echo "one photo of 200 MP and 49 of the mix on cores $cpus: peak ${rss} MB (target <= 650), ${wall} s"
+    done
+}
+
 case "$mode" in
     speed) speed ;;
     memory) memory ;;
@@ -281,6 +418,8 @@ case "$mode" in
     faces) faces ;;
     captions) captions ;;
     views) views ;;
-    all) speed; phases; memory; faces; captions; views ;;
-    *) echo "usage: $0 [speed|phases|memory|faces|captions|views|all] [BUILD_DIR]" >&2; exit 2 ;;
+    mix) mix ;;
+    large) large ;;
+    all) speed; phases; memory; faces; captions; views; mix; large ;;
+    *) echo "usage: $0 [speed|phases|memory|faces|captions|views|mix|large|all] [BUILD_DIR]" >&2; exit 2 ;;
 esac

@@ -18,13 +18,9 @@ constexpr std::uint64_t kLeastBudget = 128 * MiB;
 constexpr std::uint64_t kMostBudget = 256 * MiB;
 constexpr std::uint64_t kMemoryShare = 16;
 
-// A loader holds the photo decoded at 4 bytes a pixel (a twelve-megapixel
-// one is the common case; larger photos are rarer and decode reduced where
-// they can), then the fitted picture, its stretched background and the
-// canvas they are laid on.
-constexpr std::uint64_t kTypicalPhotoPixels = 12'000'000;
-constexpr std::uint64_t kDecodedPixelBytes = 4;
-constexpr int kLoaderCanvases = 3;
+// A loader holds at least the photo's fitted canvas and the canvas it is
+// laid on; what it holds beside them is its photo's own (MemoryGate).
+constexpr int kLeastLoaderCanvases = 2;
 
 // A frame maker holds its frame and a transition's two inputs, and the
 // look-ahead two frames a maker waiting for the encoder.
@@ -34,6 +30,10 @@ constexpr int kLookaheadPerMaker = 2;
 // compete with its threads.
 constexpr int kFewestMakers = 2;
 constexpr int kMostMakers = 4;
+
+// libx264 with four threads and the preset "ultrafast" holds about 25 of
+// its 4:2:0 pictures: 77 MB measured at 1080 × 1920.
+constexpr std::uint64_t kEncoderPictures = 25;
 
 // The encoder's threads are fixed: its output depends on their number, and
 // a video must not change with the machine that wrote it.
@@ -51,9 +51,13 @@ constexpr int kMostDecoderThreads = 8;
 constexpr int kMostPlayerLookahead = 12;
 constexpr std::uint64_t kPlayerShare = 2;
 
-// Today's two loaders stay wherever memory allows them; beyond that,
-// loaders are added while the budget and the cores allow.
+// Two loaders wherever memory allows them; beyond that, one for every two
+// cores: a photo waiting for room in the budget holds its thread, so the
+// other half stay free to run the kernels of the photos being fitted
+// (measured on 50 photos of mixed sizes on 15 cores: loading in 3.3 s with
+// seven loaders, 3.7 s with fifteen, 3.6 s with three).
 constexpr int kUsualLoaders = 2;
+constexpr int kCoresPerLoader = 2;
 
 int fitting(std::uint64_t budget, std::uint64_t each) {
     return static_cast<int>(std::min<std::uint64_t>(budget / std::max<std::uint64_t>(each, 1), 1024));
@@ -70,16 +74,18 @@ std::uint64_t budget_bytes(Machine machine) {
     return std::clamp(machine.memory_bytes / kMemoryShare, kLeastBudget, kMostBudget);
 }
 
-MemoryBudget::MemoryBudget(Machine machine, int canvas_width, int canvas_height) : bytes_(budget_bytes(machine)) {
+MemoryBudget::MemoryBudget(Machine machine, int canvas_width, int canvas_height)
+    : bytes_(budget_bytes(machine)) {
     const int cores = std::max(1, machine.cores);
-    const std::uint64_t canvas =
-        3 * static_cast<std::uint64_t>(std::max(1, canvas_width)) * std::max(1, canvas_height);
+    const std::uint64_t pixels = static_cast<std::uint64_t>(std::max(1, canvas_width)) * std::max(1, canvas_height);
+    const std::uint64_t canvas = 3 * pixels;
+    encoder_bytes_ = kEncoderPictures * (pixels + pixels / 2);
 
-    const std::uint64_t loader = kTypicalPhotoPixels * kDecodedPixelBytes + kLoaderCanvases * canvas;
-    const int affordable_loaders = std::max(1, fitting(bytes_, loader));
-    stages_.loaders = std::min(std::max(kUsualLoaders, cores), affordable_loaders);
+    const int affordable_loaders = std::max(1, fitting(loading_bytes(), kLeastLoaderCanvases * canvas));
+    stages_.loaders = std::min(std::max(kUsualLoaders, cores / kCoresPerLoader), affordable_loaders);
 
-    const int affordable_makers = fitting(bytes_, (kMakerCanvases + kLookaheadPerMaker) * canvas);
+    const std::uint64_t writing = bytes_ - kRecycledPixelBytes - std::min(encoder_bytes_, loading_bytes());
+    const int affordable_makers = fitting(writing, (kMakerCanvases + kLookaheadPerMaker) * canvas);
     stages_.frame_makers =
         std::max(1, std::min(std::clamp(cores, kFewestMakers, kMostMakers), affordable_makers));
     stages_.frame_lookahead = kLookaheadPerMaker * stages_.frame_makers;

@@ -19,9 +19,13 @@ Machine this_machine();
 // sixteenth of its memory, 128 to 256 MiB.
 std::uint64_t budget_bytes(Machine machine);
 
+// The most bytes of freed pixel buffers kept for their next request of the
+// same size (allocate_pixels): part of every budget, whatever the stage.
+inline constexpr std::uint64_t kRecycledPixelBytes = std::uint64_t{48} << 20;
+
 // How many pictures each stage that holds them works on at once.
 struct StageConcurrency {
-    int loaders = 2;          // photos decoded and fitted at once
+    int loaders = 2;          // photos decoded and fitted at once, at most
     int frame_makers = 2;     // video frames made at once
     int frame_lookahead = 4;  // distinct frames made ahead of the one the encoder takes
     int encoder_threads = 4;  // the H.264 encoder's threads
@@ -31,24 +35,35 @@ struct StageConcurrency {
 };
 
 // One budget of bytes for the pictures in flight, from the machine's memory,
-// shared out to the stages by what one of their pictures costs on the
-// canvas, and never more workers than cores. The pictures the video keeps
-// (its fitted photos) are the video's own and lie outside the budget; the
-// loading and the writing come one after the other, so each may use all of it,
-// as may the reading of a camera roll, whose photos each hold what they
-// cost to read (MemoryGate).
+// shared out to the stages by what their pictures really cost, and never
+// more workers than cores. The freed buffers kept for reuse take their
+// share of it first. The pictures the video keeps (its fitted photos) are
+// the video's own and lie outside the budget; the loading and the writing
+// come one after the other, so each may use all of it, as may the reading
+// of a camera roll. The loaders, one for every two cores, each hold what their photo
+// costs to decode and fit, by its size, from one MemoryGate of
+// loading_bytes(), so that a large photo waits for room and small ones load
+// many at once. The writing holds the encoder's own pictures and, for each
+// frame maker, the canvases it works on and those it has made ahead.
 class MemoryBudget {
 public:
     MemoryBudget(Machine machine, int canvas_width, int canvas_height);
 
     std::uint64_t bytes() const { return bytes_; }
     StageConcurrency stages() const { return stages_; }
+    // What the photos being loaded share: the budget beside the freed
+    // buffers kept for reuse.
+    std::uint64_t loading_bytes() const { return bytes_ - kRecycledPixelBytes; }
+    // What the H.264 encoder holds of its own for the canvas: its pictures
+    // in flight on its four threads, their references and its look-ahead.
+    std::uint64_t encoder_bytes() const { return encoder_bytes_; }
 
     // The budget of this machine for a canvas.
     static MemoryBudget here(int canvas_width, int canvas_height);
 
 private:
     std::uint64_t bytes_;
+    std::uint64_t encoder_bytes_;
     StageConcurrency stages_;
 };
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "fault_injection.h"
+#include "memory_budget.h"
+#include "pixel_bytes.h"
 #include "platform.h"
 
 namespace vistaloom {
@@ -16,13 +18,16 @@ namespace {
 
 // glibc's largest threshold for serving a request from its reusable heap.
 constexpr std::size_t kLargeBuffer = std::size_t{32} << 20;
-// Enough for the frames in flight of a streamed video and the blur scratch
-// of two threads, small beside the frames a video holds anyway.
-constexpr std::size_t kMaxPooledBytes = std::size_t{256} << 20;
+// Enough for the frames a streamed video frees between two it makes; the
+// memory budget counts them.
+constexpr std::size_t kMaxPooledBytes = kRecycledPixelBytes;
 
 constexpr bool kPoolEnabled = !platform::sanitized_build;
 
-// Freed buffers waiting for a request of their exact size.
+// Freed buffers waiting for a request of their exact size. When they would
+// hold more than their share, the longest kept go back to the C library:
+// those of sizes no longer asked for (a photo's decode, its fitting's
+// scratch) make way for the frames being made now.
 class RecycledBuffers {
 public:
     ~RecycledBuffers() {
@@ -44,10 +49,17 @@ public:
         return nullptr;
     }
 
-    // False when the pool is full; the caller then frees the memory.
+    // False when the buffer alone is larger than the pool; the caller then
+    // frees the memory.
     bool give(void* memory, std::size_t bytes) {
         std::lock_guard lock(mutex_);
-        if (pooled_bytes_ + bytes > kMaxPooledBytes) return false;
+        if (bytes > kMaxPooledBytes) return false;
+        std::size_t oldest = 0;
+        while (pooled_bytes_ + bytes > kMaxPooledBytes) {
+            pooled_bytes_ -= free_[oldest].first;
+            std::free(free_[oldest++].second);
+        }
+        free_.erase(free_.begin(), free_.begin() + static_cast<std::ptrdiff_t>(oldest));
         free_.emplace_back(bytes, memory);
         pooled_bytes_ += bytes;
         return true;
@@ -73,10 +85,25 @@ RecycledBuffers& recycled_buffers() {
 
 bool poolable(std::size_t bytes) { return kPoolEnabled && bytes < kLargeBuffer; }
 
+std::atomic<std::uint64_t> in_use_bytes{0};
+std::atomic<std::uint64_t> most_bytes{0};
+
+void count_allocation(std::size_t bytes) {
+    const std::uint64_t now = in_use_bytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    std::uint64_t most = most_bytes.load(std::memory_order_relaxed);
+    while (now > most && !most_bytes.compare_exchange_weak(most, now, std::memory_order_relaxed)) {
+    }
+}
+
 }  // namespace
+
+std::uint64_t pixel_bytes_in_use() { return in_use_bytes.load(std::memory_order_relaxed); }
+std::uint64_t peak_pixel_bytes() { return most_bytes.load(std::memory_order_relaxed); }
+void reset_peak_pixel_bytes() { most_bytes.store(pixel_bytes_in_use(), std::memory_order_relaxed); }
 
 void PixelBufferDeleter::operator()(std::uint8_t* pixels) const noexcept {
     if (pixels == nullptr) return;
+    in_use_bytes.fetch_sub(bytes, std::memory_order_relaxed);
     if (bytes >= kLargeBuffer) {
         platform::free_large(pixels);
         return;
@@ -102,6 +129,7 @@ PixelBuffer allocate_pixels(std::size_t bytes) {
         if (memory == nullptr) memory = std::malloc(bytes);
         if (memory == nullptr) throw std::bad_alloc();
     }
+    count_allocation(bytes);
     return PixelBuffer(static_cast<std::uint8_t*>(memory), PixelBufferDeleter{bytes});
 }
 

@@ -229,6 +229,13 @@ ImageFile::ImageFile(const std::string& path, std::span<const std::uint8_t> byte
 
 ImageFile::~ImageFile() = default;
 
+std::optional<PixelSize> ImageFile::size() const {
+    const Opened& file = *opened_;
+    if (file.heif) return PixelSize{file.heif->width(), file.heif->height()};
+    if (!file.stored.isValid()) return std::nullopt;
+    return file.turned({file.stored.width(), file.stored.height()});
+}
+
 DecodedImage ImageFile::decode(const SizeNeed& need, int margin) {
     Opened& file = *opened_;
     if (file.heif) {

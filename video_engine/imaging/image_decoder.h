@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -65,6 +66,10 @@ public:
     ~ImageFile();
     ImageFile(const ImageFile&) = delete;
     ImageFile& operator=(const ImageFile&) = delete;
+
+    // The upright size of the whole picture as its header tells it; none
+    // when it does not.
+    std::optional<PixelSize> size() const;
 
     // The picture as decode_image(path, need, margin) gives it; once only.
     DecodedImage decode(const SizeNeed& need, int margin);

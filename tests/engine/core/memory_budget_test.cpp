@@ -21,30 +21,34 @@ struct MachineCase {
     StageConcurrency stages;
 };
 
-// Cores × memory × canvas → the budget and each stage's workers. Today's
-// two loaders and two to four frame makers where memory allows them; more
-// loaders with more cores, until the budget is spent; the encoder's four
-// threads whatever the machine; half the cores for a clip's decoder; a
-// dozen frames of the player's look-ahead while half the budget holds them.
+// Cores × memory × canvas → the budget and each stage's workers. A loader
+// for every two cores (two at least) while the budget beside the recycled
+// buffers holds two canvases for each; two to four frame makers while the budget beside
+// the recycled buffers and the encoder's own pictures holds five canvases
+// for each; the encoder's four threads whatever the machine; half the
+// cores for a clip's decoder; a dozen frames of the player's look-ahead
+// while half the budget holds them.
 TEST(MemoryBudget, SharesOneBudgetOutToTheStages) {
     const MachineCase machines[] = {
         {16 * GiB, 2, 1080, 1920, 256 * MiB, {2, 2, 4, 4, 1, 12}},
         {16 * GiB, 1, 1080, 1920, 256 * MiB, {2, 2, 4, 4, 1, 12}},
-        {16 * GiB, 4, 1080, 1920, 256 * MiB, {4, 4, 8, 4, 2, 12}},
+        {16 * GiB, 4, 1080, 1920, 256 * MiB, {2, 4, 8, 4, 2, 12}},
         {16 * GiB, 8, 1080, 1920, 256 * MiB, {4, 4, 8, 4, 4, 12}},
-        {24 * GiB, 15, 1080, 1920, 256 * MiB, {4, 4, 8, 4, 7, 12}},
-        {64 * GiB, 16, 1080, 1920, 256 * MiB, {4, 4, 8, 4, 8, 12}},
+        {24 * GiB, 15, 1080, 1920, 256 * MiB, {7, 4, 8, 4, 7, 12}},
+        {64 * GiB, 16, 1080, 1920, 256 * MiB, {8, 4, 8, 4, 8, 12}},
         // A clip's decoder never gets more than eight threads.
-        {64 * GiB, 32, 1080, 1920, 256 * MiB, {4, 4, 8, 4, 8, 12}},
-        {16 * GiB, 16, 1080, 1080, 256 * MiB, {4, 4, 8, 4, 8, 12}},
-        {16 * GiB, 16, 1920, 1080, 256 * MiB, {4, 4, 8, 4, 8, 12}},
+        {64 * GiB, 32, 1080, 1920, 256 * MiB, {16, 4, 8, 4, 8, 12}},
+        {16 * GiB, 16, 1080, 1080, 256 * MiB, {8, 4, 8, 4, 8, 12}},
+        {16 * GiB, 16, 1920, 1080, 256 * MiB, {8, 4, 8, 4, 8, 12}},
         // A sixteenth of the memory, at least 128 MiB.
         {3 * GiB, 2, 1080, 1920, 192 * MiB, {2, 2, 4, 4, 1, 12}},
-        // The player's half of the least budget holds ten frames ahead.
-        {2 * GiB, 16, 1080, 1920, 128 * MiB, {2, 4, 8, 4, 8, 10}},
-        {1 * GiB, 1, 1080, 1920, 128 * MiB, {2, 2, 4, 4, 1, 10}},
+        // The least budget: beside the recycled buffers it holds two canvases
+        // for six loaders, beside them and the encoder's pictures one maker;
+        // the player's half holds ten frames.
+        {2 * GiB, 16, 1080, 1920, 128 * MiB, {6, 1, 2, 4, 8, 10}},
+        {1 * GiB, 1, 1080, 1920, 128 * MiB, {2, 1, 2, 4, 1, 10}},
         // Memory that cannot be told gets the least budget.
-        {0, 4, 1080, 1920, 128 * MiB, {2, 4, 8, 4, 2, 10}},
+        {0, 4, 1080, 1920, 128 * MiB, {2, 1, 2, 4, 2, 10}},
         // Frames so large that the budget holds few: one of each at least.
         {1 * GiB, 16, 7680, 4320, 128 * MiB, {1, 1, 2, 4, 8, 1}},
     };

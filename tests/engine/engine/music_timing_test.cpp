@@ -193,10 +193,13 @@ TEST_F(MusicTiming, WithoutTheOptionsOrTheMusicTheTimingIsTodays) {
         for (std::size_t i = 0; i < plan.images.size(); ++i) {
             EXPECT_EQ(plan.images[i].start, without_music.images[i].start);
         }
-        // The same reports, the music step's own aside; the watcher's vary.
+        // The same reports, the music step's own aside; the watcher's vary,
+        // in number as in percent (55 itself while the first frames go in).
         const auto steps = [](std::vector<Report> all) {
             std::erase(all, MIXING);
-            std::erase_if(all, [](const Report& report) { return report.first > 55 && report.first < 100; });
+            std::erase_if(all, [](const Report& report) {
+                return report.second.starts_with("writing ") && report.second != "writing starts";
+            });
             return all;
         };
         EXPECT_EQ(steps(reports), steps(today));

@@ -18,17 +18,21 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(WritingPercent, ClimbsWithTheFramesWrittenAndHoldsAt98) {
+// 55 + trunc(43 × frames taken ÷ total): in step with the encoder, 98 only
+// once it has taken the last frame, never 99.
+TEST(WritingPercent, FollowsTheFramesTheEncoderHasTakenTo98AtTheLast) {
     struct Case {
         std::int64_t done;
         std::int64_t total;
         int percent;
     };
     const Case cases[] = {
-        // The 216 frames of a 9-second video.
-        {0, 216, 55}, {1, 216, 55}, {54, 216, 66}, {108, 216, 77}, {162, 216, 88},
-        // 98 from 43/44 of the frames on, and at the end, never 99.
-        {211, 216, 97}, {212, 216, 98}, {215, 216, 98}, {216, 216, 98},
+        // The 216 frames of a 9-second video: a quarter, half, three quarters.
+        {0, 216, 55}, {1, 216, 55}, {54, 216, 65}, {108, 216, 76}, {162, 216, 87},
+        // The frames before the last stay under 98.
+        {211, 216, 97}, {212, 216, 97}, {215, 216, 97}, {216, 216, 98},
+        // The 3,600 frames of 50 photos of 3 s: 30 % and 70 % of them.
+        {1080, 3600, 67}, {2520, 3600, 85}, {3599, 3600, 97}, {3600, 3600, 98},
         // One frame of 24; a count beyond the total still holds at 98.
         {1, 24, 56}, {24, 24, 98}, {30, 24, 98},
         // Nothing to write: nothing done.
@@ -114,7 +118,7 @@ TEST(ProgressWatcher, ReportsAtOnceThenRepeatedlyWithTheTextOfItsPercent) {
     ProgressWatcher watcher(ProgressReport(&sink), 100, 5ms);
     sink.wait_for_reports(2);
     watcher.frames_done(50);
-    sink.wait_for_percent(77);
+    sink.wait_for_percent(76);
     watcher.frames_done(100);
     sink.wait_for_percent(98);
     ASSERT_TRUE(watcher.stop());

@@ -18,17 +18,25 @@ int quarter_share(std::size_t i, std::size_t n) {
     return n > 0 ? static_cast<int>(static_cast<double>(i) / static_cast<double>(n) * 25) : 0;
 }
 
-// written / frames, within 0 to 0.99.
-double writing_ratio(std::size_t written, std::size_t frames) {
+// The writing's share of the scale: 55 to 98, the last step short of done.
+constexpr int WRITING_SHARE = 43;
+
+// written / frames, within 0 to 1.
+double written_share(std::size_t written, std::size_t frames) {
     const double done =
         frames > 0 ? static_cast<double>(written) / static_cast<double>(frames) : 0.0;
-    return std::min(std::max(done, 0.0), 0.99);
+    return std::min(std::max(done, 0.0), 1.0);
+}
+
+// written / frames, within 0 to 0.99.
+double writing_ratio(std::size_t written, std::size_t frames) {
+    return std::min(written_share(written, frames), 0.99);
 }
 
 }  // namespace
 
 int writing_percent(std::size_t written, std::size_t frames) {
-    return WRITING + static_cast<int>(writing_ratio(written, frames) * 44);
+    return WRITING + static_cast<int>(WRITING_SHARE * written_share(written, frames));
 }
 
 int pass_percent(std::size_t written, std::size_t frames, int pass) {

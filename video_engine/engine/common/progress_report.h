@@ -12,7 +12,7 @@ namespace vistaloom {
 // and how much of the whole run it stands for. Loading takes the first
 // quarter, placing the pictures the second; the music and the start of the
 // writing follow, and the writing climbs from 0.55 to 0.98 with the frames
-// handed to the encoder. Reports to no sink are dropped.
+// the encoder has taken. Reports to no sink are dropped.
 class ProgressReport {
 public:
     explicit ProgressReport(ProgressSink* sink) : sink_(sink) {}
@@ -50,10 +50,10 @@ private:
     int pass_ = 0;  // 0: one pass
 };
 
-// Where the writing stands once `written` of `frames` frames have been
-// handed to the encoder, in percent: 55 + trunc(min(written / frames, 0.99)
-// × 44), so it climbs from 55 with the file and holds at 98 while the
-// encoder finishes.
+// Where the writing stands once the encoder has taken `written` of `frames`
+// frames, in percent: 55 + trunc(43 × written / frames), so it climbs from
+// 55 in step with the encoder and reaches 98 with the last frame, to hold
+// there while the encoder finishes.
 int writing_percent(std::size_t written, std::size_t frames);
 // The same for pass 1 (55 to 76) or 2 (77 to 98) of two passes.
 int pass_percent(std::size_t written, std::size_t frames, int pass);

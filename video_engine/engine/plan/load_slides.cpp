@@ -8,6 +8,7 @@
 #include "earlier_photos.h"
 #include "memory_budget.h"
 #include "picture_text.h"
+#include "platform.h"
 #include "prefetch_queue.h"
 
 namespace vistaloom {
@@ -16,7 +17,7 @@ namespace {
 // What a loader thread makes of one slide: all of it but its frame, which
 // it hands over to the queue.
 void load_slide(PlannedSlide& planned, const Slideshow& show, CanvasSize canvas, int decode_margin,
-                const EarlierPhotos& earlier) {
+                const EarlierPhotos& earlier, MemoryGate& photos) {
     const Slide& slide = planned.slide;
     if (is_clip_path(slide.path)) {
         planned.stamp = file_stamp(slide.path);
@@ -33,7 +34,7 @@ void load_slide(PlannedSlide& planned, const Slideshow& show, CanvasSize canvas,
         planned.stamp = file_stamp(slide.path);
         planned.fitted = slide.view ? fit_view(slide.path, *slide.view, canvas.width, canvas.height, decode_margin)
                                     : fit_image(slide.path, show.resize, show.framing, canvas.width,
-                                                canvas.height, decode_margin);
+                                                canvas.height, decode_margin, &photos);
         planned.motion = load_motion(show, slide);
     }
     if (show.date_stamp || show.cards.subtitle_from_dates) planned.shot_on = read_shooting_date(slide.path);
@@ -49,16 +50,21 @@ std::vector<PlannedSlide> load_slides(std::vector<PlannedSlide> slides, const Sl
     const EarlierPhotos earlier = reduced.earlier ? EarlierPhotos(*reduced.earlier, show, canvas,
                                                                   reduced.decode_margin)
                                                   : EarlierPhotos();
+    // What a photo's decoding and fitting free on its thread goes back to
+    // the system at once, so that it is free for the next photo on any
+    // thread, as the budget counts on.
+    platform::return_large_blocks_when_freed();
+    const MemoryBudget budget = MemoryBudget::here(canvas.width, canvas.height);
+    MemoryGate photos(budget.loading_bytes());
     // Each loader fills its own slide before handing its frame over; the
     // slide is read here only after that.
     PrefetchQueue loading(
         n,
         [&](std::size_t i) {
-            load_slide(slides[i], show, canvas, reduced.decode_margin, earlier);
+            load_slide(slides[i], show, canvas, reduced.decode_margin, earlier, photos);
             return std::exchange(slides[i].fitted.frame, nullptr);
         },
-        {.workers = MemoryBudget::here(canvas.width, canvas.height).stages().loaders,
-         .cancel = cancel});
+        {.workers = budget.stages().loaders, .cancel = cancel});
     for (std::size_t i = 0; i < n; ++i) {
         check_cancel(cancel);
         report.loading(i, n);

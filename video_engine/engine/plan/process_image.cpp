@@ -9,6 +9,7 @@
 #include <vistaloom/engine_error.h>
 #include "face_detector.h"
 #include "face_framing.h"
+#include "file_bytes.h"
 #include "gaussian_blur.h"
 #include "image_decoder.h"
 #include "lanczos_resample.h"
@@ -20,6 +21,14 @@ namespace {
 
 // Standard deviation, in pixels, of the blur behind a fitted image.
 constexpr double kBackgroundBlurSigma = 20;
+// How far the blur reads beyond a band, on each side: its boxes' reach.
+constexpr std::uint64_t kBlurReach = 3 * static_cast<std::uint64_t>(kBackgroundBlurSigma);
+// The blur's 16-bit sums and the band it makes, a pixel of the band.
+constexpr std::uint64_t kBlurBytesPerPixel = 3 * sizeof(std::uint16_t) + 3;
+// The face detector's search of a photo: its grey pictures and their
+// feature pyramids (31 floats an 8 × 8 cell over every level) at the first
+// pass's 1600 pixels and the second's larger size.
+constexpr std::uint64_t kFaceSearchBytes = std::uint64_t{40} << 20;
 
 int halve(int pixels) { return pixels / 2; }
 
@@ -76,32 +85,92 @@ int crop_start(const std::vector<Box>& kept, Axis axis, int extent, int length) 
     return std::clamp(static_cast<int>(std::lround(start)), 0, length - extent);
 }
 
+// The size fit mode shows a photo of iw × ih at on a W × H canvas.
+PixelSize fit_size(int W, int H, int iw, int ih) {
+    const double tr = static_cast<double>(W) / H;
+    const double ir = static_cast<double>(iw) / ih;
+    if (ir > tr) return {W, static_cast<int>(W / ir)};
+    return {static_cast<int>(H * ir), H};
+}
+
 ZoomCentre frame_point(double x, double y, int W, int H) {
     return {std::clamp(x, 0.0, static_cast<double>(W)), std::clamp(y, 0.0, static_cast<double>(H))};
 }
 
+// How many times the size it is resampled to a photo is decoded at, at
+// least: a photo searched for faces keeps 2 whatever is asked.
+int margin_for(Framing framing, int decode_margin) {
+    return framing == Framing::faces ? std::max(decode_margin, 2) : decode_margin;
+}
+
+// The size fit_image resamples a photo of upright size `full` to, at most:
+// nothing is resampled larger than the fill enlargement, or in fit mode
+// than the canvas the background is stretched to.
+SizeNeed resampled_need(const std::string& path, ResizeMode mode, int W, int H) {
+    return [path, mode, W, H](PixelSize full) {
+        return mode == ResizeMode::fill ? fill_size(W, H, full.width, full.height, path) : PixelSize{W, H};
+    };
+}
+
+// What fitting a photo of upright size `full` holds beside its decode
+// (`with_decode`, while the decoded pixels are still needed) and once the
+// decode is freed (`after_decode`).
+struct FittingBytes {
+    std::uint64_t with_decode = 0;
+    std::uint64_t after_decode = 0;
+};
+
+FittingBytes fitting_bytes(PixelSize full, ResizeMode mode, int width, int height) {
+    const auto area = [](std::uint64_t w, std::uint64_t h) { return w * h; };
+    const std::uint64_t canvas = 3 * area(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
+    if (mode == ResizeMode::fill || full.width <= 0 || full.height <= 0) return {canvas, 0};
+    const auto [nw, nh] = fit_size(width, height, full.width, full.height);
+    if (nw == width && nh == height) return {canvas, 0};
+    // The foreground and the stretched copy are made from the decode; the
+    // canvas and the blur of the larger band (below or right of the
+    // foreground) come after it.
+    const std::uint64_t made = 3 * area(static_cast<std::uint64_t>(nw), static_cast<std::uint64_t>(nh)) + canvas;
+    const bool above_below = nh < height;
+    const std::uint64_t band_w = above_below ? width : width - nw - (width - nw) / 2;
+    const std::uint64_t band_h = above_below ? height - nh - (height - nh) / 2 : height;
+    const std::uint64_t blur = kBlurBytesPerPixel * area(band_w + 2 * kBlurReach, band_h);
+    return {made, made + canvas + blur};
+}
+
 }  // namespace
 
+std::uint64_t fitting_cost(const std::string& path, const ImageFile& file, std::uint64_t file_bytes,
+                           ResizeMode mode, Framing framing, int width, int height, int decode_margin) {
+    const PixelSize full = file.size().value_or(PixelSize{width, height});
+    const std::uint64_t decode =
+        file.decode_cost(resampled_need(path, mode, width, height), margin_for(framing, decode_margin)) +
+        (framing == Framing::faces ? kFaceSearchBytes : 0);
+    const FittingBytes fitting = fitting_bytes(full, mode, width, height);
+    // The file goes once it is decoded, the decode once what is made from it is.
+    return std::max({file_bytes + decode, decode + fitting.with_decode, fitting.after_decode});
+}
+
 FittedImage fit_image(const std::string& image_path, ResizeMode mode, Framing framing, int width,
-                      int height, int decode_margin) {
+                      int height, int decode_margin, MemoryGate* gate) {
     const int W = width;
     const int H = height;
     const bool fill = mode == ResizeMode::fill;
-    // Nothing is resampled larger than the fill enlargement, or in fit mode
-    // than the canvas the background is stretched to.
-    const int margin = framing == Framing::faces ? std::max(decode_margin, 2) : decode_margin;
-    const DecodedImage decoded = decode_image(
-        image_path,
-        [&](PixelSize full) {
-            return fill ? fill_size(W, H, full.width, full.height, image_path) : PixelSize{W, H};
-        },
-        margin);
-    const RgbImage& image = decoded.pixels;
+    const int margin = margin_for(framing, decode_margin);
+    // Mapped, so that a photo waiting for its share of the budget holds no
+    // more of its file than the header read to tell what it costs.
+    std::optional<FileBytes> bytes(std::in_place, image_path);
+    std::optional<ImageFile> file(std::in_place, image_path, bytes->bytes());
+    std::optional<MemoryGate::Share> held;
+    if (gate) {
+        held = gate->take(fitting_cost(image_path, *file, bytes->bytes().size(), mode, framing, W, H, decode_margin));
+    }
+    DecodedImage decoded = file->decode(resampled_need(image_path, mode, W, H), margin);
+    file.reset();
+    bytes.reset();
+    RgbImage& image = decoded.pixels;
     // Sizes follow from the whole image, whatever resolution it was decoded at.
     const int iw = decoded.full.width;
     const int ih = decoded.full.height;
-    const double tr = static_cast<double>(W) / H;
-    const double ir = static_cast<double>(iw) / ih;
 
     FittedImage fitted;
     fitted.window = {0, 0, static_cast<double>(iw), static_cast<double>(ih)};
@@ -133,12 +202,7 @@ FittedImage fit_image(const std::string& image_path, ResizeMode mode, Framing fr
         return fitted;
     }
 
-    int nw = W, nh = H;
-    if (ir > tr) {
-        nh = static_cast<int>(W / ir);
-    } else {
-        nw = static_cast<int>(H * ir);
-    }
+    const auto [nw, nh] = fit_size(W, H, iw, ih);
     if (nw == 0 || nh == 0) {
         throw EngineError(ErrorKind::image_extreme_shape, image_path,
                           "the image (" + size_text(iw, ih) + " pixels) is too " +
@@ -160,6 +224,7 @@ FittedImage fit_image(const std::string& image_path, ResizeMode mode, Framing fr
     // The blurred background shows only beside the foreground: two bands
     // above and below it, or left and right of it. Only those are blurred.
     const RgbImage stretched = resize_nearest(image.view(), W, H);
+    image = RgbImage();  // all that is made from it is made
     const CropRect bands[2] = {
         nh < H ? CropRect{0, 0, W, top} : CropRect{0, 0, left, H},
         nh < H ? CropRect{0, top + nh, W, H - top - nh} : CropRect{left + nw, 0, W - left - nw, H},

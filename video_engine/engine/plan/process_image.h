@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include <vistaloom/frame.h>
 #include <vistaloom/modes.h>
 #include "view_path.h"
+#include "image_decoder.h"
+#include "memory_gate.h"
 #include "zoom.h"
 
 namespace vistaloom {
@@ -49,8 +52,12 @@ struct FittedImage {
 // photo searched for faces keeps a margin of 2 whatever is asked: on a
 // canvas of half the video's, the detector's first look, at 1600 pixels,
 // then sees it as for the video.
+//
+// `gate`, when given, is the memory budget's for the photos loading at
+// once: the file, opened, takes what its fitting costs (fitting_cost) from
+// it before a pixel is decoded, and holds it until the fitted frame is made.
 FittedImage fit_image(const std::string& image_path, ResizeMode mode, Framing framing, int width,
-                      int height, int decode_margin = 2);
+                      int height, int decode_margin = 2, MemoryGate* gate = nullptr);
 
 // Loads one image file for a slide moving along `path` on a width × height
 // canvas, whatever the resizing: the picture holds every view of the path
@@ -64,5 +71,14 @@ FittedImage fit_view(const std::string& image_path, const ViewPath& path, int wi
 // shows it whole over a stretched, blurred copy of itself. Throws
 // EngineError naming the file and the reason.
 FramePtr fit_image(const std::string& image_path, ResizeMode mode, int width, int height);
+
+// What fit_image holds at its peak for the photo `file` (opened over its
+// `file_bytes` bytes at `path`), in bytes: the file, its decode
+// (ImageFile::decode_cost) and, beside the decoded pixels, the fitted frame
+// and, in fit mode, the stretched copy behind it, the foreground and the
+// blur of the larger band beside it (its 16-bit samples and the band); with
+// Framing::faces, the face detector's search too.
+std::uint64_t fitting_cost(const std::string& path, const ImageFile& file, std::uint64_t file_bytes,
+                           ResizeMode mode, Framing framing, int width, int height, int decode_margin);
 
 }  // namespace vistaloom
