@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "bilinear_rows.h"
 #include "parallel.h"
 #include "simd.h"
 
@@ -17,12 +18,8 @@ namespace {
 
 using Tap = BilinearWindow::Tap;
 
-// Interpolation weights are fixed point with this many fraction bits, so a
-// pixel is two integer passes; 2 × 11 bits on 8-bit values stays below 2^31
-// and one weight fits a signed 16-bit lane.
-constexpr int weight_bits = 11;
-constexpr std::uint32_t weight_one = 1u << weight_bits;
-constexpr std::uint32_t rounding = 1u << (2 * weight_bits - 1);
+using bilinear::mix_rows;
+using bilinear::weight_one;
 
 // Taps for output positions first_out .. first_out + count − 1 of an axis
 // resampled by 1 / ratio from source_length samples: output k samples the
@@ -76,16 +73,6 @@ void resample_row(const std::uint8_t* source_row, int source_width, const Tap* t
         const std::uint32_t wb = taps[x].weight;
         const std::uint32_t wa = weight_one - wb;
         for (int c = 0; c < 3; ++c) out[3 * x + c] = a[c] * wa + b[c] * wb;
-    }
-}
-
-VISTALOOM_CPU_CLONES
-void mix_rows(const std::uint32_t* above, const std::uint32_t* below, std::uint32_t weight,
-              int values, std::uint8_t* out) {
-    const std::uint32_t keep = weight_one - weight;
-    for (int i = 0; i < values; ++i) {
-        out[i] = static_cast<std::uint8_t>((above[i] * keep + below[i] * weight + rounding) >>
-                                           (2 * weight_bits));
     }
 }
 

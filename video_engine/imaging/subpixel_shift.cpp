@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "bilinear_rows.h"
 #include "parallel.h"
 #include "simd.h"
 
@@ -16,9 +17,8 @@ namespace vistaloom {
 namespace {
 
 // As BilinearWindow's: 11 fraction bits, two passes in 32 bits.
-constexpr int weight_bits = 11;
-constexpr std::uint32_t weight_one = 1u << weight_bits;
-constexpr std::uint32_t rounding = 1u << (2 * weight_bits - 1);
+using bilinear::mix_rows;
+using bilinear::weight_one;
 
 // Where a window's edge starts on one axis: the whole pixel before it and
 // the weight of the next.
@@ -71,14 +71,6 @@ void shift_row(const std::uint8_t* row, std::uint32_t weight, int values, std::u
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4 * k), _mm_madd_epi16(pairs[k], weights));
     }
     for (; i < values; ++i) out[i] = row[i] * keep + row[i + 3] * weight;
-}
-
-VISTALOOM_CPU_CLONES
-void mix_rows(const std::uint32_t* VISTALOOM_RESTRICT above, const std::uint32_t* VISTALOOM_RESTRICT below,
-              std::uint32_t weight, int values, std::uint8_t* VISTALOOM_RESTRICT out) {
-    const std::uint32_t keep = weight_one - weight;
-    for (int i = 0; i < values; ++i)
-        out[i] = static_cast<std::uint8_t>((above[i] * keep + below[i] * weight + rounding) >> (2 * weight_bits));
 }
 
 }  // namespace
