@@ -31,12 +31,8 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/bench/measure.sh"
-build="${1:-$root/build/release}"
-need_cli "$build"
-cli="$build/cli/vistaloom-cli"
-work="${BENCH_DIR:-/tmp/vistaloom-destinations-bench}"
+bench_start destinations "${1:-}"
 runs="${RUNS:-2}"
-mkdir -p "$work"
 
 dlib_photos "$work/photos" 20
 music="$work/music.m4a"

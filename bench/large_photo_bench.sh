@@ -14,12 +14,8 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/bench/measure.sh"
-build="${1:-$root/build/release}"
-need_cli "$build"
-cli="$build/cli/vistaloom-cli"
+bench_start large-photo "${1:-}"
 bench="$build/bench/vistaloom_bench"
-work="${BENCH_DIR:-/tmp/vistaloom-large-photo-bench}"
-mkdir -p "$work"
 
 # Photo-like: a fractal scene (hard edges, smooth gradients, fine detail)
 # drawn at a quarter of the size and enlarged, as a lens softens a 200 MP

@@ -15,12 +15,8 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/bench/measure.sh"
-build="${1:-$root/build/release}"
-need_cli "$build"
-cli="$build/cli/vistaloom-cli"
-work="${BENCH_DIR:-/tmp/vistaloom-loudness-bench}"
+bench_start loudness "${1:-}"
 runs="${RUNS:-5}"
-mkdir -p "$work"
 
 dlib_photos "$work/photos" 20
 plain="$work/plain.m4a"

@@ -22,6 +22,18 @@ need_cli() {
     [ -x "$1/cli/vistaloom-cli" ] || { echo "no $1/cli/vistaloom-cli: build it first (scripts/build.sh release)" >&2; exit 2; }
 }
 
+# bench_start NAME [BUILD_DIR]: the build measured (BUILD_DIR, else the
+# release build) and its vistaloom-cli, in `build` and `cli`, and the
+# benchmark's own folder made (BENCH_DIR, else /tmp/vistaloom-NAME-bench), in
+# `work`. Wants `root`, the checkout, set before.
+bench_start() {
+    build="${2:-$root/build/release}"
+    need_cli "$build"
+    cli="$build/cli/vistaloom-cli"
+    work="${BENCH_DIR:-/tmp/vistaloom-$1-bench}"
+    mkdir -p "$work"
+}
+
 # dlib_photos DIR COUNT: COUNT real photographs in DIR (photo-00.jpg, ...),
 # the ones dlib ships as examples (libdlib19.1, a dependency of the build)
 # taken in turn, copied once; their paths in the array `photos`.

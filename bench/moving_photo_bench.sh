@@ -16,11 +16,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/bench/measure.sh"
-build="${1:-$root/build/release}"
-need_cli "$build"
-cli="$build/cli/vistaloom-cli"
-work="${BENCH_DIR:-/tmp/vistaloom-moving-bench}"
-mkdir -p "$work"
+bench_start moving "${1:-}"
 
 video="$work/moment.mp4"
 if [ ! -s "$video" ]; then

@@ -17,11 +17,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/bench/measure.sh"
-build="${1:-$root/build/release}"
-need_cli "$build"
-cli="$build/cli/vistaloom-cli"
-work="${BENCH_DIR:-/tmp/vistaloom-trim-bench}"
-mkdir -p "$work"
+bench_start trim "${1:-}"
 
 clip="$work/clip-1080p-300s.mp4"
 if [ ! -s "$clip" ]; then
