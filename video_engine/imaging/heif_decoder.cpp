@@ -10,6 +10,7 @@
 #include <vistaloom/source_location.h>
 #include "parallel.h"
 #include "pixel_copy.h"
+#include "reduced_hevc_decode.h"
 
 namespace vistaloom {
 namespace {
@@ -144,6 +145,14 @@ HeifImage::HeifImage(const std::string& path, std::span<const std::uint8_t> byte
     error = heif_context_get_primary_image_handle(context_.get(), &handle);
     handle_.reset(handle);
     if (error.code != heif_error_Ok) fail(path, "the HEIF file holds no readable image", error);
+    // Read from the boxes here only where libheif, which checked them, shows
+    // the picture alike.
+    layout_ = read_hevc_layout(bytes);
+    if (layout_) {
+        const bool turned = swaps_sides(layout_->orientation);
+        if ((turned ? layout_->height : layout_->width) != width() || (turned ? layout_->width : layout_->height) != height())
+            layout_.reset();
+    }
 }
 
 int HeifImage::width() const { return heif_image_handle_get_width(handle_.get()); }
@@ -176,6 +185,8 @@ HeifPtr<heif_image_handle> HeifImage::thumbnail(int min_long_side) const {
     return chosen;
 }
 
+bool HeifImage::has_thumbnail(int min_long_side) const { return thumbnail(min_long_side) != nullptr; }
+
 std::optional<RgbImage> HeifImage::decode_thumbnail(int min_long_side) const {
     const HeifPtr<heif_image_handle> chosen = thumbnail(min_long_side);
     if (!chosen) return std::nullopt;
@@ -196,6 +207,14 @@ std::uint64_t HeifImage::thumbnail_decode_cost(int min_long_side) const {
     const HeifPtr<heif_image_handle> chosen = thumbnail(min_long_side);
     return chosen ? decoding_cost(chosen.get()) : decode_cost();
 }
+
+int HeifImage::reduction(PixelSize shown_at_least) const {
+    return layout_ ? hevc_reduction(*layout_, shown_at_least) : 1;
+}
+
+RgbImage HeifImage::decode_reduced(int factor) const { return decode_reduced_hevc(path_, *layout_, factor); }
+
+std::uint64_t HeifImage::reduced_decode_cost(int factor) const { return reduced_hevc_decode_cost(*layout_, factor); }
 
 std::vector<std::uint8_t> HeifImage::exif(std::size_t max_size) const {
     heif_item_id id = 0;
