@@ -112,18 +112,22 @@ RgbImage decode_handle(const std::string& path, heif_image_handle* handle, int e
                     : copy_rows(image.get(), width, height);
 }
 
-// Bytes a pixel of a decode holds at its peak: libde265's picture and
-// libheif's planes (YCbCr 4:2:0), then its interleaved RGB beside the 8-bit
-// copy decode_handle returns; measured at 5 on a 12-megapixel photo. Deeper
-// samples take two bytes each until they are rounded.
-constexpr std::uint64_t kBytesPerPixel = 5;
-constexpr std::uint64_t kDeepBytesPerPixel = 9;
+// Bytes a pixel of an HEVC decode holds at its peak, counted by allocation:
+// libheif 1.15 makes planar RGB of libde265's planes, then interleaves it
+// (6), or holds its interleaved RGB beside the 8-bit copy decode_handle
+// returns (also 6); whole pictures and grids alike. Deeper samples pass
+// through 16-bit planes and RGB of each kind (18). AV1's decoders hold more,
+// by how many threads they run.
+constexpr std::uint64_t kBytesPerPixel = 6;
+constexpr std::uint64_t kDeepBytesPerPixel = 18;
+// The decoder's context and tables, whatever the picture's size.
+constexpr std::uint64_t kDecoderBytes = 128 << 10;
 
 std::uint64_t decoding_cost(const heif_image_handle* handle) {
     const bool deep = heif_image_handle_get_luma_bits_per_pixel(handle) > 8;
     const auto pixels = static_cast<std::uint64_t>(std::max(0, heif_image_handle_get_width(handle))) *
                         static_cast<std::uint64_t>(std::max(0, heif_image_handle_get_height(handle)));
-    return pixels * (deep ? kDeepBytesPerPixel : kBytesPerPixel);
+    return kDecoderBytes + pixels * (deep ? kDeepBytesPerPixel : kBytesPerPixel);
 }
 
 }  // namespace

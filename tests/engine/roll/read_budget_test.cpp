@@ -60,15 +60,15 @@ TEST(ReadBudget, PhotosReadAtOnceByWhatEachCosts) {
         int at_once[std::size(photos) + 1];  // each photo's, then a 4K clip's
     };
     const MachineRow machines[] = {
-        // 256 MiB: a whole HEIC decode holds a quarter, a clip's decoder
+        // 256 MiB: a whole HEIC decode holds a third, a clip's decoder
         // with seven threads most of it.
-        {{24 * GiB, 15}, {15, 15, 15, 4, 4, 1}},
+        {{24 * GiB, 15}, {15, 15, 15, 3, 3, 1}},
         // Two cores: never more than two readers.
         {{24 * GiB, 2}, {2, 2, 2, 2, 2, 2}},
         // More cores than the budget holds small photos: about 4.5 MiB each.
-        {{64 * GiB, 64}, {59, 52, 58, 4, 4, 1}},
+        {{64 * GiB, 64}, {59, 52, 55, 3, 3, 1}},
         // 128 MiB.
-        {{2 * GiB, 8}, {8, 8, 8, 2, 2, 1}},
+        {{2 * GiB, 8}, {8, 8, 8, 1, 1, 1}},
     };
     std::vector<std::uint64_t> costs;
     for (const Photo& photo : photos) {
