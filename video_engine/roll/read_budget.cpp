@@ -39,7 +39,7 @@ SizeNeed judged_decode_need() {
 }
 
 std::uint64_t photo_read_cost(const ImageFile& image, std::size_t file_size) {
-    return file_size + image.decode_cost(judged_decode_need(), kJudgedDecodeMargin) + kJudgingBytes;
+    return file_size + image.decode_cost(judged_decode_need(), kJudgedDecodeMargin, HeifReduction::planar) + kJudgingBytes;
 }
 
 ReadBudget::ReadBudget(Machine machine, std::size_t files)

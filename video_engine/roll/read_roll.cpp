@@ -72,7 +72,7 @@ ShotReading read_photo(const std::string& path, MemoryGate& gate) {
     reading.file_size = bytes.size();
     reading.file_hash = std::hash<std::string_view>{}(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    DecodedImage decoded = image.decode(judged_decode_need(), kJudgedDecodeMargin);
+    DecodedImage decoded = image.decode(judged_decode_need(), kJudgedDecodeMargin, HeifReduction::planar);
     RgbImage decoded_pixels = reduced(std::move(decoded.pixels), kFacesSide);
     const bool screen_shape = !exif.names_camera && has_screen_shape(decoded.full.width, decoded.full.height);
     // Faces on the picture before it is reduced to the judged size: the

@@ -43,32 +43,34 @@ struct Photo {
 };
 
 TEST(ReadBudget, PhotosReadAtOnceByWhatEachCosts) {
-    HeifEncoding with_thumbnail, with_small_thumbnail;
+    HeifEncoding with_thumbnail, with_small_thumbnail, grid;
     with_thumbnail.thumbnail_side = 320;
     with_small_thumbnail.thumbnail_side = 160;
+    grid.grid_tile = 512;
     const HeifPicture iphone = heif_picture(flat(4032, 3024));
     const Photo photos[] = {
         {"a 640 × 480 JPEG", encoded(flat(640, 480), "jpeg")},
         {"a 12-megapixel JPEG, decoded at an eighth", encoded(flat(4000, 3000), "jpeg")},
         {"a 12-megapixel HEIC with its 320 × 240 thumbnail", encode_heif(iphone, with_thumbnail)},
-        {"a 12-megapixel HEIC without one, decoded whole", encode_heif(iphone)},
-        {"a 12-megapixel HEIC with a thumbnail too small to judge, decoded whole",
-         encode_heif(iphone, with_small_thumbnail)},
+        {"a 12-megapixel HEIC of one picture without one, its decoder holding all of it", encode_heif(iphone)},
+        {"a 12-megapixel HEIC with a thumbnail too small to judge, alike", encode_heif(iphone, with_small_thumbnail)},
+        {"an iPhone's grid of 512-pixel tiles without a thumbnail, decoded a tile at a time", encode_heif(iphone, grid)},
     };
     struct MachineRow {
         Machine machine;
         int at_once[std::size(photos) + 1];  // each photo's, then a 4K clip's
     };
     const MachineRow machines[] = {
-        // 256 MiB: a whole HEIC decode holds a third, a clip's decoder
-        // with seven threads most of it.
-        {{24 * GiB, 15}, {15, 15, 15, 3, 3, 1}},
+        // 256 MiB: a HEIC picture's decoder holds a quarter, a clip's
+        // decoder with seven threads most of it.
+        {{24 * GiB, 15}, {15, 15, 15, 4, 4, 15, 1}},
         // Two cores: never more than two readers.
-        {{24 * GiB, 2}, {2, 2, 2, 2, 2, 2}},
-        // More cores than the budget holds small photos: about 4.5 MiB each.
-        {{64 * GiB, 64}, {59, 52, 55, 3, 3, 1}},
+        {{24 * GiB, 2}, {2, 2, 2, 2, 2, 2, 2}},
+        // More cores than the budget holds small photos: about 4.5 MiB
+        // each, a grid's about 8.
+        {{64 * GiB, 64}, {59, 52, 55, 4, 4, 33, 1}},
         // 128 MiB.
-        {{2 * GiB, 8}, {8, 8, 8, 1, 1, 1}},
+        {{2 * GiB, 8}, {8, 8, 8, 2, 2, 8, 1}},
     };
     std::vector<std::uint64_t> costs;
     for (const Photo& photo : photos) {
