@@ -40,10 +40,12 @@ constexpr std::uint64_t kDecoderBytes = 256 << 10;
 
 }  // namespace
 
-void decode_hevc(const std::string& path, const HevcLayout& layout, const CodedHevc& coded,
+void decode_hevc(const std::string& path, const HevcLayout& layout, const CodedHevc& coded, bool loop_filters,
                  const std::function<void(const HevcPlanes&)>& use) {
     const Decoder decoder(de265_new_decoder());
     if (!decoder) throw EngineError(ErrorKind::out_of_memory, path, "the HEVC decoder cannot be started");
+    de265_set_parameter_bool(decoder.get(), DE265_DECODER_PARAM_DISABLE_DEBLOCKING, !loop_filters);
+    de265_set_parameter_bool(decoder.get(), DE265_DECODER_PARAM_DISABLE_SAO, !loop_filters);
     for (const std::span<const std::uint8_t> unit : coded.nal_units) {
         const de265_error error =
             de265_push_NAL(decoder.get(), unit.data(), static_cast<int>(unit.size()), 0, nullptr);

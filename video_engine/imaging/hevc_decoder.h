@@ -22,11 +22,12 @@ struct HevcPlanes {
     ColourCoding coding;  // as the picture's own parameters give it
 };
 
-// Decodes `coded` with libde265, as libheif does, and hands its planes to
-// `use` while they are held. Throws EngineError naming `path` when it
-// cannot be decoded, or decodes to another size, depth or chroma format
-// than `layout` announces.
-void decode_hevc(const std::string& path, const HevcLayout& layout, const CodedHevc& coded,
+// Decodes `coded` with libde265, as libheif does (but without its
+// deblocking and sample-adaptive offset where `loop_filters` is false), and
+// hands its planes to `use` while they are held. Throws EngineError naming
+// `path` when it cannot be decoded, or decodes to another size, depth or
+// chroma format than `layout` announces.
+void decode_hevc(const std::string& path, const HevcLayout& layout, const CodedHevc& coded, bool loop_filters,
                  const std::function<void(const HevcPlanes&)>& use);
 
 // The most memory decode_hevc(…, coded, …) holds, in bytes: the decoder's

@@ -13,6 +13,12 @@ namespace {
 
 constexpr int kLargestReduction = 512;  // its sums stay within 32 bits at 12-bit samples
 
+// From a reduction by 8, each pixel the mean of 64 or more, the decoder's
+// deblocking and sample-adaptive offset, which smooth the 8-pixel grid of
+// the coded blocks and nudge levels, change a reduced pixel by a fraction
+// of a level on average: they are left out, for a fifth of the decoding.
+constexpr int kUnfilteredReduction = 8;
+
 // A plane's subsampling against the luma, as powers of two.
 struct Subsampling {
     int x = 0;
@@ -156,7 +162,7 @@ RgbImage decode_reduced_hevc(const std::string& path, const HevcLayout& layout, 
             // Tiles of the last row and column reach past the picture.
             const int width = std::min(layout.tile_width, layout.width - left);
             const int height = std::min(layout.tile_height, layout.height - top);
-            decode_hevc(path, layout, tile, [&](const HevcPlanes& decoded) {
+            decode_hevc(path, layout, tile, factor < kUnfilteredReduction, [&](const HevcPlanes& decoded) {
                 if (!coding) coding = decoded.coding;
                 for (int p = 0; p < planes; ++p) {
                     const Subsampling s = p == 0 ? Subsampling{} : chroma;
