@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "hevc_decoder.h"
@@ -40,19 +41,15 @@ public:
           sums_(static_cast<std::size_t>(cells_x) * static_cast<std::size_t>(cells_y)) {}
 
     // `width` × `height` samples of a tile's plane whose first lies at
-    // (`left`, `top`) of the whole plane.
+    // (`left`, `top`) of the whole plane: summed down each column, then
+    // across into the squares once a row of squares is done (or the tile).
     template <typename Sample>
     void add(const std::uint8_t* plane, int stride, int width, int height, int left, int top) {
+        columns_.assign(static_cast<std::size_t>(width), 0);
         for (int y = 0; y < height; ++y) {
             const auto* row = reinterpret_cast<const Sample*>(plane + static_cast<std::ptrdiff_t>(y) * stride);
-            std::uint32_t* cells = sums_.data() + static_cast<std::size_t>((top + y) / cell_y_) * cells_x_;
-            for (int x = 0; x < width;) {
-                const int cell = (left + x) / cell_x_;
-                const int end = std::min(width, (cell + 1) * cell_x_ - left);
-                std::uint32_t sum = 0;
-                for (; x < end; ++x) sum += row[x];
-                cells[cell] += sum;
-            }
+            for (int x = 0; x < width; ++x) columns_[static_cast<std::size_t>(x)] += row[x];
+            if ((top + y + 1) % cell_y_ == 0 || y + 1 == height) fold(width, left, (top + y) / cell_y_);
         }
     }
 
@@ -60,8 +57,20 @@ public:
     double mean(std::size_t i) const { return sums_[i] / double(cell_x_ * cell_y_); }
 
 private:
+    void fold(int width, int left, int cell_row) {
+        std::uint32_t* cells = sums_.data() + static_cast<std::size_t>(cell_row) * cells_x_;
+        for (int x = 0; x < width;) {
+            const int cell = (left + x) / cell_x_;
+            const int end = std::min(width, (cell + 1) * cell_x_ - left);
+            std::uint32_t sum = 0;
+            for (; x < end; ++x) sum += std::exchange(columns_[static_cast<std::size_t>(x)], 0);
+            cells[cell] += sum;
+        }
+    }
+
     int cells_x_, cell_x_, cell_y_;
     std::vector<std::uint32_t> sums_;
+    std::vector<std::uint32_t> columns_;  // a tile's row of columns, summed down
 };
 
 // Y, Cb and Cr (for `bits`-bit samples) made R, G, B of 0..255, as libheif
