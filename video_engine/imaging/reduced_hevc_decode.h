@@ -17,7 +17,9 @@ namespace vistaloom {
 // RGB with the picture's colour coding, as libheif makes its pixels, and
 // turned as shown. Neither the whole picture's planes nor its RGB are
 // ever held: a 12-megapixel grid of 512 × 512 tiles holds about 1 MB of
-// decoder where a full decode holds 75.
+// decoder and 2.3 MB of sums where a full decode holds 73. Its pixels are
+// within 2 levels of libheif's picture reduced alike (without the decoder's
+// loop filters from a reduction by 8, a fraction of a level more).
 
 // The largest reduction, a power of two from 2 to 512, that divides the
 // picture (and, where chroma is subsampled, its tiles' sides by 2) exactly
