@@ -216,9 +216,13 @@ int HeifImage::reduction(PixelSize shown_at_least) const {
     return layout_ ? hevc_reduction(*layout_, shown_at_least) : 1;
 }
 
-RgbImage HeifImage::decode_reduced(int factor) const { return decode_reduced_hevc(path_, *layout_, factor); }
+RgbImage HeifImage::decode_reduced(int factor, int threads) const {
+    return decode_reduced_hevc(path_, *layout_, factor, threads);
+}
 
-std::uint64_t HeifImage::reduced_decode_cost(int factor) const { return reduced_hevc_decode_cost(*layout_, factor); }
+std::uint64_t HeifImage::reduced_decode_cost(int factor, int threads) const {
+    return reduced_hevc_decode_cost(*layout_, factor, threads);
+}
 
 std::vector<std::uint8_t> HeifImage::exif(std::size_t max_size) const {
     heif_item_id id = 0;

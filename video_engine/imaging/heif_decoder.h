@@ -59,11 +59,11 @@ public:
     // 1 where it is not, or no reduction keeps it that large.
     int reduction(PixelSize shown_at_least) const;
     // The picture as shown, reduced by `factor` (from reduction()) while it
-    // is decoded (reduced_hevc_decode.h). Throws EngineError when the coded
-    // data cannot be decoded.
-    RgbImage decode_reduced(int factor) const;
-    // The most memory decode_reduced(factor) holds at once, in bytes.
-    std::uint64_t reduced_decode_cost(int factor) const;
+    // is decoded (reduced_hevc_decode.h), on `threads` of the decoder's
+    // own. Throws EngineError when the coded data cannot be decoded.
+    RgbImage decode_reduced(int factor, int threads) const;
+    // The most memory decode_reduced(factor, threads) holds at once, in bytes.
+    std::uint64_t reduced_decode_cost(int factor, int threads) const;
 
     // The primary image's Exif item from its TIFF header on (the item's
     // leading offset to that header skipped). Empty when there is none, it

@@ -30,22 +30,31 @@ struct PictureRelease {
 }
 
 // What libde265 holds for each pixel, counted by allocation on tiles of
-// 512 × 512 and pictures of 3 and 12 megapixels, with a margin: its
-// picture's samples (1.5 bytes at 4:2:0 and 8 bits, twice that deeper) and
-// what it keeps of each block for prediction and deblocking (about 2.5).
+// 512 × 512 and pictures of 3 and 12 megapixels, with a sixth more: its
+// picture's samples (1.5 bytes at 4:2:0 and 8 bits, twice that deeper),
+// what it keeps of each block for prediction and deblocking, and with its
+// sample-adaptive offset a copy of the picture to filter from (measured
+// 3.84 and 2.85 bytes at 8 bits, 6.34 and 4.35 deeper).
 constexpr double kBytesPerPixel = 4.5;
 constexpr double kDeepBytesPerPixel = 7.5;
+constexpr double kUnfilteredBytesPerPixel = 3.25;
+constexpr double kUnfilteredDeepBytesPerPixel = 5;
 // Its context and tables, whatever the picture.
 constexpr std::uint64_t kDecoderBytes = 256 << 10;
+// Its threads' pool and tasks, however many they are (0.9 MB measured).
+constexpr std::uint64_t kThreadsBytes = 1 << 20;
 
 }  // namespace
 
-void decode_hevc(const std::string& path, const HevcLayout& layout, const CodedHevc& coded, bool loop_filters,
+void decode_hevc(const std::string& path, const HevcLayout& layout, const CodedHevc& coded, HevcDecoding how,
                  const std::function<void(const HevcPlanes&)>& use) {
     const Decoder decoder(de265_new_decoder());
     if (!decoder) throw EngineError(ErrorKind::out_of_memory, path, "the HEVC decoder cannot be started");
-    de265_set_parameter_bool(decoder.get(), DE265_DECODER_PARAM_DISABLE_DEBLOCKING, !loop_filters);
-    de265_set_parameter_bool(decoder.get(), DE265_DECODER_PARAM_DISABLE_SAO, !loop_filters);
+    de265_set_parameter_bool(decoder.get(), DE265_DECODER_PARAM_DISABLE_DEBLOCKING, !how.loop_filters);
+    de265_set_parameter_bool(decoder.get(), DE265_DECODER_PARAM_DISABLE_SAO, !how.loop_filters);
+    if (how.threads > 1 && !de265_isOK(de265_start_worker_threads(decoder.get(), how.threads))) {
+        throw EngineError(ErrorKind::out_of_threads, path, "the HEVC decoder's threads cannot be started");
+    }
     for (const std::span<const std::uint8_t> unit : coded.nal_units) {
         const de265_error error =
             de265_push_NAL(decoder.get(), unit.data(), static_cast<int>(unit.size()), 0, nullptr);
@@ -90,10 +99,13 @@ void decode_hevc(const std::string& path, const HevcLayout& layout, const CodedH
     use(planes);
 }
 
-std::uint64_t hevc_decode_cost(const HevcLayout& layout, const CodedHevc& coded) {
+std::uint64_t hevc_decode_cost(const HevcLayout& layout, const CodedHevc& coded, HevcDecoding how) {
     const double pixels = double(coded.width) * double(coded.height);
-    return kDecoderBytes + coded.coded_bytes +
-           static_cast<std::uint64_t>(pixels * (layout.bits > 8 ? kDeepBytesPerPixel : kBytesPerPixel));
+    const bool deep = layout.bits > 8;
+    const double per_pixel = how.loop_filters ? (deep ? kDeepBytesPerPixel : kBytesPerPixel)
+                                              : (deep ? kUnfilteredDeepBytesPerPixel : kUnfilteredBytesPerPixel);
+    return kDecoderBytes + (how.threads > 1 ? kThreadsBytes : 0) + coded.coded_bytes +
+           static_cast<std::uint64_t>(pixels * per_pixel);
 }
 
 }  // namespace vistaloom

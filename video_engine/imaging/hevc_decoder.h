@@ -22,16 +22,28 @@ struct HevcPlanes {
     ColourCoding coding;  // as the picture's own parameters give it
 };
 
-// Decodes `coded` with libde265, as libheif does (but without its
-// deblocking and sample-adaptive offset where `loop_filters` is false), and
-// hands its planes to `use` while they are held. Throws EngineError naming
-// `path` when it cannot be decoded, or decodes to another size, depth or
-// chroma format than `layout` announces.
-void decode_hevc(const std::string& path, const HevcLayout& layout, const CodedHevc& coded, bool loop_filters,
+// How a picture is decoded.
+struct HevcDecoding {
+    // libheif's deblocking and sample-adaptive offset, which a picture much
+    // reduced does without.
+    bool loop_filters = true;
+    // libde265's own threads, which decode a picture's rows of blocks at
+    // once where it is coded for that (as x265 codes by default); 1: on the
+    // calling thread alone.
+    int threads = 1;
+};
+
+// Decodes `coded` with libde265, as libheif does, and hands its planes to
+// `use` while they are held. Throws EngineError naming `path` when it
+// cannot be decoded, or decodes to another size, depth or chroma format
+// than `layout` announces, or its threads cannot be started.
+void decode_hevc(const std::string& path, const HevcLayout& layout, const CodedHevc& coded, HevcDecoding how,
                  const std::function<void(const HevcPlanes&)>& use);
 
-// The most memory decode_hevc(…, coded, …) holds, in bytes: the decoder's
-// copy of the coded data, its picture and what it keeps for each block.
-std::uint64_t hevc_decode_cost(const HevcLayout& layout, const CodedHevc& coded);
+// The most memory decode_hevc(…, coded, how, …) holds, in bytes: the
+// decoder's copy of the coded data, its picture (and the copy its
+// sample-adaptive offset filters from), what it keeps for each block, and
+// its threads' tasks.
+std::uint64_t hevc_decode_cost(const HevcLayout& layout, const CodedHevc& coded, HevcDecoding how);
 
 }  // namespace vistaloom

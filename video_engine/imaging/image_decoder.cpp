@@ -188,9 +188,9 @@ struct ImageFile::Opened {
         return long_side_covering(full, need(full), margin);
     }
 
-    // How a reduced decode of a HEIF file goes: from a thumbnail it holds,
-    // else from its planes, else whole (also when the thumbnail cannot be
-    // decoded after all).
+    // How a reduced decode of a HEIF file goes: from a thumbnail it holds;
+    // else (or when that cannot be decoded after all) from its planes where
+    // asked for; else whole.
     struct HeifDecode {
         int thumbnail_side = 0;  // when a thumbnail serves
         int reduction = 1;       // when its planes serve
@@ -247,7 +247,7 @@ ImageFile::ImageFile(const std::string& path, std::span<const std::uint8_t> byte
 
 ImageFile::~ImageFile() = default;
 
-DecodedImage ImageFile::decode(const SizeNeed& need, int margin, HeifReduction heif) {
+DecodedImage ImageFile::decode(const SizeNeed& need, int margin, HeifReduction heif, int decoder_threads) {
     Opened& file = *opened_;
     if (file.heif) {
         const PixelSize full{file.heif->width(), file.heif->height()};
@@ -256,7 +256,7 @@ DecodedImage ImageFile::decode(const SizeNeed& need, int margin, HeifReduction h
             if (std::optional<RgbImage> thumbnail = file.heif->decode_thumbnail(how.thumbnail_side))
                 return {std::move(*thumbnail), full};
         }
-        if (how.reduction > 1) return {file.heif->decode_reduced(how.reduction), full};
+        if (how.reduction > 1) return {file.heif->decode_reduced(how.reduction, decoder_threads), full};
         RgbImage pixels = file.heif->decode();
         const PixelSize decoded{pixels.width(), pixels.height()};
         return {std::move(pixels), decoded};
@@ -272,12 +272,12 @@ DecodedImage ImageFile::decode(const SizeNeed& need, int margin, HeifReduction h
     return {std::move(pixels), full};
 }
 
-std::uint64_t ImageFile::decode_cost(const SizeNeed& need, int margin, HeifReduction heif) const {
+std::uint64_t ImageFile::decode_cost(const SizeNeed& need, int margin, HeifReduction heif, int decoder_threads) const {
     const Opened& file = *opened_;
     if (file.heif) {
         const Opened::HeifDecode how = file.heif_decode(need, margin, heif);
         return how.thumbnail_side > 0 ? file.heif->thumbnail_decode_cost(how.thumbnail_side)
-               : how.reduction > 1    ? file.heif->reduced_decode_cost(how.reduction)
+               : how.reduction > 1    ? file.heif->reduced_decode_cost(how.reduction, decoder_threads)
                                       : file.heif->decode_cost();
     }
     const QSize size = file.decoded_size(need, margin);

@@ -80,12 +80,18 @@ public:
     ImageFile(const ImageFile&) = delete;
     ImageFile& operator=(const ImageFile&) = delete;
 
-    // The picture as decode_image(path, need, margin, heif) gives it; once only.
-    DecodedImage decode(const SizeNeed& need, int margin, HeifReduction heif = HeifReduction::thumbnail);
+    // The picture as decode_image(path, need, margin, heif) gives it; once
+    // only. A HEIC picture reduced from its planes is decoded on
+    // `decoder_threads` of its decoder's own (where it is coded for that);
+    // every other decode runs on the calling thread.
+    DecodedImage decode(const SizeNeed& need, int margin, HeifReduction heif = HeifReduction::thumbnail,
+                        int decoder_threads = 1);
 
-    // The most memory decode(need, margin, heif) holds at once: the decoded
-    // pixels in each form they pass through and the decoder's own, in bytes.
-    std::uint64_t decode_cost(const SizeNeed& need, int margin, HeifReduction heif = HeifReduction::thumbnail) const;
+    // The most memory decode(need, margin, heif, decoder_threads) holds at
+    // once: the decoded pixels in each form they pass through and the
+    // decoder's own, in bytes.
+    std::uint64_t decode_cost(const SizeNeed& need, int margin, HeifReduction heif = HeifReduction::thumbnail,
+                              int decoder_threads = 1) const;
 
 private:
     struct Opened;

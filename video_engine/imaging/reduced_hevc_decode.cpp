@@ -130,6 +130,9 @@ private:
     double cr_r_ = 0, cb_b_ = 0, cb_g_ = 0, cr_g_ = 0;
 };
 
+// How each coded picture of a reduction by `factor` is decoded.
+HevcDecoding decoding(int factor, int threads) { return {factor < kUnfilteredReduction, threads}; }
+
 std::uint64_t sums_bytes(const HevcLayout& layout, int factor) {
     const auto cells = static_cast<std::uint64_t>(layout.width / factor) * static_cast<std::uint64_t>(layout.height / factor);
     return cells * sizeof(std::uint32_t) * static_cast<std::uint64_t>(planes_of(layout.chroma_format));
@@ -154,7 +157,7 @@ int hevc_reduction(const HevcLayout& layout, PixelSize shown_at_least) {
     return chosen;
 }
 
-RgbImage decode_reduced_hevc(const std::string& path, const HevcLayout& layout, int factor) {
+RgbImage decode_reduced_hevc(const std::string& path, const HevcLayout& layout, int factor, int threads) {
     const int cells_x = layout.width / factor, cells_y = layout.height / factor;
     const Subsampling chroma = chroma_subsampling(layout.chroma_format);
     const int planes = planes_of(layout.chroma_format);
@@ -171,7 +174,7 @@ RgbImage decode_reduced_hevc(const std::string& path, const HevcLayout& layout, 
             // Tiles of the last row and column reach past the picture.
             const int width = std::min(layout.tile_width, layout.width - left);
             const int height = std::min(layout.tile_height, layout.height - top);
-            decode_hevc(path, layout, tile, factor < kUnfilteredReduction, [&](const HevcPlanes& decoded) {
+            decode_hevc(path, layout, tile, decoding(factor, threads), [&](const HevcPlanes& decoded) {
                 if (!coding) coding = decoded.coding;
                 for (int p = 0; p < planes; ++p) {
                     const Subsampling s = p == 0 ? Subsampling{} : chroma;
@@ -202,9 +205,10 @@ RgbImage decode_reduced_hevc(const std::string& path, const HevcLayout& layout, 
     return apply_orientation(std::move(stored), layout.orientation);
 }
 
-std::uint64_t reduced_hevc_decode_cost(const HevcLayout& layout, int factor) {
+std::uint64_t reduced_hevc_decode_cost(const HevcLayout& layout, int factor, int threads) {
     std::uint64_t decoder = 0;
-    for (const CodedHevc& tile : layout.tiles) decoder = std::max(decoder, hevc_decode_cost(layout, tile));
+    for (const CodedHevc& tile : layout.tiles)
+        decoder = std::max(decoder, hevc_decode_cost(layout, tile, decoding(factor, threads)));
     const std::uint64_t rgb = 3 * static_cast<std::uint64_t>(layout.width / factor) * static_cast<std::uint64_t>(layout.height / factor);
     const std::uint64_t turned = layout.orientation == Orientation::upright ? 0 : rgb;
     return std::max(sums_bytes(layout, factor) + std::max(decoder, rgb), rgb + turned);

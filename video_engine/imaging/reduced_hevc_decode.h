@@ -26,12 +26,13 @@ namespace vistaloom {
 // and keeps it at least `shown_at_least` as shown; 1 when none does.
 int hevc_reduction(const HevcLayout& layout, PixelSize shown_at_least);
 
-// The picture reduced by `factor` (from hevc_reduction), as shown. Throws
-// EngineError naming `path` when a coded picture cannot be decoded.
-RgbImage decode_reduced_hevc(const std::string& path, const HevcLayout& layout, int factor);
+// The picture reduced by `factor` (from hevc_reduction), as shown, each
+// coded picture decoded on `threads` of libde265's own (hevc_decoder.h).
+// Throws EngineError naming `path` when a coded picture cannot be decoded.
+RgbImage decode_reduced_hevc(const std::string& path, const HevcLayout& layout, int factor, int threads);
 
 // The most memory decode_reduced_hevc holds at once, in bytes: the sums,
 // the decoder of the largest tile, and the RGB picture and its turned copy.
-std::uint64_t reduced_hevc_decode_cost(const HevcLayout& layout, int factor);
+std::uint64_t reduced_hevc_decode_cost(const HevcLayout& layout, int factor, int threads);
 
 }  // namespace vistaloom

@@ -90,7 +90,8 @@ struct MemoryCase {
     int grid_tile;  // 0: one coded picture
     int thumbnail_side;
     HeifReduction reduction;
-    bool reduced;  // asked for a 320 × 240 picture, else the whole
+    PixelSize need;  // at margin 1; the whole picture when empty
+    int threads = 1;
 };
 
 void PrintTo(const MemoryCase& c, std::ostream* os) { *os << c.name; }
@@ -108,10 +109,10 @@ TEST_P(HeifDecodeMemory, HoldsAtMostWhatItsCostSays) {
     const QByteArray file = encode_heif(heif_picture(photo_like_qimage(2048, 1536), c.bits), encoding);
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(file.constData()), static_cast<std::size_t>(file.size()));
     ImageFile image(c.name, bytes);
-    const SizeNeed need = c.reduced ? SizeNeed([](PixelSize) { return PixelSize{320, 240}; }) : SizeNeed();
-    const auto cost = static_cast<std::int64_t>(image.decode_cost(need, 1, c.reduction));
+    const SizeNeed need = c.need.width > 0 ? SizeNeed([&](PixelSize) { return c.need; }) : SizeNeed();
+    const auto cost = static_cast<std::int64_t>(image.decode_cost(need, 1, c.reduction, c.threads));
 
-    const std::int64_t held = peak_of([&] { image.decode(need, 1, c.reduction); });
+    const std::int64_t held = peak_of([&] { image.decode(need, 1, c.reduction, c.threads); });
     RecordProperty("held_bytes", std::to_string(held));
     RecordProperty("cost_bytes", std::to_string(cost));
     EXPECT_LE(held, cost);
@@ -121,17 +122,23 @@ TEST_P(HeifDecodeMemory, HoldsAtMostWhatItsCostSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HeifDecodeMemory,
-    testing::Values(MemoryCase{"grid_reduced", 8, 1, 512, 0, HeifReduction::planar, true},
-                    MemoryCase{"grid_ten_bit_reduced", 10, 1, 512, 0, HeifReduction::planar, true},
-                    MemoryCase{"grid_turned_reduced", 8, 6, 512, 0, HeifReduction::planar, true},
-                    MemoryCase{"single_reduced", 8, 1, 0, 0, HeifReduction::planar, true},
-                    MemoryCase{"single_ten_bit_reduced", 10, 1, 0, 0, HeifReduction::planar, true},
-                    MemoryCase{"thumbnail", 8, 1, 512, 320, HeifReduction::planar, true},
-                    MemoryCase{"grid_whole", 8, 1, 512, 0, HeifReduction::thumbnail, true},
-                    MemoryCase{"grid_turned_whole", 8, 6, 512, 0, HeifReduction::thumbnail, false},
-                    MemoryCase{"single_whole", 8, 1, 0, 0, HeifReduction::thumbnail, false},
-                    MemoryCase{"single_ten_bit_whole", 10, 1, 0, 0, HeifReduction::thumbnail, false},
-                    MemoryCase{"grid_ten_bit_whole", 10, 1, 512, 0, HeifReduction::thumbnail, false}),
+    // Reduced by 4 to 512 × 384 for 320 × 240, by 8 for 160 × 120.
+    testing::Values(MemoryCase{"grid_reduced", 8, 1, 512, 0, HeifReduction::planar, {320, 240}},
+                    MemoryCase{"grid_ten_bit_reduced", 10, 1, 512, 0, HeifReduction::planar, {320, 240}},
+                    MemoryCase{"grid_turned_reduced", 8, 6, 512, 0, HeifReduction::planar, {320, 240}},
+                    MemoryCase{"grid_reduced_by_eight", 8, 1, 512, 0, HeifReduction::planar, {160, 120}},
+                    MemoryCase{"single_reduced", 8, 1, 0, 0, HeifReduction::planar, {320, 240}},
+                    MemoryCase{"single_ten_bit_reduced", 10, 1, 0, 0, HeifReduction::planar, {320, 240}},
+                    MemoryCase{"single_reduced_on_four_threads", 8, 1, 0, 0, HeifReduction::planar, {320, 240}, 4},
+                    MemoryCase{"single_reduced_by_eight", 8, 1, 0, 0, HeifReduction::planar, {160, 120}},
+                    MemoryCase{"single_ten_bit_reduced_by_eight", 10, 1, 0, 0, HeifReduction::planar, {160, 120}},
+                    MemoryCase{"single_reduced_by_eight_on_four_threads", 8, 1, 0, 0, HeifReduction::planar, {160, 120}, 4},
+                    MemoryCase{"thumbnail", 8, 1, 512, 320, HeifReduction::planar, {320, 240}},
+                    MemoryCase{"grid_whole", 8, 1, 512, 0, HeifReduction::thumbnail, {320, 240}},
+                    MemoryCase{"grid_turned_whole", 8, 6, 512, 0, HeifReduction::thumbnail, {}},
+                    MemoryCase{"single_whole", 8, 1, 0, 0, HeifReduction::thumbnail, {}},
+                    MemoryCase{"single_ten_bit_whole", 10, 1, 0, 0, HeifReduction::thumbnail, {}},
+                    MemoryCase{"grid_ten_bit_whole", 10, 1, 512, 0, HeifReduction::thumbnail, {}}),
     [](const testing::TestParamInfo<MemoryCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <string>
 
 #include <vistaloom/engine_error.h>
@@ -74,6 +75,7 @@ struct PlanarCase {
     int colour_matrix = -1;
     bool full_range = true;
     bool colour_on_grid = false;
+    int threads = 1;  // the decoder's own
 };
 
 void PrintTo(const PlanarCase& c, std::ostream* os) { *os << c.name; }
@@ -94,7 +96,10 @@ TEST_P(PlanarReduction, MatchesTheWholePictureReducedAlike) {
     const bool turned = c.orientation >= 5;
     const PixelSize shown = turned ? PixelSize{c.height, c.width} : PixelSize{c.width, c.height};
 
-    const DecodedImage reduced = decode_image(path, needing(c.need), 1, HeifReduction::planar);
+    const QByteArray bytes = file_bytes(path);
+    const DecodedImage reduced =
+        ImageFile(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())))
+            .decode(needing(c.need), 1, HeifReduction::planar, c.threads);
     EXPECT_EQ(reduced.full.width, shown.width);
     EXPECT_EQ(reduced.full.height, shown.height);
     ASSERT_EQ(reduced.pixels.width(), shown.width / c.factor);
@@ -121,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlanarCase{"grid_mirrored", 160, 96, 8, 2, 64, {80, 48}, 2},
         PlanarCase{"single", 160, 96, 8, 1, 0, {20, 12}, 8},
         PlanarCase{"single_ten_bit", 160, 96, 10, 1, 0, {40, 24}, 4},
+        // Its six rows of blocks decoded on four threads.
+        PlanarCase{"single_on_four_threads", 640, 384, 8, 1, 0, {80, 48}, 8, -1, true, false, 4},
         // The tiles' colour boxes name BT.709 and BT.601 of limited range,
         // and BT.2020: each tile's colours are made by them.
         PlanarCase{"tiles_coded_bt709_limited", 160, 96, 8, 1, 64, {40, 24}, 4, 1, false},
