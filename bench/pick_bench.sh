@@ -16,9 +16,11 @@
 # memory: peak resident memory of `pick` over 5000 small (640 × 480) JPEGs,
 #         on two cores (taskset -c 0,1) and on all. Target ≤ 300 MB.
 # heic:   the same over 175 iPhone-like HEIC photos of 12 megapixels
-#         (make_heic_roll: a third with a 320 × 240 thumbnail, a third with
-#         a 160-pixel one, a third without; EXIF times with their offset), on
-#         two cores and on all, with the wall time. Target ≤ 650 MB.
+#         (make_heic_roll: grids of 8 × 6 HEVC tiles of 512 pixels, a quarter
+#         shot upright; a third with a 320 × 240 thumbnail, a third with a
+#         160-pixel one, a third without; EXIF times with their offset), on
+#         two, four and eight cores and on all, with the wall time. Target
+#         ≤ 650 MB on each.
 set -euo pipefail
 
 mode="${1:-all}"
@@ -69,16 +71,21 @@ speed() {
     done
 }
 
-# 175 HEIC photos, made with libheif's encoder (several minutes the first time).
+# 175 HEIC photos, their tiles coded by libheif's encoder (about five
+# minutes on 15 cores the first time).
 make_heic() {
     [ -x "$build/bench/make_heic_roll" ] || { echo "no $build/bench/make_heic_roll: build it first" >&2; exit 2; }
     "$build/bench/make_heic_roll" "$heic_dir" 175
 }
 
-# pick_peak WHAT TARGET FOLDER: pick over FOLDER on two cores, then on all.
+# pick_peak WHAT TARGET FOLDER [CORES...]: pick over FOLDER on each set of
+# cores (taskset's list, or all), two and all when none are given.
 pick_peak() {
     local what="$1" target="$2" folder="$3"
-    for cores in "0,1" "all"; do
+    shift 3
+    local sets=("$@")
+    [ ${#sets[@]} -gt 0 ] || sets=("0,1" "all")
+    for cores in "${sets[@]}"; do
         local pin=()
         [ "$cores" = all ] || pin=(taskset -c "$cores")
         read -r wall cpu rss < <(measure "${pin[@]}" "$cli" pick --quiet --count 50 -o "$work/story.tsv" "$folder")
@@ -93,7 +100,7 @@ memory() {
 
 heic() {
     make_heic
-    pick_peak "175 HEIC photos" 650 "$heic_dir"
+    pick_peak "175 HEIC photos" 650 "$heic_dir" "0,1" "0-3" "0-7" "all"
 }
 
 case "$mode" in

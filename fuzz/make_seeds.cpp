@@ -64,21 +64,31 @@ void make_heif(const fs::path& dir) {
     using namespace vistaloom::test_support;
     fs::create_directories(dir);
     const QImage image = picture(16, 12, QImage::Format_ARGB32);
+    // A grid of 2 × 2 tiles as phones store photos, turned, with a thumbnail.
+    const QImage tiled = picture(128, 96, QImage::Format_RGB888);
+    HeifEncoding grid{HeifCodec::hevc, 6, false, 50};
+    grid.grid_tile = 64;
+    grid.thumbnail_side = 96;
+    HeifEncoding deep_grid{HeifCodec::hevc, 1, false, 50};
+    deep_grid.grid_tile = 64;
     struct Seed {
         const char* name;
         int bits;
         HeifEncoding encoding;
+        const QImage& picture;
     };
     const Seed seeds[] = {
-        {"plain.heic", 8, {HeifCodec::hevc, 1, false, 50}},
-        {"turned.heic", 8, {HeifCodec::hevc, 6, false, 50}},
-        {"deep.heic", 10, {HeifCodec::hevc, 1, false, 50}},
-        {"plain.avif", 8, {HeifCodec::av1, 1, false, 50}},
-        {"mirrored.avif", 8, {HeifCodec::av1, 2, false, 50}},
+        {"plain.heic", 8, {HeifCodec::hevc, 1, false, 50}, image},
+        {"turned.heic", 8, {HeifCodec::hevc, 6, false, 50}, image},
+        {"deep.heic", 10, {HeifCodec::hevc, 1, false, 50}, image},
+        {"plain.avif", 8, {HeifCodec::av1, 1, false, 50}, image},
+        {"mirrored.avif", 8, {HeifCodec::av1, 2, false, 50}, image},
+        {"grid.heic", 8, grid, tiled},
+        {"deep_grid.heic", 10, deep_grid, tiled},
     };
     for (const Seed& seed : seeds) {
         try {
-            const QByteArray file = encode_heif(heif_picture(image, seed.bits), seed.encoding);
+            const QByteArray file = encode_heif(heif_picture(seed.picture, seed.bits), seed.encoding);
             std::FILE* out = std::fopen((dir / seed.name).c_str(), "wb");
             if (!out) throw std::runtime_error("cannot write the seed");
             std::fwrite(file.constData(), 1, static_cast<std::size_t>(file.size()), out);

@@ -40,11 +40,25 @@ struct HeifEncoding {
     // The thumbnail made from this picture instead (of the same shape), so
     // that a decode shows which of the two it took.
     const HeifPicture* thumbnail_picture = nullptr;
+    // Stored as phones store a photo, a grid of square tiles this many
+    // pixels on a side, each coded on its own (those of the last row and
+    // column filled out with the picture's edge), behind one `grid` item;
+    // one coded picture when 0. HEVC only; its tiles and thumbnail at least
+    // 64 pixels on a side.
+    int grid_tile = 0;
+    // An nclx colour box, its matrix coefficients (ITU-T H.273) and range,
+    // naming a coding the tiles are not coded in (libheif codes BT.601,
+    // full range), so that a decode shows which it goes by: on each tile of
+    // a grid, or on the grid alone. Grids only; none when negative.
+    int colour_matrix = -1;
+    bool colour_full_range = true;
+    bool colour_on_grid = false;
 };
 
 // A whole HEIC (HEVC) or AVIF (AV1) file holding `picture` as its primary
-// image, made with libheif's own encoders. Throws std::runtime_error when
-// the encoder refuses.
+// image, made with libheif's own encoders (a grid's boxes written here, as
+// libheif 1.15 writes none). Throws std::runtime_error when the encoder
+// refuses.
 QByteArray encode_heif(const HeifPicture& picture, const HeifEncoding& encoding = {});
 
 }  // namespace vistaloom::test_support

@@ -153,6 +153,29 @@ QByteArray with_orientation_tag(QByteArray jpeg, int orientation, bool little_en
     return jpeg_with_exif(std::move(jpeg), tiff);
 }
 
+QImage smooth_asymmetric_picture(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool block = x < width / 2 && y < height / 2;
+            image.setPixel(x, y, qRgb(255 * x / (width - 1), block ? 220 : 40, 255 * y / (height - 1)));
+        }
+    }
+    return image;
+}
+
+double mean_difference(const RgbImage& decoded, const QImage& expected) {
+    double sum = 0;
+    for (int y = 0; y < decoded.height(); ++y) {
+        for (int x = 0; x < decoded.width(); ++x) {
+            const QRgb want = expected.pixel(x, y);
+            const std::uint8_t* got = decoded.row(y) + 3 * x;
+            sum += std::abs(got[0] - qRed(want)) + std::abs(got[1] - qGreen(want)) + std::abs(got[2] - qBlue(want));
+        }
+    }
+    return sum / (3.0 * decoded.width() * decoded.height());
+}
+
 QImage shown_upright(const QImage& stored, int orientation) {
     const QImage image = stored.convertToFormat(QImage::Format_RGB32);
     const QTransform clockwise = QTransform().rotate(90);

@@ -62,6 +62,15 @@ QByteArray file_bytes(const std::string& path);
 // ("II") as cameras do.
 QByteArray with_orientation_tag(QByteArray jpeg, int orientation, bool little_endian = false);
 
+// Smooth, so lossy coding changes it little, and unlike itself under every
+// turn and mirror: red grows to the right, blue downwards, a green block
+// sits in the top-left quarter. In RGB32.
+QImage smooth_asymmetric_picture(int width, int height);
+
+// Mean absolute difference per channel between `decoded` and the colours of
+// `expected`, which must be the same size.
+double mean_difference(const RgbImage& decoded, const QImage& expected);
+
 // `stored` as a viewer shows it for an orientation tag (1–8), made with Qt's
 // own mirror and rotation: 2–4 mirror left-right, turn 180°, mirror top-bottom;
 // 6 and 8 turn 90° clockwise and anticlockwise; 5 and 7 mirror left-right,

@@ -10,6 +10,7 @@
 #include <vistaloom/source_location.h>
 #include "parallel.h"
 #include "pixel_copy.h"
+#include "reduced_hevc_decode.h"
 
 namespace vistaloom {
 namespace {
@@ -111,18 +112,22 @@ RgbImage decode_handle(const std::string& path, heif_image_handle* handle, int e
                     : copy_rows(image.get(), width, height);
 }
 
-// Bytes a pixel of a decode holds at its peak: libde265's picture and
-// libheif's planes (YCbCr 4:2:0), then its interleaved RGB beside the 8-bit
-// copy decode_handle returns; measured at 5 on a 12-megapixel photo. Deeper
-// samples take two bytes each until they are rounded.
-constexpr std::uint64_t kBytesPerPixel = 5;
-constexpr std::uint64_t kDeepBytesPerPixel = 9;
+// Bytes a pixel of an HEVC decode holds at its peak, counted by allocation:
+// libheif 1.15 makes planar RGB of libde265's planes, then interleaves it
+// (6), or holds its interleaved RGB beside the 8-bit copy decode_handle
+// returns (also 6); whole pictures and grids alike. Deeper samples pass
+// through 16-bit planes and RGB of each kind (18). AV1's decoders hold more,
+// by how many threads they run.
+constexpr std::uint64_t kBytesPerPixel = 6;
+constexpr std::uint64_t kDeepBytesPerPixel = 18;
+// The decoder's context and tables, whatever the picture's size.
+constexpr std::uint64_t kDecoderBytes = 128 << 10;
 
 std::uint64_t decoding_cost(const heif_image_handle* handle) {
     const bool deep = heif_image_handle_get_luma_bits_per_pixel(handle) > 8;
     const auto pixels = static_cast<std::uint64_t>(std::max(0, heif_image_handle_get_width(handle))) *
                         static_cast<std::uint64_t>(std::max(0, heif_image_handle_get_height(handle)));
-    return pixels * (deep ? kDeepBytesPerPixel : kBytesPerPixel);
+    return kDecoderBytes + pixels * (deep ? kDeepBytesPerPixel : kBytesPerPixel);
 }
 
 }  // namespace
@@ -144,6 +149,14 @@ HeifImage::HeifImage(const std::string& path, std::span<const std::uint8_t> byte
     error = heif_context_get_primary_image_handle(context_.get(), &handle);
     handle_.reset(handle);
     if (error.code != heif_error_Ok) fail(path, "the HEIF file holds no readable image", error);
+    // Read from the boxes here only where libheif, which checked them, shows
+    // the picture alike.
+    layout_ = read_hevc_layout(bytes);
+    if (layout_) {
+        const bool turned = swaps_sides(layout_->orientation);
+        if ((turned ? layout_->height : layout_->width) != width() || (turned ? layout_->width : layout_->height) != height())
+            layout_.reset();
+    }
 }
 
 int HeifImage::width() const { return heif_image_handle_get_width(handle_.get()); }
@@ -176,6 +189,8 @@ HeifPtr<heif_image_handle> HeifImage::thumbnail(int min_long_side) const {
     return chosen;
 }
 
+bool HeifImage::has_thumbnail(int min_long_side) const { return thumbnail(min_long_side) != nullptr; }
+
 std::optional<RgbImage> HeifImage::decode_thumbnail(int min_long_side) const {
     const HeifPtr<heif_image_handle> chosen = thumbnail(min_long_side);
     if (!chosen) return std::nullopt;
@@ -195,6 +210,18 @@ std::uint64_t HeifImage::decode_cost() const { return decoding_cost(handle_.get(
 std::uint64_t HeifImage::thumbnail_decode_cost(int min_long_side) const {
     const HeifPtr<heif_image_handle> chosen = thumbnail(min_long_side);
     return chosen ? decoding_cost(chosen.get()) : decode_cost();
+}
+
+int HeifImage::reduction(PixelSize shown_at_least) const {
+    return layout_ ? hevc_reduction(*layout_, shown_at_least) : 1;
+}
+
+RgbImage HeifImage::decode_reduced(int factor, int threads) const {
+    return decode_reduced_hevc(path_, *layout_, factor, threads);
+}
+
+std::uint64_t HeifImage::reduced_decode_cost(int factor, int threads) const {
+    return reduced_hevc_decode_cost(*layout_, factor, threads);
 }
 
 std::vector<std::uint8_t> HeifImage::exif(std::size_t max_size) const {

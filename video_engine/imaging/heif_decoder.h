@@ -8,7 +8,9 @@
 #include <vector>
 
 #include <vistaloom/rgb_image.h>
+#include "heif_layout.h"
 #include "heif_ptr.h"
+#include "image_decoder.h"
 
 namespace vistaloom {
 
@@ -41,6 +43,8 @@ public:
     // no such thumbnail, it is not shown in the primary image's shape (one
     // stored without the primary's turn), or it cannot be decoded.
     std::optional<RgbImage> decode_thumbnail(int min_long_side) const;
+    // Whether there is such a thumbnail.
+    bool has_thumbnail(int min_long_side) const;
 
     // The most memory decode() holds at once, in bytes: libheif's planes,
     // its RGB picture and the copy of it returned.
@@ -48,6 +52,18 @@ public:
     // The same for decode_thumbnail(min_long_side); decode_cost() when there
     // is no such thumbnail, as the picture is then decoded whole.
     std::uint64_t thumbnail_decode_cost(int min_long_side) const;
+
+    // The reduction decode_reduced() decodes the picture by to keep it at
+    // least `shown_at_least` as shown: a power of two from 2 where the
+    // picture is HEVC-coded and laid out as read here (heif_layout.h);
+    // 1 where it is not, or no reduction keeps it that large.
+    int reduction(PixelSize shown_at_least) const;
+    // The picture as shown, reduced by `factor` (from reduction()) while it
+    // is decoded (reduced_hevc_decode.h), on `threads` of the decoder's
+    // own. Throws EngineError when the coded data cannot be decoded.
+    RgbImage decode_reduced(int factor, int threads) const;
+    // The most memory decode_reduced(factor, threads) holds at once, in bytes.
+    std::uint64_t reduced_decode_cost(int factor, int threads) const;
 
     // The primary image's Exif item from its TIFF header on (the item's
     // leading offset to that header skipped). Empty when there is none, it
@@ -61,6 +77,7 @@ private:
     std::string path_;
     HeifPtr<heif_context> context_;
     HeifPtr<heif_image_handle> handle_;
+    std::optional<HevcLayout> layout_;
 };
 
 }  // namespace vistaloom

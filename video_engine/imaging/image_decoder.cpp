@@ -187,6 +187,24 @@ struct ImageFile::Opened {
         const PixelSize full{heif->width(), heif->height()};
         return long_side_covering(full, need(full), margin);
     }
+
+    // How a reduced decode of a HEIF file goes: from a thumbnail it holds;
+    // else (or when that cannot be decoded after all) from its planes where
+    // asked for; else whole.
+    struct HeifDecode {
+        int thumbnail_side = 0;  // when a thumbnail serves
+        int reduction = 1;       // when its planes serve
+    };
+    HeifDecode heif_decode(const SizeNeed& need, int margin, HeifReduction reduction) const {
+        if (!need) return {};
+        const PixelSize full{heif->width(), heif->height()};
+        const PixelSize needed = need(full);
+        HeifDecode decode;
+        if (const int side = thumbnail_side(need, margin); heif->has_thumbnail(side)) decode.thumbnail_side = side;
+        if (reduction == HeifReduction::planar)
+            decode.reduction = heif->reduction({margin * needed.width, margin * needed.height});
+        return decode;
+    }
 };
 
 ImageFile::ImageFile(const std::string& path, std::span<const std::uint8_t> bytes)
@@ -236,14 +254,16 @@ std::optional<PixelSize> ImageFile::size() const {
     return file.turned({file.stored.width(), file.stored.height()});
 }
 
-DecodedImage ImageFile::decode(const SizeNeed& need, int margin) {
+DecodedImage ImageFile::decode(const SizeNeed& need, int margin, HeifReduction heif, int decoder_threads) {
     Opened& file = *opened_;
     if (file.heif) {
         const PixelSize full{file.heif->width(), file.heif->height()};
-        if (need) {
-            if (std::optional<RgbImage> thumbnail = file.heif->decode_thumbnail(file.thumbnail_side(need, margin)))
+        const Opened::HeifDecode how = file.heif_decode(need, margin, heif);
+        if (how.thumbnail_side > 0) {
+            if (std::optional<RgbImage> thumbnail = file.heif->decode_thumbnail(how.thumbnail_side))
                 return {std::move(*thumbnail), full};
         }
+        if (how.reduction > 1) return {file.heif->decode_reduced(how.reduction, decoder_threads), full};
         RgbImage pixels = file.heif->decode();
         const PixelSize decoded{pixels.width(), pixels.height()};
         return {std::move(pixels), decoded};
@@ -259,10 +279,14 @@ DecodedImage ImageFile::decode(const SizeNeed& need, int margin) {
     return {std::move(pixels), full};
 }
 
-std::uint64_t ImageFile::decode_cost(const SizeNeed& need, int margin) const {
+std::uint64_t ImageFile::decode_cost(const SizeNeed& need, int margin, HeifReduction heif, int decoder_threads) const {
     const Opened& file = *opened_;
-    if (file.heif) return need ? file.heif->thumbnail_decode_cost(file.thumbnail_side(need, margin))
-                               : file.heif->decode_cost();
+    if (file.heif) {
+        const Opened::HeifDecode how = file.heif_decode(need, margin, heif);
+        return how.thumbnail_side > 0 ? file.heif->thumbnail_decode_cost(how.thumbnail_side)
+               : how.reduction > 1    ? file.heif->reduced_decode_cost(how.reduction, decoder_threads)
+                                      : file.heif->decode_cost();
+    }
     const QSize size = file.decoded_size(need, margin);
     if (!size.isValid()) return 0;
     // Decoded straight into the packed picture's storage (read_pixels), or
@@ -278,9 +302,9 @@ std::uint64_t ImageFile::decode_cost(const SizeNeed& need, int margin) const {
     return static_cast<std::uint64_t>(size.width()) * static_cast<std::uint64_t>(size.height()) * per_pixel;
 }
 
-DecodedImage decode_image(const std::string& path, const SizeNeed& need, int margin) {
+DecodedImage decode_image(const std::string& path, const SizeNeed& need, int margin, HeifReduction heif) {
     const std::vector<std::uint8_t> bytes = read_whole_file(path);
-    return ImageFile(path, bytes).decode(need, margin);
+    return ImageFile(path, bytes).decode(need, margin, heif);
 }
 
 RgbImage decode_image(const std::string& path) { return decode_image(path, SizeNeed()).pixels; }

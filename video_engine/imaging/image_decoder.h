@@ -35,6 +35,18 @@ struct DecodedImage {
 // most, in each direction.
 using SizeNeed = std::function<PixelSize(PixelSize full)>;
 
+// How a HEIF picture may be reduced for a reduced decode.
+enum class HeifReduction {
+    // To a thumbnail the file holds, or not at all: the video's pictures,
+    // whose pixels stay as they have always been.
+    thumbnail,
+    // Also from its coded planes while they are decoded, where it is HEVC
+    // (reduced_hevc_decode.h): a fraction of the memory and time of a full
+    // decode, its pixels within a level or two of a full decode resampled.
+    // For pictures seen small: a camera roll's, the window's list.
+    planar,
+};
+
 // Decodes the image file at `path` (PNG, JPEG, BMP, WebP, TIFF, HEIC or
 // AVIF; the first or primary image of a file that holds several) to 8-bit
 // RGB, turned upright by its orientation tag (JPEG and TIFF) or its rotation
@@ -46,13 +58,15 @@ using SizeNeed = std::function<PixelSize(PixelSize full)>;
 RgbImage decode_image(const std::string& path);
 
 // The same, at a reduced resolution where the decoder has one of its own
-// (JPEG's scaled IDCT, by 1/2, 1/4 or 1/8; a thumbnail a HEIF file holds)
-// and the result stays at least `margin` times what `need` asks for, in
-// both directions. At twice, a picture resampled from it to the needed size
+// (JPEG's scaled IDCT, by 1/2, 1/4 or 1/8; a thumbnail a HEIF file holds;
+// with HeifReduction::planar, a HEIC picture by a power of two) and the
+// result stays at least `margin` times what `need` asks for, in both
+// directions. At twice, a picture resampled from it to the needed size
 // differs from one resampled from the full decode by a fraction of a level
 // on average; at once, it is a little softer, which a picture seen small
 // does not show.
-DecodedImage decode_image(const std::string& path, const SizeNeed& need, int margin = 2);
+DecodedImage decode_image(const std::string& path, const SizeNeed& need, int margin = 2,
+                          HeifReduction heif = HeifReduction::thumbnail);
 
 // An image file's bytes opened for decoding as decode_image does: its
 // format, size and orientation read (a HEIF file's structure), no pixel
@@ -71,12 +85,18 @@ public:
     // when it does not.
     std::optional<PixelSize> size() const;
 
-    // The picture as decode_image(path, need, margin) gives it; once only.
-    DecodedImage decode(const SizeNeed& need, int margin);
+    // The picture as decode_image(path, need, margin, heif) gives it; once
+    // only. A HEIC picture reduced from its planes is decoded on
+    // `decoder_threads` of its decoder's own (where it is coded for that);
+    // every other decode runs on the calling thread.
+    DecodedImage decode(const SizeNeed& need, int margin, HeifReduction heif = HeifReduction::thumbnail,
+                        int decoder_threads = 1);
 
-    // The most memory decode(need, margin) holds at once: the decoded pixels
-    // in each form they pass through and the decoder's own, in bytes.
-    std::uint64_t decode_cost(const SizeNeed& need, int margin) const;
+    // The most memory decode(need, margin, heif, decoder_threads) holds at
+    // once: the decoded pixels in each form they pass through and the
+    // decoder's own, in bytes.
+    std::uint64_t decode_cost(const SizeNeed& need, int margin, HeifReduction heif = HeifReduction::thumbnail,
+                              int decoder_threads = 1) const;
 
 private:
     struct Opened;

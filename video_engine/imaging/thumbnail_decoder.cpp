@@ -25,8 +25,9 @@ PixelSize thumbnail_size(PixelSize source, PixelSize bounds) {
 RgbImage decode_thumbnail(const std::string& path, std::span<const std::uint8_t> file, int max_width,
                           int max_height) {
     const PixelSize bounds{max_width, max_height};
-    DecodedImage decoded =
-        ImageFile(path, file).decode([&](PixelSize full) { return thumbnail_size(full, bounds); }, 2);
+    // Seen small: a HEIC picture may be reduced from its planes.
+    DecodedImage decoded = ImageFile(path, file).decode([&](PixelSize full) { return thumbnail_size(full, bounds); }, 2,
+                                                        HeifReduction::planar);
     const PixelSize size = thumbnail_size(decoded.full, bounds);
     if (decoded.pixels.width() == size.width && decoded.pixels.height() == size.height) {
         return std::move(decoded.pixels);

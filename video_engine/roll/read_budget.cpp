@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
 
+// A picture's rows of blocks decoded at once: more are seldom ready.
+constexpr int kMostDecoderThreads = 16;
+
 // The judging of a decoded photo: the picture reduced to the faces' size,
 // the face detector's image pyramid and features over it, and the
 // resampling's bands between the sizes.
@@ -38,13 +41,22 @@ SizeNeed judged_decode_need() {
     return [](PixelSize full) { return thumbnail_size(full, {kJudgedSide, kJudgedSide}); };
 }
 
-std::uint64_t photo_read_cost(const ImageFile& image, std::size_t file_size) {
-    return file_size + image.decode_cost(judged_decode_need(), kJudgedDecodeMargin) + kJudgingBytes;
+std::uint64_t photo_read_cost(const ImageFile& image, std::size_t file_size, int decoder_threads) {
+    return file_size +
+           image.decode_cost(judged_decode_need(), kJudgedDecodeMargin, HeifReduction::planar, decoder_threads) +
+           kJudgingBytes;
 }
 
 ReadBudget::ReadBudget(Machine machine, std::size_t files)
     : readers(static_cast<int>(std::clamp<std::size_t>(files, 1, static_cast<std::size_t>(std::max(1, machine.cores))))),
+      bytes(budget_bytes(machine)),
       clip_cost(vistaloom::clip_cost(machine)),
-      gate(budget_bytes(machine)) {}
+      gate(bytes) {}
+
+int ReadBudget::decoder_threads(std::uint64_t cost) const {
+    const std::uint64_t share = std::max<std::uint64_t>(1, bytes / static_cast<std::uint64_t>(readers));
+    return static_cast<int>(std::clamp<std::uint64_t>((cost + share - 1) / share, 1,
+                                                      static_cast<std::uint64_t>(std::min(readers, kMostDecoderThreads))));
+}
 
 }  // namespace vistaloom

@@ -55,7 +55,7 @@ ShotReading read_clip(const std::string& path, ReadBudget& budget) {
 
 // The file is opened once: its EXIF, its header and, once the budget holds
 // what its decode costs, all its bytes are read from the one map of it.
-ShotReading read_photo(const std::string& path, MemoryGate& gate) {
+ShotReading read_photo(const std::string& path, ReadBudget& budget) {
     ShotReading reading;
     RollShot& shot = reading.shot;
     shot.path = path;
@@ -67,12 +67,13 @@ ShotReading read_photo(const std::string& path, MemoryGate& gate) {
     shot.time_source = time.source;
     shot.clock = time.clock;
     ImageFile image(path, bytes);
-    const MemoryGate::Share held = gate.take(photo_read_cost(image, bytes.size()));
+    const int threads = budget.decoder_threads(photo_read_cost(image, bytes.size()));
+    const MemoryGate::Share held = budget.gate.take(photo_read_cost(image, bytes.size(), threads));
 
     reading.file_size = bytes.size();
     reading.file_hash = std::hash<std::string_view>{}(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    DecodedImage decoded = image.decode(judged_decode_need(), kJudgedDecodeMargin);
+    DecodedImage decoded = image.decode(judged_decode_need(), kJudgedDecodeMargin, HeifReduction::planar, threads);
     RgbImage decoded_pixels = reduced(std::move(decoded.pixels), kFacesSide);
     const bool screen_shape = !exif.names_camera && has_screen_shape(decoded.full.width, decoded.full.height);
     // Faces on the picture before it is reduced to the judged size: the
@@ -121,7 +122,7 @@ CameraRoll read_camera_roll(std::span<const std::string> files, const RollReadin
         for (std::size_t i; (i = next++) < files.size();) {
             if (reading.cancel && reading.cancel->load()) return;
             try {
-                read[i] = is_clip_path(files[i]) ? read_clip(files[i], budget) : read_photo(files[i], budget.gate);
+                read[i] = is_clip_path(files[i]) ? read_clip(files[i], budget) : read_photo(files[i], budget);
             } catch (const EngineError& error) {
                 // The reason alone: the list names the file.
                 const std::string_view message = error.what();

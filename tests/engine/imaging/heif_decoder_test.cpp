@@ -27,35 +27,9 @@ using test_support::HeifCodec;
 using test_support::HeifEncoding;
 using test_support::heif_picture;
 using test_support::ImageFiles;
+using test_support::mean_difference;
 using test_support::shown_upright;
-
-// Smooth, so lossy coding changes it little, and unlike itself under every
-// turn and mirror: red grows to the right, blue downwards, a green block
-// sits in the top-left quarter.
-QImage smooth_picture(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const bool block = x < width / 2 && y < height / 2;
-            image.setPixel(x, y, qRgb(255 * x / (width - 1), block ? 220 : 40, 255 * y / (height - 1)));
-        }
-    }
-    return image;
-}
-
-// Mean absolute difference per channel between `decoded` and the colours of
-// `expected`, which must be the same size.
-double mean_difference(const RgbImage& decoded, const QImage& expected) {
-    double sum = 0;
-    for (int y = 0; y < decoded.height(); ++y) {
-        for (int x = 0; x < decoded.width(); ++x) {
-            const QRgb want = expected.pixel(x, y);
-            const std::uint8_t* got = decoded.row(y) + 3 * x;
-            sum += std::abs(got[0] - qRed(want)) + std::abs(got[1] - qGreen(want)) + std::abs(got[2] - qBlue(want));
-        }
-    }
-    return sum / (3.0 * decoded.width() * decoded.height());
-}
+using test_support::smooth_asymmetric_picture;
 
 struct HeifCase {
     const char* name;
@@ -75,7 +49,7 @@ class HeifFiles : public testing::TestWithParam<HeifCase> {};
 TEST_P(HeifFiles, DecodeToTheUprightPicture) {
     const HeifCase& c = GetParam();
     ImageFiles files;
-    QImage stored = smooth_picture(c.width, c.height);
+    QImage stored = smooth_asymmetric_picture(c.width, c.height);
     if (c.alpha) {
         // The right half fully transparent, its colours still stored.
         stored = stored.convertToFormat(QImage::Format_ARGB32);
@@ -168,7 +142,7 @@ TEST(HeifDecoder, DamagedFilesFailNamingTheFileTheReasonAndTheKind) {
     for (const char* suffix : {".heic", ".avif"}) {
         const HeifCodec codec = std::strcmp(suffix, ".heic") == 0 ? HeifCodec::hevc : HeifCodec::av1;
         // 64 × 64 is coded as one image: one ispe box holds its size.
-        const QByteArray whole = encode_heif(heif_picture(smooth_picture(64, 64)), {.codec = codec});
+        const QByteArray whole = encode_heif(heif_picture(smooth_asymmetric_picture(64, 64)), {.codec = codec});
         const std::vector<Case> cases = {
             {"cut_in_the_data", whole.left(whole.size() * 9 / 10), "damaged or incomplete", image_undecodable},
             {"cut_in_the_header", whole.left(whole.size() / 4), "damaged or incomplete", image_undecodable},
@@ -209,7 +183,7 @@ TEST(HeifDecoder, AGridFarBeyondItsAnnouncedSizeIsRefusedBeforeItsCanvasIsMade) 
 
 TEST(HeifDecoder, AThumbnailLargeEnoughIsDecodedUpright) {
     // Stored turned a quarter (orientation 6): the thumbnail is shown turned too.
-    const QImage stored = smooth_picture(480, 320);
+    const QImage stored = smooth_asymmetric_picture(480, 320);
     for (const int orientation : {1, 6}) {
         const QByteArray file = encode_heif(heif_picture(stored), {HeifCodec::hevc, orientation, false, 90, {}, 120});
         const std::span bytes(reinterpret_cast<const std::uint8_t*>(file.constData()), static_cast<std::size_t>(file.size()));

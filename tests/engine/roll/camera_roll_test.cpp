@@ -145,6 +145,73 @@ TEST_F(CameraRollTest, HeifPhotosWithAndWithoutAThumbnail) {
     }
 }
 
+// What a roll's reading made of each shot, by its file's name.
+struct ShotOutcome {
+    std::string name;
+    int moment;
+    int faces;
+    RejectReason reject;
+    bool chosen;
+
+    bool operator==(const ShotOutcome&) const = default;
+};
+
+void PrintTo(const ShotOutcome& shot, std::ostream* os) {
+    *os << shot.name << " (moment " << shot.moment << ", " << shot.faces << " faces, reject " << int(shot.reject)
+        << (shot.chosen ? ", chosen)" : ")");
+}
+
+// The same shots as JPEGs and as an iPhone's HEIC grids of 512-pixel tiles
+// without a thumbnail, whose judged pictures are reduced from their planes:
+// the same moments, faces, rejections and choices.
+TEST(CameraRollPictures, AHeicGridIsChosenAsTheSameShotAsAJpeg) {
+    const QImage face_shown = portraits_on_canvas(800, 600, {QPoint(144, 0)});
+    QImage face_hidden = face_shown.copy();
+    const QRect face = portrait_face().translated(144, 0);
+    QPainter(&face_hidden).drawImage(face.topLeft(), face_shown.copy(face).mirrored(false, true));
+    struct Shot {
+        const char* name;
+        QImage picture;
+        const char* date;
+    };
+    const Shot shots[] = {
+        // A burst of three, the middle one sharp.
+        {"burst_1", out_of_focus(roll_scene(10, 1024, 768, 0), 3), "2026:08:01 10:00:00"},
+        {"burst_2", roll_scene(10, 1024, 768, 3), "2026:08:01 10:00:02"},
+        {"burst_3", out_of_focus(roll_scene(10, 1024, 768, 6), 3), "2026:08:01 10:00:04"},
+        {"shaken", out_of_focus(roll_scene(20, 1024, 768), 12), "2026:08:01 10:30:00"},
+        {"lake", roll_scene(30, 1024, 768), "2026:08:01 11:00:00"},
+        // The face upside down in the first, which the detector does not find.
+        {"portrait_1", face_hidden, "2026:08:01 12:00:00"},
+        {"portrait_2", face_shown, "2026:08:01 12:00:01"},
+    };
+    const auto outcomes = [&](bool jpeg) {
+        const ScratchDirectory folder;
+        for (const Shot& shot : shots) {
+            HeifEncoding encoding;
+            encoding.grid_tile = 512;
+            encoding.exif = camera_exif_block(shot.date, "+09:00");
+            write_file(folder / (std::string(shot.name) + (jpeg ? ".jpg" : ".heic")),
+                       jpeg ? camera_jpeg(shot.picture, shot.date, "+09:00") : encode_heif(heif_picture(shot.picture), encoding));
+        }
+        CameraRoll roll = read_camera_roll(list_roll_files(std::vector{folder.path().string()}).files);
+        EXPECT_TRUE(roll.skipped.empty());
+        choose_shots(roll, 50);
+        std::vector<ShotOutcome> read;
+        for (const RollShot& shot : roll.shots)
+            read.push_back({fs::path(shot.path).stem().string(), shot.moment, shot.faces, shot.reject, shot.chosen});
+        return read;
+    };
+    const std::vector<ShotOutcome> from_jpegs = outcomes(true);
+    ASSERT_EQ(from_jpegs.size(), std::size(shots));
+    // The roll tells what it is made to tell.
+    EXPECT_TRUE(from_jpegs[1].chosen);
+    EXPECT_EQ(from_jpegs[3].reject, RejectReason::blurred);
+    EXPECT_EQ(from_jpegs[6].faces, 1);
+    EXPECT_TRUE(from_jpegs[6].chosen);
+    EXPECT_EQ(outcomes(false), from_jpegs);
+}
+
 TEST_F(CameraRollTest, UnreadableFilesAreSkippedWithTheirReason) {
     const std::string good = add("good.jpg", camera_jpeg(roll_scene(1), "2026:08:01 10:00:00"));
     const std::string broken = add("broken.jpg", QByteArray("\xFF\xD8\xFF not a picture"));
