@@ -66,6 +66,41 @@ TEST(LoadingCost, CountsWhatThePicturesOfAPhotoHoldAtItsPeak) {
     }
 }
 
+// A slide moving along a view path holds the photo at the scale of its
+// closest view: a pan across a wide photo or a zoom to a quarter of its
+// width holds much more than a fitted frame.
+TEST(LoadingCost, CountsWhatAViewPathsPictureHoldsAtItsPeak) {
+    struct ViewCase {
+        const char* name;
+        int width, height;
+        ViewPath path;
+    };
+    const ViewCase cases[] = {
+        {"a still view", 1104, 736, {{0.5, 0.5, 1.0}, std::nullopt}},
+        {"a pan across a wide photo", 2040, 768, {{0.2, 0.5, 1.0}, PhotoView{0.8, 0.5, 1.0}}},
+        {"a zoom to a quarter", 1104, 736, {{0.5, 0.5, 1.0}, PhotoView{0.3, 0.6, 4.0}}},
+        {"close from the start", 2040, 1530, {{0.4, 0.4, 2.5}, PhotoView{0.6, 0.6, 3.0}}},
+        {"a small photo enlarged", 375, 250, {{0.5, 0.5, 1.0}, PhotoView{0.5, 0.5, 2.0}}},
+    };
+    const ImageFiles files;
+    MemoryGate roomy(std::uint64_t{1} << 40);
+    for (const ViewCase& view : cases) {
+        SCOPED_TRACE(view.name);
+        const std::string path = files.save(photo_like_qimage(view.width, view.height),
+                                            QString("%1x%2.jpg").arg(view.width).arg(view.height), "jpg", 90);
+        const FileBytes bytes(path);
+        const std::uint64_t counted =
+            view_fitting_cost(ImageFile(path, bytes.bytes()), 0, view.path, kWidth, kHeight, 2);
+        const std::uint64_t before = pixel_bytes_in_use();
+        reset_peak_pixel_bytes();
+        const FittedImage fitted = fit_view(path, view.path, kWidth, kHeight, 2, &roomy);
+        const std::uint64_t held = peak_pixel_bytes() - before;
+        ASSERT_TRUE(fitted.frame);
+        EXPECT_GE(counted, held);
+        EXPECT_LE(counted, held + held / 4);
+    }
+}
+
 TEST(LoadingCost, APhotoWaitsForRoomInTheBudgetAndOneLargerThanAllOfItLoadsAlone) {
     const ImageFiles files;
     const std::string path = files.save(photo_like_qimage(1104, 736), "photo.jpg", "jpg", 90);

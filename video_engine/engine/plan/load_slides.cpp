@@ -32,7 +32,7 @@ void load_slide(PlannedSlide& planned, const Slideshow& show, CanvasSize canvas,
         // Stamped first: a file written while it is decoded is decoded
         // again by the next plan.
         planned.stamp = file_stamp(slide.path);
-        planned.fitted = slide.view ? fit_view(slide.path, *slide.view, canvas.width, canvas.height, decode_margin)
+        planned.fitted = slide.view ? fit_view(slide.path, *slide.view, canvas.width, canvas.height, decode_margin, &photos)
                                     : fit_image(slide.path, show.resize, show.framing, canvas.width,
                                                 canvas.height, decode_margin, &photos);
         planned.motion = load_motion(show, slide);

@@ -137,7 +137,32 @@ FittingBytes fitting_bytes(PixelSize full, ResizeMode mode, int width, int heigh
     return {made, made + canvas + blur};
 }
 
+ViewFrame view_frame(PixelSize full, int width, int height) {
+    return ViewFrame{static_cast<double>(full.width), static_cast<double>(full.height), static_cast<double>(width),
+                     static_cast<double>(height)};
+}
+
+// The size fit_view resamples a photo of upright size `full` to: the
+// whole photo at the scale of the path's closest view.
+SizeNeed view_need(const ViewPath& path, int width, int height) {
+    return [path, width, height](PixelSize full) {
+        const ViewPictureCut cut = view_picture_cut(path, view_frame(full, width, height));
+        return PixelSize{cut.scaled_width, cut.scaled_height};
+    };
+}
+
 }  // namespace
+
+std::uint64_t view_fitting_cost(const ImageFile& file, std::uint64_t file_bytes, const ViewPath& path, int width,
+                                int height, int decode_margin) {
+    const PixelSize full = file.size().value_or(PixelSize{width, height});
+    const CropRect window = view_picture_cut(path, view_frame(full, width, height)).window;
+    const std::uint64_t made = 3 * static_cast<std::uint64_t>(std::max(window.width, 0)) *
+                               static_cast<std::uint64_t>(std::max(window.height, 0));
+    const std::uint64_t decode = file.decode_cost(view_need(path, width, height), decode_margin);
+    // The file goes once it is decoded.
+    return std::max(file_bytes + decode, decode + made);
+}
 
 std::uint64_t fitting_cost(const std::string& path, const ImageFile& file, std::uint64_t file_bytes,
                            ResizeMode mode, Framing framing, int width, int height, int decode_margin) {
@@ -241,21 +266,18 @@ FittedImage fit_image(const std::string& image_path, ResizeMode mode, Framing fr
 }
 
 FittedImage fit_view(const std::string& image_path, const ViewPath& path, int width, int height,
-                     int decode_margin) {
-    const auto frame_of = [&](PixelSize full) {
-        return ViewFrame{static_cast<double>(full.width), static_cast<double>(full.height),
-                         static_cast<double>(width), static_cast<double>(height)};
-    };
-    const DecodedImage decoded = decode_image(
-        image_path,
-        [&](PixelSize full) {
-            const ViewPictureCut cut = view_picture_cut(path, frame_of(full));
-            return PixelSize{cut.scaled_width, cut.scaled_height};
-        },
-        decode_margin);
+                     int decode_margin, MemoryGate* gate) {
+    // As fit_image: the file mapped while the photo waits, let go once decoded.
+    std::optional<FileBytes> bytes(std::in_place, image_path);
+    std::optional<ImageFile> file(std::in_place, image_path, bytes->bytes());
+    std::optional<MemoryGate::Share> held;
+    if (gate) held = gate->take(view_fitting_cost(*file, bytes->bytes().size(), path, width, height, decode_margin));
+    const DecodedImage decoded = file->decode(view_need(path, width, height), decode_margin);
+    file.reset();
+    bytes.reset();
     // Sizes follow from the whole image, whatever resolution it was decoded at.
     ViewPicture view;
-    view.frame = frame_of(decoded.full);
+    view.frame = view_frame(decoded.full, width, height);
     view.cut = view_picture_cut(path, view.frame);
     FittedImage fitted;
     fitted.window = view_box(path.from, view.frame);

@@ -63,8 +63,10 @@ FittedImage fit_image(const std::string& image_path, ResizeMode mode, Framing fr
 // canvas, whatever the resizing: the picture holds every view of the path
 // (view_picture_cut), `window` is the start view's part of the upright
 // image, and no face is looked for. Throws EngineError as fit_image does.
+// `gate`, when given, is taken as fit_image takes it, for the file, its
+// decode and the picture cut for the path.
 FittedImage fit_view(const std::string& image_path, const ViewPath& path, int width, int height,
-                     int decode_margin = 2);
+                     int decode_margin = 2, MemoryGate* gate = nullptr);
 
 // Loads one image file and fits it to a width × height canvas: fill enlarges
 // it to cover the canvas and crops the overhang equally on both sides; fit
@@ -80,5 +82,10 @@ FramePtr fit_image(const std::string& image_path, ResizeMode mode, int width, in
 // Framing::faces, the face detector's search too.
 std::uint64_t fitting_cost(const std::string& path, const ImageFile& file, std::uint64_t file_bytes,
                            ResizeMode mode, Framing framing, int width, int height, int decode_margin);
+
+// What fit_view holds at its peak for the photo `file` moving along `path`:
+// the file, its decode and the picture cut for the path.
+std::uint64_t view_fitting_cost(const ImageFile& file, std::uint64_t file_bytes, const ViewPath& path, int width,
+                                int height, int decode_margin);
 
 }  // namespace vistaloom
