@@ -90,7 +90,10 @@ MemoryBudget::MemoryBudget(Machine machine, int canvas_width, int canvas_height)
         std::max(1, std::min(std::clamp(cores, kFewestMakers, kMostMakers), affordable_makers));
     stages_.frame_lookahead = kLookaheadPerMaker * stages_.frame_makers;
     stages_.encoder_threads = kEncoderThreads;
-    stages_.clip_decoder_threads = std::clamp(cores / 2, 1, kMostDecoderThreads);
+    // Half the cores, two at least where there are two: a jump inside a clip
+    // decodes every frame from its key frame on, one after another, and on
+    // one thread a 4K clip's catches the player up half as fast.
+    stages_.clip_decoder_threads = std::clamp(std::max(cores / 2, std::min(cores, 2)), 1, kMostDecoderThreads);
     stages_.player_lookahead =
         std::clamp(fitting(bytes_ / kPlayerShare, canvas), 1, kMostPlayerLookahead);
 }

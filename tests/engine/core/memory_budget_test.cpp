@@ -23,14 +23,14 @@ struct MachineCase {
 
 // Cores × memory × canvas → the budget and each stage's workers. A loader
 // for every two cores (two at least) while the budget beside the recycled
-// buffers holds two canvases for each; two to four frame makers while the budget beside
-// the recycled buffers and the encoder's own pictures holds five canvases
-// for each; the encoder's four threads whatever the machine; half the
-// cores for a clip's decoder; a dozen frames of the player's look-ahead
-// while half the budget holds them.
+// buffers holds two canvases for each; two to four frame makers while the
+// budget beside the recycled buffers and the encoder's own pictures holds
+// five canvases for each; the encoder's four threads whatever the machine;
+// half the cores for a clip's decoder, two at least where there are two; a
+// dozen frames of the player's look-ahead while half the budget holds them.
 TEST(MemoryBudget, SharesOneBudgetOutToTheStages) {
     const MachineCase machines[] = {
-        {16 * GiB, 2, 1080, 1920, 256 * MiB, {2, 2, 4, 4, 1, 12}},
+        {16 * GiB, 2, 1080, 1920, 256 * MiB, {2, 2, 4, 4, 2, 12}},
         {16 * GiB, 1, 1080, 1920, 256 * MiB, {2, 2, 4, 4, 1, 12}},
         {16 * GiB, 4, 1080, 1920, 256 * MiB, {2, 4, 8, 4, 2, 12}},
         {16 * GiB, 8, 1080, 1920, 256 * MiB, {4, 4, 8, 4, 4, 12}},
@@ -41,7 +41,7 @@ TEST(MemoryBudget, SharesOneBudgetOutToTheStages) {
         {16 * GiB, 16, 1080, 1080, 256 * MiB, {8, 4, 8, 4, 8, 12}},
         {16 * GiB, 16, 1920, 1080, 256 * MiB, {8, 4, 8, 4, 8, 12}},
         // A sixteenth of the memory, at least 128 MiB.
-        {3 * GiB, 2, 1080, 1920, 192 * MiB, {2, 2, 4, 4, 1, 12}},
+        {3 * GiB, 2, 1080, 1920, 192 * MiB, {2, 2, 4, 4, 2, 12}},
         // The least budget: beside the recycled buffers it holds two canvases
         // for six loaders, beside them and the encoder's pictures one maker;
         // the player's half holds ten frames.
