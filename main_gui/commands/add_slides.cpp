@@ -6,6 +6,7 @@
 
 #include "document/slideshow_document.h"
 #include "texts/moving_photo_text.h"
+#include "texts/window_texts.h"
 
 namespace vistaloom {
 
@@ -29,7 +30,7 @@ SlidesToAdd slides_to_add(const Slideshow& slideshow, const QStringList& given) 
 }
 
 AddSlides::AddSlides(SlideshowDocument& document, std::vector<Slide> slides)
-    : SlideshowCommand(document, QStringLiteral("追加")),
+    : SlideshowCommand(document, texts::add_step()),
       slides_(std::move(slides)),
       first_row_(document.slide_count()) {}
 

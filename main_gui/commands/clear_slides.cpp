@@ -4,11 +4,12 @@
 #include <numeric>
 
 #include "document/slideshow_document.h"
+#include "texts/window_texts.h"
 
 namespace vistaloom {
 
 ClearSlides::ClearSlides(SlideshowDocument& document)
-    : SlideshowCommand(document, QStringLiteral("全クリア")), slides_(document.slides()), cover_(document.cover()) {}
+    : SlideshowCommand(document, texts::clear_step()), slides_(document.slides()), cover_(document.cover()) {}
 
 void ClearSlides::apply() {
     std::vector<int> rows(slides_.size());

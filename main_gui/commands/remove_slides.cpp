@@ -4,11 +4,12 @@
 #include <algorithm>
 
 #include "document/slideshow_document.h"
+#include "texts/window_texts.h"
 
 namespace vistaloom {
 
 RemoveSlides::RemoveSlides(SlideshowDocument& document, std::vector<int> rows)
-    : SlideshowCommand(document, QStringLiteral("削除")), cover_(document.cover()) {
+    : SlideshowCommand(document, texts::remove_step()), cover_(document.cover()) {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     for (const int row : rows)

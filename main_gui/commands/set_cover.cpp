@@ -2,11 +2,12 @@
 #include "commands/set_cover.h"
 
 #include "document/slideshow_document.h"
+#include "texts/window_texts.h"
 
 namespace vistaloom {
 
 SetCover::SetCover(SlideshowDocument& document, int row)
-    : SlideshowCommand(document, QStringLiteral("カバーに設定")), row_(row), old_row_(document.cover()) {}
+    : SlideshowCommand(document, texts::set_cover_step()), row_(row), old_row_(document.cover()) {}
 
 void SetCover::apply() { document().set_cover(row_); }
 

@@ -24,6 +24,7 @@
 #include <vistaloom/engine_error.h>
 #include "texts/failure_text.h"
 #include <vistaloom/slideshow.h>
+#include "texts/dialog_texts.h"
 
 namespace vistaloom {
 namespace {
@@ -39,9 +40,9 @@ QImage shot_image(const RgbImage& picture) {
 
 QString reject_text(RejectReason reason) {
     switch (reason) {
-    case RejectReason::blurred: return QStringLiteral("ぶれ");
-    case RejectReason::similar: return QStringLiteral("似た写真");
-    case RejectReason::screenshot: return QStringLiteral("スクリーンショット");
+    case RejectReason::blurred: return texts::rejected_blurred();
+    case RejectReason::similar: return texts::rejected_similar();
+    case RejectReason::screenshot: return texts::rejected_screenshot();
     case RejectReason::none: break;
     }
     return {};
@@ -57,16 +58,16 @@ QString PickDialog::shot_text(const RollShot& shot, bool with_year) {
                             .toString(with_year ? QStringLiteral("yyyy/M/d") : QStringLiteral("M/d"));
     const QString time = day + QStringLiteral(" ") +
                          QTime(clock.hour, clock.minute, clock.second).toString(QStringLiteral("HH:mm:ss"));
-    if (shot.chosen) return time + QStringLiteral("\n✔ 選択");
+    if (shot.chosen) return time + QStringLiteral("\n") + texts::chosen_mark();
     return time + QStringLiteral("\n") + reject_text(shot.reject);
 }
 
 PickDialog::PickDialog(const QStringList& inputs, double seconds_per_slide, QWidget* parent)
     : QDialog(parent), seconds_per_slide_(seconds_per_slide) {
-    setWindowTitle(QStringLiteral("フォルダから選ぶ"));
+    setWindowTitle(texts::pick_title());
     resize(820, 640);
     auto* layout = new QVBoxLayout(this);
-    status_label = new QLabel(QStringLiteral("写真を読み込み中..."), this);
+    status_label = new QLabel(texts::reading_roll(), this);
     layout->addWidget(status_label);
     progress_bar = new QProgressBar(this);
     progress_bar->setRange(0, 0);
@@ -82,27 +83,27 @@ PickDialog::PickDialog(const QStringList& inputs, double seconds_per_slide, QWid
     shot_list->setResizeMode(QListView::Adjust);
     shot_list->setMovement(QListView::Static);
     shot_list->setSelectionMode(QAbstractItemView::NoSelection);
-    shot_list->setToolTip(QStringLiteral("クリックで選択に加える／外す"));
+    shot_list->setToolTip(texts::pick_list_tooltip());
     connect(shot_list, &QListWidget::itemClicked, this, &PickDialog::toggle_shot);
     layout->addWidget(shot_list, 1);
 
     auto* aim = new QHBoxLayout();
-    aim->addWidget(new QLabel(QStringLiteral("枚数:"), this));
+    aim->addWidget(new QLabel(texts::pick_count(), this));
     spin_count = new QSpinBox(this);
     spin_count->setRange(1, static_cast<int>(MAX_SLIDES));
     spin_count->setValue(static_cast<int>(MAX_SLIDES));
     aim->addWidget(spin_count);
-    aim->addWidget(new QLabel(QStringLiteral("または 長さ:"), this));
+    aim->addWidget(new QLabel(texts::pick_or_length(), this));
     spin_length = new QSpinBox(this);
     spin_length->setRange(static_cast<int>(std::ceil(seconds_per_slide_)),
                           static_cast<int>(std::ceil(seconds_per_slide_ * static_cast<double>(MAX_SLIDES))));
-    spin_length->setSuffix(QStringLiteral(" 秒"));
+    spin_length->setSuffix(texts::seconds_suffix());
     spin_length->setValue(spin_length->maximum());
     aim->addWidget(spin_length);
     aim->addStretch();
-    btn_add = new QPushButton(QStringLiteral("追加"), this);
+    btn_add = new QPushButton(texts::pick_add(), this);
     btn_add->setDefault(true);
-    btn_cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    btn_cancel = new QPushButton(texts::cancel(), this);
     aim->addWidget(btn_add);
     aim->addWidget(btn_cancel);
     layout->addLayout(aim);
@@ -122,10 +123,9 @@ PickDialog::PickDialog(const QStringList& inputs, double seconds_per_slide, QWid
         try {
             RollFiles files = list_roll_files(paths);
             if (files.more_than_allowed) {
-                failure = QStringLiteral("写真と動画が%1を超えています。フォルダを分けて選んでください。")
-                              .arg(MAX_ROLL_FILES);
+                failure = texts::roll_too_large(static_cast<int>(MAX_ROLL_FILES));
             } else if (files.files.empty()) {
-                failure = QStringLiteral("写真も動画も見つかりません。");
+                failure = texts::roll_empty();
             } else {
                 RollReading reading;
                 reading.cancel = &cancel_;
@@ -139,7 +139,7 @@ PickDialog::PickDialog(const QStringList& inputs, double seconds_per_slide, QWid
         } catch (const RenderCancelled&) {
             return;
         } catch (const std::exception& error) {
-            failure = QStringLiteral("読み込めませんでした: ") + QString::fromStdString(error.what());
+            failure = texts::roll_unreadable(QString::fromStdString(error.what()));
         }
         QMetaObject::invokeMethod(
             this, [this, roll, failure] { read_finished(roll, failure); }, Qt::QueuedConnection);
@@ -154,7 +154,7 @@ PickDialog::~PickDialog() {
 void PickDialog::show_progress(int done, int total) {
     progress_bar->setRange(0, total);
     progress_bar->setValue(done);
-    status_label->setText(QStringLiteral("写真を読み込み中... %1/%2").arg(done).arg(total));
+    status_label->setText(texts::reading_roll_progress(done, total));
 }
 
 void PickDialog::read_finished(std::shared_ptr<CameraRoll> roll, QString failure) {
@@ -215,9 +215,9 @@ void PickDialog::refresh_items() {
         item->setBackground(shot.chosen ? QColor(0xC8, 0xE6, 0xC9) : QColor(Qt::transparent));
         chosen += shot.chosen;
     }
-    QString status = QStringLiteral("%1 枚から %2 枚を選択").arg(roll_.shots.size()).arg(chosen);
+    QString status = texts::chosen_of(static_cast<int>(roll_.shots.size()), chosen);
     if (!roll_.skipped.empty()) {
-        status += QStringLiteral("（読めないファイル %1 件）").arg(roll_.skipped.size());
+        status += texts::unreadable_files(static_cast<int>(roll_.skipped.size()));
         QString reasons;
         for (const SkippedRollFile& skipped : roll_.skipped)
             reasons += failure_sentence(skipped.kind, QString::fromStdString(skipped.path)) + QStringLiteral("\n");

@@ -18,6 +18,7 @@
 #include <vistaloom/shooting_date.h>
 #include <vistaloom/slide_text.h>
 #include <vistaloom/video_engine.h>
+#include "texts/dialog_texts.h"
 
 namespace vistaloom {
 namespace {
@@ -32,7 +33,7 @@ PreviewDialog::PreviewDialog(QStringList images, std::shared_ptr<const VideoEngi
                              QWidget* parent)
     : QDialog(parent), images(std::move(images)), engine(std::move(engine)),
       mode(std::move(mode)), framing(framing), text(std::move(text)) {
-    setWindowTitle(QStringLiteral("プレビュー"));
+    setWindowTitle(texts::preview_title());
     setFixedSize(320, 600);
 
     auto* layout = new QVBoxLayout(this);
@@ -49,10 +50,10 @@ PreviewDialog::PreviewDialog(QStringList images, std::shared_ptr<const VideoEngi
     layout->addWidget(label);
 
     auto* navigation = new QHBoxLayout();
-    auto* btn_prev = new QPushButton(QStringLiteral("◀ 前へ"), this);
+    auto* btn_prev = new QPushButton(texts::previous_photo(), this);
     counter = new QLabel(QString(), this);
     counter->setAlignment(Qt::AlignCenter);
-    auto* btn_next = new QPushButton(QStringLiteral("次へ ▶"), this);
+    auto* btn_next = new QPushButton(texts::next_photo(), this);
     navigation->addWidget(btn_prev);
     navigation->addWidget(counter);
     navigation->addWidget(btn_next);
@@ -131,7 +132,7 @@ void PreviewDialog::_fit(int index, int request) {
 
 void PreviewDialog::_present(const Fitted& fitted) {
     if (fitted.picture.isNull()) {
-        label->setText(QStringLiteral("エラー:\n") + fitted.error);
+        label->setText(texts::photo_error(fitted.error));
     } else {
         label->setPixmap(QPixmap::fromImage(fitted.picture));
     }

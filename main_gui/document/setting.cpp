@@ -2,6 +2,7 @@
 #include "document/setting.h"
 
 #include <vistaloom/destination.h>
+#include "texts/window_texts.h"
 
 namespace vistaloom {
 namespace {
@@ -55,23 +56,23 @@ constexpr SettingRow caption_setting(Setting setting, const char* step_name) {
 
 // One row a setting.
 constexpr SettingRow SETTINGS[] = {
-    video_setting<&Slideshow::seconds_per_slide>(Setting::seconds_per_slide, "1枚の滞在時間"),
-    video_setting<&Slideshow::transition_interval>(Setting::transition_interval, "トランジション"),
-    video_setting<&Slideshow::resize>(Setting::resize, "リサイズ"),
-    video_setting<&Slideshow::framing>(Setting::framing, "構図"),
-    video_setting<&Slideshow::canvas>(Setting::canvas, "画面比率"),
-    video_setting<&Slideshow::date_stamp>(Setting::date_stamp, "撮影日を表示"),
-    video_setting<&Slideshow::moving_photos>(Setting::moving_photos, "動く写真を再生"),
-    video_setting<&Slideshow::destination>(Setting::destination, "書き出し先"),
-    music_setting<&MusicSettings::fade>(Setting::fade, "音楽フェード", false),
-    music_setting<&MusicSettings::beat_sync>(Setting::beat_sync, "ビートに合わせる", true),
-    music_setting<&MusicSettings::fit_music>(Setting::fit_music, "動画の長さを音楽に合わせる", true),
-    music_setting<&MusicSettings::clip_sound>(Setting::clip_sound, "動画の音声を残す", true),
-    music_setting<&MusicSettings::start>(Setting::music_start, "音楽の開始位置", true),
+    video_setting<&Slideshow::seconds_per_slide>(Setting::seconds_per_slide, QT_TRANSLATE_NOOP("vistaloom", "1枚の滞在時間")),
+    video_setting<&Slideshow::transition_interval>(Setting::transition_interval, QT_TRANSLATE_NOOP("vistaloom", "トランジション")),
+    video_setting<&Slideshow::resize>(Setting::resize, QT_TRANSLATE_NOOP("vistaloom", "リサイズ")),
+    video_setting<&Slideshow::framing>(Setting::framing, QT_TRANSLATE_NOOP("vistaloom", "構図")),
+    video_setting<&Slideshow::canvas>(Setting::canvas, QT_TRANSLATE_NOOP("vistaloom", "画面比率")),
+    video_setting<&Slideshow::date_stamp>(Setting::date_stamp, QT_TRANSLATE_NOOP("vistaloom", "撮影日を表示")),
+    video_setting<&Slideshow::moving_photos>(Setting::moving_photos, QT_TRANSLATE_NOOP("vistaloom", "動く写真を再生")),
+    video_setting<&Slideshow::destination>(Setting::destination, QT_TRANSLATE_NOOP("vistaloom", "書き出し先")),
+    music_setting<&MusicSettings::fade>(Setting::fade, QT_TRANSLATE_NOOP("vistaloom", "音楽フェード"), false),
+    music_setting<&MusicSettings::beat_sync>(Setting::beat_sync, QT_TRANSLATE_NOOP("vistaloom", "ビートに合わせる"), true),
+    music_setting<&MusicSettings::fit_music>(Setting::fit_music, QT_TRANSLATE_NOOP("vistaloom", "動画の長さを音楽に合わせる"), true),
+    music_setting<&MusicSettings::clip_sound>(Setting::clip_sound, QT_TRANSLATE_NOOP("vistaloom", "動画の音声を残す"), true),
+    music_setting<&MusicSettings::start>(Setting::music_start, QT_TRANSLATE_NOOP("vistaloom", "音楽の開始位置"), true),
     // Ticked when the sound is brought to a loudness: by default where the
     // destination asks for one. Ticked for the standard file it takes the
     // platforms' common -14 LUFS; unticked elsewhere, the sound as it is.
-    {Setting::loudness, "音量をそろえる", false,
+    {Setting::loudness, QT_TRANSLATE_NOOP("vistaloom", "音量をそろえる"), false,
      [](const Slideshow& s) -> SettingValue { return loudness_target(s).has_value(); },
      [](Slideshow& s, const SettingValue& value) {
          const bool* on = std::get_if<bool>(&value);
@@ -83,16 +84,16 @@ constexpr SettingRow SETTINGS[] = {
              s.loudness.choice = *on ? LoudnessSetting::Choice::target : LoudnessSetting::Choice::off;
          }
      }},
-    card_setting<&Cards::title>(Setting::title, "タイトル"),
-    card_setting<&Cards::subtitle>(Setting::subtitle, "サブタイトル"),
-    card_setting<&Cards::subtitle_from_dates>(Setting::subtitle_from_dates, "撮影日から"),
-    card_setting<&Cards::ending>(Setting::ending, "エンディング"),
-    card_setting<&Cards::seconds>(Setting::card_seconds, "カードの秒数"),
-    caption_setting<&CaptionStyle::position>(Setting::caption_position, "キャプションの位置"),
-    caption_setting<&CaptionStyle::size>(Setting::caption_size, "文字の大きさ"),
-    caption_setting<&CaptionStyle::look>(Setting::caption_look, "文字の見た目"),
-    caption_setting<&CaptionStyle::font>(Setting::caption_font, "書体"),
-    caption_setting<&CaptionStyle::direction>(Setting::caption_direction, "文字の向き"),
+    card_setting<&Cards::title>(Setting::title, QT_TRANSLATE_NOOP("vistaloom", "タイトル")),
+    card_setting<&Cards::subtitle>(Setting::subtitle, QT_TRANSLATE_NOOP("vistaloom", "サブタイトル")),
+    card_setting<&Cards::subtitle_from_dates>(Setting::subtitle_from_dates, QT_TRANSLATE_NOOP("vistaloom", "撮影日から")),
+    card_setting<&Cards::ending>(Setting::ending, QT_TRANSLATE_NOOP("vistaloom", "エンディング")),
+    card_setting<&Cards::seconds>(Setting::card_seconds, QT_TRANSLATE_NOOP("vistaloom", "カードの秒数")),
+    caption_setting<&CaptionStyle::position>(Setting::caption_position, QT_TRANSLATE_NOOP("vistaloom", "キャプションの位置")),
+    caption_setting<&CaptionStyle::size>(Setting::caption_size, QT_TRANSLATE_NOOP("vistaloom", "文字の大きさ")),
+    caption_setting<&CaptionStyle::look>(Setting::caption_look, QT_TRANSLATE_NOOP("vistaloom", "文字の見た目")),
+    caption_setting<&CaptionStyle::font>(Setting::caption_font, QT_TRANSLATE_NOOP("vistaloom", "書体")),
+    caption_setting<&CaptionStyle::direction>(Setting::caption_direction, QT_TRANSLATE_NOOP("vistaloom", "文字の向き")),
 };
 
 }  // namespace
@@ -105,6 +106,6 @@ const SettingRow& setting_row(Setting setting) {
     return SETTINGS[0];
 }
 
-QString setting_step_name(Setting setting) { return QString::fromUtf8(setting_row(setting).step_name); }
+QString setting_step_name(Setting setting) { return texts::tr(setting_row(setting).step_name); }
 
 }  // namespace vistaloom

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "document/slide_field.h"
+#include "texts/window_texts.h"
 
 namespace vistaloom {
 namespace {
@@ -12,18 +13,18 @@ struct SlideFieldRow {
 
 // One row a field.
 constexpr SlideFieldRow SLIDE_FIELDS[] = {
-    {SlideField::path, "ファイルを探す", false},
-    {SlideField::seconds, "画像の秒数", false},
-    {SlideField::caption, "キャプション", true},
-    {SlideField::keep_still, "動く写真を再生", false},
-    {SlideField::clip_in, "動画の開始", false},
-    {SlideField::clip_out, "動画の終了", false},
-    {SlideField::clip_sound, "動画の音声", false},
-    {SlideField::motion, "動き", false},
-    {SlideField::views, "動きの枠", false},
-    {SlideField::transition, "次へのトランジション", false},
-    {SlideField::transition_seconds, "トランジションの長さ", true},
-    {SlideField::caption_style, "キャプションの見た目", false},
+    {SlideField::path, QT_TRANSLATE_NOOP("vistaloom", "ファイルを探す"), false},
+    {SlideField::seconds, QT_TRANSLATE_NOOP("vistaloom", "画像の秒数"), false},
+    {SlideField::caption, QT_TRANSLATE_NOOP("vistaloom", "キャプション"), true},
+    {SlideField::keep_still, QT_TRANSLATE_NOOP("vistaloom", "動く写真を再生"), false},
+    {SlideField::clip_in, QT_TRANSLATE_NOOP("vistaloom", "動画の開始"), false},
+    {SlideField::clip_out, QT_TRANSLATE_NOOP("vistaloom", "動画の終了"), false},
+    {SlideField::clip_sound, QT_TRANSLATE_NOOP("vistaloom", "動画の音声"), false},
+    {SlideField::motion, QT_TRANSLATE_NOOP("vistaloom", "動き"), false},
+    {SlideField::views, QT_TRANSLATE_NOOP("vistaloom", "動きの枠"), false},
+    {SlideField::transition, QT_TRANSLATE_NOOP("vistaloom", "次へのトランジション"), false},
+    {SlideField::transition_seconds, QT_TRANSLATE_NOOP("vistaloom", "トランジションの長さ"), true},
+    {SlideField::caption_style, QT_TRANSLATE_NOOP("vistaloom", "キャプションの見た目"), false},
 };
 
 const SlideFieldRow& row_of(SlideField field) {
@@ -35,7 +36,7 @@ const SlideFieldRow& row_of(SlideField field) {
 }  // namespace
 
 QString slide_field_step_name(SlideField field) {
-    return QString::fromUtf8(row_of(field).step_name);
+    return texts::tr(row_of(field).step_name);
 }
 
 bool slide_field_merges_typing(SlideField field) {

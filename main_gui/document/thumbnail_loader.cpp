@@ -16,6 +16,7 @@
 #include <vistaloom/clip_types.h>
 #include <vistaloom/rgb_image.h>
 #include <vistaloom/photo_thumbnail.h>
+#include "texts/window_texts.h"
 
 namespace vistaloom {
 
@@ -64,7 +65,7 @@ ThumbnailLoader::Thumbnail clip_thumbnail(const QString& path, QSize bounds, dou
     ThumbnailLoader::Thumbnail thumbnail{std::move(image), QString(), QString()};
     thumbnail.video_seconds = clip.seconds;
     if (clip.seconds > MAX_CLIP_SECONDS) {
-        thumbnail.notice = QStringLiteral("この動画は60秒を超えるため、最初の60秒だけを使います。");
+        thumbnail.notice = texts::clip_over_a_minute();
     }
     return thumbnail;
 }

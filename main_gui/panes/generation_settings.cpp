@@ -9,6 +9,7 @@
 #include <vistaloom/modes.h>
 
 #include "texts/destination_text.h"
+#include "texts/window_texts.h"
 
 namespace vistaloom {
 namespace {
@@ -23,28 +24,28 @@ QComboBox* make_combo(QWidget* parent, std::initializer_list<std::pair<QString, 
 }  // namespace
 
 QComboBox* make_interval_combo(QWidget* parent) {
-    return make_combo<int>(parent, {{QStringLiteral("フルオート (全切替)"), 0},
-                                    {QStringLiteral("1枚ごと"), 1},
-                                    {QStringLiteral("3枚ごと"), 3},
-                                    {QStringLiteral("5枚ごと"), 5},
-                                    {QStringLiteral("なし"), NO_TRANSITIONS}});
+    return make_combo<int>(parent, {{texts::transitions_all_joins(), 0},
+                                    {texts::transitions_every(1), 1},
+                                    {texts::transitions_every(3), 3},
+                                    {texts::transitions_every(5), 5},
+                                    {texts::transition_none(), NO_TRANSITIONS}});
 }
 
 QComboBox* make_resize_combo(QWidget* parent) {
-    return make_combo(parent, {std::pair{QStringLiteral("画面に収める (ぼかし背景)"), ResizeMode::fit},
-                               std::pair{QStringLiteral("画面いっぱいに拡大"), ResizeMode::fill}});
+    return make_combo(parent, {std::pair{texts::resize_fit(), ResizeMode::fit},
+                               std::pair{texts::resize_fill(), ResizeMode::fill}});
 }
 
 QComboBox* make_framing_combo(QWidget* parent) {
-    return make_combo(parent, {std::pair{QStringLiteral("中央"), Framing::center},
-                               std::pair{QStringLiteral("顔を優先"), Framing::faces}});
+    return make_combo(parent, {std::pair{texts::framing_centre(), Framing::center},
+                               std::pair{texts::framing_faces(), Framing::faces}});
 }
 
 QComboBox* make_canvas_combo(QWidget* parent) {
-    return make_combo(parent, {std::pair{QStringLiteral("9:16（縦）"), CanvasShape::tall_9_16},
+    return make_combo(parent, {std::pair{texts::shape_tall(), CanvasShape::tall_9_16},
                                std::pair{QStringLiteral("4:5"), CanvasShape::portrait_4_5},
-                               std::pair{QStringLiteral("1:1（正方形）"), CanvasShape::square_1_1},
-                               std::pair{QStringLiteral("16:9（横）"), CanvasShape::wide_16_9}});
+                               std::pair{texts::shape_square(), CanvasShape::square_1_1},
+                               std::pair{texts::shape_wide(), CanvasShape::wide_16_9}});
 }
 
 QComboBox* make_destination_combo(QWidget* parent) {

@@ -9,6 +9,7 @@
 #include "panes/generation_settings.h"
 #include "panes/song_waveform.h"
 #include "texts/tooltip_text.h"
+#include "texts/window_texts.h"
 
 namespace vistaloom {
 
@@ -22,11 +23,11 @@ constexpr double LONGEST_START_SECONDS = 3600;
 MusicStartControls::MusicStartControls(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("音楽の開始位置:"), this));
+    row->addWidget(new QLabel(texts::music_start(), this));
     combo_ = new QComboBox(this);
-    combo_->addItem(QStringLiteral("曲の最初から"), static_cast<int>(Choice::beginning));
-    combo_->addItem(QStringLiteral("自動（サビ）"), static_cast<int>(Choice::best_part));
-    combo_->addItem(QStringLiteral("時間を指定"), static_cast<int>(Choice::seconds));
+    combo_->addItem(texts::music_from_its_start(), static_cast<int>(Choice::beginning));
+    combo_->addItem(texts::music_from_its_best_part(), static_cast<int>(Choice::best_part));
+    combo_->addItem(texts::music_from_a_time(), static_cast<int>(Choice::seconds));
     combo_->setToolTip(wrapped_tooltip(QStringLiteral(
         "曲のどこから音楽を流すか。自動（サビ）は、曲の中で繰り返される盛り上がり"
         "（サビ）の頭から、動画の最後まで音楽が続く位置を選びます")));
@@ -35,7 +36,7 @@ MusicStartControls::MusicStartControls(QWidget* parent) : QWidget(parent) {
     seconds_->setRange(0, LONGEST_START_SECONDS);
     seconds_->setDecimals(1);
     seconds_->setSingleStep(0.5);
-    seconds_->setSuffix(QStringLiteral(" 秒"));
+    seconds_->setSuffix(texts::seconds_suffix());
     seconds_->setVisible(false);
     row->addWidget(seconds_);
     // The song's waveform, to pick the time on: a click sets the seconds.

@@ -23,12 +23,12 @@ QString seconds_text(const Slide& slide, const PhotoStatus& status) {
         return slide.clip_out ? texts::trimmed_part(in, *slide.clip_out) : texts::trimmed_from(in);
     }
     // Tenths at most: "4.5", and "3" rather than "3.0".
-    if (slide.seconds) return QString::number(*slide.seconds, 'g', 3) + QStringLiteral("秒");
+    if (slide.seconds) return texts::own_seconds(QString::number(*slide.seconds, 'g', 3));
     // A clip plays its own length, not the slideshow's seconds; a long one
     // says here, where it shows without hovering, that it is cut.
     if (is_clip_path(slide.path))
-        return status.notice.isEmpty() ? QStringLiteral("動画の長さ") : QStringLiteral("最初の60秒");
-    return QStringLiteral("既定");
+        return status.notice.isEmpty() ? texts::clip_length() : texts::clip_first_minute();
+    return texts::as_the_video();
 }
 
 }  // namespace

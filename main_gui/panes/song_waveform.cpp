@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include "player/music_view_colours.h"
+#include "texts/window_texts.h"
 
 namespace vistaloom {
 
@@ -71,8 +72,8 @@ void SongWaveform::paintEvent(QPaintEvent*) {
         painter.setPen(music_view::WAVE);
         painter.drawText(rect(), Qt::AlignCenter,
                          path_.isEmpty()  ? QString()
-                         : unreadable_    ? QStringLiteral("波形を表示できません")
-                                          : QStringLiteral("曲を解析中..."));
+                         : unreadable_    ? texts::waveform_unreadable()
+                                          : texts::song_analysing());
         return;
     }
     const double per_pixel = overview_->seconds / std::max(1, width());

@@ -30,12 +30,6 @@
 namespace vistaloom {
 namespace {
 
-const QString PLAY_TEXT = QStringLiteral("▶ 再生");
-const QString PAUSE_TEXT = QStringLiteral("⏸ 一時停止");
-const QString NO_SOUND_TEXT = QStringLiteral("音声を再生できません");
-const QString PLANNING_TEXT = QStringLiteral("再生の準備中...");
-const QString HELD_TEXT = QStringLiteral("動画の生成が終わると、再生の準備をします");
-const QString EMPTY_TEXT = QStringLiteral("画像を追加すると、\nここで動画を再生できます");
 // How often the player looks at its clock while playing: several times a
 // frame, so a frame is shown within a few milliseconds of its time.
 constexpr int TICK_MS = 5;
@@ -113,7 +107,7 @@ PlayerPane::PlayerPane(std::unique_ptr<SoundOutput> sound, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    hint_ = EMPTY_TEXT;
+    hint_ = texts::player_empty();
     screen_ = new QStackedWidget(this);
     view = new FrameView(picture_, hint_, free_area_, screen_);
     screen_->addWidget(view);
@@ -122,8 +116,8 @@ PlayerPane::PlayerPane(std::unique_ptr<SoundOutput> sound, QWidget* parent)
     layout->addWidget(screen_, 1);
 
     auto* controls = new QHBoxLayout();
-    btn_play = new QPushButton(PLAY_TEXT, this);
-    btn_play->setToolTip(QStringLiteral("再生／一時停止 (Space)。Home で先頭へ"));
+    btn_play = new QPushButton(texts::play(), this);
+    btn_play->setToolTip(texts::play_tooltip());
     connect(btn_play, &QPushButton::clicked, this, &PlayerPane::toggle_play);
     controls->addWidget(btn_play);
     slider = new QSlider(Qt::Horizontal, this);
@@ -189,20 +183,20 @@ void PlayerPane::start_planning() {
     for (Planning& planning : plannings_) planning.cancel->store(true);
     std::erase_if(plannings_, [](const Planning& planning) { return planning.done->load(); });
     if (held_ && !slideshow.slides.empty()) {
-        status_label->setText(HELD_TEXT);
-        if (!plan_) hint_ = HELD_TEXT;
+        status_label->setText(texts::player_held());
+        if (!plan_) hint_ = texts::player_held();
         view->update();
         return;
     }
     if (slideshow.slides.empty()) {
-        hint_ = EMPTY_TEXT;
+        hint_ = texts::player_empty();
         clear_plan();
         status_label->clear();
         emit plan_taken();
         return;
     }
-    status_label->setText(PLANNING_TEXT);
-    hint_ = PLANNING_TEXT;
+    status_label->setText(texts::player_planning());
+    hint_ = texts::player_planning();
     view->update();
     Planning& planning = plannings_.emplace_back();
     planning.generation = generation;
@@ -247,7 +241,7 @@ void PlayerPane::take_plan(std::uint64_t generation, std::shared_ptr<Planned> pl
     music_ = std::move(planned->music);
     peaks_ = std::move(planned->peaks);
     sound_active_ = sound_ && !music_->empty();
-    status_label->setText(!sound_ && !music_->empty() ? NO_SOUND_TEXT : QString());
+    status_label->setText(!sound_ && !music_->empty() ? texts::no_sound() : QString());
     strip->show_plan(plan_->choices(), peaks_);
     refresh_free_area();
     frames_ = std::make_unique<PlayerFrames>(*plan_, plan_->canvas(), [this] {
@@ -273,7 +267,7 @@ void PlayerPane::take_plan(std::uint64_t generation, std::shared_ptr<Planned> pl
 
 void PlayerPane::plan_failed(std::uint64_t generation, const QString& reason) {
     if (generation != generation_) return;
-    hint_ = QStringLiteral("再生できません");
+    hint_ = texts::cannot_play();
     clear_plan();
     status_label->setText(hint_ + QStringLiteral(": ") + reason);
     emit plan_taken();
@@ -401,7 +395,7 @@ void PlayerPane::tick() {
         // The device went away: the picture goes on, silently.
         const double at = pacer_.position(now());
         sound_active_ = false;
-        status_label->setText(NO_SOUND_TEXT);
+        status_label->setText(texts::no_sound());
         const bool was_playing = playing();
         pacer_.pause(now());
         pacer_.seek(at, now());
@@ -441,7 +435,7 @@ void PlayerPane::tick() {
 void PlayerPane::refresh_controls() {
     const bool usable = frames_ != nullptr;
     btn_play->setEnabled(usable);
-    btn_play->setText(playing() ? PAUSE_TEXT : PLAY_TEXT);
+    btn_play->setText(playing() ? texts::pause() : texts::play());
     slider->setEnabled(usable);
     {
         const QSignalBlocker quiet(slider);

@@ -38,9 +38,7 @@ const QColor TRANSITION_COLOUR(255, 255, 255, 140);
 TimelineStrip::TimelineStrip(QWidget* parent) : QWidget(parent) {
     setMinimumHeight(STRIP_HEIGHT);
     setMouseTracking(true);
-    setToolTip(wrapped_tooltip(QStringLiteral("クリックでその位置へ移動。画像の右端をドラッグすると滞在時間を、"
-                                              "動画の右端では終了位置を変えられます。"
-                                              "ホイールでスクロール、Ctrl＋ホイールで拡大・縮小")));
+    setToolTip(wrapped_tooltip(texts::strip_tooltip()));
 }
 
 QSize TimelineStrip::sizeHint() const { return {400, STRIP_HEIGHT}; }

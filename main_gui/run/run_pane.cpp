@@ -159,7 +159,7 @@ bool RunPane::photos_usable() {
     const QStringList unreadable = statuses_.unreadable_paths();
     if (unreadable.isEmpty()) return true;
     QStringList names;
-    for (const QString& path : unreadable) names.append(QStringLiteral("・") + QFileInfo(path).fileName());
+    for (const QString& path : unreadable) names.append(texts::list_item(QFileInfo(path).fileName()));
     dialogs_.message(this, QMessageBox::Warning, texts::unreadable_title(), texts::unreadable_text(names.join(u'\n')));
     return false;
 }

@@ -38,6 +38,11 @@ inline QString count_with_cover(const QString& photos, int cover_number, const Q
 inline QString choose_images() { return tr("画像を選択"); }
 inline QString limit_title() { return tr("上限"); }
 inline QString limit_text() { return tr("最大50枚までです。"); }
+// A row's seconds: its own ("4.5秒"), a clip's own length, or the video's.
+inline QString own_seconds(const QString& seconds) { return tr("%1秒").arg(seconds); }
+inline QString clip_length() { return tr("動画の長さ"); }
+inline QString clip_first_minute() { return tr("最初の60秒"); }
+inline QString clip_over_a_minute() { return tr("この動画は60秒を超えるため、最初の60秒だけを使います。"); }
 inline QString cover_title() { return tr("カバー設定"); }
 inline QString cover_needs_selection() {
     return tr("カバーにしたい画像をリストから選択してから\n「⭐ カバーに設定」を押してください。");
@@ -62,6 +67,12 @@ inline QString song_count(int songs) { return tr("%1曲").arg(songs); }
 inline QString add_song_step() { return tr("音楽を追加"); }
 inline QString remove_song_step() { return tr("音楽を削除"); }
 inline QString song_order_step() { return tr("曲順"); }
+inline QString music_start() { return tr("音楽の開始位置:"); }
+inline QString music_from_its_start() { return tr("曲の最初から"); }
+inline QString music_from_its_best_part() { return tr("自動（サビ）"); }
+inline QString music_from_a_time() { return tr("時間を指定"); }
+inline QString waveform_unreadable() { return tr("波形を表示できません"); }
+inline QString song_analysing() { return tr("曲を解析中..."); }
 inline QString music_fade() { return tr("🎚 音楽フェード:"); }
 inline QString fade_none() { return tr("● なし"); }
 inline QString fade_none_tooltip() { return tr("フェードなし（そのまま再生）"); }
@@ -84,6 +95,15 @@ inline QString loudness_tooltip() {
 inline QString clip_sound_tooltip() { return tr("動画の音声を音楽に重ねます（その間、音楽は30%の音量になります）"); }
 
 // 3. The video's settings.
+inline QString transitions_all_joins() { return tr("フルオート (全切替)"); }
+inline QString transitions_every(int photos) { return tr("%1枚ごと").arg(photos); }
+inline QString resize_fit() { return tr("画面に収める (ぼかし背景)"); }
+inline QString resize_fill() { return tr("画面いっぱいに拡大"); }
+inline QString framing_centre() { return tr("中央"); }
+inline QString framing_faces() { return tr("顔を優先"); }
+inline QString shape_tall() { return tr("9:16（縦）"); }
+inline QString shape_square() { return tr("1:1（正方形）"); }
+inline QString shape_wide() { return tr("16:9（横）"); }
 inline QString settings_title() { return tr("3. 動画設定"); }
 inline QString seconds_per_slide() { return tr("1枚の滞在時間 (秒):"); }
 inline QString transitions() { return tr("トランジション:"); }
@@ -243,6 +263,21 @@ inline QStringList transition_names() {
 
 // The player and the run.
 inline QString player_title() { return tr("再生プレビュー"); }
+inline QString play() { return tr("▶ 再生"); }
+inline QString pause() { return tr("⏸ 一時停止"); }
+inline QString play_tooltip() { return tr("再生／一時停止 (Space)。Home で先頭へ"); }
+inline QString no_sound() { return tr("音声を再生できません"); }
+inline QString cannot_play() { return tr("再生できません"); }
+inline QString player_planning() { return tr("再生の準備中..."); }
+inline QString player_held() { return tr("動画の生成が終わると、再生の準備をします"); }
+inline QString player_empty() { return tr("画像を追加すると、\nここで動画を再生できます"); }
+inline QString strip_tooltip() {
+    return tr("クリックでその位置へ移動。画像の右端をドラッグすると滞在時間を、"
+              "動画の右端では終了位置を変えられます。"
+              "ホイールでスクロール、Ctrl＋ホイールで拡大・縮小");
+}
+// One of a list of names, on its own line: "・photo.jpg".
+inline QString list_item(const QString& name) { return tr("・%1").arg(name); }
 inline QString show_free_area() { return tr("安全領域を表示"); }
 inline QString show_free_area_tooltip() {
     return tr("書き出し先のアプリがボタンや文字で覆わない範囲を枠で示します。"
@@ -323,6 +358,10 @@ inline QString redo() { return tr("やり直す"); }
 // "元に戻す: 削除"
 inline QString with_step(const QString& action, const QString& step) { return action + tr(": ") + step; }
 inline QString move_step() { return tr("移動"); }
+inline QString add_step() { return tr("追加"); }
+inline QString remove_step() { return tr("削除"); }
+inline QString clear_step() { return tr("全クリア"); }
+inline QString set_cover_step() { return tr("カバーに設定"); }
 inline QString images_and_clips_filter(const QString& images, const QString& clips) {
     return tr("画像・動画 (%1 %2);;Images (%1);;動画 (%2)").arg(images, clips);
 }
