@@ -9,7 +9,13 @@
 # stored sideways with a display matrix, so it fills the portrait canvas
 # (the tone mapping's work and buffers at their largest).
 #
-# Usage: bench/clip_bench.sh [speed|memory|hlg|all] [BUILD_DIR]
+# `transcode` renders the clip alone against the ffmpeg tool's own
+# transcode of it to the canvas (fitted, padded, 24 fps, libx264 ultrafast on
+# four threads, as the video's encoder), pinned to two cores and on all:
+# the clip's cost beside what decoding and encoding it costs anyway.
+# Targets: ≤ 1.0 × pinned to two, ≤ 1.2 × on all cores.
+#
+# Usage: bench/clip_bench.sh [speed|memory|hlg|transcode|all] [BUILD_DIR]
 #   BUILD_DIR defaults to build/release and must hold cli/vistaloom-cli
 #   (scripts/build.sh release). Work files go to $BENCH_DIR (default
 #   /tmp/vistaloom-clip-bench) and stay for later runs.
@@ -67,6 +73,16 @@ fi
 if [ "$mode" = memory ] || [ "$mode" = all ]; then
     read -r wall cpu rss < <(measure "$cli" render --quiet --story "$work/ten-clips.story" -o "$work/ten.mp4")
     echo "ten 10 s 4K HEVC clips: ${wall} s wall, ${cpu} s CPU, peak ${rss} MB (target <= 900)"
+fi
+if [ "$mode" = transcode ]; then
+    for cores in "0,1" "0-$(($(nproc) - 1))"; do
+        read -r clip_wall clip_cpu clip_rss < <(measure taskset -c "$cores" "$cli" render --quiet --seed 1 -o "$work/alone.mp4" "$clip")
+        read -r ff_wall ff_cpu ff_rss < <(measure taskset -c "$cores" ffmpeg -hide_banner -loglevel error -y -i "$clip" \
+            -vf "scale=1080:608:flags=bilinear,pad=1080:1920:0:656,fps=24,format=yuv420p" \
+            -c:v libx264 -preset ultrafast -threads 4 -an "$work/transcode.mp4")
+        awk -v c="$cores" -v a="$clip_wall" -v f="$ff_wall" -v ar="$clip_rss" -v fr="$ff_rss" 'BEGIN {
+            printf "10 s 4K HEVC clip alone on cores %s: %.2f s (%d MB) against the transcode %.2f s (%d MB): %.2f x\n", c, a, ar, f, fr, a / f }'
+    done
 fi
 if [ "$mode" = hlg ]; then
     read -r photo_wall photo_cpu photo_rss < <(measure "$cli" render --quiet --story "$work/photo.story" -o "$work/photo.mp4")
