@@ -36,9 +36,7 @@ runs="${RUNS:-2}"
 
 dlib_photos "$work/photos" 20
 music="$work/music.m4a"
-[ -s "$music" ] || ffmpeg -hide_banner -loglevel error -y -f lavfi \
-    -i "sine=frequency=330:duration=60,volume=0.4[a];anoisesrc=d=60:a=0.05[b];[a][b]amix" \
-    -ac 2 -c:a aac "$music"
+tone_song "$music" 0.4 0.05
 common=(render --quiet --seed 1 --seconds 3 --music "$music")
 
 reference="$work/lossless.mkv"

@@ -20,9 +20,7 @@ runs="${RUNS:-5}"
 
 dlib_photos "$work/photos" 20
 plain="$work/plain.m4a"
-[ -s "$plain" ] || ffmpeg -hide_banner -loglevel error -y -f lavfi \
-    -i "sine=frequency=330:duration=60,volume=0.1[a];anoisesrc=d=60:a=0.02[b];[a][b]amix" \
-    -ac 2 -c:a aac "$plain"
+tone_song "$plain" 0.1 0.02
 loud="$work/loud.m4a"
 [ -s "$loud" ] || ffmpeg -hide_banner -loglevel error -y -f lavfi \
     -i "aevalsrc='1.6*(0.7*sin(2*PI*55*t)*exp(-6*mod(t,0.5))+0.3*sin(2*PI*3000*t)*exp(-20*mod(t,0.25)))':d=60:s=44100" \

@@ -34,6 +34,14 @@ bench_start() {
     mkdir -p "$work"
 }
 
+# tone_song FILE VOLUME NOISE: a minute of a 330 Hz tone at VOLUME over
+# white noise of amplitude NOISE, as stereo AAC in FILE, made once.
+tone_song() {
+    [ -s "$1" ] || ffmpeg -hide_banner -loglevel error -y -f lavfi \
+        -i "sine=frequency=330:duration=60,volume=$2[a];anoisesrc=d=60:a=$3[b];[a][b]amix" \
+        -ac 2 -c:a aac "$1"
+}
+
 # dlib_photos DIR COUNT: COUNT real photographs in DIR (photo-00.jpg, ...),
 # the ones dlib ships as examples (libdlib19.1, a dependency of the build)
 # taken in turn, copied once; their paths in the array `photos`.
