@@ -92,7 +92,7 @@ MemoryBudget::MemoryBudget(Machine machine, int canvas_width, int canvas_height)
     stages_.encoder_threads = kEncoderThreads;
     // Half the cores, two at least where there are two: a jump inside a clip
     // decodes every frame from its key frame on, one after another, and on
-    // one thread a 4K clip's catches the player up half as fast.
+    // one thread the player catches up on a 4K clip at about half the speed.
     stages_.clip_decoder_threads = std::clamp(std::max(cores / 2, std::min(cores, 2)), 1, kMostDecoderThreads);
     stages_.player_lookahead =
         std::clamp(fitting(bytes_ / kPlayerShare, canvas), 1, kMostPlayerLookahead);
