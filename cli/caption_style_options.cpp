@@ -12,7 +12,7 @@ void read_choice(const ParsedArguments& parsed, const std::string& option, const
                  Choice& field) {
     const std::optional<std::string> given = parsed.value(option);
     if (!given) return;
-    if (const std::optional<Choice> choice = parse_caption_choice(*given, all)) {
+    if (const std::optional<Choice> choice = parse_named_choice(*given, all)) {
         field = *choice;
         return;
     }

@@ -79,10 +79,10 @@ std::optional<LineProblem> read_slide(std::string_view line, const ProjectPaths&
             return LineProblem{ProjectProblem::repeated_field,
                                "the slide's setting \"" + std::string(key) + "\" is given twice", std::string(key)};
         case SlideFieldReading::refused: {
-            const std::size_t equals = fields[i].find('=');
+            const std::string_view value = fields[i].substr(std::min(key.size() + 1, fields[i].size()));
             return LineProblem{ProjectProblem::bad_setting,
-                               "the slide's setting \"" + std::string(fields[i].substr(0, equals)) +
-                                   "\" does not take \"" + std::string(fields[i].substr(equals + 1)) + "\"",
+                               "the slide's setting \"" + std::string(key) + "\" does not take \"" +
+                                   std::string(value) + "\"",
                                std::string(fields[i])};
         }
         }

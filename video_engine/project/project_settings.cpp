@@ -13,6 +13,7 @@
 #include <vistaloom/caption_text.h>
 #include <vistaloom/destination.h>
 #include <vistaloom/modes.h>
+#include <vistaloom/named_choice.h>
 #include <vistaloom/project_file.h>
 #include "field_text.h"
 
@@ -21,11 +22,6 @@ namespace {
 
 std::string on_off(bool value) { return value ? "on" : "off"; }
 
-bool read_on_off(std::string_view value, bool& field) {
-    if (value != "on" && value != "off") return false;
-    field = value == "on";
-    return true;
-}
 
 template <typename Number>
 std::optional<Number> whole_number(std::string_view text) {
@@ -38,17 +34,11 @@ std::optional<Number> whole_number(std::string_view text) {
 constexpr std::array<std::pair<std::string_view, int>, 5> INTERVALS = {
     {{"all", 0}, {"1", 1}, {"3", 3}, {"5", 5}, {"none", NO_TRANSITIONS}}};
 
-// Only the names name_of gives are taken: the parse_* functions of modes.h
-// take anything, which would hide a typing mistake.
 template <typename Mode, std::size_t N>
 bool read_mode(std::string_view value, const std::array<Mode, N>& modes, Mode& field) {
-    for (const Mode mode : modes) {
-        if (name_of(mode) == value) {
-            field = mode;
-            return true;
-        }
-    }
-    return false;
+    const std::optional<Mode> mode = parse_named_choice(value, modes);
+    if (mode) field = *mode;
+    return mode.has_value();
 }
 
 constexpr std::array<ResizeMode, 2> RESIZE_MODES = {ResizeMode::fit, ResizeMode::fill};
@@ -211,6 +201,12 @@ const std::array<ProjectSetting, 26> SETTINGS = {{
 }};
 
 }  // namespace
+
+bool read_on_off(std::string_view value, bool& field) {
+    if (value != "on" && value != "off") return false;
+    field = value == "on";
+    return true;
+}
 
 std::span<const ProjectSetting> project_settings() { return SETTINGS; }
 

@@ -31,6 +31,9 @@ struct ProjectSetting {
 std::vector<std::string> setting_values(const ProjectSetting& setting, const Slideshow& slideshow,
                                         const ProjectPaths& paths);
 
+// "on" or "off" into `field`; false, and `field` as it was, for anything else.
+bool read_on_off(std::string_view value, bool& field);
+
 // Every setting, in the order a project lists them.
 std::span<const ProjectSetting> project_settings();
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include <vistaloom/named_choice.h>
 #include <vistaloom/project_file.h>
 #include "project_settings.h"
 
@@ -56,7 +57,7 @@ template <auto Member, auto& All>
 constexpr SlideLineField caption_field(std::string_view key) {
     return {key, false,
             [](std::string_view value, Slide& slide) {
-                const auto choice = parse_caption_choice(value, All);
+                const auto choice = parse_named_choice(value, All);
                 if (choice) slide.caption_style.*Member = *choice;
                 return choice.has_value();
             },
@@ -81,12 +82,10 @@ const SlideLineField SLIDE_FIELDS[] = {
              slide.zoom.reset();
              return true;
          }
-         for (const ZoomType zoom : {ZoomType::in, ZoomType::out, ZoomType::none}) {
-             if (value != name_of(zoom)) continue;
-             slide.zoom = zoom;
-             return true;
-         }
-         return false;
+         const std::optional<ZoomType> zoom =
+             parse_named_choice(value, std::array{ZoomType::in, ZoomType::out, ZoomType::none});
+         if (zoom) slide.zoom = *zoom;
+         return zoom.has_value();
      },
      [](const Slide& slide) { return slide.zoom ? written(name_of(*slide.zoom)) : std::nullopt; }},
     // Its view path's start view, alone a still view.
@@ -125,10 +124,10 @@ const SlideLineField SLIDE_FIELDS[] = {
                  value == "auto" ? SlideTransition::Choice::automatic : SlideTransition::Choice::cut;
              return true;
          }
-         const auto name = std::ranges::find(TRANSITION_NAMES, value);
-         if (name == TRANSITION_NAMES.end()) return false;
+         const std::optional<TransitionKind> kind = parse_named_choice(value, ALL_TRANSITIONS);
+         if (!kind) return false;
          slide.transition.choice = SlideTransition::Choice::chosen;
-         slide.transition.kind = ALL_TRANSITIONS[static_cast<std::size_t>(name - TRANSITION_NAMES.begin())];
+         slide.transition.kind = *kind;
          return true;
      },
      [](const Slide& slide) -> std::optional<std::string> {
@@ -160,11 +159,7 @@ const SlideLineField SLIDE_FIELDS[] = {
      [](const Slide& slide) { return clip_point_text(slide.clip_out); }},
     // A clip's own sound, where the video keeps clips' sound.
     {"sound", false,
-     [](std::string_view value, Slide& slide) {
-         if (value != "on" && value != "off") return false;
-         slide.clip_sound = value == "on";
-         return true;
-     },
+     [](std::string_view value, Slide& slide) { return read_on_off(value, slide.clip_sound); },
      [](const Slide& slide) { return slide.clip_sound ? std::nullopt : std::optional<std::string>("off"); }},
     caption_field<&CaptionStyleChoice::position, ALL_CAPTION_POSITIONS>("caption-position"),
     caption_field<&CaptionStyleChoice::size, ALL_CAPTION_SIZES>("caption-size"),

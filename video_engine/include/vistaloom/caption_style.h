@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "named_choice.h"
+
 namespace vistaloom {
 
 // How a caption looks and where it stands: for the whole video
@@ -64,16 +66,6 @@ constexpr std::string_view name_of(CaptionLook look) {
 constexpr std::string_view name_of(CaptionFont font) { return font == CaptionFont::mincho ? "mincho" : "gothic"; }
 constexpr std::string_view name_of(CaptionDirection direction) {
     return direction == CaptionDirection::vertical ? "vertical" : "horizontal";
-}
-
-// The choice of `all` named exactly as name_of gives it; none for any
-// other text.
-template <typename Choice, std::size_t N>
-constexpr std::optional<Choice> parse_caption_choice(std::string_view name, const std::array<Choice, N>& all) {
-    for (const Choice choice : all) {
-        if (name_of(choice) == name) return choice;
-    }
-    return std::nullopt;
 }
 
 struct CaptionStyle {
