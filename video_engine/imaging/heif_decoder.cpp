@@ -73,10 +73,8 @@ RgbImage round_to_8_bits(const heif_image* image, int width, int height, int bit
 // Nothing much larger than the announced picture (on which the pixel limit
 // was checked) may be decoded: a damaged grid can describe a canvas of
 // hundreds of megapixels behind a small announced size, and libheif would
-// fill all of it before the sizes could be compared. The margin covers the
-// coded size, which is rounded up to whole coding blocks (64 pixels in
-// HEVC, 128 in AV1).
-constexpr int coding_block_margin = 256;
+// fill all of it before the sizes could be compared; only the coded size's
+// margin is allowed (CODING_BLOCK_MARGIN).
 
 // The picture of `handle` as shown, in 8-bit RGB, which must be
 // `expected_width` × `expected_height` (the size its header announces).
@@ -139,7 +137,7 @@ bool is_heif(std::span<const std::uint8_t> bytes) {
 }
 
 HeifImage::HeifImage(const std::string& path, std::span<const std::uint8_t> bytes)
-    : path_(path), context_(heif_context_alloc()) {
+    : path_(path), bytes_(bytes), context_(heif_context_alloc()) {
     if (!context_)
         throw EngineError(ErrorKind::out_of_memory, path, "the HEIF reader cannot be started");
     heif_error error = heif_context_read_from_memory_without_copy(context_.get(), bytes.data(),
@@ -149,14 +147,19 @@ HeifImage::HeifImage(const std::string& path, std::span<const std::uint8_t> byte
     error = heif_context_get_primary_image_handle(context_.get(), &handle);
     handle_.reset(handle);
     if (error.code != heif_error_Ok) fail(path, "the HEIF file holds no readable image", error);
-    // Read from the boxes here only where libheif, which checked them, shows
-    // the picture alike.
-    layout_ = read_hevc_layout(bytes);
-    if (layout_) {
-        const bool turned = swaps_sides(layout_->orientation);
-        if ((turned ? layout_->height : layout_->width) != width() || (turned ? layout_->width : layout_->height) != height())
-            layout_.reset();
+}
+
+const std::optional<HevcLayout>& HeifImage::layout() const {
+    if (layout_) return *layout_;
+    // Read from the boxes only where libheif, which checked them, shows the
+    // picture alike.
+    std::optional<HevcLayout> read = read_hevc_layout(bytes_);
+    if (read) {
+        const bool turned = swaps_sides(read->orientation);
+        if ((turned ? read->height : read->width) != width() || (turned ? read->width : read->height) != height())
+            read.reset();
     }
+    return layout_.emplace(std::move(read));
 }
 
 int HeifImage::width() const { return heif_image_handle_get_width(handle_.get()); }
@@ -165,7 +168,7 @@ int HeifImage::height() const { return heif_image_handle_get_height(handle_.get(
 
 RgbImage HeifImage::decode() const {
     heif_context_set_maximum_image_size_limit(
-        context_.get(), std::max(width(), height()) + coding_block_margin);
+        context_.get(), std::max(width(), height()) + CODING_BLOCK_MARGIN);
     return decode_handle(path_, handle_.get(), width(), height());
 }
 
@@ -196,7 +199,7 @@ std::optional<RgbImage> HeifImage::decode_thumbnail(int min_long_side) const {
     if (!chosen) return std::nullopt;
     heif_context_set_maximum_image_size_limit(
         context_.get(), std::max(heif_image_handle_get_width(chosen.get()), heif_image_handle_get_height(chosen.get())) +
-                            coding_block_margin);
+                            CODING_BLOCK_MARGIN);
     try {
         return decode_handle(path_, chosen.get(), heif_image_handle_get_width(chosen.get()),
                              heif_image_handle_get_height(chosen.get()));
@@ -213,15 +216,15 @@ std::uint64_t HeifImage::thumbnail_decode_cost(int min_long_side) const {
 }
 
 int HeifImage::reduction(PixelSize shown_at_least) const {
-    return layout_ ? hevc_reduction(*layout_, shown_at_least) : 1;
+    return layout() ? hevc_reduction(*layout(), shown_at_least) : 1;
 }
 
 RgbImage HeifImage::decode_reduced(int factor, int threads) const {
-    return decode_reduced_hevc(path_, *layout_, factor, threads);
+    return decode_reduced_hevc(path_, *layout(), factor, threads);
 }
 
 std::uint64_t HeifImage::reduced_decode_cost(int factor, int threads) const {
-    return reduced_hevc_decode_cost(*layout_, factor, threads);
+    return reduced_hevc_decode_cost(*layout(), factor, threads);
 }
 
 std::vector<std::uint8_t> HeifImage::exif(std::size_t max_size) const {

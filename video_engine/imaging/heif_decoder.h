@@ -73,11 +73,16 @@ public:
 private:
     // The thumbnail decode_thumbnail(min_long_side) decodes, if any.
     HeifPtr<heif_image_handle> thumbnail(int min_long_side) const;
+    // The primary image's layout as its boxes tell it, where libheif shows
+    // it alike; read on first asking, as only a reduced decode needs it and
+    // most readers (the Exif block, a whole decode, a thumbnail) never do.
+    const std::optional<HevcLayout>& layout() const;
 
     std::string path_;
+    std::span<const std::uint8_t> bytes_;
     HeifPtr<heif_context> context_;
     HeifPtr<heif_image_handle> handle_;
-    std::optional<HevcLayout> layout_;
+    mutable std::optional<std::optional<HevcLayout>> layout_;
 };
 
 }  // namespace vistaloom

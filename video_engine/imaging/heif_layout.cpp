@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <map>
 #include <string_view>
 
@@ -16,9 +15,6 @@ struct NotRead {};
 
 [[noreturn]] void not_read() { throw NotRead{}; }
 
-// A tile is coded in whole blocks of up to 64 pixels, so it may reach a
-// little past the picture, never far.
-constexpr int kCodingBlockMargin = 256;
 
 // Big-endian fields of a span, bounds-checked.
 class Fields {
@@ -387,7 +383,7 @@ HevcLayout read_layout(std::span<const std::uint8_t> file) {
             not_read();
         // Nor is a tile much larger than the picture (a damaged grid's), which
         // would be decoded whole before its size could be refused.
-        if (layout.tile_width > layout.width + kCodingBlockMargin || layout.tile_height > layout.height + kCodingBlockMargin)
+        if (layout.tile_width > layout.width + CODING_BLOCK_MARGIN || layout.tile_height > layout.height + CODING_BLOCK_MARGIN)
             not_read();
         layout.orientation = properties.orientation;
     } else {

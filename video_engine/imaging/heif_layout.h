@@ -19,6 +19,10 @@ struct CodedHevc {
     int height = 0;
 };
 
+// How far a coded picture may reach past the picture it shows: it is coded
+// in whole blocks (64 pixels in HEVC, 128 in AV1), so a little, never far.
+inline constexpr int CODING_BLOCK_MARGIN = 256;
+
 // How the coded samples are turned into colours, from an nclx colour box.
 struct ColourCoding {
     int matrix = 2;  // ITU-T H.273 matrix coefficients; 2 is unspecified
