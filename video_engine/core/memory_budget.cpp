@@ -79,12 +79,14 @@ MemoryBudget::MemoryBudget(Machine machine, int canvas_width, int canvas_height)
     const int cores = std::max(1, machine.cores);
     const std::uint64_t pixels = static_cast<std::uint64_t>(std::max(1, canvas_width)) * std::max(1, canvas_height);
     const std::uint64_t canvas = 3 * pixels;
-    encoder_bytes_ = kEncoderPictures * (pixels + pixels / 2);
+    // What the H.264 encoder holds of its own for the canvas: its pictures
+    // in flight on its four threads, their references and its look-ahead.
+    const std::uint64_t encoder_bytes = kEncoderPictures * (pixels + pixels / 2);
 
     const int affordable_loaders = std::max(1, fitting(loading_bytes(), kLeastLoaderCanvases * canvas));
     stages_.loaders = std::min(std::max(kUsualLoaders, cores / kCoresPerLoader), affordable_loaders);
 
-    const std::uint64_t writing = bytes_ - kRecycledPixelBytes - std::min(encoder_bytes_, loading_bytes());
+    const std::uint64_t writing = loading_bytes() - std::min(encoder_bytes, loading_bytes());
     const int affordable_makers = fitting(writing, (kMakerCanvases + kLookaheadPerMaker) * canvas);
     stages_.frame_makers =
         std::max(1, std::min(std::clamp(cores, kFewestMakers, kMostMakers), affordable_makers));

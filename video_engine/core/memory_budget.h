@@ -54,16 +54,12 @@ public:
     // What the photos being loaded share: the budget beside the freed
     // buffers kept for reuse.
     std::uint64_t loading_bytes() const { return bytes_ - kRecycledPixelBytes; }
-    // What the H.264 encoder holds of its own for the canvas: its pictures
-    // in flight on its four threads, their references and its look-ahead.
-    std::uint64_t encoder_bytes() const { return encoder_bytes_; }
 
     // The budget of this machine for a canvas.
     static MemoryBudget here(int canvas_width, int canvas_height);
 
 private:
     std::uint64_t bytes_;
-    std::uint64_t encoder_bytes_;
     StageConcurrency stages_;
 };
 

@@ -11,7 +11,6 @@
 
 #include "bilinear_rows.h"
 #include "parallel.h"
-#include "simd.h"
 
 namespace vistaloom {
 namespace {

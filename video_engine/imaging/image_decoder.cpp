@@ -182,12 +182,6 @@ struct ImageFile::Opened {
         return factor > 1 ? stored / factor : stored;
     }
 
-    // The thumbnail's long side that serves `need` at `margin`, for a HEIF file.
-    int thumbnail_side(const SizeNeed& need, int margin) const {
-        const PixelSize full{heif->width(), heif->height()};
-        return long_side_covering(full, need(full), margin);
-    }
-
     // How a reduced decode of a HEIF file goes: from a thumbnail it holds;
     // else (or when that cannot be decoded after all) from its planes where
     // asked for; else whole.
@@ -200,7 +194,9 @@ struct ImageFile::Opened {
         const PixelSize full{heif->width(), heif->height()};
         const PixelSize needed = need(full);
         HeifDecode decode;
-        if (const int side = thumbnail_side(need, margin); heif->has_thumbnail(side)) decode.thumbnail_side = side;
+        // The thumbnail's long side that serves `need` at `margin`.
+        if (const int side = long_side_covering(full, needed, margin); heif->has_thumbnail(side))
+            decode.thumbnail_side = side;
         if (reduction == HeifReduction::planar)
             decode.reduction = heif->reduction({margin * needed.width, margin * needed.height});
         return decode;
@@ -257,7 +253,7 @@ std::optional<PixelSize> ImageFile::size() const {
 DecodedImage ImageFile::decode(const SizeNeed& need, int margin, HeifReduction heif, int decoder_threads) {
     Opened& file = *opened_;
     if (file.heif) {
-        const PixelSize full{file.heif->width(), file.heif->height()};
+        const PixelSize full = *size();
         const Opened::HeifDecode how = file.heif_decode(need, margin, heif);
         if (how.thumbnail_side > 0) {
             if (std::optional<RgbImage> thumbnail = file.heif->decode_thumbnail(how.thumbnail_side))
@@ -274,8 +270,7 @@ DecodedImage ImageFile::decode(const SizeNeed& need, int margin, HeifReduction h
     const QSize size = file.decoded_size(need, margin);
     if (size != file.stored) file.reader.setScaledSize(size);
     RgbImage pixels = apply_orientation(read_pixels(file.path, file.reader, size), file.orientation);
-    const PixelSize full = file.stored.isValid() ? file.turned({file.stored.width(), file.stored.height()})
-                                                 : PixelSize{pixels.width(), pixels.height()};
+    const PixelSize full = this->size().value_or(PixelSize{pixels.width(), pixels.height()});
     return {std::move(pixels), full};
 }
 
