@@ -22,18 +22,6 @@
 #include <vistaloom/modes.h>
 
 namespace vistaloom {
-namespace {
-
-// The common formats first; then every container the engine's decoder
-// takes (it tells them by their bytes, so the names are the usual ones),
-// and any file at all for a name that says nothing.
-const QString MUSIC_FILTER = QStringLiteral(
-    "Audio (*.mp3 *.wav *.m4a *.aac *.ogg);;"
-    "対応するすべての音楽ファイル (*.mp3 *.wav *.m4a *.aac *.ogg *.oga *.opus *.flac *.webm "
-    "*.mka *.mp4 *.mov);;"
-    "すべてのファイル (*)");
-
-}  // namespace
 
 MusicPane::MusicPane(SlideshowDocument& document, Dialogs& dialogs, QWidget* parent)
     : QGroupBox(texts::music_title(), parent), document_(document), dialogs_(dialogs) {
@@ -131,7 +119,7 @@ void MusicPane::change_songs(std::vector<std::string> songs, const QString& step
 void MusicPane::choose_music() {
     std::vector<std::string> songs = document_.slideshow().music.songs;
     if (songs.size() >= MAX_SONGS) return;
-    const QString chosen = dialogs_.open_file(this, texts::choose_music_caption(), QString(), MUSIC_FILTER);
+    const QString chosen = dialogs_.open_file(this, texts::choose_music_caption(), QString(), texts::music_filter());
     if (chosen.isEmpty()) return;
     songs.push_back(chosen.toStdString());
     change_songs(songs, texts::add_song_step(), static_cast<int>(songs.size()) - 1);

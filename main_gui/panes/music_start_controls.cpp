@@ -28,9 +28,7 @@ MusicStartControls::MusicStartControls(QWidget* parent) : QWidget(parent) {
     combo_->addItem(texts::music_from_its_start(), static_cast<int>(Choice::beginning));
     combo_->addItem(texts::music_from_its_best_part(), static_cast<int>(Choice::best_part));
     combo_->addItem(texts::music_from_a_time(), static_cast<int>(Choice::seconds));
-    combo_->setToolTip(wrapped_tooltip(QStringLiteral(
-        "曲のどこから音楽を流すか。自動（サビ）は、曲の中で繰り返される盛り上がり"
-        "（サビ）の頭から、動画の最後まで音楽が続く位置を選びます")));
+    combo_->setToolTip(wrapped_tooltip(texts::music_start_tooltip()));
     row->addWidget(combo_);
     seconds_ = new QDoubleSpinBox(this);
     seconds_->setRange(0, LONGEST_START_SECONDS);
@@ -42,8 +40,7 @@ MusicStartControls::MusicStartControls(QWidget* parent) : QWidget(parent) {
     // The song's waveform, to pick the time on: a click sets the seconds.
     // In the row, so that the window grows no taller for it.
     waveform_ = new SongWaveform(this);
-    waveform_->setToolTip(wrapped_tooltip(QStringLiteral(
-        "クリックした位置から音楽を流します（点線は自動（サビ）の位置）")));
+    waveform_->setToolTip(wrapped_tooltip(texts::waveform_tooltip()));
     waveform_->setVisible(false);
     row->addWidget(waveform_, 1);
     row->addStretch();

@@ -13,6 +13,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <vistaloom/cards.h>
+#include <vistaloom/slideshow.h>
+
 #include "document/slideshow_document.h"
 #include "panes/caption_look_combos.h"
 #include "panes/card_words_validator.h"
@@ -54,7 +57,7 @@ SettingsPane::SettingsPane(SlideshowDocument& document, QWidget* parent)
     auto* first_row = new QHBoxLayout();
     first_row->addWidget(new QLabel(texts::seconds_per_slide(), this));
     seconds_ = new QSpinBox(this);
-    seconds_->setRange(1, 15);
+    seconds_->setRange(static_cast<int>(MIN_SLIDE_SECONDS), static_cast<int>(MAX_SLIDE_SECONDS));
     seconds_->setSingleStep(1);
     bind_setting(seconds_, document, Setting::seconds_per_slide);
     first_row->addWidget(seconds_);
@@ -150,7 +153,7 @@ SettingsPane::SettingsPane(SlideshowDocument& document, QWidget* parent)
     add_words(2, texts::ending(), ending_, Setting::ending, 1);
     cards->addWidget(new QLabel(texts::card_seconds(), page), 2, 2);
     card_seconds_ = new QSpinBox(page);
-    card_seconds_->setRange(1, 15);
+    card_seconds_->setRange(static_cast<int>(MIN_CARD_SECONDS), static_cast<int>(MAX_CARD_SECONDS));
     bind_setting(card_seconds_, document, Setting::card_seconds);
     cards->addWidget(card_seconds_, 2, 3);
     cards->setColumnStretch(1, 1);

@@ -71,6 +71,20 @@ inline QString music_start() { return tr("音楽の開始位置:"); }
 inline QString music_from_its_start() { return tr("曲の最初から"); }
 inline QString music_from_its_best_part() { return tr("自動（サビ）"); }
 inline QString music_from_a_time() { return tr("時間を指定"); }
+// The common formats first; then every container the engine's decoder
+// takes (it tells them by their bytes, so the names are the usual ones),
+// and any file at all for a name that says nothing.
+inline QString music_filter() {
+    return tr("Audio (*.mp3 *.wav *.m4a *.aac *.ogg);;"
+              "対応するすべての音楽ファイル (*.mp3 *.wav *.m4a *.aac *.ogg *.oga *.opus *.flac *.webm "
+              "*.mka *.mp4 *.mov);;"
+              "すべてのファイル (*)");
+}
+inline QString music_start_tooltip() {
+    return tr("曲のどこから音楽を流すか。自動（サビ）は、曲の中で繰り返される盛り上がり"
+              "（サビ）の頭から、動画の最後まで音楽が続く位置を選びます");
+}
+inline QString waveform_tooltip() { return tr("クリックした位置から音楽を流します（点線は自動（サビ）の位置）"); }
 inline QString waveform_unreadable() { return tr("波形を表示できません"); }
 inline QString song_analysing() { return tr("曲を解析中..."); }
 inline QString music_fade() { return tr("🎚 音楽フェード:"); }
