@@ -32,6 +32,8 @@ MusicStartControls::MusicStartControls(QWidget* parent) : QWidget(parent) {
     row->addWidget(combo_);
     seconds_ = new QDoubleSpinBox(this);
     seconds_->setRange(0, LONGEST_START_SECONDS);
+    // A time typed is one step once it is entered, as the settings' numbers are.
+    seconds_->setKeyboardTracking(false);
     seconds_->setDecimals(1);
     seconds_->setSingleStep(0.5);
     seconds_->setSuffix(texts::seconds_suffix());

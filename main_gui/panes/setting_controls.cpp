@@ -62,6 +62,9 @@ void bind_setting(QCheckBox* box, SlideshowDocument& document, Setting setting) 
 }
 
 void bind_setting(QSpinBox* spin, SlideshowDocument& document, Setting setting) {
+    // A number typed is one step, taken when it is entered (Enter, leaving
+    // the box, the arrows), not one step and one plan a keystroke.
+    spin->setKeyboardTracking(false);
     follow(spin, document, setting, [spin](const SettingValue& value) {
         if (const double* seconds = std::get_if<double>(&value)) spin->setValue(static_cast<int>(std::lround(*seconds)));
     });

@@ -100,6 +100,15 @@ void SettingsPaneTest::card_words_are_one_step_once_typed() {
     QCOMPARE(undo_text(window), QStringLiteral("元に戻す: カードの秒数"));
     seconds->setValue(0);
     QCOMPARE(window.document().slideshow().cards.seconds, 1.0);
+    // A number typed is one step once entered, not a step a keystroke.
+    const int before_typing = window.document().undo_stack().count();
+    seconds->setFocus();
+    seconds->selectAll();
+    QTest::keyClicks(seconds, QStringLiteral("12"));
+    QCOMPARE(window.document().slideshow().cards.seconds, 1.0);
+    QTest::keyClick(seconds, Qt::Key_Return);
+    QCOMPARE(window.document().slideshow().cards.seconds, 12.0);
+    QCOMPARE(window.document().undo_stack().count(), before_typing + 1);
 }
 
 // A key or an input method's commit that would make the words longer than
