@@ -55,8 +55,6 @@ QString selected(const MainWindow& window) {
     return chosen;
 }
 
-void undo(MainWindow& window) { window.edit_menu()->undo_action()->trigger(); }
-void redo(MainWindow& window) { window.edit_menu()->redo_action()->trigger(); }
 
 }  // namespace
 

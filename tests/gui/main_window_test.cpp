@@ -43,11 +43,6 @@ const QString FADE_ON = QStringLiteral(
     "padding: 4px 8px;");
 const QString FADE_OFF = QStringLiteral("border-radius: 4px; padding: 4px 8px;");
 
-QStringList combo_items(const QComboBox* combo) {
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i) items.append(combo->itemText(i));
-    return items;
-}
 
 
 // WCAG's relative luminance of "#RRGGBB".

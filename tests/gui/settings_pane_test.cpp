@@ -21,19 +21,6 @@ using vistaloom::MainWindow;
 using vistaloom::test_support::DialogScript;
 using namespace vistaloom::test_support;
 
-namespace {
-
-QString undo_text(MainWindow& window) { return window.edit_menu()->undo_action()->text(); }
-void undo(MainWindow& window) { window.edit_menu()->undo_action()->trigger(); }
-
-QStringList items_of(const QComboBox* combo) {
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i) items.append(combo->itemText(i));
-    return items;
-}
-
-}  // namespace
-
 class SettingsPaneTest : public QObject {
     Q_OBJECT
 private slots:
@@ -175,7 +162,7 @@ void SettingsPaneTest::the_captions_look_for_the_whole_video() {
     };
     for (std::size_t i = 0; i < combos.size(); ++i) {
         QComboBox* combo = combos[i];
-        QCOMPARE(items_of(combo), choices[i].items);
+        QCOMPARE(combo_items(combo), choices[i].items);
         // Shown as the video has it: the medium size, else the first item.
         QCOMPARE(combo->currentIndex(), i == 1 ? 1 : 0);
         combo->setCurrentIndex(combo->count() - 1);

@@ -44,7 +44,6 @@ void choose(QComboBox* combo, int data) {
     emit combo->activated(index);
 }
 
-QString undo_text(const MainWindow& window) { return window.edit_menu()->undo_action()->text(); }
 
 // Three wide photos that the player can plan and the overlay read.
 QStringList three_photos(const QTemporaryDir& dir) {

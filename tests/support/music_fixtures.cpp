@@ -337,17 +337,7 @@ double Sound::rms(int channel, double from, double to) const {
 }
 
 double Sound::tone_level(double frequency, double from, double to) const {
-    const auto& channel_samples = samples.at(0);
-    const auto first = static_cast<std::size_t>(std::max(0.0, from * sample_rate));
-    const auto last = std::min(channel_samples.size(), static_cast<std::size_t>(to * sample_rate));
-    if (last <= first) return 0;
-    double re = 0, im = 0;
-    for (std::size_t i = first; i < last; ++i) {
-        const double phase = 2 * std::numbers::pi * frequency * static_cast<double>(i) / sample_rate;
-        re += channel_samples[i] * std::cos(phase);
-        im += channel_samples[i] * std::sin(phase);
-    }
-    return 2 * std::hypot(re, im) / static_cast<double>(last - first);
+    return tone_amplitude(samples.at(0), sample_rate, frequency, from, to);
 }
 
 Sound decode_sound(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QInputMethodEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -47,6 +48,19 @@ namespace vistaloom::test_support {
 
 // What the tests do to a window's document, each as the window's own
 // command would do it.
+
+// The edit menu's undo and redo, as a click on them does, and the undo's
+// text ("元に戻す: 削除").
+inline void undo(MainWindow& window) { window.edit_menu()->undo_action()->trigger(); }
+inline void redo(MainWindow& window) { window.edit_menu()->redo_action()->trigger(); }
+inline QString undo_text(const MainWindow& window) { return window.edit_menu()->undo_action()->text(); }
+
+// A combo's items as it shows them, in order.
+inline QStringList combo_items(const QComboBox* combo) {
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i) items.append(combo->itemText(i));
+    return items;
+}
 
 // `field` of the slide at `row` changed by `change`, as one step.
 inline void edit_slide(MainWindow& window, int row, SlideField field, const std::function<void(Slide&)>& change) {
