@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "audio_format.h"
+#include "true_peak_limiter.h"
 
 namespace vistaloom {
 
@@ -47,8 +48,9 @@ double gated_lufs(const std::vector<MeasuredLoudness::Block>& blocks, const std:
 double limiter_loss_db(const std::vector<MeasuredLoudness::Block>& blocks, double gain_db, double ceiling) {
     const double gain = amplitude_of(gain_db);
     // The limiter's gain block by block: down to what each block's peak
-    // needs, back up at its release (TruePeakLimiter's 100 ms).
-    const double release = 1 - std::exp(-static_cast<double>(LOUDNESS_BLOCK) / MUSIC_SAMPLE_RATE / 0.1);
+    // needs, back up at the limiter's release.
+    const double release =
+        1 - std::exp(-static_cast<double>(LOUDNESS_BLOCK) / MUSIC_SAMPLE_RATE / TruePeakLimiter::RELEASE_SECONDS);
     std::vector<double> plain(blocks.size(), gain * gain), limited(blocks.size());
     double held = 1;
     for (std::size_t k = 0; k < blocks.size(); ++k) {

@@ -13,6 +13,10 @@ std::int64_t samples_before(double seconds) {
     return std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor(seconds * MUSIC_SAMPLE_RATE + 1e-6)));
 }
 
+std::int64_t sample_at(double seconds) { return std::llround(seconds * MUSIC_SAMPLE_RATE); }
+
+std::int64_t samples_in(double seconds) { return std::max<std::int64_t>(0, sample_at(seconds)); }
+
 SkippedStart::SkippedStart(double start_sec)
     : left_(std::llround(std::max(0.0, start_sec) * MUSIC_SAMPLE_RATE)) {}
 

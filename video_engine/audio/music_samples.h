@@ -13,6 +13,10 @@ namespace vistaloom {
 // The whole number of music samples before `seconds`, never rounded up:
 // where a sound under a video of that length ends.
 std::int64_t samples_before(double seconds);
+// The music sample nearest `seconds`: where a time falls in the sound.
+std::int64_t sample_at(double seconds);
+// The same for a length: none at the least.
+std::int64_t samples_in(double seconds);
 
 // A queue of samples in the music format, with room for `capacity` to begin
 // with (it grows as needed). Throws EngineError naming `path` when memory

@@ -10,14 +10,6 @@
 
 namespace vistaloom {
 
-namespace {
-
-std::int64_t samples_in(double seconds) {
-    return std::max<std::int64_t>(0, std::llround(seconds * MUSIC_SAMPLE_RATE));
-}
-
-}  // namespace
-
 MusicTrack::MusicTrack(const std::string& path, double start_sec)
     : path_(path), decoder_(path), pending_(make_music_fifo(path, MUSIC_SAMPLE_RATE)) {
     decode_first(start_sec);

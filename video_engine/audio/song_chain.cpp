@@ -7,13 +7,9 @@
 
 #include <vistaloom/engine_error.h>
 #include "audio_format.h"
+#include "music_samples.h"
 
 namespace vistaloom {
-namespace {
-
-std::int64_t samples_in(double seconds) { return std::max<std::int64_t>(0, std::llround(seconds * MUSIC_SAMPLE_RATE)); }
-
-}  // namespace
 
 SongChain::SongChain(std::vector<ChainedSong> songs, MusicFades fades, std::int64_t total_samples)
     : songs_(std::move(songs)), fade_in_(samples_in(fades.in_sec)), fade_out_(samples_in(fades.out_sec)) {

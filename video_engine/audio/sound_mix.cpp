@@ -6,15 +6,9 @@
 
 #include <vistaloom/engine_error.h>
 #include "audio_format.h"
+#include "music_samples.h"
 
 namespace vistaloom {
-namespace {
-
-std::int64_t sample_at(double seconds) {
-    return static_cast<std::int64_t>(std::llround(seconds * MUSIC_SAMPLE_RATE));
-}
-
-}  // namespace
 
 SoundMix::SoundMix(std::string name, std::unique_ptr<SoundSource> music, std::vector<PlacedSound> sounds,
                    double music_under, double total_seconds)

@@ -5,13 +5,6 @@
 #include <cmath>
 
 namespace vistaloom {
-namespace {
-
-// 100 ms: the gain comes back slowly enough to be heard as no pumping of
-// the sound around a peak.
-constexpr double RELEASE_SECONDS = 0.1;
-
-}  // namespace
 
 TruePeakLimiter::TruePeakLimiter(double ceiling)
     : ceiling_(ceiling), release_(1 - std::exp(-1.0 / (RELEASE_SECONDS * MUSIC_SAMPLE_RATE))) {

@@ -23,6 +23,9 @@ class TruePeakLimiter {
 public:
     // 5 ms: a peak is met by a ramp long enough not to be heard as a click.
     static constexpr int LOOKAHEAD = MUSIC_SAMPLE_RATE / 200;
+    // 100 ms: the gain comes back slowly enough to be heard as no pumping
+    // of the sound around a peak.
+    static constexpr double RELEASE_SECONDS = 0.1;
     // The oversampling filter's taps reach this far ahead of its sample.
     static constexpr int FILTER_REACH = InterSamplePeaks::REACH;
     static constexpr int LATENCY = LOOKAHEAD - 1 + FILTER_REACH;

@@ -29,7 +29,6 @@ const RenderPlan::Transition* transition_at(const RenderPlan& choices, std::size
     return found == choices.transitions.end() ? nullptr : &*found;
 }
 
-std::int64_t sample_at(double seconds) { return std::llround(seconds * MUSIC_SAMPLE_RATE); }
 double seconds_of(int frames) { return static_cast<double>(frames) / VIDEO_FPS; }
 
 }  // namespace
@@ -40,7 +39,7 @@ PlanSound plan_sound(const PlannedVideo& video) {
     sound.music = video.slideshow.music;
     sound.music_stamp = video.music_stamp;
     sound.music_start = choices.music_start;
-    sound.seconds = static_cast<double>(video.timeline.entries.size()) / VIDEO_FPS;
+    sound.seconds = video.seconds();
     for (const LaidSong& song : video.songs) {
         const std::int64_t at = sample_at(song.start);
         sound.songs.push_back({song.path, song.from, at, sample_at(song.end()) - at, sample_at(song.crossfade_in),
