@@ -159,7 +159,7 @@ RenderPlan describe(const PlannedVideo& video, const TransitionPool& pool, const
             plan.chosen_transitions = true;
     }
     if (chosen.music) {
-        const double video_sec = static_cast<double>(video.timeline.entries.size()) / VIDEO_FPS;
+        const double video_sec = video.seconds();
         plan.music_timing = RenderPlan::MusicTiming{chosen.timing.on_beats, {}, {}};
         for (const double beat : chosen.music->beats) {
             if (beat <= video_sec) plan.music_timing->beats.push_back(beat);
@@ -206,8 +206,7 @@ std::shared_ptr<const PlannedVideo> make_plan(const Slideshow& show, CanvasSize 
         assemble(video->slides, TimelineBuilder(VIDEO_FPS, TRANSITION_FRAMES, show.transition_interval, pool),
                  report, cancel);
     report.assembled();
-    video->songs = songs_under(show, chosen, static_cast<double>(video->timeline.entries.size()) / VIDEO_FPS,
-                               report, cancel);
+    video->songs = songs_under(show, chosen, video->seconds(), report, cancel);
     video->choices = describe(*video, pool, chosen);
     return video;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <vistaloom/canvas.h>
+#include <vistaloom/frame_rate.h>
 #include <vistaloom/render_plan.h>
 #include <vistaloom/slideshow.h>
 #include "file_stamp.h"
@@ -31,6 +32,9 @@ struct PlannedVideo {
     std::vector<PlannedSlide> slides;
     Timeline timeline;
     RenderPlan choices;
+
+    // The video's length: its frames at the video's rate.
+    double seconds() const { return static_cast<double>(timeline.entries.size()) / VIDEO_FPS; }
 };
 
 }  // namespace vistaloom

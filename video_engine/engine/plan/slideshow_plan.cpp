@@ -17,7 +17,7 @@ const RenderPlan& SlideshowPlan::choices() const { return video_->choices; }
 CanvasSize SlideshowPlan::canvas() const { return video_->canvas; }
 int SlideshowPlan::fps() const { return VIDEO_FPS; }
 std::size_t SlideshowPlan::frame_count() const { return video_->timeline.entries.size(); }
-double SlideshowPlan::seconds() const { return static_cast<double>(frame_count()) / VIDEO_FPS; }
+double SlideshowPlan::seconds() const { return video_->seconds(); }
 
 std::vector<Slide> slides_in_video_order(const Slideshow& slideshow) {
     return cover_first(slideshow.slides, static_cast<long long>(slideshow.cover));
