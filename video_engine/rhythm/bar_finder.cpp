@@ -25,8 +25,6 @@ constexpr double LONGER_BAR_SHARE = 0.6;
 constexpr int DUPLE[] = {2, 4, 8};
 constexpr int TRIPLE[] = {3, 6};
 
-std::ptrdiff_t step_of(double seconds) { return std::lround(seconds * ONSET_RATE / ONSET_STEP); }
-
 // A bar's first beat leads it when the harmony changes on it more than on
 // any other of its beats, and by at least this much (of the 2 between
 // chords without a pitch class in common). Measured: clicks, the same sound
@@ -64,9 +62,9 @@ std::vector<double> harmony_changes(const std::vector<TrackedBeat>& beats,
     std::vector<double> changes(n, 0.0);
     for (std::size_t k = span; k + span < n; ++k) {
         if (!beats[k].on_onset) continue;
-        const std::ptrdiff_t at = step_of(beats[k].seconds);
-        const SpectralFlux::Chroma before = mean_chroma(chroma, step_of(beats[k - span].seconds), at);
-        const SpectralFlux::Chroma after = mean_chroma(chroma, at, step_of(beats[k + span].seconds));
+        const std::ptrdiff_t at = onset_step_of(beats[k].seconds);
+        const SpectralFlux::Chroma before = mean_chroma(chroma, onset_step_of(beats[k - span].seconds), at);
+        const SpectralFlux::Chroma after = mean_chroma(chroma, at, onset_step_of(beats[k + span].seconds));
         for (std::size_t c = 0; c < before.size(); ++c) changes[k] += std::abs(before[c] - after[c]);
     }
     return changes;

@@ -137,7 +137,7 @@ std::vector<TrackedBeat> tempo_tracked(std::span<const double> onset_curve, cons
 }  // namespace
 
 bool played_onset_at(std::span<const double> flux, double seconds) {
-    return onset_at(flux, std::lround(seconds * ONSET_RATE / ONSET_STEP), FLUX);
+    return onset_at(flux, onset_step_of(seconds), FLUX);
 }
 
 bool follows_played_pulse(const std::vector<TrackedBeat>& beats) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <cmath>
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <vector>
@@ -17,6 +19,9 @@ inline constexpr int ONSET_RATE = 12000;
 // tempo tracker is tuned for (512 samples at 44.1 kHz), over windows of 256.
 inline constexpr int ONSET_STEP = 139;
 inline constexpr int ONSET_WINDOW = 256;
+
+// The curve's value nearest `seconds` into the sound.
+inline std::ptrdiff_t onset_step_of(double seconds) { return std::lround(seconds * ONSET_RATE / ONSET_STEP); }
 
 // How strongly something starts in the sound, step by step: the complex
 // spectral difference of qm-dsp's DetectionFunction, fed as the sound is

@@ -25,7 +25,7 @@ constexpr double FASTEST_BEAT_SECONDS = 60.0 / 200;
 constexpr std::ptrdiff_t BASS_REACH = 2;
 
 double bass_at(const std::vector<double>& bass, double seconds) {
-    const auto at = static_cast<std::ptrdiff_t>(std::lround(seconds * ONSET_RATE / ONSET_STEP));
+    const std::ptrdiff_t at = onset_step_of(seconds);
     double peak = 0;
     for (std::ptrdiff_t k = at - BASS_REACH; k <= at + BASS_REACH; ++k)
         if (k >= 0 && k < static_cast<std::ptrdiff_t>(bass.size())) peak = std::max(peak, bass[static_cast<std::size_t>(k)]);
