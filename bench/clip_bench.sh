@@ -26,11 +26,7 @@ set -euo pipefail
 mode="${1:-all}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/bench/measure.sh"
-build="${2:-$root/build/release}"
-need_cli "$build"
-cli="$build/cli/vistaloom-cli"
-work="${BENCH_DIR:-/tmp/vistaloom-clip-bench}"
-mkdir -p "$work"
+bench_start clip "${2:-}"
 
 # A moving, textured picture (so the decoder has real work), HEVC Main 10.
 clip="$work/clip-4k.mp4"

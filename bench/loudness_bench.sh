@@ -26,8 +26,6 @@ loud="$work/loud.m4a"
     -i "aevalsrc='1.6*(0.7*sin(2*PI*55*t)*exp(-6*mod(t,0.5))+0.3*sin(2*PI*3000*t)*exp(-20*mod(t,0.25)))':d=60:s=44100" \
     -ac 2 -c:a aac "$loud"
 
-median() { sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
-
 for song in "$plain" "$loud"; do
     walls_on=(); walls_off=(); cpus_on=(); cpus_off=()
     for _ in $(seq "$runs"); do

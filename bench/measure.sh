@@ -34,6 +34,9 @@ bench_start() {
     mkdir -p "$work"
 }
 
+# median: the median of the numbers read, one a line.
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
 # tone_song FILE VOLUME NOISE: a minute of a 330 Hz tone at VOLUME over
 # white noise of amplitude NOISE, as stereo AAC in FILE, made once.
 tone_song() {

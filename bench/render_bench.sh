@@ -74,10 +74,7 @@ set -euo pipefail
 mode="${1:-all}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/bench/measure.sh"
-build="${2:-$root/build/release}"
-need_cli "$build"
-cli="$build/cli/vistaloom-cli"
-work="${BENCH_DIR:-/tmp/vistaloom-render-bench}"
+bench_start render "${2:-}"
 raw_dir="/dev/shm"
 photo_dir="$work/photos-textured"
 portrait_dir="$work/photos-with-a-face"
@@ -355,8 +352,6 @@ timed_mix_render() {
             printf "%.2f %.2f %.2f %s %.0f\n", loaded, done - writing, done, shown, rss / 1024
         }' "$log"
 }
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # The encoder alone on CPUS over 3,600 frames of our own video as raw YUV.
 encoder_limit() {
