@@ -25,18 +25,12 @@
 #include "texts/failure_text.h"
 #include <vistaloom/slideshow.h>
 #include "texts/dialog_texts.h"
+#include "document/rgb_qimage.h"
 
 namespace vistaloom {
 namespace {
 
 constexpr int kShotRole = Qt::UserRole + 1;  // int: the shot's index in the roll
-
-QImage shot_image(const RgbImage& picture) {
-    if (picture.empty()) return {};
-    return QImage(picture.data(), picture.width(), picture.height(), static_cast<qsizetype>(picture.stride()),
-                  QImage::Format_RGB888)
-        .copy();
-}
 
 QString reject_text(RejectReason reason) {
     switch (reason) {
@@ -171,7 +165,7 @@ void PickDialog::read_finished(std::shared_ptr<CameraRoll> roll, QString failure
     for (std::size_t i = 0; i < roll_.shots.size(); ++i) {
         auto* item = new QListWidgetItem(shot_list);
         item->setData(kShotRole, static_cast<int>(i));
-        item->setIcon(QIcon(QPixmap::fromImage(shot_image(roll_.shots[i].picture))));
+        item->setIcon(QIcon(QPixmap::fromImage(qimage_of(roll_.shots[i].picture))));
         roll_.shots[i].picture = RgbImage();  // the icon holds it now
         item->setToolTip(QString::fromStdString(roll_.shots[i].path));
     }

@@ -17,6 +17,7 @@
 #include <vistaloom/rgb_image.h>
 #include <vistaloom/photo_thumbnail.h>
 #include "texts/window_texts.h"
+#include "document/rgb_qimage.h"
 
 namespace vistaloom {
 
@@ -42,9 +43,7 @@ namespace {
 ThumbnailLoader::Thumbnail clip_thumbnail(const QString& path, QSize bounds, double at) {
     const ClipThumbnail clip = decode_clip_thumbnail(path.toStdString(), bounds.width(), bounds.height(), at);
     const RgbImage& pixels = clip.picture;
-    QImage image = QImage(pixels.data(), pixels.width(), pixels.height(), pixels.stride(),
-                          QImage::Format_RGB888)
-                       .copy();
+    QImage image = qimage_of(pixels);
     QPainter painter(&image);
     const QString length = QString::fromStdString(clip_length_text(clip.seconds));
     // A quarter of the picture's height, smaller where a clip filmed upright

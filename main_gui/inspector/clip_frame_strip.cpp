@@ -11,6 +11,7 @@
 #include <vistaloom/clip_thumbnail.h>
 #include "texts/tooltip_text.h"
 #include "texts/window_texts.h"
+#include "document/rgb_qimage.h"
 
 namespace vistaloom {
 namespace {
@@ -27,10 +28,7 @@ QList<QImage> decoded_frames(const std::string& path) {
     QList<QImage> images;
     try {
         const ClipFrames frames = decode_clip_frames(path, ClipFrameStrip::FRAME_COUNT, FRAME_BOUNDS, FRAME_BOUNDS);
-        for (const RgbImage& picture : frames.pictures)
-            images.append(QImage(picture.data(), picture.width(), picture.height(), picture.stride(),
-                                 QImage::Format_RGB888)
-                              .copy());
+        for (const RgbImage& picture : frames.pictures) images.append(qimage_of(picture));
     } catch (const std::exception&) {
         // A clip that cannot be read shows no frames; its row says why.
     }

@@ -13,6 +13,7 @@
 #include <vistaloom/thumbnails.h>
 
 #include "texts/window_texts.h"
+#include "document/rgb_qimage.h"
 
 namespace vistaloom {
 namespace {
@@ -63,9 +64,7 @@ void ViewPathOverlay::show_path(const std::string& path, CanvasSize canvas, cons
             QImage photo;
             try {
                 const RgbImage picture = decode_thumbnail(path, PHOTO_SIDE, PHOTO_SIDE);
-                photo = QImage(picture.data(), picture.width(), picture.height(), picture.stride(),
-                               QImage::Format_RGB888)
-                            .copy();
+                photo = qimage_of(picture);
             } catch (...) {
                 // Told by the empty picture: the photo cannot be read.
             }
