@@ -2,30 +2,23 @@
 #include "commands/clear_slides.h"
 
 #include <numeric>
+#include <vector>
 
 #include "document/slideshow_document.h"
 #include "texts/window_texts.h"
 
 namespace vistaloom {
+namespace {
 
-ClearSlides::ClearSlides(SlideshowDocument& document)
-    : SlideshowCommand(document, texts::clear_step()), slides_(document.slides()), cover_(document.cover()) {}
-
-void ClearSlides::apply() {
-    std::vector<int> rows(slides_.size());
-    std::iota(rows.begin(), rows.end(), 0);
-    document().remove_slides(rows);
-}
-
-void ClearSlides::revert() {
-    for (std::size_t row = 0; row < slides_.size(); ++row) document().insert_slide(static_cast<int>(row), slides_[row]);
-    document().set_cover(cover_);
-}
-
-std::vector<int> ClearSlides::selected_when_reverted() const {
-    std::vector<int> rows(slides_.size());
+std::vector<int> every_row(const SlideshowDocument& document) {
+    std::vector<int> rows(static_cast<std::size_t>(document.slide_count()));
     std::iota(rows.begin(), rows.end(), 0);
     return rows;
 }
+
+}  // namespace
+
+ClearSlides::ClearSlides(SlideshowDocument& document)
+    : RemoveSlides(document, every_row(document), texts::clear_step()) {}
 
 }  // namespace vistaloom

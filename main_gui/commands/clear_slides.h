@@ -1,27 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <vector>
-
-#include <vistaloom/slideshow.h>
-
-#include "commands/slideshow_command.h"
+#include "commands/remove_slides.h"
 
 namespace vistaloom {
 
-// "全クリア": every slide out of the list.
-class ClearSlides : public SlideshowCommand {
+// "全クリア": every slide out of the list, as removing them all is; undone,
+// they come back selected.
+class ClearSlides : public RemoveSlides {
 public:
     explicit ClearSlides(SlideshowDocument& document);
-
-protected:
-    void apply() override;
-    void revert() override;
-    std::vector<int> selected_when_reverted() const override;
-
-private:
-    std::vector<Slide> slides_;
-    int cover_;
 };
 
 }  // namespace vistaloom

@@ -2,6 +2,7 @@
 #include "commands/remove_slides.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "document/slideshow_document.h"
 #include "texts/window_texts.h"
@@ -9,7 +10,10 @@
 namespace vistaloom {
 
 RemoveSlides::RemoveSlides(SlideshowDocument& document, std::vector<int> rows)
-    : SlideshowCommand(document, texts::remove_step()), cover_(document.cover()) {
+    : RemoveSlides(document, std::move(rows), texts::remove_step()) {}
+
+RemoveSlides::RemoveSlides(SlideshowDocument& document, std::vector<int> rows, const QString& name)
+    : SlideshowCommand(document, name), cover_(document.cover()) {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     for (const int row : rows)

@@ -16,6 +16,8 @@ namespace vistaloom {
 class RemoveSlides : public SlideshowCommand {
 public:
     RemoveSlides(SlideshowDocument& document, std::vector<int> rows);
+    // The same step under another name.
+    RemoveSlides(SlideshowDocument& document, std::vector<int> rows, const QString& name);
 
 protected:
     void apply() override;
