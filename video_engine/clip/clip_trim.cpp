@@ -19,19 +19,13 @@ ClipTrimCheck check_clip_trim(const Slide& slide) {
     if (is_clip_path(slide.path)) {
         check.video_seconds = ClipReader(slide.path, LENGTH_ONLY).info().seconds;
     } else {
-        const MovingPhoto photo = find_moving_photo(slide.path);
-        if (!photo.plays()) {
+        // A video that does not play leaves the photo a still, as the plan does.
+        const std::optional<double> seconds = moving_video_seconds(find_moving_photo(slide.path));
+        if (!seconds) {
             check.problem = ClipTrimCheck::Problem::not_a_video;
             return check;
         }
-        try {
-            check.video_seconds =
-                ClipReader(photo.video_path, LENGTH_ONLY, {}, {photo.video_offset, photo.video_length}).info().seconds;
-        } catch (const EngineError&) {
-            // A video that does not play leaves the photo a still, as the plan does.
-            check.problem = ClipTrimCheck::Problem::not_a_video;
-            return check;
-        }
+        check.video_seconds = *seconds;
     }
     if (!(slide.clip_in.value_or(0) < check.video_seconds)) check.problem = ClipTrimCheck::Problem::in_past_end;
     check.out_past_end = slide.clip_out && *slide.clip_out > check.video_seconds;

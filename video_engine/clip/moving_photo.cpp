@@ -359,14 +359,20 @@ MovingPhoto find_moving_photo(const std::string& path) {
 
 MovingPhoto check_moving_photo(const std::string& path, std::span<const std::uint8_t> file) {
     MovingPhoto photo = find_moving_photo(path, file);
-    if (!photo.plays()) return photo;
-    try {
-        ClipReader reader(photo.video_path, {ClipPicture::Shape::within, 64, 64}, {},
-                          {photo.video_offset, photo.video_length});
-    } catch (const EngineError&) {
-        photo.fault = MotionFault::video_undecodable;
-    }
+    if (photo.plays() && !moving_video_seconds(photo)) photo.fault = MotionFault::video_undecodable;
     return photo;
+}
+
+std::optional<double> moving_video_seconds(const MovingPhoto& photo) {
+    if (!photo.plays()) return std::nullopt;
+    try {
+        // As small a picture as the reader makes: only the length is read.
+        const ClipReader reader(photo.video_path, {ClipPicture::Shape::within, 64, 64}, {},
+                                {photo.video_offset, photo.video_length});
+        return reader.info().seconds;
+    } catch (const EngineError&) {
+        return std::nullopt;
+    }
 }
 
 MovingPhoto check_moving_photo(const std::string& path) {

@@ -3,9 +3,7 @@
 
 #include <algorithm>
 
-#include <vistaloom/engine_error.h>
 #include <vistaloom/moving_photo.h>
-#include "clip_reader.h"
 
 namespace vistaloom {
 
@@ -39,13 +37,10 @@ std::optional<PhotoMotion> load_motion(const Slideshow& show, const Slide& slide
     // read again by the next plan.
     PhotoMotion motion{photo.video_path, {photo.video_offset, photo.video_length}, 0,
                        file_stamp(photo.video_path)};
-    try {
-        const ClipReader reader(motion.path, {ClipPicture::Shape::within, 64, 64}, {}, motion.bytes);
-        motion.length = reader.info().seconds;
-        motion.moment = std::clamp(photo.still_seconds.value_or(motion.length / 2), 0.0, motion.length);
-    } catch (const EngineError&) {
-        return std::nullopt;
-    }
+    const std::optional<double> length = moving_video_seconds(photo);
+    if (!length) return std::nullopt;
+    motion.length = *length;
+    motion.moment = std::clamp(photo.still_seconds.value_or(motion.length / 2), 0.0, motion.length);
     return trimmed(std::move(motion), slide);
 }
 

@@ -57,6 +57,11 @@ MovingPhoto find_moving_photo(const std::string& path, std::span<const std::uint
 MovingPhoto check_moving_photo(const std::string& path);
 MovingPhoto check_moving_photo(const std::string& path, std::span<const std::uint8_t> file);
 
+// The length in seconds of the video of `photo` (found by the above), as
+// its container tells it; none when the photo does not move or its video
+// cannot be opened: the photo is then shown as its still.
+std::optional<double> moving_video_seconds(const MovingPhoto& photo);
+
 // The MOVs among `paths` that are the Live Photo video of a still also
 // among them (by index): with moving photos they are one slide, the still's.
 std::vector<std::size_t> live_videos_among(std::span<const std::string> paths);
