@@ -23,11 +23,6 @@ namespace {
 using namespace test_support;
 namespace fs = std::filesystem;
 
-std::string text_of(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 class PickCommand : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -173,11 +168,11 @@ TEST_F(PickCommand, UnreadableFilesAreListedAndAFailureLeavesTheStoryAsItWas) {
     EXPECT_EQ(cli::read_story_file(story.string()).size(), 4u);
 
     // Nothing readable: a failure, and the earlier story stays.
-    const std::string before = text_of(story);
+    const std::string before = vistaloom::test_support::read_text(story);
     const CliOutcome failed = run_cli({"pick", "--quiet", "-o", story.string(), broken});
     EXPECT_EQ(failed.code, 1);
     EXPECT_NE(failed.err.find("error: none of the 1 files could be read"), std::string::npos) << failed.err;
-    EXPECT_EQ(text_of(story), before);
+    EXPECT_EQ(vistaloom::test_support::read_text(story), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(roll_.path()), fs::directory_iterator()), 2);
 }
 

@@ -24,10 +24,7 @@ namespace {
 using test_support::run_cli;
 using test_support::ScratchDirectory;
 
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::read_text;
 
 QJsonArray planned_images(const std::filesystem::path& plan) {
     return QJsonDocument::fromJson(QByteArray::fromStdString(read_text(plan))).object()["images"].toArray();

@@ -44,10 +44,7 @@ void write_text(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::read_text;
 
 std::vector<std::string> sorted_entries(const ScratchDirectory& dir) {
     std::vector<std::string> entries = dir.entries();

@@ -42,10 +42,7 @@ struct Fixture {
     void write_story(const std::string& text) const { std::ofstream(story, std::ios::binary) << text; }
 };
 
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::read_text;
 
 TEST(RenderTrim, ATrimTheCommandCannotPlayIsRefusedWithItsLineBeforeAnyWork) {
     const Fixture f;

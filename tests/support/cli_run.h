@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +26,12 @@ inline CliOutcome run_cli(const std::vector<std::string>& args) {
     std::ostringstream err;
     const int code = cli::run(args, out, err);
     return {code, out.str(), err.str()};
+}
+
+// The whole of a file the command wrote (a story, a plan, a video), as bytes.
+inline std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 }  // namespace vistaloom::test_support
