@@ -70,13 +70,7 @@ std::string ParsedArguments::choice(const std::string& option,
 }
 
 CanvasShape ParsedArguments::aspect() const {
-    const std::optional<std::string> given = value("--aspect");
-    if (!given) return CanvasShape::tall_9_16;
-    if (const std::optional<CanvasShape> shape = parse_canvas_shape(*given)) return *shape;
-    std::string list;
-    for (const CanvasShape shape : ALL_CANVAS_SHAPES)
-        list += (list.empty() ? "" : " or ") + std::string(name_of(shape));
-    throw UsageError("--aspect must be " + list + ", not \"" + *given + "\"");
+    return named_choice("--aspect", ALL_CANVAS_SHAPES, CanvasShape::tall_9_16);
 }
 
 void ParsedArguments::expect_positionals(std::size_t count) const {

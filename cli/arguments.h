@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include <vistaloom/canvas.h>
+#include <vistaloom/named_choice.h>
 
 namespace vistaloom::cli {
 
@@ -53,6 +56,18 @@ public:
                        const std::string& fallback) const;
     // Throws UsageError unless there are exactly `count` positional arguments.
     void expect_positionals(std::size_t count) const;
+
+    // The option's choice of `all` by the name name_of gives it; `fallback`
+    // when absent; UsageError for any other name.
+    template <typename Choice, std::size_t N>
+    Choice named_choice(const std::string& option, const std::array<Choice, N>& all, Choice fallback) const {
+        const std::optional<std::string> given = value(option);
+        if (!given) return fallback;
+        if (const std::optional<Choice> choice = parse_named_choice(*given, all)) return *choice;
+        std::string names;
+        for (const Choice candidate : all) names += (names.empty() ? "" : " or ") + std::string(name_of(candidate));
+        throw UsageError(option + " must be " + names + ", not \"" + *given + "\"");
+    }
 
     // The canvas shape --aspect names (9:16 when absent); UsageError for any
     // other name.

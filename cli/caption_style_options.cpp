@@ -4,24 +4,6 @@
 #include <string>
 
 namespace vistaloom::cli {
-namespace {
-
-// The option's choice into `field`, when given.
-template <typename Choice, std::size_t N>
-void read_choice(const ParsedArguments& parsed, const std::string& option, const std::array<Choice, N>& all,
-                 Choice& field) {
-    const std::optional<std::string> given = parsed.value(option);
-    if (!given) return;
-    if (const std::optional<Choice> choice = parse_named_choice(*given, all)) {
-        field = *choice;
-        return;
-    }
-    std::string names;
-    for (const Choice choice : all) names += (names.empty() ? "" : " or ") + std::string(name_of(choice));
-    throw UsageError(option + " must be " + names + ", not \"" + *given + "\"");
-}
-
-}  // namespace
 
 std::vector<OptionSpec> with_caption_style_options(std::initializer_list<OptionSpec> options) {
     std::vector<OptionSpec> all(options);
@@ -33,11 +15,11 @@ std::vector<OptionSpec> with_caption_style_options(std::initializer_list<OptionS
 }
 
 CaptionStyle caption_style_options(const ParsedArguments& parsed, CaptionStyle style) {
-    read_choice(parsed, "--caption-position", ALL_CAPTION_POSITIONS, style.position);
-    read_choice(parsed, "--caption-size", ALL_CAPTION_SIZES, style.size);
-    read_choice(parsed, "--caption-look", ALL_CAPTION_LOOKS, style.look);
-    read_choice(parsed, "--caption-font", ALL_CAPTION_FONTS, style.font);
-    read_choice(parsed, "--caption-direction", ALL_CAPTION_DIRECTIONS, style.direction);
+    style.position = parsed.named_choice("--caption-position", ALL_CAPTION_POSITIONS, style.position);
+    style.size = parsed.named_choice("--caption-size", ALL_CAPTION_SIZES, style.size);
+    style.look = parsed.named_choice("--caption-look", ALL_CAPTION_LOOKS, style.look);
+    style.font = parsed.named_choice("--caption-font", ALL_CAPTION_FONTS, style.font);
+    style.direction = parsed.named_choice("--caption-direction", ALL_CAPTION_DIRECTIONS, style.direction);
     return style;
 }
 

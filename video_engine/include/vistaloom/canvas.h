@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "named_choice.h"
+
 namespace vistaloom {
 
 // The shape of the video's picture. Tall 9:16 is what phones show full
@@ -53,10 +55,7 @@ constexpr std::string_view name_of(CanvasShape shape) {
 
 // The shape named exactly as name_of gives it; none for anything else.
 constexpr std::optional<CanvasShape> parse_canvas_shape(std::string_view name) {
-    for (const CanvasShape shape : ALL_CANVAS_SHAPES) {
-        if (name_of(shape) == name) return shape;
-    }
-    return std::nullopt;
+    return parse_named_choice(name, ALL_CANVAS_SHAPES);
 }
 
 }  // namespace vistaloom

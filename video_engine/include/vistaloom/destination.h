@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "canvas.h"
+#include "named_choice.h"
 #include "covered_margins.h"
 
 namespace vistaloom {
@@ -39,10 +40,7 @@ constexpr std::string_view name_of(Destination destination) {
 
 // The destination named exactly as name_of gives it; none for anything else.
 constexpr std::optional<Destination> parse_destination(std::string_view name) {
-    for (const Destination destination : ALL_DESTINATIONS) {
-        if (name_of(destination) == name) return destination;
-    }
-    return std::nullopt;
+    return parse_named_choice(name, ALL_DESTINATIONS);
 }
 
 // What a destination accepts, as data/destinations.tsv gives it (compiled
