@@ -155,11 +155,15 @@ std::optional<double> parse_plain_decimal(std::string_view text) {
     return value;
 }
 
-std::optional<double> parse_hold_seconds(std::string_view text) {
-    const std::optional<double> seconds = parse_plain_decimal(text);
+std::optional<double> parse_plain_decimal_within(std::string_view text, double least, double most) {
+    const std::optional<double> value = parse_plain_decimal(text);
     // Written so that "nan" is refused too.
-    if (!seconds || !(*seconds >= MIN_SLIDE_SECONDS && *seconds <= MAX_SLIDE_SECONDS)) return std::nullopt;
-    return seconds;
+    if (!value || !(*value >= least && *value <= most)) return std::nullopt;
+    return value;
+}
+
+std::optional<double> parse_hold_seconds(std::string_view text) {
+    return parse_plain_decimal_within(text, MIN_SLIDE_SECONDS, MAX_SLIDE_SECONDS);
 }
 
 std::optional<LoudnessSetting> parse_loudness(std::string_view text) {
@@ -182,9 +186,7 @@ std::string loudness_text(const LoudnessSetting& loudness) {
 }
 
 std::optional<double> parse_card_seconds(std::string_view text) {
-    const std::optional<double> seconds = parse_plain_decimal(text);
-    if (!seconds || !(*seconds >= MIN_CARD_SECONDS && *seconds <= MAX_CARD_SECONDS)) return std::nullopt;
-    return seconds;
+    return parse_plain_decimal_within(text, MIN_CARD_SECONDS, MAX_CARD_SECONDS);
 }
 
 std::optional<double> parse_clip_length(std::string_view text) {

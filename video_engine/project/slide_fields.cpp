@@ -141,10 +141,10 @@ const SlideLineField SLIDE_FIELDS[] = {
     // That transition's length.
     {"transition-seconds", false,
      [](std::string_view value, Slide& slide) {
-         const std::optional<double> seconds = parse_plain_decimal(value);
-         if (!seconds || !(*seconds >= MIN_TRANSITION_SECONDS && *seconds <= MAX_TRANSITION_SECONDS)) return false;
-         slide.transition.seconds = *seconds;
-         return true;
+         const std::optional<double> seconds =
+             parse_plain_decimal_within(value, MIN_TRANSITION_SECONDS, MAX_TRANSITION_SECONDS);
+         if (seconds) slide.transition.seconds = *seconds;
+         return seconds.has_value();
      },
      [](const Slide& slide) {
          return slide.transition.seconds != DEFAULT_TRANSITION_SECONDS

@@ -136,6 +136,8 @@ std::string decimal_text(double value);
 // A plain decimal number as a story or a command line types it ("4", "2.5";
 // no sign, exponent or spaces); none for anything else.
 std::optional<double> parse_plain_decimal(std::string_view text);
+// The same from `least` to `most`, both taken; none for anything else.
+std::optional<double> parse_plain_decimal_within(std::string_view text, double least, double most);
 // A hold as a story or a command line types it: a plain decimal number from
 // MIN_SLIDE_SECONDS to MAX_SLIDE_SECONDS ("4", "2.5"); none for anything else.
 std::optional<double> parse_hold_seconds(std::string_view text);
